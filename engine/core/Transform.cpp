@@ -15,6 +15,7 @@ float Wrap360(float deg) {
   float r = std::fmod(deg, 360.f);
   if (r < 0) r += 360.f;
   if (r >= 360.f - 1e-4f) r = 0.f;  // 359.99998 reads as 0
+  r += 0.f;                          // and -0 as 0
   return r;
 }
 }  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// The JSON-lines automation protocol: one request object a line in, one reply a line out.
+// Transport runs on its own thread; every request is handled on the main thread between frames.
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+using Json = nlohmann::ordered_json;
+
+// What the protocol reaches beyond the scene; each is optional.
+struct AutomationHooks {
+  std::function<Json()> gameState;                                      // "game" part of `state`
+  std::function<std::string(const std::string& target)> press;          // "" or an error
+  std::function<std::string(const std::string& target)> tapWorld;
+  std::function<std::string(const Json& request)> lookAt;
+  std::function<std::string(const std::string& axis, float value, int frames)> axis;
+  std::function<std::string(const std::string& file)> screenshot;
+  // Preference store: kind is "text", "int", "float" or "none".
+  std::function<std::pair<std::string, Json>(const std::string& key)> prefGet;
+  std::function<std::string(const std::string& key, const std::string& kind, const Json& value)> prefSet;
+};
+
+class AutomationServer {
+ public:
+  AutomationServer(engine::Scene& scene, AutomationHooks hooks);
+  ~AutomationServer();
+
+  // "stdio" or "tcp:PORT" (bound to 127.0.0.1 only).
+  bool Start(const std::string& spec, std::string* error);
+  void Stop();
+
+  // Handles queued requests. With `block`, waits for a request when nothing is queued and no
+  // step is running (lock-step headless runs). Returns how many frames the loop should run now.
+  int Pump(bool block);
+  // The loop reports each frame it ran so pending steps can be answered.
+  void FrameDone();
+  bool quitRequested() const { return quit_; }
+  bool inputClosed() const { return closed_; }
+  int port() const { return port_; }
+
+  // Handles one request line and returns the reply (exposed for tests and fuzzing).
+  std::optional<Json> HandleLine(const std::string& line);
+
+ private:
+  void Send(const Json& reply);
+  void ReaderStdio();
+  void ReaderTcp();
+  void Enqueue(std::string line);
+
+  engine::Scene& scene_;
+  AutomationHooks hooks_;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::string> queue_;
+  std::atomic<bool> closed_{false};
+  std::atomic<bool> stopping_{false};
+  bool quit_ = false;
+  int listenFd_ = -1;
+  std::atomic<int> clientFd_{-1};
+  int port_ = 0;
+  bool stdio_ = false;
+  std::mutex sendMutex_;
+
+  // The running step.
+  Json stepId_;
+  long long stepFramesLeft_ = 0;
+  bool stepPending_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// Command-line options of the tovimart executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool skipIntro = false;
+  bool demo = false;
+  bool gles = false;
+  bool help = false;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;         // where saves live
+  std::string stateDir;        // analytics log and other service state
+  long long frames = -1;       // run this many frames, then exit
+  std::string automation;      // "stdio" or "tcp:PORT"
+  std::string screenshot;      // write a PNG after the frames
+  int width = 1280, height = 720;
+  std::string remoteConfig;    // URL or file
+  std::vector<std::string> serviceFlags;  // --ads-*, --consent-* passed on to the service substitutes
+};
+
+// Parses argv; on a bad argument returns nullopt and fills `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string* error);
+std::string UsageText();
+// $XDG_DATA_HOME/tovimart, else ~/.local/share/tovimart (likewise XDG_STATE_HOME).
+std::string DefaultDataDir();
+std::string DefaultStateDir();
+
+}  // namespace app

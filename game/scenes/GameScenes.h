@@ -1,0 +1,29 @@
+#pragma once
+// How the executable starts the game: the scenes by build index and the game's part of the
+// automation state.
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/data/DataValue.h"
+
+namespace game {
+
+struct LaunchOptions {
+  bool headless = false;
+  bool skipIntro = false;
+  std::string dataDir;
+  std::string stateDir;
+  std::string contentDir;
+  std::string remoteConfig;
+  std::vector<std::string> serviceFlags;
+};
+
+// Registers build indices 0 splash, 1 home loading, 2 main menu, 3 play.
+void RegisterScenes(engine::Scene& scene, const LaunchOptions& options);
+// The build index the run starts in.
+int FirstScene(const LaunchOptions& options);
+// The "game" section of the automation protocol's state reply.
+engine::DataValue AutomationState();
+
+}  // namespace game
