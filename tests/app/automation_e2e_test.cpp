@@ -1,0 +1,85 @@
+// Drives a real `tovimart --headless --automation stdio` process through pipes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+class Process {
+ public:
+  explicit Process(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~Process() {
+    if (to_) fclose(to_);
+    if (from_) fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  nlohmann::json Call(const std::string& line) {
+    fprintf(to_, "%s\n", line.c_str());
+    fflush(to_);
+    char buf[1 << 16];
+    if (!fgets(buf, sizeof buf, from_)) return nullptr;
+    return nlohmann::json::parse(buf);
+  }
+  int Wait() {
+    fclose(to_);
+    to_ = nullptr;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+TEST(AutomationEndToEnd, StdioRoundTripStepsTheGameAndSurvivesGarbage) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-e2e-" + std::to_string(getpid()));
+  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "5", "--data-dir", dir, "--automation", "stdio"});
+  auto s = p.Call(R"({"id":1,"cmd":"state"})");
+  EXPECT_EQ(s["id"], 1);
+  EXPECT_EQ(s["scene"], 3);
+  auto st = p.Call(R"({"id":2,"cmd":"step","frames":30})");
+  EXPECT_EQ(st["frame"], 30);
+  EXPECT_NEAR(st["time"].get<double>(), 0.5, 1e-9);
+  auto bad = p.Call("this is not json");
+  EXPECT_TRUE(bad.contains("error"));
+  auto sec = p.Call(R"({"id":3,"cmd":"step","seconds":1})");
+  EXPECT_EQ(sec["frame"], 90);
+  auto log = p.Call(R"({"id":4,"cmd":"log","since":0})");
+  EXPECT_TRUE(log["ok"].get<bool>());
+  auto q = p.Call(R"({"id":5,"cmd":"quit"})");
+  EXPECT_TRUE(q["ok"].get<bool>());
+  EXPECT_EQ(p.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
