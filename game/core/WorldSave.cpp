@@ -1,0 +1,213 @@
+#include "game/core/WorldSave.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <glm/gtx/norm.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/NumberText.h"
+
+namespace worldsave {
+namespace {
+
+void AppendFixed2(std::string& out, float v) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  if (ec != std::errc{}) {
+    out += "0.00";
+    return;
+  }
+  std::string_view s(buf, static_cast<std::size_t>(end - buf));
+  // A tiny negative value rounds to "-0.00"; it is the same position as "0.00".
+  if (s == "-0.00") s = "0.00";
+  out += s;
+}
+
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The record with fields 5 and 6 replaced.
+std::string WithPose(const std::vector<std::string_view>& f, std::string_view pos, std::string_view rot) {
+  std::string out;
+  for (int i = 0; i < 5; ++i) {
+    out.append(f[i]);
+    out += '/';
+  }
+  out.append(pos);
+  out += '/';
+  out.append(rot);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitRecords(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+      if (i > start) out.emplace_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+std::string JoinRecords(const std::vector<std::string>& records) {
+  std::size_t n = 0;
+  for (const auto& r : records) n += r.size() + 1;
+  std::string out;
+  out.reserve(n);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i) out += '\n';
+    out += records[i];
+  }
+  return out;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view record) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= record.size(); ++i) {
+    if (i == record.size() || record[i] == '/') {
+      out.push_back(record.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Identity(std::string_view record) {
+  // The identity ends just before the fifth separator.
+  int seps = 0;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (record[i] != '/') continue;
+    if (++seps == 5) {
+      // Seven fields need at least one more separator after this one.
+      if (record.find('/', i + 1) == std::string_view::npos) return std::nullopt;
+      return std::string(record.substr(0, i));
+    }
+  }
+  return std::nullopt;
+}
+
+std::string FormatVector3(const glm::vec3& v) {
+  std::string out;
+  out.reserve(24);
+  out += '(';
+  AppendFixed2(out, v.x);
+  out += ", ";
+  AppendFixed2(out, v.y);
+  out += ", ";
+  AppendFixed2(out, v.z);
+  out += ')';
+  return out;
+}
+
+std::optional<glm::vec3> TryParseVector3(std::string_view text) {
+  std::string cleaned;
+  cleaned.reserve(text.size());
+  for (char c : text)
+    if (c != '(' && c != ')') cleaned += c;
+  std::string_view rest = cleaned;
+  glm::vec3 v(0.f);
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = rest.find(',');
+    const bool last = i == 2;
+    if (last != (comma == std::string_view::npos)) return std::nullopt;  // not exactly three parts
+    auto f = engine::ParseFloat(rest.substr(0, comma), /*allowNonFinite=*/false);
+    if (!f) return std::nullopt;
+    v[i] = *f;
+    if (!last) rest.remove_prefix(comma + 1);
+  }
+  return v;
+}
+
+glm::vec3 StringToVector3(std::string_view text) {
+  if (auto v = TryParseVector3(text)) return *v;
+  std::string cleaned;
+  for (char c : text)
+    if (c != '(' && c != ')') cleaned += c;
+  engine::Log::Error("Invalid Vector3 string: " + cleaned);
+  return glm::vec3(0.f);
+}
+
+std::string MakeRecord(std::string_view objectName, std::string_view itemTitle, std::string_view iconName, int used,
+                       int count, const glm::vec3& position, const glm::vec3& eulerAngles) {
+  std::string out;
+  out.append(objectName).append("/").append(itemTitle).append("/").append(iconName).append("/");
+  out += engine::FormatInt(used);
+  out += '/';
+  out += engine::FormatInt(count);
+  out += '/';
+  out += FormatVector3(position);
+  out += '/';
+  out += FormatVector3(eulerAngles);
+  return out;
+}
+
+std::optional<std::string> AddRecord(std::string_view save, std::string_view id) {
+  std::vector<std::string> records = SplitRecords(save);
+  if (records.empty()) return std::string(id);
+  if (id.empty()) return std::nullopt;
+  const std::vector<std::string_view> f = SplitFields(id);
+  if (f.size() < static_cast<std::size_t>(kFieldCount) || f[0].empty()) return std::nullopt;
+  const auto key = Identity(id);
+  for (const auto& r : records)
+    if (Identity(r) == key) return JoinRecords(records);
+  records.emplace_back(id);
+  return JoinRecords(records);
+}
+
+std::string MoveRecord(std::string_view save, const MoveKey& key, const glm::vec3& position,
+                       const glm::vec3& eulerAngles) {
+  const std::vector<std::string> records = SplitRecords(save);
+  std::vector<std::string> out;
+  out.reserve(records.size());
+  const bool finite = IsFinite(position) && IsFinite(eulerAngles);
+  for (const auto& r : records) {
+    const std::vector<std::string_view> f = SplitFields(r);
+    if (f.size() < static_cast<std::size_t>(kFieldCount)) continue;
+    const auto count = engine::ParseInt(f[4]);
+    const bool match = f[0] == key.objectName && f[2] == key.iconName && f[1] == key.itemTitle && count &&
+                       *count == key.count;
+    if (!match) {
+      out.push_back(r);
+      continue;
+    }
+    const glm::vec3 savedPos = StringToVector3(f[5]);
+    const glm::vec3 savedRot = StringToVector3(f[6]);
+    const bool samePos = glm::length2(savedPos - position) < kSamePoseSqr;
+    const bool sameRot = glm::length2(savedRot - eulerAngles) < kSamePoseSqr;
+    if (samePos && sameRot) {
+      out.push_back(r);
+      continue;
+    }
+    if (!finite) {
+      // A broken pose must not overwrite the last good one.
+      engine::Log::Error("World save: ignoring a non-finite pose for " + r);
+      out.push_back(r);
+      continue;
+    }
+    const std::string pos = samePos ? std::string(f[5]) : FormatVector3(position);
+    const std::string rot = sameRot ? std::string(f[6]) : FormatVector3(eulerAngles);
+    out.push_back(WithPose(f, pos, rot));
+  }
+  return JoinRecords(out);
+}
+
+std::optional<std::string> RemoveRecord(std::string_view save, std::string_view id) {
+  std::vector<std::string> records = SplitRecords(save);
+  if (records.empty()) return std::nullopt;
+  if (id.empty()) return std::nullopt;
+  const std::vector<std::string_view> f = SplitFields(id);
+  if (f.size() < static_cast<std::size_t>(kFieldCount) || f[0].empty()) return std::nullopt;
+  const auto key = Identity(id);
+  std::vector<std::string> kept;
+  kept.reserve(records.size());
+  for (auto& r : records)
+    if (Identity(r) != key) kept.push_back(std::move(r));
+  return JoinRecords(kept);
+}
+
+}  // namespace worldsave

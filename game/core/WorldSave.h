@@ -1,0 +1,51 @@
+#pragma once
+// The world save text: one record a line for every box lying in the shop and every placed piece
+// of furniture, "name/title/icon/used/count/(x, y, z)/(ex, ey, ez)". The controller's save
+// operations are thin wrappers that read the stored text, edit it here and write it back.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace worldsave {
+
+inline constexpr int kFieldCount = 7;
+// Two vectors are the same pose when the squared length of their difference is below this.
+inline constexpr float kSamePoseSqr = 9.9999994e-11f;
+
+// Records split on CR and LF, empty lines dropped.
+std::vector<std::string> SplitRecords(std::string_view text);
+// Joined with a single LF, no trailing separator.
+std::string JoinRecords(const std::vector<std::string>& records);
+// Fields split on '/'.
+std::vector<std::string_view> SplitFields(std::string_view record);
+// "name/title/icon/used/count" of a record with all seven fields; nullopt otherwise.
+std::optional<std::string> Identity(std::string_view record);
+
+// "(x, y, z)" with two decimals each and a point separator, whatever the user's locale.
+std::string FormatVector3(const glm::vec3& v);
+// The three components of a vector text, or nullopt when it is not three finite numbers.
+std::optional<glm::vec3> TryParseVector3(std::string_view text);
+// The same, but a text that is not a vector logs "Invalid Vector3 string: " and the text without
+// its parentheses, and reads as (0, 0, 0).
+glm::vec3 StringToVector3(std::string_view text);
+
+// A record text from its fields.
+std::string MakeRecord(std::string_view objectName, std::string_view itemTitle, std::string_view iconName, int used,
+                       int count, const glm::vec3& position, const glm::vec3& eulerAngles);
+
+// The edits. Each returns the new text to store, or nullopt when nothing is to be written.
+std::optional<std::string> AddRecord(std::string_view save, std::string_view id);
+struct MoveKey {
+  std::string_view objectName;
+  std::string_view iconName;
+  std::string_view itemTitle;
+  int count = 0;
+};
+std::string MoveRecord(std::string_view save, const MoveKey& key, const glm::vec3& position,
+                       const glm::vec3& eulerAngles);
+std::optional<std::string> RemoveRecord(std::string_view save, std::string_view id);
+
+}  // namespace worldsave

@@ -1,0 +1,137 @@
+// The world save text: the four edits, the vector text and its parse.
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/core/WorldSave.h"
+
+namespace {
+
+using worldsave::AddRecord;
+using worldsave::MoveKey;
+using worldsave::MoveRecord;
+using worldsave::RemoveRecord;
+
+const std::string kBox8 = "Interactive Box/WATER/icon_water/0/8/(2.10, 0.24, -1.75)/(0.00, 90.00, 0.00)";
+const std::string kBox1 = "Interactive Box/WATER/icon_water/0/1/(4.00, 0.24, -1.75)/(0.00, 0.00, 0.00)";
+const std::string kShelf = "ShelfSweet/SWEET SHELF/icon_shelf_sweet/1/0/(1.00, 0.00, 3.00)/(0.00, 180.00, 0.00)";
+
+TEST(WorldSaveEdit, AddKeepsOneRecordPerIdentity) {
+  // Into an absent key: exactly the record, no separator.
+  EXPECT_EQ(AddRecord("", kBox8), kBox8);
+  // The same identity again, even at another pose, writes the text back unchanged.
+  const std::string moved = "Interactive Box/WATER/icon_water/0/8/(9.00, 0.24, 9.00)/(0.00, 0.00, 0.00)";
+  EXPECT_EQ(AddRecord(kBox8, moved), kBox8);
+  // A count of 1 is another identity than a count of 8.
+  EXPECT_EQ(AddRecord(kBox8, kBox1), kBox8 + "\n" + kBox1);
+  // Readers split on CR as well and drop empty lines; the write-back uses single LFs.
+  EXPECT_EQ(AddRecord(kBox8 + "\r\n\r\n" + kBox1 + "\n", kShelf), kBox8 + "\n" + kBox1 + "\n" + kShelf);
+}
+
+TEST(WorldSaveEdit, MalformedRequestsWriteNothing) {
+  for (const std::string& bad : {std::string(), std::string("Interactive Box/WATER/icon_water/0/8"),
+                                 std::string("/WATER/icon_water/0/8/(0.00, 0.00, 0.00)/(0.00, 0.00, 0.00)")}) {
+    EXPECT_FALSE(AddRecord(kBox8, bad)) << bad;
+    EXPECT_FALSE(RemoveRecord(kBox8, bad)) << bad;
+  }
+  EXPECT_FALSE(RemoveRecord("", kBox8));
+}
+
+TEST(WorldSaveEdit, RemoveGoesByIdentityAndKeepsOrder) {
+  const std::string save = kBox8 + "\n" + kShelf + "\n" + kBox1 + "\nbroken/record";
+  // Another pose, same identity: still removed. Short records are kept.
+  const std::string other = "Interactive Box/WATER/icon_water/0/8/(7.00, 1.00, 7.00)/(0.00, 10.00, 0.00)";
+  EXPECT_EQ(RemoveRecord(save, other), kShelf + "\n" + kBox1 + "\nbroken/record");
+  // Nothing matches: the records come back as they were.
+  EXPECT_EQ(RemoveRecord(kShelf, kBox8), kShelf);
+}
+
+TEST(WorldSaveEdit, MoveRewritesOnlyTheChangedPose) {
+  const MoveKey box8{"Interactive Box", "icon_water", "WATER", 8};
+  const glm::vec3 rot(0, 90, 0);
+  const std::string save = kBox8 + "\n" + kBox1;
+
+  // Less than 0.00001 units off, no turn: byte for byte the same text.
+  EXPECT_EQ(MoveRecord(save, box8, {2.100004f, 0.24f, -1.75f}, rot), save);
+
+  // Rounded to two decimals; the other record is untouched.
+  EXPECT_EQ(MoveRecord(save, box8, {0.004f, 1.006f, 2.f}, rot),
+            "Interactive Box/WATER/icon_water/0/8/(0.00, 1.01, 2.00)/(0.00, 90.00, 0.00)\n" + kBox1);
+
+  // Only the rotation changed: the saved position text stays as it was.
+  EXPECT_EQ(MoveRecord(save, box8, {2.10f, 0.24f, -1.75f}, {0, 45.5f, 0}),
+            "Interactive Box/WATER/icon_water/0/8/(2.10, 0.24, -1.75)/(0.00, 45.50, 0.00)\n" + kBox1);
+
+  // The used flag is not compared; the count is.
+  const MoveKey used{"Interactive Box", "icon_water", "WATER", 1};
+  EXPECT_EQ(MoveRecord(kBox1, used, {5, 0, 5}, {0, 0, 0}),
+            "Interactive Box/WATER/icon_water/0/1/(5.00, 0.00, 5.00)/(0.00, 0.00, 0.00)");
+  EXPECT_EQ(MoveRecord(kBox8, {"Interactive Box", "icon_water", "WATER", 2}, {5, 0, 5}, rot), kBox8);
+
+  // Records with fewer than seven fields are dropped on the way.
+  EXPECT_EQ(MoveRecord("broken/record\n" + kShelf, box8, {1, 1, 1}, rot), kShelf);
+}
+
+TEST(WorldSaveEdit, MoveNeverWritesANonFinitePose) {
+  const MoveKey box8{"Interactive Box", "icon_water", "WATER", 8};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(MoveRecord(kBox8, box8, {nan, 0, 0}, {0, 90, 0}), kBox8);
+  EXPECT_EQ(MoveRecord(kBox8, box8, {1, 0, 0}, {0, std::numeric_limits<float>::infinity(), 0}), kBox8);
+}
+
+TEST(WorldSaveVector, FormatAndParse) {
+  EXPECT_EQ(worldsave::FormatVector3({1.5f, 0.24f, -3.f}), "(1.50, 0.24, -3.00)");
+  EXPECT_EQ(worldsave::FormatVector3({-0.001f, 359.996f, 1234567.f}), "(0.00, 360.00, 1234567.00)");
+
+  struct Case {
+    const char* text;
+    bool ok;
+    glm::vec3 v;
+  };
+  const Case cases[] = {
+      {"(1.50, 0.24, -3.00)", true, {1.5f, 0.24f, -3.f}},
+      {" ( 1 ,2,  3 ) ", true, {1, 2, 3}},
+      {"(1.5e1, +2, -0)", true, {15, 2, 0}},
+      {"(1.50, 0.24)", false, {}},
+      {"(1.50, 0.24, 3.00, 4.00)", false, {}},
+      {"(1,50, 0,24, 3,00)", false, {}},
+      {"(a, b, c)", false, {}},
+      {"(nan, 0, 0)", false, {}},
+      {"(1.50, , 3.00)", false, {}},
+      {"", false, {}},
+  };
+  for (const Case& c : cases) {
+    const uint64_t since = engine::Log::lastSeq();
+    const glm::vec3 v = worldsave::StringToVector3(c.text);
+    EXPECT_EQ(worldsave::TryParseVector3(c.text).has_value(), c.ok) << c.text;
+    EXPECT_EQ(v, c.ok ? c.v : glm::vec3(0.f)) << c.text;
+    std::string cleaned;
+    for (const char* p = c.text; *p; ++p)
+      if (*p != '(' && *p != ')') cleaned += *p;
+    EXPECT_EQ(engine::Log::Contains("Invalid Vector3 string: " + cleaned, since), !c.ok) << c.text;
+  }
+}
+
+// A user locale whose decimal separator is a comma.
+struct CommaDecimal : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(WorldSaveVector, CommaLocaleStillUsesPoints) {
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  std::ostringstream probe;
+  probe << 1.5;
+  EXPECT_EQ(probe.str(), "1,5");  // the locale is really in force
+  const std::string rec = worldsave::MakeRecord("Interactive Box", "WATER", "icon_water", 0, 8, {1234.5f, 0.25f, -3},
+                                                {0, 90, 0});
+  EXPECT_EQ(rec, "Interactive Box/WATER/icon_water/0/8/(1234.50, 0.25, -3.00)/(0.00, 90.00, 0.00)");
+  EXPECT_EQ(worldsave::StringToVector3("(1234.50, 0.25, -3.00)"), glm::vec3(1234.5f, 0.25f, -3.f));
+  std::locale::global(previous);
+}
+
+}  // namespace
