@@ -1,5 +1,6 @@
 // tovimart: the game's executable. Parses the command line, sets up the save store, the
 // frontend (window or headless), the scenes and the automation server, then runs the frame loop.
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -49,6 +51,11 @@ int main(int argc, char** argv) {
   }
   std::filesystem::create_directories(opt.stateDir, ec);
 
+  engine::PreferenceStore& store = engine::PreferenceStore::OpenInstance(opt.dataDir);
+  if (store.recoveredFromCorruption())
+    engine::Log::Warning("The save could not be read and was moved aside to " + store.movedAsidePath().string() +
+                         "; a fresh game starts.");
+
   engine::Random::InitState(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
   engine::Scene scene;
 
@@ -64,6 +71,32 @@ int main(int argc, char** argv) {
 
   app::AutomationHooks hooks;
   hooks.gameState = [] { return ToJson(game::AutomationState()); };
+  hooks.prefGet = [](const std::string& key) -> std::pair<std::string, app::Json> {
+    auto& st = engine::PreferenceStore::Instance();
+    switch (st.Kind(key)) {
+      case engine::PrefKind::Text: return {"text", st.GetString(key)};
+      case engine::PrefKind::Int: return {"int", st.GetInt(key)};
+      case engine::PrefKind::Float: return {"float", st.GetFloat(key)};
+      default: return {"none", nullptr};
+    }
+  };
+  hooks.prefSet = [](const std::string& key, const std::string& kind, const app::Json& v) -> std::string {
+    auto& st = engine::PreferenceStore::Instance();
+    if (kind == "text") {
+      if (!v.is_string()) return "a text value is needed";
+      st.SetString(key, v.get<std::string>());
+    } else if (kind == "int") {
+      if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+        return "a 32-bit whole number is needed";
+      st.SetInt(key, static_cast<int32_t>(v.get<long long>()));
+    } else if (kind == "float") {
+      if (!v.is_number()) return "a number is needed";
+      st.SetFloat(key, v.get<float>());
+    } else {
+      return "kind must be text, int or float";
+    }
+    return "";
+  };
   std::unique_ptr<app::AutomationServer> automation;
   if (!opt.automation.empty()) {
     automation = std::make_unique<app::AutomationServer>(scene, hooks);
@@ -97,5 +130,6 @@ int main(int argc, char** argv) {
     }
   }
   if (automation) automation->Stop();
+  engine::PreferenceStore::CloseInstance();
   return 0;
 }
