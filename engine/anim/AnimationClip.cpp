@@ -1,0 +1,89 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+int BoneTable::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < names_.size(); ++i)
+    if (names_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+int BoneTable::Index(std::string_view name) {
+  const int i = Find(name);
+  if (i >= 0) return i;
+  names_.emplace_back(name);
+  return static_cast<int>(names_.size()) - 1;
+}
+
+BonePose& Pose::Slot(int i) {
+  const auto n = static_cast<std::size_t>(i) + 1;
+  if (bones_.size() < n) {
+    bones_.resize(n);
+    set_.resize(n, 0);
+  }
+  auto& b = bones_[static_cast<std::size_t>(i)];
+  if (!set_[static_cast<std::size_t>(i)]) {
+    set_[static_cast<std::size_t>(i)] = 1;
+    b = BonePose{};
+  }
+  return b;
+}
+
+BonePose& Pose::Slot(std::string_view bone) {
+  static thread_local BoneTable orphan;  // a pose without a table writes nowhere that matters
+  return Slot((table_ ? table_ : &orphan)->Index(bone));
+}
+
+void Pose::Rotate(std::string_view bone, const glm::vec3& euler) { Rotate(bone, QuatFromEuler(euler)); }
+
+void Pose::Rotate(std::string_view bone, const glm::quat& q) {
+  BonePose& b = Slot(bone);
+  b.rotation = glm::normalize(b.rotation * q);
+}
+
+void Pose::Move(std::string_view bone, const glm::vec3& offset) { Slot(bone).offset += offset; }
+
+void Pose::Clear() { std::fill(set_.begin(), set_.end(), 0); }
+
+void Pose::CrossFade(const Pose& a, const Pose& b, float w, Pose& out) {
+  out.Clear();
+  const int n = std::max(a.size(), b.size());
+  const BonePose rest;
+  for (int i = 0; i < n; ++i) {
+    if (!a.Has(i) && !b.Has(i)) continue;
+    const BonePose& x = a.Has(i) ? a.Get(i) : rest;
+    const BonePose& y = b.Has(i) ? b.Get(i) : rest;
+    BonePose& o = out.Slot(i);
+    o.rotation = glm::normalize(glm::slerp(x.rotation, y.rotation, w));
+    o.offset = glm::mix(x.offset, y.offset, w);
+  }
+}
+
+void Pose::Overlay(const Pose& top, float w) {
+  const BonePose rest;
+  for (int i = 0; i < top.size(); ++i) {
+    if (!top.Has(i)) continue;
+    const BonePose base = Has(i) ? Get(i) : rest;
+    BonePose& o = Slot(i);
+    o.rotation = glm::normalize(glm::slerp(base.rotation, top.Get(i).rotation, w));
+    o.offset = glm::mix(base.offset, top.Get(i).offset, w);
+  }
+}
+
+float PoseContext::Param(std::string_view name) const { return animator ? animator->GetFloat(name) : 0.f; }
+
+std::shared_ptr<const AnimationClip> AnimationClip::Make(std::string name, float length, PoseFunction pose, bool loop) {
+  auto c = std::make_shared<AnimationClip>();
+  c->name = std::move(name);
+  c->length = length > 0.f ? length : 0.f;
+  c->loop = loop;
+  c->pose = std::move(pose);
+  return c;
+}
+
+}  // namespace engine
