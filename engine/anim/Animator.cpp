@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
@@ -179,6 +180,10 @@ void Animator::Rebind() { binding_.Reset(); }
 void Animator::Tick(float dt) {
   if (!EnsureLayers()) return;
   const auto& defs = controller_->layers;
+  // Fields are writable from outside (inspector, automation): keep them usable.
+  if (weights_.size() != layers_.size()) weights_.resize(layers_.size(), 0.f);
+  for (float& w : weights_) w = w > 0.f ? std::min(w, 1.f) : 0.f;
+  if (!std::isfinite(speed)) speed = 0.f;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     Layer& l = layers_[i];
     const AnimatorLayer& def = defs[i];

@@ -397,14 +397,21 @@ const Bank& TheBank() {
   return bank;
 }
 
-void Put16(std::vector<uint8_t>& o, uint32_t v) {
-  o.push_back(static_cast<uint8_t>(v));
-  o.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& o, uint32_t v) {
-  Put16(o, v & 0xffff);
-  Put16(o, v >> 16);
-}
+// Little-endian writer into a buffer sized up front.
+struct ByteWriter {
+  uint8_t* p;
+  void U16(uint32_t v) {
+    *p++ = static_cast<uint8_t>(v);
+    *p++ = static_cast<uint8_t>(v >> 8);
+  }
+  void U32(uint32_t v) {
+    U16(v & 0xffff);
+    U16(v >> 16);
+  }
+  void Tag(const char* s) {
+    for (int i = 0; i < 4; ++i) *p++ = static_cast<uint8_t>(s[i]);
+  }
+};
 
 }  // namespace
 
@@ -425,24 +432,23 @@ std::vector<std::string> AudioClips::Names() {
 std::vector<uint8_t> EncodeWav(const AudioClip& clip) {
   const uint32_t data = static_cast<uint32_t>(clip.samples.size() * 2);
   const uint32_t rate = static_cast<uint32_t>(clip.sampleRate);
-  std::vector<uint8_t> o;
-  o.reserve(44 + data);
-  auto tag = [&](const char* s) { o.insert(o.end(), s, s + 4); };
-  tag("RIFF");
-  Put32(o, 36 + data);
-  tag("WAVE");
-  tag("fmt ");
-  Put32(o, 16);
-  Put16(o, 1);  // PCM
-  Put16(o, 1);  // mono
-  Put32(o, rate);
-  Put32(o, rate * 2);
-  Put16(o, 2);
-  Put16(o, 16);
-  tag("data");
-  Put32(o, data);
-  for (int16_t s : clip.samples) Put16(o, static_cast<uint16_t>(s));
-  return o;
+  std::vector<uint8_t> out(44 + data);
+  ByteWriter w{out.data()};
+  w.Tag("RIFF");
+  w.U32(36 + data);
+  w.Tag("WAVE");
+  w.Tag("fmt ");
+  w.U32(16);
+  w.U16(1);  // PCM
+  w.U16(1);  // mono
+  w.U32(rate);
+  w.U32(rate * 2);
+  w.U16(2);
+  w.U16(16);
+  w.Tag("data");
+  w.U32(data);
+  for (int16_t s : clip.samples) w.U16(static_cast<uint16_t>(s));
+  return out;
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 
 class TweenSystem final : public SceneSystem {
  public:
-  explicit TweenSystem(Scene& scene) : scene_(scene) {}
+  explicit TweenSystem(Scene&) {}
   int Order() const override { return 100; }
   void Update(float dt) override { Step(dt, Time::unscaledDeltaTime); }
   void OnSceneUnloaded() override;
@@ -28,7 +28,6 @@ class TweenSystem final : public SceneSystem {
   bool LinkSaysKill(const detail::TweenCore& c) const;
   bool LinkSaysPause(const detail::TweenCore& c) const;
 
-  Scene& scene_;
   std::vector<std::shared_ptr<detail::TweenCore>> active_;
   std::vector<std::shared_ptr<detail::TweenCore>> pending_;  // start with the next Step
   uint64_t nextOrder_ = 0;
