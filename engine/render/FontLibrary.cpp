@@ -1,0 +1,130 @@
+#include "engine/render/FontLibrary.h"
+
+#include <imgui_internal.h>
+
+#include <cfloat>
+
+#include "engine/core/Log.h"
+#include "engine/render/FontFiles.h"
+
+namespace engine {
+namespace {
+// Latin with its supplements, general punctuation, currency signs, arrows, a few shapes, stars
+// and check marks.
+const ImWchar kGlyphRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20BF, 0x2190, 0x2199,
+                                0x25A0, 0x25CF, 0x2605, 0x2606, 0x2713, 0x2718, 0};
+constexpr float kRegularSizes[] = {14, 20, 28, 40, 56, 80};
+constexpr float kBoldSizes[] = {20, 28, 40, 56, 80};
+constexpr float kInspectorSize = 15;
+
+int Utf8Length(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+}  // namespace
+
+FontLibrary& FontLibrary::Instance() {
+  static FontLibrary lib;
+  return lib;
+}
+
+FontLibrary::FontLibrary() : atlas_(std::make_unique<ImFontAtlas>()) {
+  atlas_->TexDesiredWidth = 2048;  // the smallest maximum texture size OpenGL ES 3.0 promises
+  auto add = [&](const char* file, const float* sizes, std::size_t n, std::vector<ImFont*>& out) {
+    fontData_.push_back(ReadFontFile(file));
+    std::vector<unsigned char>& data = fontData_.back();
+    if (data.empty()) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      ImFontConfig cfg;
+      cfg.FontDataOwnedByAtlas = false;
+      cfg.OversampleH = sizes[i] <= 28 ? 2 : 1;
+      cfg.OversampleV = 1;
+      cfg.PixelSnapH = false;
+      std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.0fpx", file, sizes[i]);
+      out.push_back(atlas_->AddFontFromMemoryTTF(data.data(), int(data.size()), sizes[i], &cfg, kGlyphRanges));
+    }
+    return true;
+  };
+  // The inspector's small font goes first: ImGui takes the first font as its default.
+  bool ok = add("DejaVuSans.ttf", &kInspectorSize, 1, regular_);
+  if (ok) {
+    inspector_ = regular_.front();
+    regular_.clear();
+    ok = add("DejaVuSans.ttf", kRegularSizes, std::size(kRegularSizes), regular_);
+  }
+  if (ok && !add("DejaVuSans-Bold.ttf", kBoldSizes, std::size(kBoldSizes), bold_)) {
+    Log::Warning("DejaVuSans-Bold.ttf not found: bold texts use the regular font");
+    bold_ = regular_;
+  }
+  if (!ok) {
+    Log::Error("DejaVuSans.ttf not found (fonts-dejavu-core; or set TOVI_FONT_DIR): texts use a fallback font");
+    atlas_->Clear();
+    regular_.clear();
+    bold_.clear();
+    inspector_ = atlas_->AddFontDefault();
+    regular_.push_back(inspector_);
+    bold_.push_back(inspector_);
+    fallback_ = true;
+  }
+  if (!atlas_->Build()) Log::Error("the font atlas could not be built");
+  atlas_->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(1)));  // replaced by the GL renderer's texture
+
+  shared_ = std::make_unique<ImDrawListSharedData>();
+  shared_->Font = regular_.front();
+  shared_->FontSize = regular_.front()->FontSize;
+  shared_->TexUvWhitePixel = atlas_->TexUvWhitePixel;
+  shared_->TexUvLines = atlas_->TexUvLines;
+  shared_->CurveTessellationTol = 1.25f;
+  shared_->SetCircleTessellationMaxError(0.30f);
+  shared_->ClipRectFullscreen = ImVec4(-1e6f, -1e6f, 1e6f, 1e6f);
+  shared_->InitialFlags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
+  if (!(atlas_->Flags & ImFontAtlasFlags_NoBakedLines)) shared_->InitialFlags |= ImDrawListFlags_AntiAliasedLinesUseTex;
+}
+
+FontLibrary::~FontLibrary() = default;
+
+ImFont* FontLibrary::Pick(float size, bool bold) const {
+  const std::vector<ImFont*>& list = bold ? bold_ : regular_;
+  for (ImFont* f : list)
+    if (f->FontSize >= size * 0.95f) return f;
+  return list.back();
+}
+
+void FontLibrary::Layout(const ImFont* font, float size, const char* b, const char* e, float wrapWidth,
+                         std::vector<TextLine>& out) const {
+  out.clear();
+  const float scale = size / font->FontSize;
+  auto width = [&](const char* lb, const char* le) { return lb == le ? 0.f : font->CalcTextSizeA(size, FLT_MAX, 0.f, lb, le).x; };
+  const char* s = b;
+  while (true) {
+    const char* he = s;
+    while (he < e && *he != '\n') ++he;
+    if (wrapWidth <= 0.f || s == he) {
+      const char* le = he;
+      while (le > s && IsBlank(le[-1])) --le;
+      out.push_back({s, le, width(s, le)});
+    } else {
+      const char* p = s;
+      while (p < he) {
+        const char* eol = font->CalcWordWrapPositionA(scale, p, he, wrapWidth + kWrapTolerance);
+        if (eol <= p) eol = std::min(he, p + Utf8Length(static_cast<unsigned char>(*p)));  // one glyph at least
+        const char* le = eol;
+        while (le > p && IsBlank(le[-1])) --le;
+        out.push_back({p, le, width(p, le)});
+        p = eol;
+        while (p < he && IsBlank(*p)) ++p;
+      }
+    }
+    if (he >= e) break;
+    s = he + 1;  // past the '\n'
+  }
+}
+
+glm::vec2 FontLibrary::Measure(const std::string& utf8, float size, float wrapWidth, bool bold) const {
+  if (size <= 0.f) return {0.f, 0.f};
+  const ImFont* font = Pick(size, bold);
+  Layout(font, size, utf8.data(), utf8.data() + utf8.size(), wrapWidth, scratch_);
+  float w = 0.f;
+  for (const TextLine& l : scratch_) w = std::max(w, l.width);
+  return {w, float(scratch_.size()) * size};
+}
+
+}  // namespace engine

@@ -1,0 +1,964 @@
+// The OpenGL backend: OpenGL 3.3 core or OpenGL ES 3.0 through one code path; every shader is
+// written once and compiled with the version line of the context.
+#include <SDL.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/Inspector.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/UiPainter.h"
+#include "engine/render/WaypointArrow.h"
+
+namespace engine {
+namespace {
+using namespace engine::gl;
+
+// ---- shaders ----
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat3 u_normalMatrix;
+uniform vec4 u_uvTransform;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  v_normal = u_normalMatrix * a_normal;
+  v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+  gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform sampler2D u_mainTex;
+out vec4 o_color;
+void main() {
+  vec3 n = normalize(v_normal);
+  vec4 albedo = u_color * texture(u_mainTex, v_uv);
+  float diffuse = max(dot(n, -u_lightDir), 0.0);
+  o_color = vec4(albedo.rgb * (u_ambient + u_lightColor * diffuse) + u_emission, albedo.a);
+}
+)";
+
+// The outline shell: the mesh pushed out along its smooth normals by a fixed number of pixels,
+// and pulled a little towards the eye so that the floor an object stands on does not hide it.
+const char* kOutlineVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec3 a_smoothNormal;
+uniform mat4 u_model;
+uniform mat4 u_view;
+uniform mat4 u_proj;
+uniform vec2 u_viewport;
+uniform float u_width;
+uniform float u_depthBias;
+void main() {
+  vec4 viewPos = u_view * (u_model * vec4(a_position, 1.0));
+  float dist = length(viewPos.xyz);
+  if (dist > 1e-4) viewPos.xyz *= max(dist - u_depthBias, 1e-3) / dist;
+  vec4 clip = u_proj * viewPos;
+  vec4 clipN = u_proj * (u_view * vec4(mat3(u_model) * a_smoothNormal, 0.0));
+  float len = length(clipN.xy);
+  if (u_width > 0.0 && len > 1e-6) clip.xy += clipN.xy / len * u_width * 2.0 / u_viewport * clip.w;
+  gl_Position = clip;
+}
+)";
+
+const char* kFlatFragment = R"(
+uniform vec4 u_color;
+out vec4 o_color;
+void main() { o_color = u_color; }
+)";
+
+// UI geometry in canvas pixels; u_clip is the clip rectangle in the same pixels.
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_mvp;
+out vec2 v_pos;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_pos = a_pos;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_mvp * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 v_pos;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+uniform vec4 u_clip;
+out vec4 o_color;
+void main() {
+  if (v_pos.x < u_clip.x || v_pos.y < u_clip.y || v_pos.x > u_clip.z || v_pos.y > u_clip.w) discard;
+  o_color = v_color * texture(u_tex, v_uv);
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& src, std::string* error) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> uniforms;
+  GLint U(const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    const GLint loc = glGetUniformLocation(id, name);
+    uniforms.emplace(name, loc);
+    return loc;
+  }
+};
+
+bool Link(Program& prog, const std::string& header, const char* vs, const char* fs, std::string* error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, header + vs, error);
+  if (!v) return false;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, header + fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return false;
+  }
+  prog.id = glCreateProgram();
+  glAttachShader(prog.id, v);
+  glAttachShader(prog.id, f);
+  glLinkProgram(prog.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(prog.id, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link failed: ") + log;
+    return false;
+  }
+  return true;
+}
+
+ImTextureID ToTexId(GLuint t) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(t)); }
+GLuint FromTexId(ImTextureID t) { return static_cast<GLuint>(reinterpret_cast<intptr_t>(t)); }
+
+void* SdlGetProc(const char* name, void*) { return SDL_GL_GetProcAddress(name); }
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  std::weak_ptr<const Mesh> source;
+};
+
+struct GpuTexture {
+  GLuint tex = 0;
+  uint64_t version = 0;
+};
+
+// A colour target with depth and stencil, optionally multisampled, plus a plain colour target it
+// resolves into.
+struct ViewTarget {
+  glm::ivec2 size{0};
+  int samples = 0;
+  GLuint fbo = 0, color = 0, depth = 0;
+  GLuint resolveFbo = 0, resolveColor = 0;
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  GlRenderer(Window& window, const GlRendererOptions& options) : window_(window), options_(options) {}
+  ~GlRenderer() override;
+  bool Init(std::string* error);
+
+  void Render(Scene& scene, const std::vector<UiDrawList>& ui) override;
+  bool CaptureFrame(Image& out) override;
+  UiTextMetrics& textMetrics() override { return fonts_.metrics(); }
+  bool isNull() const override { return false; }
+  const RenderStats& stats() const override { return stats_; }
+  Inspector* inspector() override { return imgui_ ? &inspector_ : nullptr; }
+
+ private:
+  struct DrawItem {
+    MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    GLuint texture;
+    float distance;
+  };
+  struct CanvasItem {
+    ImDrawList* list;
+    glm::mat4 canvasToWorld;
+    float distance;
+    int sortOrder;
+  };
+
+  const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+  GLuint TextureFor(const std::string& sprite, bool warn);
+  SpriteTexture ResolveSprite(const std::string& name);
+  void EnsureViewTarget(glm::ivec2 size, int samples);
+  void DestroyViewTarget();
+  void EnsureFrameCopy(glm::ivec2 size);
+  ImDrawList* PooledList();
+
+  void DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Camera* cam, glm::ivec2 windowSize);
+  void DrawMesh(const DrawItem& item);
+  void DrawOutlines(RenderWorld& world, const glm::mat4& view, const glm::mat4& proj, glm::vec3 eye);
+  void DrawImList(const ImDrawList& list, const glm::mat4& mvp);
+  void DrawImGuiData(ImDrawData* data);
+  void SetUiVertexLayout(std::size_t vtxOffset);
+  bool HandleRawEvent(const SDL_Event& e);
+
+  Window& window_;
+  GlRendererOptions options_;
+  FontLibrary& fonts_ = FontLibrary::Instance();
+  UiPainter painter_{fonts_, [this](const std::string& n) { return ResolveSprite(n); }};
+  Program lit_, outline_, ui_;
+  GLuint whiteTex_ = 0, fontTex_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<std::string, GpuTexture> textures_;
+  std::set<std::string> warnedSprites_;
+  ViewTarget view_;
+  GLuint copyFbo_ = 0, copyColor_ = 0;
+  glm::ivec2 copySize_{0};
+  bool haveFrame_ = false;
+  int maxSamples_ = 0;
+  std::vector<std::unique_ptr<ImDrawList>> pool_;
+  std::size_t poolUsed_ = 0;
+  std::vector<DrawItem> opaque_, transparent_;
+  std::vector<CanvasItem> canvases_;
+  std::vector<const UiDrawList*> screenLists_;
+  RenderStats stats_, lastStats_;
+  long long frames_ = 0;
+
+  ImGuiContext* imgui_ = nullptr;
+  Inspector inspector_;
+  std::chrono::steady_clock::time_point lastFrame_{};
+};
+
+bool GlRenderer::Init(std::string* error) {
+  const char* missing = nullptr;
+  if (!gl::Load(SdlGetProc, nullptr, &missing)) {
+    if (error) *error = std::string("OpenGL function missing: ") + (missing ? missing : "?");
+    return false;
+  }
+  const std::string header = window_.gles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                            : "#version 330 core\n";
+  if (!Link(lit_, header, kLitVertex, kLitFragment, error) ||
+      !Link(outline_, header, kOutlineVertex, kFlatFragment, error) ||
+      !Link(ui_, header, kUiVertex, kUiFragment, error))
+    return false;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+
+  // 1x1 white for untextured meshes.
+  const uint32_t white = 0xFFFFFFFFu;
+  glGenTextures(1, &whiteTex_);
+  glBindTexture(GL_TEXTURE_2D, whiteTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  // Font atlas as one channel, read back as (1, 1, 1, coverage).
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  fonts_.atlas().GetTexDataAsAlpha8(&pixels, &w, &h);
+  glGenTextures(1, &fontTex_);
+  glBindTexture(GL_TEXTURE_2D, fontTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  fonts_.atlas().SetTexID(ToTexId(fontTex_));
+
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glGenBuffers(1, &uiIbo_);
+
+  if (options_.inspector) {
+    imgui_ = ImGui::CreateContext(&fonts_.atlas());
+    ImGui::SetCurrentContext(imgui_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.BackendRendererName = "tovi_gl";
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    io.FontDefault = fonts_.inspectorFont();
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(window_.sdlWindow(), window_.glContext());
+    window_.rawEventHook = [this](const SDL_Event& e) { return HandleRawEvent(e); };
+  }
+  Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  if (imgui_) {
+    window_.rawEventHook = nullptr;
+    ImGui::SetCurrentContext(imgui_);
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(imgui_);
+  }
+  if (!glDeleteTextures) return;  // never initialised
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [name, t] : textures_) glDeleteTextures(1, &t.tex);
+  DestroyViewTarget();
+  if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
+  if (copyColor_) glDeleteRenderbuffers(1, &copyColor_);
+  glDeleteTextures(1, &whiteTex_);
+  glDeleteTextures(1, &fontTex_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteBuffers(1, &uiVbo_);
+  glDeleteBuffers(1, &uiIbo_);
+  if (lit_.id) glDeleteProgram(lit_.id);
+  if (outline_.id) glDeleteProgram(outline_.id);
+  if (ui_.id) glDeleteProgram(ui_.id);
+  fonts_.atlas().SetTexID(reinterpret_cast<ImTextureID>(intptr_t(1)));
+}
+
+bool GlRenderer::HandleRawEvent(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
+    inspector_.open = !inspector_.open;
+    return true;
+  }
+  if (!inspector_.open) return false;
+  ImGui::SetCurrentContext(imgui_);
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT: return io.WantCaptureKeyboard || io.WantTextInput;
+    default: return false;
+  }
+}
+
+const GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = meshes_.find(mesh->id());
+  if (it != meshes_.end()) return &it->second;
+  GpuMesh g;
+  g.source = mesh;
+  g.count = GLsizei(mesh->indices.size());
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(MeshVertex)), mesh->vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
+  glBindVertexArray(0);
+  return &meshes_.emplace(mesh->id(), g).first->second;
+}
+
+GLuint GlRenderer::TextureFor(const std::string& name, bool warn) {
+  auto sprite = Sprites::Find(name);
+  if (!sprite || sprite->image.empty()) {
+    if (warn && warnedSprites_.insert(name).second) Log::Warning("unknown sprite '" + name + "'");
+    return 0;
+  }
+  GpuTexture& t = textures_[name];
+  if (t.tex && t.version == sprite->version) return t.tex;
+  if (!t.tex) glGenTextures(1, &t.tex);
+  t.version = sprite->version;
+  glBindTexture(GL_TEXTURE_2D, t.tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->image.width, sprite->image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               sprite->image.rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  return t.tex;
+}
+
+SpriteTexture GlRenderer::ResolveSprite(const std::string& name) {
+  SpriteTexture st;
+  if (GLuint t = TextureFor(name, true)) st.texture = ToTexId(t);
+  return st;
+}
+
+void GlRenderer::DestroyViewTarget() {
+  if (view_.fbo) glDeleteFramebuffers(1, &view_.fbo);
+  if (view_.color) glDeleteRenderbuffers(1, &view_.color);
+  if (view_.depth) glDeleteRenderbuffers(1, &view_.depth);
+  if (view_.resolveFbo) glDeleteFramebuffers(1, &view_.resolveFbo);
+  if (view_.resolveColor) glDeleteRenderbuffers(1, &view_.resolveColor);
+  view_ = ViewTarget{};
+}
+
+void GlRenderer::EnsureViewTarget(glm::ivec2 size, int samples) {
+  samples = samples > 1 ? std::min(samples, maxSamples_) : 0;
+  if (view_.fbo && view_.size == size && view_.samples == samples) return;
+  DestroyViewTarget();
+  view_.size = size;
+  view_.samples = samples;
+  auto storage = [&](GLenum format) {
+    if (samples > 1)
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    else
+      glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+  };
+  glGenFramebuffers(1, &view_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, view_.fbo);
+  glGenRenderbuffers(1, &view_.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, view_.color);
+  storage(GL_RGBA8);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, view_.color);
+  glGenRenderbuffers(1, &view_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, view_.depth);
+  storage(GL_DEPTH24_STENCIL8);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, view_.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("the 3D view target is incomplete");
+  if (samples > 1) {
+    glGenFramebuffers(1, &view_.resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, view_.resolveFbo);
+    glGenRenderbuffers(1, &view_.resolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, view_.resolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, view_.resolveColor);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::EnsureFrameCopy(glm::ivec2 size) {
+  if (copyFbo_ && copySize_ == size) return;
+  if (!copyFbo_) {
+    glGenFramebuffers(1, &copyFbo_);
+    glGenRenderbuffers(1, &copyColor_);
+  }
+  copySize_ = size;
+  glBindRenderbuffer(GL_RENDERBUFFER, copyColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, copyColor_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+ImDrawList* GlRenderer::PooledList() {
+  if (poolUsed_ == pool_.size()) pool_.push_back(std::make_unique<ImDrawList>(fonts_.drawListData()));
+  return pool_[poolUsed_++].get();
+}
+
+void GlRenderer::SetUiVertexLayout(std::size_t vtxOffset) {
+  const GLsizei stride = sizeof(ImDrawVert);
+  const std::size_t base = vtxOffset * sizeof(ImDrawVert);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(base + offsetof(ImDrawVert, col)));
+}
+
+// Draws a list with the UI program already in use and blending set up.
+void GlRenderer::DrawImList(const ImDrawList& list, const glm::mat4& mvp) {
+  if (list.VtxBuffer.Size == 0 || list.IdxBuffer.Size == 0) return;
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.VtxBuffer.Size * sizeof(ImDrawVert)), list.VtxBuffer.Data,
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.IdxBuffer.Size * sizeof(ImDrawIdx)), list.IdxBuffer.Data,
+               GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  std::size_t layoutOffset = ~std::size_t(0);
+  glUniformMatrix4fv(ui_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+  const GLenum idxType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  for (const ImDrawCmd& cmd : list.CmdBuffer) {
+    if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+    if (cmd.ClipRect.z <= cmd.ClipRect.x || cmd.ClipRect.w <= cmd.ClipRect.y) continue;
+    if (cmd.VtxOffset != layoutOffset) {
+      SetUiVertexLayout(cmd.VtxOffset);
+      layoutOffset = cmd.VtxOffset;
+    }
+    glUniform4f(ui_.U("u_clip"), cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
+    glBindTexture(GL_TEXTURE_2D, FromTexId(cmd.TextureId));
+    glDrawElements(GL_TRIANGLES, GLsizei(cmd.ElemCount), idxType,
+                   reinterpret_cast<void*>(std::size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)));
+    ++stats_.drawCalls;
+  }
+}
+
+void GlRenderer::DrawImGuiData(ImDrawData* data) {
+  if (!data || data->CmdListsCount == 0) return;
+  const glm::vec2 p(data->DisplayPos.x, data->DisplayPos.y), s(data->DisplaySize.x, data->DisplaySize.y);
+  const glm::mat4 ortho = glm::ortho(p.x, p.x + s.x, p.y + s.y, p.y, -1.f, 1.f);
+  for (int i = 0; i < data->CmdListsCount; ++i) DrawImList(*data->CmdLists[i], ortho);
+}
+
+void GlRenderer::DrawMesh(const DrawItem& it) {
+  const Material& m = it.renderer->material;
+  const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
+  glUniformMatrix4fv(lit_.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
+  glUniformMatrix3fv(lit_.U("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(lit_.U("u_color"), m.color.r, m.color.g, m.color.b, m.transparent() ? m.color.a : 1.f);
+  const glm::vec3 e = m.effectiveEmission();
+  glUniform3f(lit_.U("u_emission"), e.r, e.g, e.b);
+  glUniform4f(lit_.U("u_uvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+              m.mainTextureOffset.y);
+  glBindTexture(GL_TEXTURE_2D, it.texture);
+  // A mirrored transform turns the winding around.
+  glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CW : GL_CCW);
+  glBindVertexArray(it.mesh->vao);
+  glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  ++stats_.meshesDrawn;
+  stats_.triangles += it.mesh->count / 3;
+}
+
+void GlRenderer::DrawOutlines(RenderWorld& world, const glm::mat4& view, const glm::mat4& proj, glm::vec3 eye) {
+  if (world.outlines.items().empty()) return;
+  glUseProgram(outline_.id);
+  glUniformMatrix4fv(outline_.U("u_view"), 1, GL_FALSE, glm::value_ptr(view));
+  glUniformMatrix4fv(outline_.U("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
+  glUniform2f(outline_.U("u_viewport"), float(view_.size.x), float(view_.size.y));
+  glEnable(GL_STENCIL_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glStencilMask(0xFF);
+  // Nearer outlined objects last, so that their outline lies over farther ones.
+  std::vector<std::pair<float, Outline*>> order;
+  for (Outline* o : world.outlines.items())
+    order.emplace_back(glm::length(o->transform()->position() - eye), o);
+  std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  const float pixels = float(view_.size.y) / 1080.f;
+  int ref = 0;
+  std::vector<MeshRenderer*> parts;
+  for (auto& [dist, o] : order) {
+    if (o->width <= 0.f || o->color.a <= 0.f) continue;
+    parts = o->gameObject()->GetComponentsInChildren<MeshRenderer>(false);
+    parts.erase(std::remove_if(parts.begin(), parts.end(), [](MeshRenderer* r) { return !r->isActiveAndEnabled(); }),
+                parts.end());
+    if (parts.empty()) continue;
+    if (++ref > 255) {
+      glClear(GL_STENCIL_BUFFER_BIT);
+      ref = 1;
+    }
+    float radius = 0.f;
+    for (MeshRenderer* r : parts) {
+      glm::vec3 mn, mx;
+      r->GetWorldBounds(mn, mx);
+      radius = std::max(radius, glm::length(mx - mn) * 0.5f);
+    }
+    auto drawParts = [&](float width, float bias) {
+      glUniform1f(outline_.U("u_width"), width);
+      glUniform1f(outline_.U("u_depthBias"), bias);
+      for (MeshRenderer* r : parts) {
+        auto mesh = r->sharedMesh();
+        if (!mesh) continue;
+        const GpuMesh* g = MeshFor(mesh);
+        glUniformMatrix4fv(outline_.U("u_model"), 1, GL_FALSE, glm::value_ptr(r->transform()->localToWorldMatrix()));
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+      }
+    };
+    // Mark the whole silhouette, then draw the pushed-out shell around it.
+    glDisable(GL_DEPTH_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilFunc(GL_ALWAYS, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    drawParts(0.f, 0.f);
+    glEnable(GL_DEPTH_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glUniform4f(outline_.U("u_color"), o->color.r, o->color.g, o->color.b, o->color.a);
+    const bool blend = o->color.a < 1.f;
+    if (blend) glEnable(GL_BLEND);
+    drawParts(o->width * pixels, std::clamp(radius * 0.5f, 0.05f, 0.3f));
+    if (blend) glDisable(GL_BLEND);
+    ++stats_.outlines;
+  }
+  glDisable(GL_STENCIL_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Camera* cam, glm::ivec2 windowSize) {
+  const float scale = std::clamp(RenderSettings::renderScale, 0.25f, 2.f);
+  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(windowSize) * scale)), glm::ivec2(1));
+  EnsureViewTarget(size, RenderSettings::antiAliasing);
+  stats_.viewSize = size;
+  glBindFramebuffer(GL_FRAMEBUFFER, view_.fbo);
+  glViewport(0, 0, size.x, size.y);
+  const glm::vec4 bg = cam ? cam->backgroundColor : glm::vec4(0.f, 0.f, 0.f, 1.f);
+  glClearColor(bg.r, bg.g, bg.b, 1.f);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  RenderWorld* world = scene.FindSystem<RenderWorld>();
+
+  if (cam) {
+    const glm::vec2 screen(windowSize);
+    const glm::mat4 view = cam->worldToCameraMatrix();
+    const glm::mat4 proj = cam->projectionMatrix(Camera::ScreenAspect(screen));
+    const glm::mat4 viewProj = proj * view;
+    const glm::vec3 eye = cam->transform()->position();
+    // Frustum planes (Gribb-Hartmann), pointing inwards.
+    glm::vec4 planes[6];
+    const glm::mat4 t = glm::transpose(viewProj);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+
+    opaque_.clear();
+    transparent_.clear();
+    if (world)
+      for (MeshRenderer* r : world->renderers.items()) {
+        auto mesh = r->sharedMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        const glm::mat4& model = r->transform()->localToWorldMatrix();
+        const glm::vec3 center = glm::vec3(model * glm::vec4(mesh->boundsCenter(), 1.f));
+        const float maxScale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                         glm::length(glm::vec3(model[2]))});
+        const float radius = mesh->boundsRadius() * maxScale;
+        bool visible = true;
+        for (const glm::vec4& p : planes)
+          if (glm::dot(glm::vec3(p), center) + p.w < -radius) visible = false;
+        if (!visible) {
+          ++stats_.meshesCulled;
+          continue;
+        }
+        GLuint tex = whiteTex_;
+        if (!r->material.mainTexture.empty())
+          if (GLuint t = TextureFor(r->material.mainTexture, true)) tex = t;
+        DrawItem item{r, MeshFor(mesh), model, tex, glm::length(center - eye)};
+        (r->material.transparent() ? transparent_ : opaque_).push_back(item);
+      }
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+      return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+    });
+
+    // Light
+    glm::vec3 lightDir(0.f, -1.f, 0.f), lightColor(0.f);
+    if (world)
+      for (Light* l : world->lights.items()) {
+        lightDir = glm::normalize(l->transform()->forward());
+        lightColor = glm::vec3(l->color) * l->intensity;
+        break;
+      }
+    const glm::vec3 ambient(RenderSettings::ambientLight);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glUseProgram(lit_.id);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(lit_.U("u_mainTex"), 0);
+    glUniformMatrix4fv(lit_.U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(lit_.U("u_lightDir"), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(lit_.U("u_lightColor"), lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(lit_.U("u_ambient"), ambient.x, ambient.y, ambient.z);
+    for (const DrawItem& it : opaque_) DrawMesh(it);
+    glFrontFace(GL_CCW);
+
+    if (world) DrawOutlines(*world, view, proj, eye);
+
+    // Transparent meshes, world canvases and world texts, far to near.
+    poolUsed_ = 0;
+    canvases_.clear();
+    for (const UiDrawList& l : ui) {
+      if (!l.worldSpace) continue;
+      ImDrawList* dl = PooledList();
+      painter_.Paint(l, *dl, UiPainter::Options{glm::vec2(-1e6f), glm::vec2(1e6f), false});
+      stats_.uiCommands += painter_.commandsPainted();
+      const glm::vec3 c = glm::vec3(l.canvasToWorld * glm::vec4(l.size * 0.5f, 0.f, 1.f));
+      canvases_.push_back({dl, l.canvasToWorld, glm::length(c - eye), l.sortOrder});
+    }
+    if (world)
+      for (TextMesh* t : world->texts.items()) {
+        if (t->text.empty()) continue;
+        const float px = std::max(t->fontSize, 1.f);
+        const float wrap = t->maxWidth > 0.f ? t->maxWidth / std::max(t->characterSize, 1e-6f) * px : 0.f;
+        const glm::vec2 block = fonts_.Measure(t->text, px, wrap, t->bold);
+        UiDrawList l = t->BuildDrawList(block);
+        ImDrawList* dl = PooledList();
+        painter_.Paint(l, *dl, UiPainter::Options{glm::vec2(-1e6f), glm::vec2(1e6f), false});
+        canvases_.push_back({dl, l.canvasToWorld, glm::length(t->transform()->position() - eye), 0});
+      }
+    stats_.worldCanvases = int(canvases_.size());
+    struct Item {
+      float distance;
+      int sortOrder;
+      const DrawItem* mesh;
+      const CanvasItem* canvas;
+    };
+    std::vector<Item> items;
+    for (const DrawItem& d : transparent_) items.push_back({d.distance, 0, &d, nullptr});
+    for (const CanvasItem& c : canvases_) items.push_back({c.distance, c.sortOrder, nullptr, &c});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      return a.distance != b.distance ? a.distance > b.distance : a.sortOrder < b.sortOrder;
+    });
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    GLuint current = 0;
+    for (const Item& it : items) {
+      if (it.mesh) {
+        if (current != lit_.id) {
+          glUseProgram(lit_.id);
+          glEnable(GL_CULL_FACE);
+          glDisable(GL_POLYGON_OFFSET_FILL);
+          current = lit_.id;
+        }
+        DrawMesh(*it.mesh);
+        glFrontFace(GL_CCW);
+      } else {
+        if (current != ui_.id) {
+          glUseProgram(ui_.id);
+          glUniform1i(ui_.U("u_tex"), 0);
+          glDisable(GL_CULL_FACE);
+          // Canvases often lie on a surface (a price tag on a shelf edge).
+          glEnable(GL_POLYGON_OFFSET_FILL);
+          glPolygonOffset(-1.f, -4.f);
+          current = ui_.id;
+        }
+        DrawImList(*it.canvas->list, viewProj * it.canvas->canvasToWorld);
+      }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  // Onto the window.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
+  if (view_.samples > 1) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view_.resolveFbo);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.resolveFbo);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                    size == windowSize ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
+  const auto t0 = std::chrono::steady_clock::now();
+  if (lastFrame_.time_since_epoch().count() != 0)
+    inspector_.AddFrameTime(float(std::chrono::duration<double, std::milli>(t0 - lastFrame_).count()));
+  lastFrame_ = t0;
+  stats_ = RenderStats{};
+  const glm::ivec2 windowSize = glm::max(window_.drawableSize(), glm::ivec2(1));
+  Screen::width = windowSize.x;
+  Screen::height = windowSize.y;
+
+  Camera* cam = Camera::main();
+  if (cam && cam->gameObject()->scene() != &scene) cam = nullptr;
+  poolUsed_ = 0;
+  DrawScene(scene, ui, cam, windowSize);
+
+  // Screen overlay: waypoint arrows, then screen canvases.
+  glViewport(0, 0, windowSize.x, windowSize.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(ui_.id);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(ui_.U("u_tex"), 0);
+  const glm::vec2 screen(windowSize);
+  const glm::mat4 ortho = glm::ortho(0.f, screen.x, screen.y, 0.f, -1.f, 1.f);
+
+  RenderWorld* world = scene.FindSystem<RenderWorld>();
+  if (cam && world && !world->waypoints.items().empty()) {
+    ImDrawList* dl = PooledList();
+    painter_.BeginList(*dl, glm::vec2(0.f), screen);
+    const float px = screen.y / 1080.f;
+    for (WaypointArrow* w : world->waypoints.items()) {
+      GameObject* target = w->target.get();
+      if (!target || !target->activeInHierarchy()) continue;
+      const glm::vec3 p = target->transform()->position() + w->offset;
+      const WaypointPlacement place = PlaceWaypoint(*cam, p, screen, w->edgeMargin * px + w->size * px * 0.5f);
+      const glm::vec2 size(w->size * px);
+      if (place.onScreen) {
+        if (!w->showOnScreen) continue;
+        // The pin's tip on the point.
+        painter_.PaintRotated(w->markerSprite, place.position - glm::vec2(0.f, size.y * 0.5f), size, 0.f, w->color, *dl);
+      } else {
+        painter_.PaintRotated(w->arrowSprite, place.position, size, place.angle, w->color, *dl);
+      }
+    }
+    DrawImList(*dl, ortho);
+  }
+
+  screenLists_.clear();
+  for (const UiDrawList& l : ui)
+    if (!l.worldSpace) screenLists_.push_back(&l);
+  std::stable_sort(screenLists_.begin(), screenLists_.end(),
+                   [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
+  for (const UiDrawList* l : screenLists_) {
+    ImDrawList* dl = PooledList();
+    painter_.Paint(*l, *dl, UiPainter::Options{glm::vec2(0.f), screen, true});
+    stats_.uiCommands += painter_.commandsPainted();
+    stats_.uiCommandsCulled += painter_.commandsCulled();
+    DrawImList(*dl, ortho);
+  }
+  stats_.screenCanvases = int(screenLists_.size());
+
+  if (imgui_ && inspector_.open) {
+    ImGui::SetCurrentContext(imgui_);
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    inspector_.Draw(scene, lastStats_);
+    ImGui::Render();
+    glUseProgram(ui_.id);
+    DrawImGuiData(ImGui::GetDrawData());
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+
+  if (options_.keepLastFrame) {
+    EnsureFrameCopy(windowSize);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
+    glBlitFramebuffer(0, 0, windowSize.x, windowSize.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    haveFrame_ = true;
+  }
+  window_.SwapBuffers();
+
+  // Buffers of meshes nobody holds any more.
+  if (++frames_ % 600 == 0)
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.source.expired()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  lastStats_ = stats_;
+}
+
+bool GlRenderer::CaptureFrame(Image& out) {
+  out = Image();
+  if (!options_.keepLastFrame) {
+    Log::Error("screenshots need GlRendererOptions::keepLastFrame");
+    return false;
+  }
+  if (!haveFrame_) return false;
+  Image img(copySize_.x, copySize_.y);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL rows run bottom to top.
+  const std::size_t row = std::size_t(img.width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < img.height / 2; ++y) {
+    uint8_t* a = &img.rgba[std::size_t(y) * row];
+    uint8_t* b = &img.rgba[std::size_t(img.height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  for (std::size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window is opaque
+  out = std::move(img);
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateGlRenderer(Window& window, std::string* error, const GlRendererOptions& options) {
+  auto r = std::make_unique<GlRenderer>(window, options);
+  if (!r->Init(error)) return nullptr;
+  return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/render/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::raster {
+
+bool InPolygon(const std::vector<glm::vec2>& poly, glm::vec2 p) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const glm::vec2 a = poly[i], b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 ab = b - a;
+  const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-12f), 0.f, 1.f);
+  return glm::length(p - (a + ab * t));
+}
+
+float RoundBoxDistance(glm::vec2 p, float halfSize, float radius) {
+  const glm::vec2 q = glm::abs(p) - glm::vec2(halfSize - radius);
+  return glm::length(glm::max(q, glm::vec2(0.f))) + std::min(std::max(q.x, q.y), 0.f) - radius;
+}
+
+namespace {
+void BlendPixel(Image& img, int x, int y, glm::u8vec4 c, float coverage) {
+  if (coverage <= 0.f) return;
+  const float a = float(c.a) / 255.f * coverage;
+  const glm::u8vec4 d = img.At(x, y);
+  const float da = float(d.a) / 255.f;
+  const float outA = a + da * (1.f - a);
+  if (outA <= 0.f) return;
+  glm::u8vec4 o;
+  for (int k = 0; k < 3; ++k)
+    o[k] = uint8_t(std::lround((float(c[k]) * a + float(d[k]) * da * (1.f - a)) / outA));
+  o.a = uint8_t(std::lround(outA * 255.f));
+  img.Set(x, y, o);
+}
+}  // namespace
+
+void Fill(Image& img, const Shape& shape, glm::u8vec4 color) {
+  constexpr int kSamples = 4;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      int hits = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const glm::vec2 p((float(x) + (float(sx) + 0.5f) / kSamples) / float(img.width) * 2.f - 1.f,
+                            (float(y) + (float(sy) + 0.5f) / kSamples) / float(img.height) * 2.f - 1.f);
+          hits += shape(p) ? 1 : 0;
+        }
+      BlendPixel(img, x, y, color, float(hits) / float(kSamples * kSamples));
+    }
+}
+
+void BlendMask(Image& img, const unsigned char* mask, int w, int h, int stride, int x0, int y0, glm::u8vec4 color) {
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) BlendPixel(img, x0 + x, y0 + y, color, float(mask[y * stride + x]) / 255.f);
+}
+
+}  // namespace engine::raster

@@ -1,0 +1,17 @@
+#pragma once
+// Scene-wide drawing settings the game writes.
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct RenderSettings {
+  // Light that reaches every surface regardless of the directional light.
+  static inline glm::vec4 ambientLight{0.42f, 0.42f, 0.46f, 1.f};
+  // The 3D view is drawn into a target of renderScale x the window size and scaled to the
+  // window (screen canvases are always drawn at full resolution). Clamped to [0.25, 2].
+  static inline float renderScale = 1.f;
+  // Multisample count of the 3D view; 0 or 1 turns it off.
+  static inline int antiAliasing = 4;
+};
+
+}  // namespace engine
