@@ -2,6 +2,7 @@
 // A timeline of tweens, intervals and callbacks played as one tween. Tweens handed to a
 // sequence are driven by it from then on (add them before the sequence begins). A child whose
 // target is destroyed is dropped; the rest of the timeline plays on. Sequences do not loop.
+// Like a value tween, a sequence without a link (SetLink) ends when the scene is replaced.
 //
 //   Sequence s = Sequence::Create();
 //   s.Append(Tween::Move(t, a, 0.5f)).AppendInterval(0.2f).Append(Tween::Move(t, b, 0.5f));
