@@ -31,7 +31,6 @@ class Joystick final : public Component, public IPointerDownHandler, public IDra
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
-  bool UseDragThreshold() const override { return false; }
 
  private:
   void Follow(const PointerEventData& e);

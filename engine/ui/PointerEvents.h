@@ -44,9 +44,10 @@ struct IDragHandler {
   virtual void OnBeginDrag(PointerEventData&) {}
   virtual void OnDrag(PointerEventData& e) = 0;
   virtual void OnEndDrag(PointerEventData&) {}
-  // False: drag from the first movement (sliders, sticks). True: only once the pointer has
-  // moved past the drag threshold, so that taps inside a scroll view stay taps.
-  virtual bool UseDragThreshold() const { return true; }
+  // False: drag events from the first movement (sliders, sticks, world objects that judge the
+  // distance themselves). True: only once the pointer has moved past the drag threshold, so that
+  // taps inside a scroll view stay taps.
+  virtual bool UseDragThreshold() const { return false; }
   // A receiver may decline drags it has no use for, so that an ancestor (a scroll view) gets them.
   virtual bool WantsDrag() const { return true; }
 };

@@ -39,6 +39,7 @@ class ScrollRect final : public UiComponent, public IDragHandler, public IScroll
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnScroll(PointerEventData& e) override;
+  bool UseDragThreshold() const override { return true; }
 
  private:
   friend class UiLayoutPass;

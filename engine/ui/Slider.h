@@ -38,7 +38,6 @@ class Slider final : public Selectable, public IDragHandler {
 
   void OnPointerDown(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
-  bool UseDragThreshold() const override { return false; }
 
  private:
   float Clamp(float v) const;

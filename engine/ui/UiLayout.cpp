@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -34,6 +35,15 @@ float AlignX(TextAnchor a) { return 0.5f * static_cast<float>(static_cast<int>(a
 float AlignDown(TextAnchor a) { return 0.5f * static_cast<float>(static_cast<int>(a) / 3); }
 
 UiRect Normalized(glm::vec2 a, glm::vec2 b) { return {glm::min(a, b), glm::max(a, b)}; }
+
+// RectTransform is final, so an exact type test finds it; cheaper than a cast per component.
+RectTransform* RectOf(GameObject* g) {
+  for (const auto& c : g->components()) {
+    Component& comp = *c;
+    if (typeid(comp) == typeid(RectTransform) && !comp.IsDestroyPending()) return static_cast<RectTransform*>(&comp);
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -144,7 +154,7 @@ void UiLayoutPass::Visit(GameObject* g, const Frame& pf, const UiRect& parentRec
     --depth_;
     return;
   }
-  RectTransform* rt = g->GetComponent<RectTransform>();
+  RectTransform* rt = RectOf(g);
   UiParts scratch;
   const UiParts& P = PartsOf(g, rt, scratch);
 
@@ -181,7 +191,7 @@ void UiLayoutPass::Visit(GameObject* g, const Frame& pf, const UiRect& parentRec
     rt->pixelRect_ = px;
     rt->visibleRect_ = visible;
     rt->pixelsPerUnit_ = ppu;
-    rt->canvas_ = frame_->canvas;
+    if (rt->canvas_.get() != frame_->canvas) rt->canvas_ = frame_->canvas;
     rt->layoutSerial_ = serial_;
   }
 
@@ -192,7 +202,7 @@ void UiLayoutPass::Visit(GameObject* g, const Frame& pf, const UiRect& parentRec
   }
   Selectable* sel = Live(P.selectable);
   if (sel) {
-    if (Graphic* tg = sel->ResolveTargetGraphic()) {
+    if (Graphic* tg = sel->targetGraphic ? sel->targetGraphic.get() : P.graphic) {
       tg->tint_ = sel->CurrentTint(st.interactable);
       tg->tintSerial_ = serial_;
     }
@@ -345,7 +355,7 @@ glm::vec2 UiLayoutPass::NativeSize(const RectTransform* rt) const {
 }
 
 glm::vec2 UiLayoutPass::Preferred(GameObject* g, float availableWidth) {
-  RectTransform* rt = g->GetComponent<RectTransform>();
+  RectTransform* rt = RectOf(g);
   UiParts scratch;
   const UiParts& P = PartsOf(g, rt, scratch);
   glm::vec2 pref = NativeSize(rt);
@@ -382,12 +392,12 @@ glm::vec2 UiLayoutPass::ChildSize(GameObject* g, RectTransform* rt, bool control
   return size;
 }
 
-void UiLayoutPass::Children(GameObject* g, bool controlW, bool controlH, std::vector<Child>& out) {
+void UiLayoutPass::Children(GameObject* g, bool controlW, bool controlH, std::vector<Child>& out, bool sizes) {
   out.clear();
   for (Transform* t : g->transform()->children()) {
     GameObject* c = t->gameObject();
     if (!c->activeSelf() || c->IsDestroyPending()) continue;
-    RectTransform* rt = c->GetComponent<RectTransform>();
+    RectTransform* rt = RectOf(c);
     if (!rt) continue;
     UiParts scratch;
     const UiParts& P = PartsOf(c, rt, scratch);
@@ -395,7 +405,7 @@ void UiLayoutPass::Children(GameObject* g, bool controlW, bool controlH, std::ve
     if (e && e->ignoreLayout) continue;
     glm::vec2 flex(0.f);
     if (e) flex = {std::max(0.f, e->flexibleWidth), std::max(0.f, e->flexibleHeight)};
-    out.push_back({c, rt, ChildSize(c, rt, controlW, controlH), flex});
+    out.push_back({c, rt, sizes ? ChildSize(c, rt, controlW, controlH) : glm::vec2(0.f), flex});
   }
 }
 
@@ -443,8 +453,8 @@ glm::vec2 UiLayoutPass::GroupPreferred(LayoutGroup* group, GameObject* g, float 
   std::vector<Child> kids;
   if (group->kind() == LayoutGroup::Kind::Grid) {
     auto* grid = static_cast<GridLayoutGroup*>(group);
-    Children(g, false, false, kids);
-    const glm::vec2 own = NativeSize(g->GetComponent<RectTransform>());
+    Children(g, false, false, kids, false);
+    const glm::vec2 own = NativeSize(RectOf(g));
     const GridShape s = ShapeOf(*grid, static_cast<int>(kids.size()), glm::vec2(availableWidth, own.y) - padSum);
     const glm::vec2 used(static_cast<float>(s.usedCols), static_cast<float>(s.usedRows));
     return padSum + used * grid->cellSize + glm::max(used - 1.f, glm::vec2(0.f)) * grid->spacing;
@@ -532,7 +542,7 @@ void UiLayoutPass::ArrangeGrid(GridLayoutGroup* group, GameObject* g, const UiRe
   const UiRect in{{rect.min.x + pad.x, rect.min.y + pad.w}, {rect.max.x - pad.y, rect.max.y - pad.z}};
   const glm::vec2 inner = glm::max(in.size(), glm::vec2(0.f));
   std::vector<Child> kids;
-  Children(g, false, false, kids);
+  Children(g, false, false, kids, false);
   const int n = static_cast<int>(kids.size());
   if (n == 0) return;
   const GridShape s = ShapeOf(*group, n, inner);

@@ -48,7 +48,7 @@ class UiLayoutPass {
   glm::vec2 Preferred(GameObject* g, float availableWidth);
   glm::vec2 NativeSize(const RectTransform* rt) const;
   glm::vec2 ChildSize(GameObject* g, RectTransform* rt, bool controlW, bool controlH);
-  void Children(GameObject* g, bool controlW, bool controlH, std::vector<Child>& out);
+  void Children(GameObject* g, bool controlW, bool controlH, std::vector<Child>& out, bool sizes = true);
   glm::vec2 GroupPreferred(LayoutGroup* group, GameObject* g, float availableWidth);
   void Arrange(LayoutGroup* group, GameObject* g, const UiRect& rect);
   void ArrangeLinear(HorizontalOrVerticalLayoutGroup* group, bool vertical, GameObject* g, const UiRect& rect);

@@ -9,8 +9,9 @@
 
 using namespace engine;
 
-namespace {
+namespace uitest {
 
+// Outside the anonymous namespace: clang flags the component macro's constant there as unused.
 class Tappable : public Behaviour,
                  public IPointerDownHandler,
                  public IPointerUpHandler,
@@ -30,6 +31,12 @@ class Tappable : public Behaviour,
     if (log.find("drag") == std::string::npos) log += "drag ";
   }
 };
+
+}  // namespace uitest
+
+namespace {
+
+using uitest::Tappable;
 
 class WorldTapTest : public uitest::UiTest {
  protected:
@@ -98,9 +105,11 @@ TEST_F(WorldTapTest, DragAcrossAnObjectAlsoTurnsTheView) {
   look->AddComponent<TouchPad>();
   auto* input = scene->GetSystem<InputSystem>();
   Input::Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 7, {960, 540}));
+  Input::Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 7, {963, 540}));
+  input->BeginFrame();
+  EXPECT_EQ(target->log, "down drag ");  // from the first pixel: the object judges distances itself
   Input::Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 7, {1000, 540}));
   input->BeginFrame();
-  EXPECT_EQ(target->log, "down drag ");
   EXPECT_GT(Input::GetAxis("RotationX"), 0.f);
   Input::Feed(InputEvent::Pointer(InputEvent::Type::PointerUp, 7, {1000, 540}));
   input->BeginFrame();
