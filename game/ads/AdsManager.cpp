@@ -8,6 +8,7 @@
 #include "engine/data/DataValue.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/Application.h"
+#include "engine/ui/Button.h"
 #include "game/ads/AdMobAdsProvider.h"
 #include "game/ads/AdmobRectBanner.h"
 #include "game/remoteconfig/RemoteConfigManager.h"
@@ -109,6 +110,13 @@ void AdsManager::LoadScene() {
   if (internetConnectivityPanelPrefab && !_internetConnectivityPanel) {
     _internetConnectivityPanel = engine::Instantiate(internetConnectivityPanelPrefab.get(), transform());
     _internetConnectivityPanel->name = "InternetConnectivityPanel";
+    // The notice's own button puts it away.
+    if (auto* ok = _internetConnectivityPanel->GetComponentInChildren<engine::Button>(true)) {
+      engine::Ref<engine::GameObject> panel(_internetConnectivityPanel.get());
+      ok->onClick.AddListener([panel] {
+        if (panel) panel->SetActive(false);
+      });
+    }
   }
 }
 

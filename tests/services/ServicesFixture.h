@@ -15,7 +15,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/core/Screen.h"
 #include "engine/services/Application.h"
+#include "engine/services/ServiceOverlay.h"
 #include "engine/services/ServiceSettings.h"
 
 namespace svctest {
@@ -34,14 +36,20 @@ class ServicesTest : public ::testing::Test {
     fs::create_directories(dir);
     engine::ServiceConfig::SetStateDir(dir.string());
     OpenPrefs();
+    engine::Screen::width = 1920;
+    engine::Screen::height = 1080;
+    engine::Screen::dpi = 160.f;
     logStart = engine::Log::lastSeq();
     scene = std::make_unique<engine::Scene>();
+    engine::InstallServices(*scene);
   }
   void TearDown() override {
     scene.reset();
     engine::PreferenceStore::CloseInstance();
     engine::ServiceConfig::Reset();
     engine::Application::ResetForTests();
+    engine::Screen::width = 1280;
+    engine::Screen::height = 720;
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
@@ -57,6 +65,7 @@ class ServicesTest : public ::testing::Test {
     OpenPrefs();
     logStart = engine::Log::lastSeq();
     scene = std::make_unique<engine::Scene>();
+    engine::InstallServices(*scene);
   }
 
   void Step(double seconds, double dt = 1.0 / 60) {
@@ -76,6 +85,12 @@ class ServicesTest : public ::testing::Test {
   }
 
   bool Logged(const std::string& text) const { return engine::Log::Contains(text, logStart); }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (auto& l : engine::Log::Since(logStart))
+      if (l.level == engine::LogLevel::Error) out.push_back(l.text);
+    return out;
+  }
   int CountLogged(const std::string& text) const {
     int n = 0;
     for (auto& l : engine::Log::Since(logStart))

@@ -296,8 +296,7 @@ TEST_F(AdsTest, TheSdkConsentRoutes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NextRun();
-    std::error_code ec;
-    fs::remove(dir / ConsentService::kStateFileName, ec);
+    ConsentService::Get().Reset();  // each route starts from a device that never answered
     Make();
     ConsentSettings s;
     s.latency = 0.1;

@@ -1,0 +1,138 @@
+#include "game/ads/AdsPanels.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ads/ConsentManager.h"
+
+using namespace engine;
+
+namespace {
+
+const glm::vec4 kInk{0.12f, 0.12f, 0.15f, 1.f};
+const glm::vec4 kPaper{0.98f, 0.97f, 0.94f, 1.f};
+const glm::vec4 kGreen{0.18f, 0.58f, 0.32f, 1.f};
+const glm::vec4 kGrey{0.55f, 0.57f, 0.62f, 1.f};
+
+RectTransform* RT(GameObject* g) { return g->GetComponent<RectTransform>(); }
+
+// An element by its centre, in reference units from the parent's centre (y up).
+GameObject* At(const char* name, GameObject* parent, glm::vec2 centre, glm::vec2 size) {
+  GameObject* g = CreateUiObject(name, parent->transform());
+  RT(g)->Place({0.5f, 0.5f}, centre, size);
+  return g;
+}
+
+Text* AddText(GameObject* g, const std::string& text, float size, UiTextAlign align, glm::vec4 color = kInk) {
+  auto* t = g->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->alignment = align;
+  t->color = color;
+  t->raycastTarget = false;
+  return t;
+}
+
+Button* AddButton(const char* name, GameObject* parent, glm::vec2 centre, glm::vec2 size, const std::string& label,
+                  glm::vec4 color) {
+  GameObject* g = At(name, parent, centre, size);
+  auto* img = g->AddComponent<Image>();
+  img->color = color;
+  img->rounding = 14.f;
+  auto* b = g->AddComponent<Button>();
+  GameObject* l = CreateUiObject("Text", g->transform());
+  RT(l)->Stretch();
+  AddText(l, label, 38.f, UiTextAlign::MiddleCenter, glm::vec4(1.f))->bold = true;
+  return b;
+}
+
+// A full-screen shade that keeps presses off the game, with a card in the middle.
+GameObject* Backdrop(const char* name, Transform* parent, glm::vec2 cardSize, GameObject*& card) {
+  GameObject* root = CreateUiObject(name, parent);
+  root->SetActive(false);  // a template: nothing in it wakes
+  RT(root)->Stretch();
+  root->AddComponent<Image>()->color = {0.f, 0.f, 0.f, 0.6f};
+  card = At("Card", root, {0.f, 0.f}, cardSize);
+  auto* img = card->AddComponent<Image>();
+  img->color = kPaper;
+  img->rounding = 24.f;
+  return root;
+}
+
+}  // namespace
+
+GameObject* BuildConsentDialogue(Transform* parent) {
+  GameObject* card = nullptr;
+  GameObject* root = Backdrop("ConsentDialogueTemplate", parent, {1100.f, 720.f}, card);
+  AddText(At("Title", card, {0.f, 270.f}, {1000.f, 80.f}), "Before you start", 56.f, UiTextAlign::MiddleCenter)->bold = true;
+  AddText(At("Body", card, {0.f, 160.f}, {960.f, 120.f}),
+          "Tovi Mart shows ads to stay free. Tell us your age and accept to continue.", 36.f, UiTextAlign::MiddleCenter);
+  Text* age = AddText(At("AgeCounter", card, {0.f, 50.f}, {600.f, 70.f}), "0 Year(s) old", 44.f, UiTextAlign::MiddleCenter);
+
+  GameObject* track = At("AgeSlider", card, {0.f, -40.f}, {800.f, 40.f});
+  auto* trackImg = track->AddComponent<Image>();
+  trackImg->color = {0.82f, 0.82f, 0.85f, 1.f};
+  trackImg->rounding = 20.f;
+  auto* slider = track->AddComponent<Slider>();
+  slider->wholeNumbers = true;
+  slider->SetMinValue(0.f);
+  slider->SetMaxValue(100.f);
+  slider->SetValueWithoutNotify(0.f);
+  GameObject* fill = CreateUiObject("Fill", track->transform());
+  RT(fill)->Stretch();
+  auto* fillImg = fill->AddComponent<Image>();
+  fillImg->color = kGreen;
+  fillImg->rounding = 20.f;
+  fillImg->raycastTarget = false;
+  slider->fillRect = RT(fill);
+  GameObject* handleArea = CreateUiObject("HandleArea", track->transform());
+  RT(handleArea)->Stretch();
+  GameObject* handle = At("Handle", handleArea, {0.f, 0.f}, {56.f, 56.f});
+  auto* handleImg = handle->AddComponent<Image>();
+  handleImg->color = glm::vec4(1.f);
+  handleImg->rounding = 28.f;
+  handleImg->raycastTarget = false;
+  slider->handleRect = RT(handle);
+
+  Button* accept = AddButton("ContinueButton", card, {0.f, -150.f}, {420.f, 100.f}, "Accept and continue", kGreen);
+  accept->interactable = false;
+  Button* privacy = AddButton("PrivacyPolicyButton", card, {-260.f, -280.f}, {460.f, 80.f}, "Privacy policy", kGrey);
+  Button* terms = AddButton("TermsOfUseButton", card, {260.f, -280.f}, {460.f, 80.f}, "Terms of use", kGrey);
+
+  auto* cm = root->AddComponent<ConsentManager>();
+  cm->ageCounter = age;
+  cm->continueButton = accept;
+  cm->consentDialogue = root;
+  cm->ageSlider = slider;
+  cm->privacyPolicyButton = privacy;
+  cm->termsOfUseButton = terms;
+  return root;
+}
+
+GameObject* BuildNoRewardAdPanel(Transform* parent) {
+  GameObject* root = CreateUiObject("NoRewardAdPanelTemplate", parent);
+  root->SetActive(false);
+  RT(root)->Place({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 200.f});
+  auto* img = root->AddComponent<Image>();
+  img->color = {0.12f, 0.12f, 0.15f, 0.92f};
+  img->rounding = 24.f;
+  GameObject* label = CreateUiObject("Text", root->transform());
+  RT(label)->Stretch({30.f, 20.f}, {30.f, 20.f});
+  AddText(label, "No video available right now.\nPlease try again in a moment.", 40.f, UiTextAlign::MiddleCenter,
+          glm::vec4(1.f));
+  return root;
+}
+
+GameObject* BuildInternetConnectivityPanel(Transform* parent) {
+  GameObject* card = nullptr;
+  GameObject* root = Backdrop("InternetConnectivityPanelTemplate", parent, {1000.f, 460.f}, card);
+  AddText(At("Title", card, {0.f, 140.f}, {900.f, 80.f}), "No internet connection", 54.f, UiTextAlign::MiddleCenter)->bold =
+      true;
+  AddText(At("Body", card, {0.f, 30.f}, {880.f, 120.f}),
+          "Some features need a connection. Check your network and come back.", 36.f, UiTextAlign::MiddleCenter);
+  AddButton("OkButton", card, {0.f, -140.f}, {320.f, 100.f}, "OK", kGreen);
+  return root;
+}
