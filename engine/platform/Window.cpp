@@ -169,6 +169,11 @@ glm::ivec2 Window::windowSize() const {
   return {w, h};
 }
 
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
+  UpdateScreen();
+}
+
 void Window::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("full screen switch failed: ") + SDL_GetError());
@@ -189,24 +194,6 @@ void Window::UpdateScreen() {
     const glm::ivec2 ws = windowSize();
     Screen::dpi = ddpi * (ws.x > 0 ? float(d.x) / float(ws.x) : 1.f);
   }
-}
-
-int Window::FingerSlot(int64_t id, bool create) {
-  for (const Finger& f : fingers_)
-    if (f.id == id) return f.slot;
-  if (!create) return -1;
-  int slot = 1;
-  for (bool taken = true; taken; ++slot) {
-    taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.slot == slot; });
-    if (!taken) break;
-  }
-  fingers_.push_back({id, slot, {0.f, 0.f}});
-  return slot;
-}
-
-void Window::ReleaseFinger(int64_t id) {
-  fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; }),
-                 fingers_.end());
 }
 
 std::vector<PlatformEvent> Window::PumpEvents() {
@@ -262,15 +249,15 @@ void Window::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
               out.push_back(c);
             }
           mouseButtons_ = 0;
-          for (const Finger& f : fingers_) {
+          for (const PointerSlots::Contact& f : fingers_.contacts()) {
             PlatformEvent c = ev;
             c.type = PlatformEventType::PointerCancel;
             c.pointerId = f.slot;
             c.touch = true;
-            c.position = f.pos;
+            c.position = f.position;
             out.push_back(c);
           }
-          fingers_.clear();
+          fingers_.Clear();
           ev.type = PlatformEventType::FocusLost;
           out.push_back(ev);
           break;
@@ -334,19 +321,19 @@ void Window::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       const glm::vec2 p(e.tfinger.x * float(ds.x), e.tfinger.y * float(ds.y));
-      const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      const int slot = fingers_.Acquire(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (slot < 0) break;  // motion or release of a finger we never saw go down
-      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.slot == slot; });
+      PointerSlots::Contact* it = fingers_.Find(e.tfinger.fingerId);
       ev.type = e.type == SDL_FINGERDOWN   ? PlatformEventType::PointerDown
                 : e.type == SDL_FINGERUP ? PlatformEventType::PointerUp
                                          : PlatformEventType::PointerMove;
       ev.pointerId = slot;
       ev.touch = true;
       ev.position = p;
-      ev.delta = e.type == SDL_FINGERDOWN ? glm::vec2(0.f) : p - it->pos;
+      ev.delta = e.type == SDL_FINGERDOWN ? glm::vec2(0.f) : p - it->position;
       ev.pressure = e.tfinger.pressure;
-      it->pos = p;
-      if (e.type == SDL_FINGERUP) ReleaseFinger(e.tfinger.fingerId);
+      it->position = p;
+      if (e.type == SDL_FINGERUP) fingers_.Release(e.tfinger.fingerId);
       out.push_back(ev);
       break;
     }

@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/platform/PlatformEvent.h"
+#include "engine/platform/PointerSlots.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -51,6 +52,8 @@ class Window {
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
 
+  // Window size in screen points (ignored while full screen).
+  void SetSize(int width, int height);
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
@@ -79,8 +82,6 @@ class Window {
   Window() = default;
   void Translate(const SDL_Event& e, std::vector<PlatformEvent>& out);
   void UpdateScreen();
-  int FingerSlot(int64_t fingerId, bool create);
-  void ReleaseFinger(int64_t fingerId);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -89,12 +90,7 @@ class Window {
   bool fullscreen_ = false;
   glm::vec2 mouse_{0.f};
   uint32_t mouseButtons_ = 0;
-  struct Finger {
-    int64_t id;
-    int slot;
-    glm::vec2 pos;
-  };
-  std::vector<Finger> fingers_;
+  PointerSlots fingers_;
   uint64_t startTicks_ = 0;
 };
 

@@ -13,7 +13,7 @@ class Outline final : public Component {
   TOVI_COMPONENT(Outline)
  public:
   glm::vec4 color{1.f, 0.85f, 0.2f, 1.f};
-  float width = 6.f;  // pixels of a 1080-pixel-high screen (scaled with the window)
+  float width = 8.f;  // pixels of a 1080-pixel-high screen (scaled with the window)
 
   void Fields(FieldVisitor& v) override {
     Component::Fields(v);

@@ -43,15 +43,22 @@ void BlendPixel(Image& img, int x, int y, glm::u8vec4 c, float coverage) {
 
 void Fill(Image& img, const Shape& shape, glm::u8vec4 color) {
   constexpr int kSamples = 4;
+  const glm::vec2 px(2.f / float(img.width), 2.f / float(img.height));
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x) {
+      const glm::vec2 corner(float(x) * px.x - 1.f, float(y) * px.y - 1.f);
+      // Pixels whose corners and centre agree are wholly in or out (shapes here have no
+      // details smaller than a pixel); only edge pixels are sampled finely.
+      const bool c0 = shape(corner), c1 = shape(corner + glm::vec2(px.x, 0.f)), c2 = shape(corner + glm::vec2(0.f, px.y)),
+                 c3 = shape(corner + px), cc = shape(corner + px * 0.5f);
+      if (c0 == c1 && c1 == c2 && c2 == c3 && c3 == cc) {
+        if (cc) BlendPixel(img, x, y, color, 1.f);
+        continue;
+      }
       int hits = 0;
       for (int sy = 0; sy < kSamples; ++sy)
-        for (int sx = 0; sx < kSamples; ++sx) {
-          const glm::vec2 p((float(x) + (float(sx) + 0.5f) / kSamples) / float(img.width) * 2.f - 1.f,
-                            (float(y) + (float(sy) + 0.5f) / kSamples) / float(img.height) * 2.f - 1.f);
-          hits += shape(p) ? 1 : 0;
-        }
+        for (int sx = 0; sx < kSamples; ++sx)
+          hits += shape(corner + glm::vec2((float(sx) + 0.5f) / kSamples * px.x, (float(sy) + 0.5f) / kSamples * px.y)) ? 1 : 0;
       BlendPixel(img, x, y, color, float(hits) / float(kSamples * kSamples));
     }
 }

@@ -1,0 +1,237 @@
+// Renders small scenes offscreen (SDL_VIDEODRIVER=offscreen, Mesa) on both GL backends and checks
+// facts of the picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "tests/render/DemoScene.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+Rgb Px(const Image& img, glm::vec2 p) {
+  const glm::u8vec4 c = img.At(int(p.x), int(p.y));
+  return {c.r, c.g, c.b};
+}
+bool IsDark(Rgb c) { return c.r + c.g + c.b < 200; }
+
+class RenderGui : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    WindowOptions o;
+    o.width = 640;
+    o.height = 360;
+    o.gles = GetParam();
+    o.vsync = false;
+    o.highDpi = false;
+    std::string error;
+    window_ = Window::Open(o, &error);
+    ASSERT_TRUE(window_) << error;
+    ASSERT_EQ(window_->gles(), GetParam());
+    renderer_ = CreateGlRenderer(*window_, &error);
+    ASSERT_TRUE(renderer_) << error;
+    RenderSettings::renderScale = 1.f;
+    RenderSettings::antiAliasing = 4;
+  }
+  void TearDown() override {
+    scene_.reset();
+    renderer_.reset();
+    window_.reset();
+    RenderSettings::renderScale = 1.f;
+  }
+  glm::vec2 screen() const { return {float(Screen::width), float(Screen::height)}; }
+  Image Draw(const std::vector<UiDrawList>& ui = {}) {
+    window_->PumpEvents();
+    scene_->Frame(1.0 / 60);
+    renderer_->Render(*scene_, ui);
+    Image img;
+    EXPECT_TRUE(renderer_->CaptureFrame(img));
+    return img;
+  }
+  std::string Save(const Image& img, const std::string& name) {
+    const std::string path = std::string(TOVI_BINARY_DIR) + "/tests/render/" + name + (GetParam() ? "-gles" : "-gl") + ".png";
+    SavePng(path, img);
+    return path;
+  }
+  glm::vec2 ScreenOf(const char* object, glm::vec3 offset = {0, 0, 0}) {
+    GameObject* g = GameObject::Find(object);
+    EXPECT_TRUE(g) << object;
+    return glm::vec2(Camera::main()->WorldToScreenPoint(g->transform()->position() + offset));
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<Scene> scene_ = std::make_unique<Scene>();
+};
+
+// The demo shop: not blank, each object where the camera says it is, in its colour, with its
+// glow, outline, transparency, label and waypoint arrow.
+TEST_P(RenderGui, SceneObjectsAppearWhereAndHowTheyShould) {
+  demo::BuildShop();
+  const Image img = Draw();
+  Save(img, "shop");
+  ASSERT_EQ(img.width, Screen::width);
+  ASSERT_EQ(img.height, Screen::height);
+
+  // Sky in the top corner is the camera's background colour.
+  const Rgb sky = Px(img, {5, 5});
+  EXPECT_NEAR(sky.r, 140, 3);
+  EXPECT_NEAR(sky.g, 179, 3);
+  EXPECT_NEAR(sky.b, 217, 3);
+  // The red box's front face (facing the camera and the light) is red.
+  const Rgb red = Px(img, ScreenOf("Red Box", {0, 0, -0.5f}));
+  EXPECT_GT(red.r, 150);
+  EXPECT_LT(red.g, 60);
+  EXPECT_LT(red.b, 60);
+  // The emissive sphere is brighter than its base colour could be lit.
+  const Rgb glow = Px(img, ScreenOf("Glow Sphere", {0, 0, -0.5f}));
+  EXPECT_GT(glow.b, 240);
+  EXPECT_GT(glow.g, 150);
+  // The ghost over the floor is a mix of its green and what lies behind.
+  const Rgb ghost = Px(img, ScreenOf("Ghost", {0.6f, 0.45f, -0.5f}));
+  EXPECT_GT(ghost.g, ghost.r + 20);
+  EXPECT_GT(ghost.r, 80);  // not opaque green
+  // The outline: going right from the crate's centre, crate brown turns into outline yellow
+  // before the floor.
+  const glm::vec2 crate = ScreenOf("Crate");
+  bool sawOutline = false;
+  for (int x = int(crate.x); x < img.width && !sawOutline; ++x) {
+    const Rgb c = Px(img, {float(x), crate.y});
+    sawOutline = c.r > 200 && c.g > 170 && c.b < 90;
+  }
+  EXPECT_TRUE(sawOutline);
+  // The world label above the crate has dark letters.
+  const glm::vec2 label = ScreenOf("Label");
+  int dark = 0;
+  for (int y = -8; y <= 8; ++y)
+    for (int x = -40; x <= 40; ++x) dark += IsDark(Px(img, label + glm::vec2(x, y)));
+  EXPECT_GT(dark, 40);
+  // The far target is behind and to the right: a yellow arrow near the right edge.
+  int arrow = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = img.width - 60; x < img.width; ++x) {
+      const Rgb c = Px(img, {float(x), float(y)});
+      arrow += c.r > 220 && c.g > 170 && c.b < 60;
+    }
+  EXPECT_GT(arrow, 100);
+}
+
+// A label drawn from a UiDrawList text command: dark glyph pixels inside where the metrics put
+// the text, none elsewhere on the white panel; alignment moves it to the right.
+TEST_P(RenderGui, UiTextCommandDrawsItsLabel) {
+  demo::CameraAndLight();
+  const std::string text = "Checkout";
+  const glm::vec2 size = renderer_->textMetrics().Measure(text, 32, 0);
+  UiDrawList l;
+  UiCommand panel;
+  panel.type = UiCommandType::Rect;
+  panel.min = {100, 100};
+  panel.max = {500, 200};
+  panel.color = {1, 1, 1, 1};
+  l.commands.push_back(panel);
+  UiCommand label;
+  label.type = UiCommandType::Text;
+  label.min = panel.min;
+  label.max = panel.max;
+  label.runs = {{text, {0.05f, 0.05f, 0.05f, 1}}};
+  label.fontSize = 32;
+  label.align = UiTextAlign::MiddleLeft;
+  l.commands.push_back(label);
+  label.align = UiTextAlign::LowerRight;
+  label.runs = {{"OK", {0.8f, 0.05f, 0.05f, 1}}};
+  l.commands.push_back(label);
+
+  const Image img = Draw({l});
+  Save(img, "label");
+  int inside = 0, outside = 0, red = 0;
+  for (int y = 100; y < 200; ++y)
+    for (int x = 100; x < 500; ++x) {
+      const Rgb c = Px(img, {float(x), float(y)});
+      const bool inText = x < 100 + size.x + 1 && y >= 150 - size.y / 2 - 1 && y <= 150 + size.y / 2 + 1;
+      if (IsDark(c)) (inText ? inside : outside)++;
+      if (c.r > 150 && c.g < 90) {
+        red++;
+        EXPECT_GT(x, 400);  // right aligned
+        EXPECT_GT(y, 160);  // at the bottom
+      }
+    }
+  EXPECT_GT(inside, 150);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(red, 30);
+  // Outside the panel the 3D view shows through.
+  const Rgb sky = Px(img, {50, 50});
+  EXPECT_GT(sky.b, 200);
+}
+
+// At half render scale the 3D view is drawn small and stretched over the whole window; the
+// screen UI stays sharp at full size.
+TEST_P(RenderGui, RenderScaleKeepsThePictureInPlace) {
+  demo::BuildShop();
+  const Image full = Draw();
+  RenderSettings::renderScale = 0.5f;
+  UiDrawList ui;
+  UiCommand rect;
+  rect.type = UiCommandType::Rect;
+  rect.min = {11, 301};
+  rect.max = {111, 351};
+  ui.commands.push_back(rect);
+  const Image half = Draw({ui});
+  Save(half, "half-scale");
+  EXPECT_EQ(renderer_->stats().viewSize, glm::ivec2(Screen::width / 2, Screen::height / 2));
+  ASSERT_EQ(half.width, full.width);
+  const Rgb red = Px(half, ScreenOf("Red Box", {0, 0, -0.5f}));
+  EXPECT_GT(red.r, 150);
+  EXPECT_LT(red.g, 60);
+  const Rgb sky = Px(half, {float(half.width) - 200, 5});
+  EXPECT_NEAR(sky.b, 217, 3);
+  // The screen rectangle has single-pixel edges: it was not scaled with the view.
+  const Rgb in = Px(half, {110, 320}), out = Px(half, {111, 320});
+  EXPECT_EQ(in.r + in.g + in.b, 765);
+  EXPECT_LT(out.r + out.g + out.b, 700);
+}
+
+TEST_P(RenderGui, ScreenshotMatchesTheFrameAndFollowsResizes) {
+  demo::BuildShop();
+  Image frame = Draw();
+  const std::string path = std::string(TOVI_BINARY_DIR) + "/tests/render/screenshot-test.png";
+  std::filesystem::remove(path);
+  ASSERT_TRUE(renderer_->SaveScreenshot(path));
+  const Image back = LoadImageFile(path);
+  ASSERT_EQ(back.width, frame.width);
+  ASSERT_EQ(back.height, frame.height);
+  EXPECT_EQ(back.rgba, frame.rgba);
+  EXPECT_FALSE(renderer_->SaveScreenshot("/nonexistent-folder/x.png"));
+
+  window_->SetSize(320, 240);
+  frame = Draw();
+  EXPECT_EQ(frame.width, 320);
+  EXPECT_EQ(frame.height, 240);
+  EXPECT_EQ(Screen::width, 320);
+  const Rgb red = Px(frame, ScreenOf("Red Box", {0, 0, -0.5f}));
+  EXPECT_GT(red.r, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RenderGui, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+
+TEST(NullRenderer, HeadlessHasMetricsButNoPicture) {
+  auto r = CreateNullRenderer();
+  Scene scene;
+  demo::BuildShop();
+  r->Render(scene, {demo::Hud({1280, 720})});
+  EXPECT_TRUE(r->isNull());
+  EXPECT_EQ(r->stats().screenCanvases, 1);
+  EXPECT_GT(r->textMetrics().Measure("abc", 20, 0).x, 10.f);
+  EXPECT_FALSE(r->SaveScreenshot(std::string(TOVI_BINARY_DIR) + "/tests/render/never.png"));
+}
+
+}  // namespace
