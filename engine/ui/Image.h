@@ -13,6 +13,8 @@ class Image final : public Graphic {
   std::string sprite;  // "" draws plain colour
   UiFillMethod fillMethod = UiFillMethod::None;
   float fillAmount = 1.f;  // drawn clamped to 0..1
+  // Where the fill starts: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top; Radial360
+  // 0 top, 1 right, 2 bottom, 3 left, growing clockwise.
   int fillOrigin = 0;
   float rounding = 0.f;  // corner radius in canvas units
 

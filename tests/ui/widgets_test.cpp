@@ -4,6 +4,7 @@
 
 #include "UiFixture.h"
 #include "engine/input/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
@@ -131,6 +132,10 @@ TEST_F(WidgetsTest, InputFieldEditing) {
     return f;
   };
   InputField* name = makeField("Name", {0, 0});
+  GameObject* hint = engine::CreateUiObject("Placeholder", name->transform());
+  name->placeholder = hint->AddComponent<Text>();
+  ui->Rebuild();
+  EXPECT_TRUE(name->placeholder->enabled());
   InputField* amount = makeField("Amount", {0, 100});
   amount->contentType = InputContentType::DecimalNumber;
   amount->characterLimit = 6;
@@ -156,6 +161,7 @@ TEST_F(WidgetsTest, InputFieldEditing) {
   EXPECT_TRUE(Input::keyboardCaptured());
   ui->Rebuild();
   EXPECT_EQ(name->textComponent->text, "hell");
+  EXPECT_FALSE(name->placeholder->enabled());
 
   // Escape puts back the text from when the field was focused and ends the edit.
   Input::Feed(InputEvent::KeyEvent(true, Key::Escape));
@@ -212,6 +218,7 @@ TEST_F(WidgetsTest, DrawListsShowStateClipAndToasts) {
   off->interactable = false;
   GameObject* view = Box("View", c, {0, 200}, {200, 100});
   view->AddComponent<ScrollRect>()->content = RT(Panel("Content", view, {0, 0}, {200, 400})->gameObject());
+  view->AddComponent<CanvasGroup>()->alpha = 0.5f;
   on->GetComponent<Image>()->color = {1, 0, 0, 1};
   off->GetComponent<Image>()->color = {1, 0, 0, 1};
   on->gameObject()->GetComponentInChildren<Text>()->text = "Buy <color=green>now</color>";
@@ -233,6 +240,7 @@ TEST_F(WidgetsTest, DrawListsShowStateClipAndToasts) {
   EXPECT_EQ(cmds[1].runs[1].text, "now");
   EXPECT_EQ(cmds[4].min, glm::vec2(0, 200));
   EXPECT_EQ(cmds[4].max, glm::vec2(200, 300));
+  EXPECT_FLOAT_EQ(cmds[5].color.a, 0.5f);  // faded by its group
   EXPECT_EQ(lists[1].commands.back().runs.at(0).text, "Saved");
 
   // Held down, a button shows its pressed tint.
