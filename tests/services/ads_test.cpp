@@ -140,6 +140,21 @@ TEST_F(AdsTest, ASuccessfulLoadResetsTheRetryDelay) {
   EXPECT_NEAR(t.back() - t[t.size() - 2], 2, 0.05);
 }
 
+TEST_F(AdsTest, ShowBannerAtTopReplacesTheBannerAtTheBottom) {
+  Make();
+  Announce(kNoAppOpen);
+  Step(1);
+  M().ShowBanner();
+  ASSERT_TRUE(StepUntil([&] { return Net().BannersOnScreen().size() == 1; }));
+  EXPECT_EQ(Net().BannersOnScreen()[0]->position(), ads::AdPosition::Bottom);
+  M().ShowBannerAtTop();
+  EXPECT_TRUE(Logged("Destroy Banner"));
+  EXPECT_TRUE(Net().BannersOnScreen().empty());
+  ASSERT_TRUE(StepUntil([&] { return Net().BannersOnScreen().size() == 1; }));
+  EXPECT_EQ(Net().BannersOnScreen()[0]->position(), ads::AdPosition::Top);
+  EXPECT_EQ(M().bannerPlacement, AdsManager::BannerPlacement::Top);
+}
+
 TEST_F(AdsTest, AStaticInterstitialThatIsNotLoadedStartsNoLoad) {
   Make();
   Net().settings().failRate = 1;
