@@ -61,7 +61,7 @@ class Component : public Object {
 // Declares the reflection boilerplate of a concrete component class.
 #define TOVI_COMPONENT(T)                                                                       \
  public:                                                                                        \
-  static constexpr const char* kTypeName = #T;                                                  \
+  [[maybe_unused]] static constexpr const char* kTypeName = #T;                                 \
   const char* TypeName() const override { return #T; }                                          \
   std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<T>(*this); } \
                                                                                                 \
