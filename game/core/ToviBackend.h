@@ -4,7 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
+#include "game/core/SceneLoadMode.h"
+
+namespace engine {
+class CharacterController;
+class Transform;
+}  // namespace engine
+
 namespace Tovimont {
+
+// How the camera follows its target; the player uses first person only.
+enum class CameraMods : int32_t { fps = 2 };
 
 // The kind a caller names when it hands a value over as text.
 enum class DataType : int32_t { stringV = 0, floatV = 1, IntV = 2 };
@@ -20,6 +32,24 @@ class ToviBackend {
   static std::string GetValueFromString(std::string_view ID);
   static int32_t GetValueFromInt(std::string_view ID);
   static float GetValueFromFloat(std::string_view ID);
+
+  // Scene changes by build index (game/core/SceneLoadMode.cpp).
+  static void LoadSceneMode(SceneLoadMode Mode, int Value = 0);
+  // "(x, y, z)" of the world save; a text that is not three numbers logs
+  // "Invalid Vector3 string: " with the text and reads as (0, 0, 0) (game/core/WorldSave.cpp).
+  static glm::vec3 StringToVector3(std::string_view s);
+
+  // The player's movement and look routines (game/player/PlayerMotion.cpp).
+  // Mode 0: (RotationX, RotationY, Depth); mode 1: (Horizontal, Vertical, Depth); else zero.
+  static glm::vec3 InputAxis(int mode);
+  // One walking step along the camera's flattened view at full speed, then a constant fall while
+  // off the ground. Returns zero.
+  static glm::vec3 DirectionMovingCharacterController(engine::CharacterController* controller,
+                                                      engine::Transform* DirectionCamera, float speedMovement);
+  // One look step: yaw about the world up axis, pitch about the camera's own left axis (no stop),
+  // then a smoothing toward Target (a no-op when Target is Camera and Offset is zero).
+  static void CameraLooking(engine::Transform* Target, engine::Transform* Camera, float SmoothValue, float SensitiveX,
+                            float SensitiveY, glm::vec3 Offset, CameraMods Mode);
 };
 
 }  // namespace Tovimont

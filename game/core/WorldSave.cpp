@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/NumberText.h"
+#include "game/core/ToviBackend.h"
 
 namespace worldsave {
 namespace {
@@ -211,3 +212,5 @@ std::optional<std::string> RemoveRecord(std::string_view save, std::string_view 
 }
 
 }  // namespace worldsave
+
+glm::vec3 Tovimont::ToviBackend::StringToVector3(std::string_view s) { return worldsave::StringToVector3(s); }

@@ -1,0 +1,187 @@
+#pragma once
+// The hub of the play scene. It starts each visit of the play scene (first-launch values, the
+// world rebuild, colours, expansion blockers), owns the game state, keeps the heads-up display
+// of money, energy, day, checkouts, shop name and store level current, applies the store-level
+// rule, keeps the world save, and queues the short on-screen notifications. Other components
+// reach it through `instance` and call its display operations after they change a saved value.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameState.h"
+
+class ToviUI;
+class Tovidata;
+class ToviLinker;
+class ToviTransform;
+class ToviMods;
+class ToviCharacter;
+class ToviCustomColor;
+class ComputerController;
+class ToviBox;
+
+class ToviController : public engine::Behaviour {
+  TOVI_COMPONENT(ToviController)
+
+ public:
+  // Game-wide state; survives scene reloads.
+  static inline GameState currentGameState = GameState::GameRun;
+  // Delivery orders of this run; read and advanced by delivery spawning.
+  static inline int32_t orderCounter = -2;
+  // The first controller created; a destroyed one no longer counts.
+  static inline engine::Ref<ToviController> instance;
+
+  // Sibling components, fetched by Init.
+  engine::Ref<ToviUI> UIController;
+  engine::Ref<Tovidata> DATAController;
+  engine::Ref<ToviLinker> LinkerController;
+  engine::Ref<ToviTransform> TransformController;
+  engine::Ref<ToviMods> ModsController;
+  engine::Ref<ToviCharacter> CharacterController;
+  engine::Ref<ToviCustomColor> ColorManagement;
+  engine::Ref<::ComputerController> ComputerController;
+
+  // HUD texts and images.
+  engine::Ref<engine::Text> NameStore;
+  engine::Ref<engine::Text> CashValue;
+  engine::Ref<engine::Text> StoreLevel;
+  engine::Ref<engine::Image> LevelValueFill;
+  engine::Ref<engine::Text> dayShop;
+  engine::Ref<engine::Text> timeShop;
+  engine::Ref<engine::Text> completedCheckouttext;
+  engine::Ref<engine::Text> objectiveCheckouts4Text;
+  engine::Ref<engine::Text> objectiveCheckouts8Text;
+  engine::Ref<engine::Text> objectiveCheckouts12Text;
+  engine::Ref<engine::Text> objectiveCheckouts15Text;
+  engine::Ref<engine::Text> objectiveCheckoutsGenericText;
+  engine::Ref<engine::Text> objectiveCheckoutsGenericTotalText;
+
+  // Expansion blockers.
+  engine::Ref<engine::GameObject> BoxOne, BoxTwo, BoxThree, BoxFour, BoxFive, BoxSix, BoxSeven, BoxEight;
+
+  // Screens and shortcut buttons.
+  engine::Ref<engine::GameObject> welcomeScreen;
+  engine::Ref<engine::GameObject> ObjectiveScreen;
+  engine::Ref<engine::GameObject> notificationCanvas;
+  engine::Ref<engine::GameObject> plusBtnCash;
+  engine::Ref<engine::GameObject> plusBtnEnergy;
+  engine::Ref<engine::GameObject> computerBg;
+  engine::Ref<engine::GameObject> bankPage;
+  engine::Ref<engine::GameObject> customizationPage;
+  engine::Ref<engine::GameObject> shopPage;
+
+  // Shared state read and written by other parts of the game.
+  bool BlockTutorial = false;
+  bool IsStartGame = false;
+  bool IsEmptyShop = true;
+  int32_t TotalItems = 0;
+  bool isDragging = false;
+  bool globalComputerInteraction = false;
+  bool shopEmpty = false;
+  engine::Ref<engine::GameObject> shelfTutorial;
+  engine::Ref<engine::GameObject> spawnBoxRef;
+  engine::Ref<engine::GameObject> directionForEmptyShop;
+  engine::Ref<engine::GameObject> shopSignGameObject;
+  engine::Ref<engine::GameObject> waypointIndicatorPrefab;
+  engine::Ref<engine::GameObject> hitCashCounterObject;
+  engine::Ref<engine::Transform> flyingCardPos;
+  engine::Ref<engine::Transform> userCashPos;
+  std::vector<engine::Ref<engine::Transform>> userCoinsRandomPositions;
+  engine::Ref<engine::Button> cashOkBtn, cashUndoBtn;
+  engine::Ref<engine::Button> one, two, three, four, five, six, seven, eight, nine, zero, dot;
+  engine::Ref<engine::GameObject> cash1DollorPrefab;
+  engine::Ref<engine::GameObject> oneCentPrefab;
+  std::vector<std::string> cashDollorsTextures;
+  std::vector<std::string> centDollorTextures;
+  engine::Ref<engine::GameObject> toastPrefab;
+  engine::Ref<engine::Transform> toastParent;
+
+  // Price panel.
+  engine::Ref<engine::Slider> priceChnageSlider;
+  engine::Ref<engine::Graphic> component, component1, component2, component3, component4, component5;
+  engine::Ref<engine::Button> plusButton, minusButton;
+  float valueChangeRate = 0.01f;
+  float repeatRate = 0.1f;
+  bool isHoldingPlus = false;
+  bool isHoldingMinus = false;
+  bool sliderValueChange = false;
+  engine::Ref<engine::GameObject> priceChangeHand1, priceChangeHand2;
+  engine::Ref<engine::GameObject> wrongValueEnteredToast;
+  engine::Ref<engine::GameObject> computerObjectParent;
+
+  // Notifications.
+  engine::Ref<engine::GameObject> NotificationPref;
+  bool isNotificationActive = false;
+
+  // Furniture ghost colours: a free and a blocked spot.
+  glm::vec4 NormalColor{0.f, 1.f, 0.f, 0.35f};
+  glm::vec4 WrongColor{1.f, 0.f, 0.f, 0.35f};
+
+  // Store-level points needed for one level.
+  float StoreLevelTotalAmount = 6.f;
+  bool soundIsOn = true;
+
+  // Lifecycle.
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  bool OnInvoke(std::string_view method) override;
+
+  // Display operations: each reads the store and writes one label.
+  void UpdateCash();
+  void UpdateEnergy();
+  void UpdateCheckout();
+  void UpdateDay();
+  void LevelUpdate();
+
+  void Init();
+  void UpdateBoxsRoom();
+  void InitColor();
+
+  // Buttons of the scene.
+  void CloseWelcomeScreen();
+  void CloseObjectiveScreen();
+  void PlusBtnCashDirectPressed();
+  void PlusBtnCashPressed();
+  void PlusBtnEnergyPressed();
+  void enableDisableSound();
+
+  // World save.
+  void AddDataObject(std::string_view ID);
+  void SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon, std::string_view ItemTitle,
+                      int32_t TotalItems, std::string_view IDInstance, const glm::vec3& NewPos, const glm::vec3& NewRot,
+                      int32_t STMode);
+  void RemoveObject(std::string_view ID);
+  void LoadAllData();
+
+  // Notifications, the pick-up prompt and the shop-name entry.
+  void SpawnNotification(std::vector<std::string> Information);
+  void ActivateInventory(ToviBox* box, bool Status);
+  void SetNameChange();
+
+  // Price panel: the slider moved by an amount, clamped to its range.
+  void ChangeSliderValue(float changeAmount);
+
+  void Fields(engine::FieldVisitor& v) override;
+
+  // Message texts on screen now, oldest first (automation and tests).
+  std::vector<std::string> NotificationsOnScreen() const;
+
+ private:
+  void DelayForFirstBox();
+  void PickUpPressed(engine::Ref<ToviBox> box);
+  engine::Coroutine NotificationSequence(std::vector<std::string> Information);
+  engine::Coroutine ShowObjectiveScreenAfterDelay();
+  engine::GameObject* MakeNotification(const std::string& text);
+  std::vector<engine::Ref<engine::GameObject>> notifications_;
+};

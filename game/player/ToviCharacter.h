@@ -1,0 +1,119 @@
+#pragma once
+// The player: a body moved by a character controller with the camera as the viewpoint, walked
+// with the on-screen joystick and turned with the touch pad. It also carries the state of the
+// interaction targeting, carrying and the player's side of payment, whose behaviour lives with
+// those features; the whole field list is here.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+class ToviController;
+class BooleanManager;
+class StringsManager;
+class CashRegister;
+class ToviBox;
+class TriggerShelf;
+class Door;
+
+class ToviCharacter : public engine::Behaviour {
+  TOVI_COMPONENT(ToviCharacter)
+
+ public:
+  static inline engine::Ref<ToviCharacter> instance;
+
+  engine::Ref<engine::CharacterController> _Controller;  // the player's body
+  engine::Ref<ToviController> _ToviController;
+  engine::Ref<BooleanManager> BOOL;
+  engine::Ref<StringsManager> STINGCONTROLLER;
+  engine::Ref<CashRegister> CashData;
+  float SpeedMovement = 7.f;
+  float SenstiveCamX = 8.f;
+  float SenstiveCamY = 8.f;
+  float Distance = 6.f;
+  engine::Ref<engine::Transform> CameraTransform;
+  engine::Ref<engine::Transform> Eraser;
+  engine::Ref<engine::Transform> HolderBox;
+  int32_t SkipMask = 0;
+  engine::Ref<engine::Transform> DoorActive;
+  engine::Ref<engine::Transform> OBJMoving;
+  engine::Ref<engine::Transform> SelectedTarget;
+  engine::Ref<engine::Transform> LastActiveItem;
+  engine::Ref<engine::Transform> LastShelf;
+  engine::Ref<ToviBox> BoxHolding;
+  std::vector<engine::Ref<ToviBox>> InteractHistroy;
+  std::vector<engine::Ref<TriggerShelf>> ShelfingTriggers;
+  glm::vec3 PositionCamera{0.f};
+  glm::vec3 RotationCamera{0.f};
+  engine::Ref<engine::Text> inputText;
+  std::string value1;
+  engine::Ref<engine::GameObject> myCanvas;
+  engine::Ref<engine::GameObject> canvasUiCash;
+  engine::Ref<engine::GameObject> wrongValueText;
+  engine::Ref<TriggerShelf> ShelfTrigger;
+  engine::Ref<Door> door;
+  engine::Ref<engine::GameObject> computerhitedObject;
+  engine::Ref<engine::GameObject> hitCashCounterObject;
+  engine::Ref<engine::GameObject> interactiveBox;
+  engine::Ref<engine::GameObject> interactiveShelf;
+  engine::Ref<ToviBox> newBoxHolding;
+  std::vector<engine::Ref<engine::Component>> itemPricesList;
+  engine::Ref<engine::Button> _1dollar, _5dollar, _10dollar, _20dollar, _50dollar;
+  engine::Ref<engine::Button> _1cent, _5cent, _10cent, _25cent, _50cent;
+  engine::Ref<engine::Button> resetLast, okBtn;
+  engine::Ref<engine::Text> EnteredAmount;
+  engine::Ref<engine::GameObject> cashUiCanvas;
+  std::vector<float> valueStack;                        // last on top
+  std::vector<engine::Ref<engine::GameObject>> cashStack;  // last on top
+  float totalValue = 0.f;
+  std::vector<int> customerValues{5, 10, 20, 50, 100};
+  float changeGivebackToCustomer = 0.f;
+  std::vector<std::string> inputValues;  // last on top
+  bool tutorialBoolLook = false;
+  bool tutorialBoolMove = false;
+  engine::Ref<engine::GameObject> itemHand, cardHand, shopFirstHand;
+  bool shopOpenTime = false;
+  bool toastControl = false;
+  bool counterCheck = false;
+  std::vector<std::string> animStrings{"CustomerWaiting1", "CustomerWaiting2", "CustomerWaiting3"};
+  engine::Ref<engine::GameObject> selectedCashForStack;
+  engine::Ref<engine::GameObject> doorObject, computerObject;
+  float smoothValue = 0.1f;
+  bool onButtonClickLisenerAdded = false;
+  int32_t leaveTimes = 0;
+  int32_t timesStampsToWatchAds = 4;
+  int32_t timer = 0;
+  int32_t interAdsTreshold = 350;
+
+  void Awake() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+  // The per-frame targeting decision: which action buttons are offered for what the player
+  // looks at. It belongs to the interaction targeting work and does nothing yet.
+  void ManagerLogic();
+  // Look sensitivity from the settings, refreshed every frame.
+  void ManagerCamera();
+  // One walking and looking step, once per physics step.
+  void MovementStep();
+
+  // The camera's flight to the payment view (true) or back to the saved pose (false).
+  engine::Coroutine ResetCameraPosition(bool Moving);
+  engine::Coroutine NextTutorialOnLookAround();
+  engine::Coroutine NextTutorialOnMoveAround();
+
+  // The settings panel opens and closes.
+  void SettingBtnPressed();
+  void SettingCrossPressed();
+  // The eraser in hand (true) or put away (false); refused while a box is carried or at the counter.
+  void SetEraser(bool Status);
+
+  void Fields(engine::FieldVisitor& v) override;
+};
