@@ -1,0 +1,811 @@
+#include "engine/nav/NavMeshWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxLayers = 8;           // walkable layers per tile column (one floor here, stairs or shelves add more)
+constexpr int kTileUpdatesPerFrame = 8;  // the tile cache rebuilds one tile per update call
+constexpr float kCrowdStep = 1.f / 30.f;  // longer frames are split; a big step scatters the crowd
+constexpr int kMaxCrowdSteps = 4;
+constexpr unsigned short kWalkFlag = 1;
+constexpr float kArrived = 0.1f;
+constexpr float kStuckTime = 1.f;   // seconds without headway before a new path is planned
+constexpr float kRetryTime = 1.f;
+constexpr float kPushThroughTime = 1.5f;  // seconds a held-up agent stops giving way   // a failed or partial path is tried again this often
+constexpr float kRotationEpsilon = 0.05f;
+constexpr float kStillDistance = 2e-3f;  // per frame
+constexpr float kStillTurn = 2e-3f;      // radians per frame
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+unsigned int NextPow2(unsigned int v) {
+  v--;
+  v |= v >> 1;
+  v |= v >> 2;
+  v |= v >> 4;
+  v |= v >> 8;
+  v |= v >> 16;
+  return v + 1;
+}
+
+unsigned int Log2(unsigned int v) {
+  unsigned int r = 0;
+  while (v >>= 1) ++r;
+  return r;
+}
+
+// The package ships no compressor; tiles are small, so they are kept as they are.
+struct CopyCompressor final : dtTileCacheCompressor {
+  int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+  dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                    const int maxCompressedSize, int* compressedSize) override {
+    if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, static_cast<std::size_t>(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
+  }
+  dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                      const int maxBufferSize, int* bufferSize) override {
+    if (compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
+  }
+};
+
+// Polygons need a flag to pass the query filter.
+struct MeshProcess final : dtTileCacheMeshProcess {
+  void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = polyAreas[i] == DT_TILECACHE_WALKABLE_AREA ? kWalkFlag : 0;
+  }
+};
+
+// The outline of a blocking volume seen from above, with its height range.
+struct Footprint {
+  std::vector<float> verts;  // x, y, z per corner
+  float hmin, hmax;
+};
+
+// Convex hull of points in the XZ plane.
+std::vector<glm::vec2> Hull(std::vector<glm::vec2> p) {
+  std::sort(p.begin(), p.end(), [](const glm::vec2& a, const glm::vec2& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  std::vector<glm::vec2> h(p.size() * 2);
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
+    while (k >= t && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  h.resize(k > 1 ? k - 1 : k);
+  return h;
+}
+
+// Triangles of the baked volumes, world space.
+struct Geometry {
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  std::vector<Footprint> solids;
+  glm::vec3 lo{1e30f}, hi{-1e30f};
+  bool walkable = false;
+
+  void AddBox(const glm::vec3& c, const glm::quat& q, const glm::vec3& half, bool ground, float slopeDeg) {
+    const int base = static_cast<int>(verts.size() / 3);
+    glm::vec3 corner[8];
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 s((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f);
+      corner[i] = c + q * (s * half);
+      verts.insert(verts.end(), {corner[i].x, corner[i].y, corner[i].z});
+      lo = glm::min(lo, corner[i]);
+      hi = glm::max(hi, corner[i]);
+    }
+    static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const float upCos = std::cos(glm::radians(slopeDeg));
+    for (const auto& f : faces) {
+      for (const auto& t : {std::array<int, 3>{f[0], f[1], f[2]}, std::array<int, 3>{f[0], f[2], f[3]}}) {
+        int a = t[0], b = t[1], d = t[2];
+        glm::vec3 n = glm::cross(corner[b] - corner[a], corner[d] - corner[a]);
+        const glm::vec3 mid = (corner[a] + corner[b] + corner[d]) / 3.f;
+        if (glm::dot(n, mid - c) < 0) {
+          std::swap(b, d);
+          n = -n;
+        }
+        tris.insert(tris.end(), {base + a, base + b, base + d});
+        const float len = glm::length(n);
+        const bool up = len > 0 && n.y / len > upCos;
+        areas.push_back(ground && up ? RC_WALKABLE_AREA : RC_NULL_AREA);
+        if (ground && up) walkable = true;
+      }
+    }
+    if (ground) return;
+    // Recast sees only surfaces: the floor under a blocking box taller than an agent would stay
+    // walkable. Its footprint is cleared instead.
+    std::vector<glm::vec2> flat;
+    float bottom = 1e30f, top = -1e30f;
+    for (const glm::vec3& p : corner) {
+      flat.emplace_back(p.x, p.z);
+      bottom = std::min(bottom, p.y);
+      top = std::max(top, p.y);
+    }
+    Footprint f;
+    for (const glm::vec2& p : Hull(flat)) f.verts.insert(f.verts.end(), {p.x, bottom, p.y});
+    f.hmin = bottom;
+    f.hmax = top;
+    if (f.verts.size() >= 9) solids.push_back(std::move(f));
+  }
+};
+
+}  // namespace
+
+struct NavMeshWorld::Detour {
+  CopyCompressor compressor;
+  MeshProcess process;
+  dtTileCacheAlloc alloc;
+};
+
+NavMeshWorld::NavMeshWorld(Scene& scene) : scene_(scene), dt_(std::make_unique<Detour>()) {}
+
+NavMeshWorld::~NavMeshWorld() {
+  for (NavMeshAgent* a : agents_) {
+    a->world_ = nullptr;
+    a->index_ = -1;
+    a->slot_ = -1;
+  }
+  for (NavMeshObstacle* o : obstacles_) {
+    o->world_ = nullptr;
+    o->ref_ = 0;
+    o->slot_ = -1;
+  }
+  agents_.clear();
+  obstacles_.clear();
+  Clear();
+}
+
+void NavMeshWorld::OnSceneLoaded() { Bake(); }
+void NavMeshWorld::OnSceneUnloaded() { Clear(); }
+
+void NavMeshWorld::Clear() {
+  for (NavMeshAgent* a : agents_) a->index_ = -1;
+  for (NavMeshObstacle* o : obstacles_) {
+    o->ref_ = 0;
+    o->fresh_ = true;
+  }
+  removals_.clear();
+  dtFreeCrowd(crowd_);
+  crowd_ = nullptr;
+  crowdCapacity_ = 0;
+  dtFreeNavMeshQuery(query_);
+  query_ = nullptr;
+  dtFreeTileCache(tileCache_);
+  tileCache_ = nullptr;
+  dtFreeNavMesh(navMesh_);
+  navMesh_ = nullptr;
+}
+
+// ---- baking ----
+
+bool NavMeshWorld::Bake() {
+  Clear();
+  const NavMeshSettings& s = settings;
+  Geometry geo;
+  int sources = 0;
+  for (NavMeshSource* src : scene_.FindObjectsOfType<NavMeshSource>()) {
+    if (!src->enabled()) continue;
+    ++sources;
+    for (Collider* c : src->gameObject()->GetComponentsInChildren<Collider>()) {
+      if (!c->isActiveAndEnabled() || c->isTrigger || c->IsController()) continue;
+      const Transform* t = c->transform();
+      const ColliderShape shape = c->WorldShape(t->lossyScale());
+      if (shape.kind == ColliderShape::Box) {
+        geo.AddBox(t->TransformPoint(c->center), t->rotation(), shape.dims, src->walkable, s.agentMaxSlope);
+      } else {
+        const Bounds b = c->bounds();
+        geo.AddBox(b.center, glm::quat(1, 0, 0, 0), b.extents, src->walkable, s.agentMaxSlope);
+      }
+    }
+  }
+  if (!geo.walkable) {
+    if (sources > 0) Log::Warning("NavMesh: nothing walkable to bake (mark the floor's NavMeshSource walkable)");
+    return false;
+  }
+  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || !(s.agentRadius >= 0) || !(s.agentHeight > 0)) {
+    Log::Error("NavMesh: bad bake settings");
+    return false;
+  }
+
+  rcContext ctx(false);
+  float bmin[3] = {geo.lo.x, geo.lo.y - s.agentClimb, geo.lo.z};
+  float bmax[3] = {geo.hi.x, geo.hi.y + s.agentHeight, geo.hi.z};
+  int gw = 0, gh = 0;
+  rcCalcGridSize(bmin, bmax, s.cellSize, &gw, &gh);
+  const int ts = s.tileSize;
+  const int tw = (gw + ts - 1) / ts;
+  const int th = (gh + ts - 1) / ts;
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.tileSize = ts;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  rcVcopy(cfg.bmin, bmin);
+  rcVcopy(cfg.bmax, bmax);
+
+  dtTileCacheParams tcp{};
+  rcVcopy(tcp.orig, bmin);
+  tcp.cs = cfg.cs;
+  tcp.ch = cfg.ch;
+  tcp.width = ts;
+  tcp.height = ts;
+  tcp.walkableHeight = s.agentHeight;
+  tcp.walkableRadius = s.agentRadius;
+  tcp.walkableClimb = s.agentClimb;
+  tcp.maxSimplificationError = cfg.maxSimplificationError;
+  tcp.maxTiles = tw * th * kMaxLayers;
+  tcp.maxObstacles = std::clamp(s.maxObstacles, 1, 65535);
+
+  tileCache_ = dtAllocTileCache();
+  if (!tileCache_ || dtStatusFailed(tileCache_->init(&tcp, &dt_->alloc, &dt_->compressor, &dt_->process))) {
+    Log::Error("NavMesh: the tile cache could not be set up");
+    Clear();
+    return false;
+  }
+  const unsigned int tiles = NextPow2(static_cast<unsigned int>(tw * th * kMaxLayers));
+  const unsigned int tileBits = std::min(Log2(tiles), 14u);
+  dtNavMeshParams nmp{};
+  rcVcopy(nmp.orig, bmin);
+  nmp.tileWidth = ts * cfg.cs;
+  nmp.tileHeight = ts * cfg.cs;
+  nmp.maxTiles = static_cast<int>(1u << tileBits);
+  nmp.maxPolys = static_cast<int>(1u << (22 - tileBits));
+  navMesh_ = dtAllocNavMesh();
+  query_ = dtAllocNavMeshQuery();
+  if (!navMesh_ || dtStatusFailed(navMesh_->init(&nmp)) || !query_ || dtStatusFailed(query_->init(navMesh_, 2048))) {
+    Log::Error("NavMesh: the mesh could not be set up");
+    Clear();
+    return false;
+  }
+
+  const int nverts = static_cast<int>(geo.verts.size() / 3);
+  const int ntris = static_cast<int>(geo.areas.size());
+  for (int ty = 0; ty < th; ++ty)
+    for (int tx = 0; tx < tw; ++tx) {
+      rcConfig tcfg = cfg;
+      const float tcs = ts * cfg.cs;
+      tcfg.bmin[0] = cfg.bmin[0] + tx * tcs - cfg.borderSize * cfg.cs;
+      tcfg.bmin[2] = cfg.bmin[2] + ty * tcs - cfg.borderSize * cfg.cs;
+      tcfg.bmax[0] = cfg.bmin[0] + (tx + 1) * tcs + cfg.borderSize * cfg.cs;
+      tcfg.bmax[2] = cfg.bmin[2] + (ty + 1) * tcs + cfg.borderSize * cfg.cs;
+      rcHeightfield* hf = rcAllocHeightfield();
+      rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+      rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+      bool ok = hf && chf && lset &&
+                rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs, tcfg.ch) &&
+                rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
+                                     tcfg.walkableClimb);
+      if (ok) {
+        rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *hf);
+        rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf);
+        rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *hf);
+        ok = rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf, *chf);
+        // Before the erosion, so that agents keep their radius away from these too.
+        for (const Footprint& f : geo.solids)
+          if (ok)
+            rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3), f.hmin - s.agentClimb, f.hmax,
+                                 RC_NULL_AREA, *chf);
+        ok = ok && rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) &&
+             rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset);
+      }
+      for (int i = 0; ok && i < std::min(lset->nlayers, kMaxLayers); ++i) {
+        const rcHeightfieldLayer& layer = lset->layers[i];
+        dtTileCacheLayerHeader header{};
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tx = tx;
+        header.ty = ty;
+        header.tlayer = i;
+        dtVcopy(header.bmin, layer.bmin);
+        dtVcopy(header.bmax, layer.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (dtStatusFailed(dtBuildTileCacheLayer(&dt_->compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+          continue;
+        if (dtStatusFailed(tileCache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
+      }
+      rcFreeHeightField(hf);
+      rcFreeCompactHeightfield(chf);
+      rcFreeHeightfieldLayerSet(lset);
+      if (!ok) {
+        Log::Error("NavMesh: building a tile failed");
+        Clear();
+        return false;
+      }
+    }
+  for (int ty = 0; ty < th; ++ty)
+    for (int tx = 0; tx < tw; ++tx) tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
+
+  if (!GrowCrowd()) {
+    Clear();
+    return false;
+  }
+  FlushCarving();
+  return true;
+}
+
+bool NavMeshWorld::GrowCrowd() {
+  int capacity = std::max({settings.agentCapacity, 8, crowdCapacity_ * 2});
+  while (capacity < static_cast<int>(agents_.size()) * 2) capacity *= 2;
+  // Everyone in the old crowd joins the new one where they stand.
+  for (NavMeshAgent* a : agents_) a->index_ = -1;
+  dtFreeCrowd(crowd_);
+  crowd_ = dtAllocCrowd();
+  float maxRadius = std::max(settings.agentRadius, 0.5f);
+  for (NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
+  if (!crowd_ || !crowd_->init(capacity, maxRadius, navMesh_)) {
+    Log::Error("NavMesh: the crowd could not be set up");
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    return false;
+  }
+  crowdCapacity_ = capacity;
+  dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
+  const unsigned char quality[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+  for (int i = 0; i < 4; ++i) {
+    p.velBias = 0.5f;
+    p.adaptiveDivs = quality[i][0];
+    p.adaptiveRings = quality[i][1];
+    p.adaptiveDepth = quality[i][2];
+    crowd_->setObstacleAvoidanceParams(i, &p);
+  }
+  for (NavMeshAgent* a : agents_)
+    if (a->isActiveAndEnabled()) PlaceAgent(a, a->transform()->position() - glm::vec3(0, a->baseOffset, 0));
+  return true;
+}
+
+int NavMeshWorld::tileCount() const {
+  if (!navMesh_) return 0;
+  int n = 0;
+  const dtNavMesh* nm = navMesh_;
+  for (int i = 0; i < nm->getMaxTiles(); ++i)
+    if (const dtMeshTile* t = nm->getTile(i); t && t->header) ++n;
+  return n;
+}
+
+int NavMeshWorld::polyCount() const {
+  if (!navMesh_) return 0;
+  int n = 0;
+  const dtNavMesh* nm = navMesh_;
+  for (int i = 0; i < nm->getMaxTiles(); ++i)
+    if (const dtMeshTile* t = nm->getTile(i); t && t->header) n += t->header->polyCount;
+  return n;
+}
+
+// ---- queries ----
+
+bool NavMeshWorld::NearestPoint(const glm::vec3& p, const glm::vec3& extents, glm::vec3* out) const {
+  if (!query_ || !Finite(p) || !Finite(extents)) return false;
+  const float c[3] = {p.x, p.y, p.z};
+  const float e[3] = {std::abs(extents.x), std::abs(extents.y), std::abs(extents.z)};
+  dtQueryFilter filter;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  if (dtStatusFailed(query_->findNearestPoly(c, e, &filter, &ref, nearest)) || !ref) return false;
+  if (out) *out = glm::vec3(nearest[0], nearest[1], nearest[2]);
+  return true;
+}
+
+bool NavMeshWorld::SamplePosition(const glm::vec3& p, float maxDistance, glm::vec3* out) const {
+  if (!(maxDistance >= 0)) return false;
+  glm::vec3 q;
+  if (!NearestPoint(p, glm::vec3(maxDistance), &q)) return false;
+  if (glm::distance(p, q) > maxDistance) return false;
+  if (out) *out = q;
+  return true;
+}
+
+// ---- obstacles ----
+
+void NavMeshWorld::AddObstacle(NavMeshObstacle* o) {
+  if (o->world_ == this) return;
+  o->world_ = this;
+  o->slot_ = static_cast<int>(obstacles_.size());
+  obstacles_.push_back(o);
+  o->fresh_ = true;
+  o->ref_ = 0;
+}
+
+void NavMeshWorld::RemoveObstacle(NavMeshObstacle* o) {
+  if (o->world_ != this) return;
+  Uncarve(o);
+  const auto slot = static_cast<std::size_t>(o->slot_);
+  if (slot + 1 != obstacles_.size()) {
+    obstacles_[slot] = obstacles_.back();
+    obstacles_[slot]->slot_ = static_cast<int>(slot);
+  }
+  obstacles_.pop_back();
+  o->slot_ = -1;
+  o->world_ = nullptr;
+}
+
+void NavMeshWorld::Uncarve(NavMeshObstacle* o) {
+  if (!o->ref_) return;
+  if (tileCache_ && dtStatusFailed(tileCache_->removeObstacle(o->ref_))) removals_.push_back(o->ref_);
+  o->ref_ = 0;
+}
+
+bool NavMeshWorld::Carve(NavMeshObstacle* o, const glm::vec3& pos, const glm::vec3& half, float yaw) {
+  if (!tileCache_) return false;
+  // Widened by the agents' radius, and reaching down to the ground it stands on.
+  const NavMeshSettings& s = settings;
+  const glm::vec3 h(half.x + s.agentRadius, half.y + s.agentClimb * 0.5f, half.z + s.agentRadius);
+  const glm::vec3 c(pos.x, pos.y - s.agentClimb * 0.5f, pos.z);
+  dtObstacleRef ref = 0;
+  dtStatus st;
+  if (std::isfinite(yaw)) {
+    const float cc[3] = {c.x, c.y, c.z}, hh[3] = {h.x, h.y, h.z};
+    st = tileCache_->addBoxObstacle(cc, hh, yaw, &ref);
+  } else {
+    const float lo[3] = {c.x - h.x, c.y - h.y, c.z - h.z}, hi[3] = {c.x + h.x, c.y + h.y, c.z + h.z};
+    st = tileCache_->addBoxObstacle(lo, hi, &ref);
+  }
+  if (dtStatusFailed(st) || !ref) {
+    if ((st & DT_OUT_OF_MEMORY) && !warnedFull_) {
+      warnedFull_ = true;
+      Log::Warning("NavMesh: too many carving obstacles; raise NavMeshSettings::maxObstacles");
+    }
+    return false;  // the request queue is full this frame: tried again next frame
+  }
+  o->ref_ = ref;
+  o->carvedPos_ = pos;
+  o->carvedHalf_ = half;
+  o->carvedYaw_ = yaw;
+  return true;
+}
+
+void NavMeshWorld::FlushRemovals() {
+  while (!removals_.empty() && tileCache_) {
+    if (dtStatusFailed(tileCache_->removeObstacle(removals_.back()))) break;
+    removals_.pop_back();
+  }
+}
+
+void NavMeshWorld::UpdateObstacles(float dt) {
+  FlushRemovals();
+  for (NavMeshObstacle* o : obstacles_) {
+    if (!o->carving) {
+      Uncarve(o);
+      continue;
+    }
+    const Transform* t = o->transform();
+    // World box: centre, half size, and the turn about Y (NaN when tipped over: then its bounds are used).
+    glm::vec3 pos = o->lastPos_, half = o->lastHalf_;
+    float yaw = o->lastYaw_;
+    const bool moved = t->changeCount() != o->seenChange_ || o->fresh_;
+    if (moved || half != glm::abs(o->size * t->lossyScale()) * 0.5f) {
+      const glm::quat q = t->rotation();
+      pos = t->TransformPoint(o->center);
+      half = glm::abs(o->size * t->lossyScale()) * 0.5f;
+      const glm::vec3 up = q * glm::vec3(0, 1, 0);
+      if (up.y > 0.98f) {
+        const glm::vec3 f = q * glm::vec3(0, 0, 1);
+        yaw = std::atan2(f.x, f.z);
+      } else {
+        const glm::mat3 r = glm::mat3_cast(q);
+        half = glm::mat3(glm::abs(r[0]), glm::abs(r[1]), glm::abs(r[2])) * half;
+        yaw = NAN;
+      }
+      o->seenChange_ = t->changeCount();
+    }
+    auto same = [](float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    // Settling jitter of a body coming to rest does not count as moving.
+    const bool still = glm::distance(pos, o->lastPos_) < kStillDistance && glm::distance(half, o->lastHalf_) < kStillDistance &&
+                       (same(yaw, o->lastYaw_) || std::abs(yaw - o->lastYaw_) < kStillTurn);
+    o->stillTime_ = still ? o->stillTime_ + dt : 0.f;
+    if (!still || o->stillTime_ >= o->carvingTimeToStationary) {
+      o->lastPos_ = pos;
+      o->lastHalf_ = half;
+      o->lastYaw_ = yaw;
+    }
+    if (!Finite(pos) || !Finite(half)) {
+      Uncarve(o);
+      continue;
+    }
+    if (o->fresh_) {
+      o->fresh_ = false;
+      Carve(o, pos, half, yaw);
+      continue;
+    }
+    const bool resting = o->stillTime_ >= o->carvingTimeToStationary;
+    if (o->ref_) {
+      float turn = 0.f;
+      if (std::isnan(yaw) != std::isnan(o->carvedYaw_))
+        turn = 1.f;
+      else if (!std::isnan(yaw))
+        turn = std::abs(std::remainder(yaw - o->carvedYaw_, 2.f * glm::pi<float>()));
+      const bool far = glm::distance(pos, o->carvedPos_) > o->carvingMoveThreshold || turn > glm::radians(5.f) ||
+                       glm::distance(half, o->carvedHalf_) > o->carvingMoveThreshold * 0.5f;
+      const bool drifted = glm::distance(pos, o->carvedPos_) > kStillDistance || glm::distance(half, o->carvedHalf_) > kStillDistance ||
+                           turn > kStillTurn;
+      if (far) {
+        Uncarve(o);
+        if (!o->carveOnlyStationary) Carve(o, pos, half, yaw);
+      } else if (drifted && resting) {
+        Uncarve(o);
+        Carve(o, pos, half, yaw);
+      }
+    } else if (!o->carveOnlyStationary || resting) {
+      Carve(o, pos, half, yaw);
+    }
+  }
+}
+
+void NavMeshWorld::FlushCarving() {
+  if (!tileCache_) return;
+  UpdateObstacles(0.f);
+  for (int i = 0; i < 4096; ++i) {
+    bool upToDate = false;
+    tileCache_->update(0.f, navMesh_, &upToDate);
+    FlushRemovals();
+    if (upToDate && removals_.empty()) break;
+    UpdateObstacles(0.f);
+  }
+}
+
+// ---- agents ----
+
+void NavMeshWorld::AddAgent(NavMeshAgent* a) {
+  if (a->world_ == this) return;
+  a->world_ = this;
+  a->slot_ = static_cast<int>(agents_.size());
+  agents_.push_back(a);
+  a->index_ = -1;
+  if (crowd_) PlaceAgent(a, a->transform()->position() - glm::vec3(0, a->baseOffset, 0));
+}
+
+void NavMeshWorld::RemoveAgent(NavMeshAgent* a) {
+  if (a->world_ != this) return;
+  UnplaceAgent(a);
+  const auto slot = static_cast<std::size_t>(a->slot_);
+  if (slot + 1 != agents_.size()) {
+    agents_[slot] = agents_.back();
+    agents_[slot]->slot_ = static_cast<int>(slot);
+  }
+  agents_.pop_back();
+  a->slot_ = -1;
+  a->world_ = nullptr;
+}
+
+dtCrowdAgentParams NavMeshWorld::MakeParams(const NavMeshAgent* a, float maxRadius) {
+  dtCrowdAgentParams p{};
+  p.radius = std::clamp(a->radius, 0.05f, maxRadius);
+  p.height = std::max(a->height, 0.1f);
+  p.maxAcceleration = std::max(a->acceleration, 0.f);
+  p.maxSpeed = a->isStopped ? 0.f : std::max(a->speed, 0.f);
+  p.collisionQueryRange = a->pushThrough_ > 0 ? 0.01f : p.radius * 12.f;
+  p.pathOptimizationRange = p.radius * 30.f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  if (a->avoidanceQuality > 0 && a->pushThrough_ <= 0) p.updateFlags |= DT_CROWD_SEPARATION;
+  if (a->avoidanceQuality > 0 && a->pushThrough_ <= 0 && !a->finalApproach_) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a->avoidanceQuality - 1, 0, 3));
+  p.separationWeight = 2.f;
+  p.queryFilterType = 0;
+  p.userData = const_cast<NavMeshAgent*>(a);
+  return p;
+}
+
+bool NavMeshWorld::PlaceAgent(NavMeshAgent* a, const glm::vec3& at) {
+  UnplaceAgent(a);
+  if (!crowd_) return false;
+  glm::vec3 p;
+  if (!NearestPoint(at, glm::vec3(2.f, 2.f, 2.f), &p)) return false;
+  const float maxRadius = std::max(settings.agentRadius, 0.5f);
+  const dtCrowdAgentParams params = MakeParams(a, std::max(maxRadius, a->radius));
+  const float pos[3] = {p.x, p.y, p.z};
+  int idx = crowd_->addAgent(pos, &params);
+  if (idx < 0) {
+    if (!GrowCrowd()) return false;
+    if (a->index_ >= 0) return true;  // the new crowd placed it already
+    idx = crowd_->addAgent(pos, &params);
+    if (idx < 0) return false;
+  }
+  a->index_ = idx;
+  a->seenChange_ = a->transform()->changeCount();
+  a->appliedSpeed_ = a->speed;
+  a->appliedAccel_ = a->acceleration;
+  a->appliedRadius_ = a->radius;
+  a->appliedHeight_ = a->height;
+  a->appliedQuality_ = a->avoidanceQuality;
+  a->appliedStopped_ = a->isStopped;
+  a->appliedApproach_ = a->finalApproach_;
+  a->appliedPush_ = a->pushThrough_ > 0;
+  a->watchTime_ = 0.f;
+  a->retryTime_ = 0.f;
+  a->watchPos_ = p;
+  if (a->hasDestination_ && !a->reached_) RequestTarget(a);
+  return true;
+}
+
+void NavMeshWorld::UnplaceAgent(NavMeshAgent* a) {
+  if (a->index_ >= 0 && crowd_) crowd_->removeAgent(a->index_);
+  a->index_ = -1;
+}
+
+bool NavMeshWorld::RequestTarget(NavMeshAgent* a) {
+  if (!crowd_ || a->index_ < 0) return false;
+  const float c[3] = {a->destination_.x, a->destination_.y, a->destination_.z};
+  dtPolyRef ref = 0;
+  float nearest[3];
+  // Near first, so that a point beside a thin wall picks its own side; then further out.
+  for (float reach : {1.f, 4.f, 16.f, 64.f}) {
+    const float e[3] = {reach, reach * 2.f, reach};
+    if (dtStatusSucceed(query_->findNearestPoly(c, e, crowd_->getFilter(0), &ref, nearest)) && ref) break;
+    ref = 0;
+  }
+  if (!ref) return false;
+  a->target_ = glm::vec3(nearest[0], nearest[1], nearest[2]);
+  a->reached_ = false;
+  a->finalApproach_ = false;
+  a->watchTime_ = 0.f;
+  a->retryTime_ = 0.f;
+  a->bestDistance_ = 1e30f;
+  return crowd_->requestMoveTarget(a->index_, ref, nearest);
+}
+
+void NavMeshWorld::ApplyParams(NavMeshAgent* a) {
+  if (a->appliedSpeed_ == a->speed && a->appliedAccel_ == a->acceleration && a->appliedRadius_ == a->radius &&
+      a->appliedHeight_ == a->height && a->appliedQuality_ == a->avoidanceQuality && a->appliedStopped_ == a->isStopped &&
+      a->appliedApproach_ == a->finalApproach_ && a->appliedPush_ == (a->pushThrough_ > 0))
+    return;
+  const float maxRadius = std::max(settings.agentRadius, 0.5f);
+  const dtCrowdAgentParams params = MakeParams(a, maxRadius);
+  crowd_->updateAgentParameters(a->index_, &params);
+  a->appliedSpeed_ = a->speed;
+  a->appliedAccel_ = a->acceleration;
+  a->appliedRadius_ = a->radius;
+  a->appliedHeight_ = a->height;
+  a->appliedQuality_ = a->avoidanceQuality;
+  a->appliedStopped_ = a->isStopped;
+  a->appliedApproach_ = a->finalApproach_;
+  a->appliedPush_ = a->pushThrough_ > 0;
+}
+
+void NavMeshWorld::Update(float dt) {
+  if (!navMesh_) return;
+  UpdateObstacles(dt);
+  for (int i = 0; i < kTileUpdatesPerFrame; ++i) {
+    bool upToDate = false;
+    tileCache_->update(dt, navMesh_, &upToDate);
+    if (upToDate) break;
+  }
+  if (!crowd_ || !(dt > 0.f)) return;
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i];
+    if (a->index_ < 0) {
+      // Off the mesh (placed where there was none): try again where it stands now.
+      if (a->isActiveAndEnabled()) PlaceAgent(a, a->transform()->position() - glm::vec3(0, a->baseOffset, 0));
+      continue;
+    }
+    Transform* t = a->transform();
+    if (t->changeCount() != a->seenChange_) {
+      // Moved by code: it continues from there.
+      PlaceAgent(a, t->position() - glm::vec3(0, a->baseOffset, 0));
+      a->seenChange_ = t->changeCount();
+      if (a->index_ < 0) continue;
+    }
+    ApplyParams(a);
+  }
+  const int steps = std::min(kMaxCrowdSteps, static_cast<int>(std::ceil(dt / kCrowdStep - 1e-4f)));
+  const float step = std::min(dt / static_cast<float>(std::max(steps, 1)), kCrowdStep);
+  for (int i = 0; i < steps; ++i) crowd_->update(step, nullptr);
+  AfterCrowd(dt);
+}
+
+void NavMeshWorld::AfterCrowd(float dt) {
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i];
+    if (a->index_ < 0) continue;
+    const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
+    if (!ag || !ag->active) continue;
+    Transform* t = a->transform();
+    const glm::vec3 p(ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]);
+    if (p != t->position()) t->SetPosition(p);
+    const glm::vec3 v(ag->vel[0], 0.f, ag->vel[2]);
+    if (a->updateRotation && glm::length(v) > kRotationEpsilon && a->angularSpeed > 0) {
+      const glm::quat want = LookRotation(v);
+      const glm::quat have = t->rotation();
+      const float cosHalf = std::min(1.f, std::abs(glm::dot(have, want)));
+      const float angle = 2.f * std::acos(cosHalf);
+      const float turn = glm::radians(a->angularSpeed) * dt;
+      t->SetRotation(angle <= turn ? want : glm::slerp(have, want, turn / angle));
+    }
+    a->seenChange_ = t->changeCount();
+    if (a->pushThrough_ > 0) a->pushThrough_ = std::max(0.f, a->pushThrough_ - dt);
+
+    // Headway watch: the crowd re-plans when the mesh changes under a path; this catches the rest.
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+      // Its ground was carved away: put it back on the nearest mesh.
+      a->retryTime_ += dt;
+      if (a->retryTime_ > kRetryTime) PlaceAgent(a, t->position() - glm::vec3(0, a->baseOffset, 0));
+      continue;
+    }
+    if (!a->hasDestination_ || a->reached_) continue;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+      a->retryTime_ += dt;
+      if (a->retryTime_ > kRetryTime * 0.5f) RequestTarget(a);
+      continue;
+    }
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+    const float remaining = a->remainingDistance();
+    a->finalApproach_ = ag->ncorners > 0 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) && remaining < a->radius * 2.f + 0.25f;
+    if (a->stoppingDistance > 0 && remaining <= a->stoppingDistance && !ag->partial) {
+      a->reached_ = true;
+      crowd_->resetMoveTarget(a->index_);
+      continue;
+    }
+    if (remaining <= kArrived) {
+      a->watchTime_ = 0.f;
+      a->bestDistance_ = remaining;
+      if (ag->partial) {
+        // Waiting at the nearest point it can reach; look again now and then for a way through.
+        a->retryTime_ += dt;
+        if (a->retryTime_ > kRetryTime) RequestTarget(a);
+      }
+      continue;
+    }
+    if (a->isStopped) continue;
+    if (remaining < a->bestDistance_ - 0.1f) {
+      a->bestDistance_ = remaining;
+      a->watchTime_ = 0.f;
+    } else if ((a->watchTime_ += dt) > kStuckTime) {
+      ++a->replans_;
+      RequestTarget(a);
+      a->pushThrough_ = kPushThroughTime;
+    }
+  }
+}
+
+}  // namespace engine
