@@ -279,6 +279,7 @@ class GlRenderer final : public Renderer {
   std::vector<const UiDrawList*> screenLists_;
   RenderStats stats_, lastStats_;
   long long frames_ = 0;
+  bool reportedGlError_ = false;
 
   ImGuiContext* imgui_ = nullptr;
   Inspector inspector_;
@@ -685,6 +686,11 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     planes[4] = t[3] + t[2];
     planes[5] = t[3] - t[2];
     for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    auto inView = [&](glm::vec3 center, float radius) {
+      for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+      return true;
+    };
 
     opaque_.clear();
     transparent_.clear();
@@ -697,10 +703,7 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
         const float maxScale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                          glm::length(glm::vec3(model[2]))});
         const float radius = mesh->boundsRadius() * maxScale;
-        bool visible = true;
-        for (const glm::vec4& p : planes)
-          if (glm::dot(glm::vec3(p), center) + p.w < -radius) visible = false;
-        if (!visible) {
+        if (!inView(center, radius)) {
           ++stats_.meshesCulled;
           continue;
         }
@@ -746,10 +749,12 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     canvases_.clear();
     for (const UiDrawList& l : ui) {
       if (!l.worldSpace) continue;
+      const glm::vec3 c = glm::vec3(l.canvasToWorld * glm::vec4(l.size * 0.5f, 0.f, 1.f));
+      const glm::vec3 corner = glm::vec3(l.canvasToWorld * glm::vec4(0.f, 0.f, 0.f, 1.f));
+      if (!inView(c, glm::length(corner - c) * 1.5f)) continue;  // a little slack for overflowing text
       ImDrawList* dl = PooledList();
       painter_.Paint(l, *dl, UiPainter::Options{glm::vec2(-1e6f), glm::vec2(1e6f), false});
       stats_.uiCommands += painter_.commandsPainted();
-      const glm::vec3 c = glm::vec3(l.canvasToWorld * glm::vec4(l.size * 0.5f, 0.f, 1.f));
       canvases_.push_back({dl, l.canvasToWorld, glm::length(c - eye), l.sortOrder});
     }
     if (world)
@@ -759,6 +764,8 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
         const float wrap = t->maxWidth > 0.f ? t->maxWidth / std::max(t->characterSize, 1e-6f) * px : 0.f;
         const glm::vec2 block = fonts_.Measure(t->text, px, wrap, t->bold);
         UiDrawList l = t->BuildDrawList(block);
+        const glm::vec3 c = glm::vec3(l.canvasToWorld * glm::vec4(block * 0.5f, 0.f, 1.f));
+        if (!inView(c, glm::length(glm::vec3(l.canvasToWorld * glm::vec4(0.f, 0.f, 0.f, 1.f)) - c))) continue;
         ImDrawList* dl = PooledList();
         painter_.Paint(l, *dl, UiPainter::Options{glm::vec2(-1e6f), glm::vec2(1e6f), false});
         canvases_.push_back({dl, l.canvasToWorld, glm::length(t->transform()->position() - eye), 0});
@@ -910,6 +917,13 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   }
   window_.SwapBuffers();
 
+  if (frames_ % 300 == 0)
+    if (const GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError_) {
+      reportedGlError_ = true;
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "OpenGL error 0x%04x during a frame", unsigned(err));
+      Log::Error(buf);
+    }
   // Buffers of meshes nobody holds any more.
   if (++frames_ % 600 == 0)
     for (auto it = meshes_.begin(); it != meshes_.end();) {

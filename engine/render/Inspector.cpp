@@ -98,6 +98,7 @@ class FieldEditor final : public FieldVisitor {
 void Inspector::AddFrameTime(float ms) {
   frameMs_[std::size_t(frameHead_)] = ms;
   frameHead_ = (frameHead_ + 1) % int(frameMs_.size());
+  frameCount_ = std::min(frameCount_ + 1, int(frameMs_.size()));
 }
 
 void Inspector::Draw(Scene& scene, const RenderStats& stats) {
@@ -108,7 +109,8 @@ void Inspector::Draw(Scene& scene, const RenderStats& stats) {
     return;
   }
   if (ImGui::BeginTabBar("tabs")) {
-    if (ImGui::BeginTabItem("Scene")) {
+    auto flags = [&](Tab t) { return showTab_ == int(t) ? ImGuiTabItemFlags_SetSelected : ImGuiTabItemFlags_None; };
+    if (ImGui::BeginTabItem("Scene", nullptr, flags(Tab::Scene))) {
       ImGui::InputTextWithHint("##filter", "filter by name", &filter_);
       ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.45f), true);
       for (GameObject* r : std::vector<GameObject*>(scene.roots())) DrawTree(r);
@@ -118,15 +120,16 @@ void Inspector::Draw(Scene& scene, const RenderStats& stats) {
       ImGui::EndChild();
       ImGui::EndTabItem();
     }
-    if (ImGui::BeginTabItem("Save store")) {
+    if (ImGui::BeginTabItem("Save store", nullptr, flags(Tab::SaveStore))) {
       DrawPreferences();
       ImGui::EndTabItem();
     }
-    if (ImGui::BeginTabItem("Frame")) {
+    if (ImGui::BeginTabItem("Frame", nullptr, flags(Tab::Frame))) {
       DrawFrameTime(stats);
       ImGui::EndTabItem();
     }
     ImGui::EndTabBar();
+    showTab_ = -1;
   }
   ImGui::End();
 }
@@ -208,7 +211,8 @@ void Inspector::DrawPreferences() {
   if (listPreferenceKeys) {
     std::vector<std::string> keys = listPreferenceKeys();
     std::sort(keys.begin(), keys.end());
-    if (ImGui::BeginTable("prefs", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders | ImGuiTableFlags_ScrollY)) {
+    if (ImGui::BeginTable("prefs", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders | ImGuiTableFlags_ScrollY,
+                          ImVec2(0, ImGui::GetContentRegionAvail().y * 0.7f))) {
       ImGui::TableSetupColumn("key");
       ImGui::TableSetupColumn("kind", ImGuiTableColumnFlags_WidthFixed, 50);
       ImGui::TableSetupColumn("value");
@@ -253,12 +257,17 @@ void Inspector::DrawPreferences() {
 }
 
 void Inspector::DrawFrameTime(const RenderStats& stats) {
-  const float sum = std::accumulate(frameMs_.begin(), frameMs_.end(), 0.f);
-  const float maxMs = *std::max_element(frameMs_.begin(), frameMs_.end());
-  const float avg = sum / float(frameMs_.size());
+  // The newest frames, oldest first.
+  std::vector<float> recent;
+  for (int i = 0; i < frameCount_; ++i)
+    recent.push_back(frameMs_[std::size_t((frameHead_ - frameCount_ + i + int(frameMs_.size())) % int(frameMs_.size()))]);
+  if (recent.empty()) recent.push_back(0.f);
+  const float sum = std::accumulate(recent.begin(), recent.end(), 0.f);
+  const float maxMs = *std::max_element(recent.begin(), recent.end());
+  const float avg = sum / float(recent.size());
   ImGui::Text("frame %.2f ms average (%.0f fps), %.2f ms worst", avg, avg > 0 ? 1000.f / avg : 0.f, maxMs);
-  ImGui::PlotLines("##frames", frameMs_.data(), int(frameMs_.size()), frameHead_, nullptr, 0.f,
-                   std::max(maxMs, 33.4f), ImVec2(-1, 80));
+  ImGui::PlotLines("##frames", recent.data(), int(recent.size()), 0, nullptr, 0.f, std::max(maxMs, 33.4f),
+                   ImVec2(ImGui::GetContentRegionAvail().x, 80));
   ImGui::Text("render %.2f ms CPU", stats.cpuMs);
   ImGui::Text("3D view %d x %d, %d draw calls, %d triangles", stats.viewSize.x, stats.viewSize.y, stats.drawCalls,
               stats.triangles);

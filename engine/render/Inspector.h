@@ -17,6 +17,9 @@ class Inspector {
  public:
   bool open = false;
   Ref<GameObject> selected;
+  enum class Tab { Scene, SaveStore, Frame };
+  // Brings a tab to the front on the next draw.
+  void ShowTab(Tab tab) { showTab_ = int(tab); }
 
   // Lists the save store's keys. PreferenceStore cannot list its keys yet; until it can, the
   // app may install a lister here. Without one the inspector offers a look-up by key.
@@ -35,9 +38,11 @@ class Inspector {
 
   std::vector<float> frameMs_ = std::vector<float>(240, 0.f);
   int frameHead_ = 0;
+  int frameCount_ = 0;
   std::string prefKey_;
   std::string prefEdit_;
   std::string filter_;
+  int showTab_ = -1;
 };
 
 }  // namespace engine

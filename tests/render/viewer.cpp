@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Inspector.h"
@@ -19,12 +20,14 @@ int main(int argc, char** argv) {
   std::string out = "viewer.png";
   int frames = 3;
   bool inspector = false;
+  int tab = 0;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--gles")) wo.gles = true;
     else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) engine::RenderSettings::renderScale = std::stof(argv[++i]);
     else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--msaa") && i + 1 < argc) engine::RenderSettings::antiAliasing = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--inspector")) inspector = true;
+    else if (!std::strcmp(argv[i], "--tab") && i + 1 < argc) tab = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &wo.width, &wo.height);
     else out = argv[i];
   }
@@ -41,9 +44,13 @@ int main(int argc, char** argv) {
   }
   engine::Scene scene;
   demo::BuildShop();
+  engine::PreferenceStore::Instance().SetInt("coins", 150);
+  engine::PreferenceStore::Instance().SetString("player.name", "Tovi");
+  engine::Inspector::listPreferenceKeys = [] { return std::vector<std::string>{"coins", "player.name"}; };
   if (inspector) {
     renderer->inspector()->open = true;
     renderer->inspector()->selected = engine::GameObject::Find("Crate");
+    renderer->inspector()->ShowTab(engine::Inspector::Tab(tab));
   }
   for (int f = 0; f < frames || frames < 0; ++f) {
     window->PumpEvents();
