@@ -127,6 +127,12 @@ void AdMobAdsProvider::LoadAdsPlacements() {
 
 void AdMobAdsProvider::ScheduleAppOpenCheck(double seconds) { Invoke("EnableAppOpenCheck", seconds); }
 
+void AdMobAdsProvider::AfterFailedOpen() {
+  // The ad never came up, so the readiness its show cleared comes back as after a close; unless
+  // another full-screen ad is up, whose close does that.
+  if (!engine::ads::AdNetwork::Get().showing()) ScheduleAppOpenCheck(1.0);
+}
+
 void AdMobAdsProvider::EnableAppOpenCheck() {
   Log::Info("MY LOG: Activating App Open Check");
   AdsManager* m = Manager();
@@ -281,8 +287,7 @@ void AdMobAdsProvider::AttachInterstitialHandlers(engine::ads::InterstitialAd& a
     self->_onCompleteInterstitialAdCallBack = self->_onSkippedInterstitialAdCallBack =
         self->_onFailedInterstitialAdCallBack = nullptr;
     if (done) done(failed);
-    // The ad never came up, so the app-open readiness it cleared comes back as after a close.
-    if (self) self->ScheduleAppOpenCheck(1.0);
+    if (self) self->AfterFailedOpen();
   });
 }
 
@@ -363,7 +368,7 @@ void AdMobAdsProvider::AttachRewardedHandlers(engine::ads::RewardedAd& ad) {
   });
   ad.OnAdFullScreenContentFailed.AddListener([self](AdError e) {
     Log::Info("Rewarded ad failed to open full screen content with error : " + e.ToString());
-    if (self) self->ScheduleAppOpenCheck(1.0);
+    if (self) self->AfterFailedOpen();
   });
 }
 
@@ -449,7 +454,7 @@ void AdMobAdsProvider::AttachAppOpenHandlers(engine::ads::AppOpenAd& ad) {
   });
   ad.OnAdFullScreenContentFailed.AddListener([self](AdError e) {
     Log::Info("App open ad failed to open full screen content with error : " + e.ToString());
-    if (self) self->ScheduleAppOpenCheck(1.0);
+    if (self) self->AfterFailedOpen();
   });
 }
 

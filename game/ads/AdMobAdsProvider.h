@@ -85,6 +85,7 @@ class AdMobAdsProvider : public engine::Behaviour, public IAdsProvider {
   void AttachAppOpenHandlers(engine::ads::AppOpenAd& ad);
   void AttachBannerHandlers(engine::ads::BannerView& view, bool rect);
   void ScheduleAppOpenCheck(double seconds);
+  void AfterFailedOpen();
 
   bool sdkStartRequested_ = false;
   bool loadingInterstitial_ = false, loadingStaticInterstitial_ = false, loadingRewarded_ = false,

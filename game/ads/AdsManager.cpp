@@ -224,8 +224,15 @@ bool AdsManager::AccountMissing(bool log) const {
   return true;
 }
 
+bool AdsManager::fullScreenAdOnScreen() const {
+  auto* scene = engine::Scene::Current();
+  auto* net = scene ? scene->FindSystem<engine::ads::AdNetwork>() : nullptr;
+  return net && net->showing();
+}
+
 bool AdsManager::fullScreenAdHeldBack() const {
-  return engine::Time::unscaledTime - lastFullScreenAdAt_ < static_cast<double>(fullScreenAdMinInterval);
+  return fullScreenAdOnScreen() ||
+         engine::Time::unscaledTime - lastFullScreenAdAt_ < static_cast<double>(fullScreenAdMinInterval);
 }
 
 void AdsManager::NoteFullScreenAdShown() { lastFullScreenAdAt_ = engine::Time::unscaledTime; }
@@ -252,6 +259,7 @@ void AdsManager::ShowStaticInterstitial(AdCallback onComplete, AdCallback onSkip
 void AdsManager::ShowRewardAd(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed, const std::string&) {
   if (AccountMissing()) return;
   for (IAdsProvider* p : _adsProviders) {
+    if (fullScreenAdOnScreen()) break;
     if (!p->CheckRewardIsAvailable()) continue;
     if (p->ShowRewardedAd(onComplete, onSkipped, onFailed)) {
       NoteFullScreenAdShown();
@@ -285,7 +293,7 @@ bool AdsManager::CheckStaticInterstitialIsAvailable() {
 }
 
 bool AdsManager::CheckRewardIsAvailable() {
-  if (AccountMissing()) return false;
+  if (AccountMissing() || fullScreenAdOnScreen()) return false;
   for (IAdsProvider* p : _adsProviders)
     if (p->CheckRewardIsAvailable()) return true;
   return false;

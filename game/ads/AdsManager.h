@@ -151,7 +151,9 @@ class AdsManager : public engine::Behaviour {
 
   // The consent dialog made by InitializingAds, while it exists.
   engine::GameObject* consentDialogueInstance() const { return _consentDialogueInstance.get(); }
+  // While a full-screen ad is up no other can be shown; interstitials also keep their distance.
   bool fullScreenAdHeldBack() const;
+  bool fullScreenAdOnScreen() const;
 
   void Fields(engine::FieldVisitor& v) override;
 

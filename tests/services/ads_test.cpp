@@ -169,9 +169,16 @@ TEST_F(AdsTest, AStaticInterstitialThatIsNotLoadedStartsNoLoad) {
 
 TEST_F(AdsTest, TheLaunchAppOpenAdShowsAtOnceLaterOnesOnFocusWithRotatingIds) {
   Make();
-  Announce(R"({"appOpen": 1})");
+  Announce(R"({"appOpen": 1, "reward": 1})");
   ASSERT_TRUE(StepUntil([&] { return Showing(AdFormat::AppOpen); }));
   EXPECT_EQ(Net().showing()->adUnitId, "open-0");
+  // Nothing else is offered while it covers the screen.
+  ASSERT_TRUE(StepUntil([&] { return Provider()->CheckRewardIsAvailable(); }));
+  EXPECT_FALSE(M().CheckRewardIsAvailable());
+  M().ShowRewardAd();
+  Step(0.1);
+  EXPECT_TRUE(Showing(AdFormat::AppOpen));
+  EXPECT_FALSE(M().isReadyToShowAppOpen);
   for (const char* next : {"open-1", "open-2", "open-0"}) {
     Net().CloseShownAd();
     // Right after a full-screen ad the app-open check is off.
