@@ -7,10 +7,12 @@
 #include <iostream>
 
 #include "app/Automation.h"
+#include "app/Frontend.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/scenes/GameScenes.h"
 
@@ -58,6 +60,12 @@ int main(int argc, char** argv) {
 
   engine::Random::InitState(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
   engine::Scene scene;
+  std::unique_ptr<app::Frontend> frontend = app::Frontend::Create(opt, &error);
+  if (!frontend) {
+    std::fprintf(stderr, "tovimart: cannot open the window: %s\n(use --headless to run without one)\n", error.c_str());
+    return 1;
+  }
+  frontend->Install(scene);
 
   game::LaunchOptions launch;
   launch.headless = opt.headless;
@@ -97,6 +105,14 @@ int main(int argc, char** argv) {
     }
     return "";
   };
+  app::Frontend* fe = frontend.get();
+  hooks.press = [fe](const std::string& t) { return fe->PressObject(t, false); };
+  hooks.tapWorld = [fe](const std::string& t) { return fe->PressObject(t, true); };
+  hooks.screenshot = [fe](const std::string& f) { return fe->Screenshot(f); };
+  hooks.axis = [](const std::string& name, float value, int frames) -> std::string {
+    if (!engine::Input::SetAxisOverride(name, value, frames)) return "no axis named '" + name + "'";
+    return "";
+  };
   std::unique_ptr<app::AutomationServer> automation;
   if (!opt.automation.empty()) {
     automation = std::make_unique<app::AutomationServer>(scene, hooks);
@@ -108,9 +124,8 @@ int main(int argc, char** argv) {
 
   scene.LoadSceneNow(game::FirstScene(launch));
 
-  const double step = 1.0 / 60.0;
   long long framesRun = 0;
-  while (!g_stop) {
+  while (!g_stop && !frontend->quitRequested()) {
     if (opt.frames >= 0 && framesRun >= opt.frames) break;
     int frames = 1;
     if (automation) {
@@ -123,13 +138,22 @@ int main(int argc, char** argv) {
       frames = std::max(frames, 1);
     }
     for (int i = 0; i < frames && !g_stop; ++i) {
-      scene.Frame(step);
+      scene.Frame(frontend->NextFrameDelta());
       ++framesRun;
       if (automation) automation->FrameDone();
       if (opt.frames >= 0 && framesRun >= opt.frames) break;
     }
   }
+  int status = 0;
+  if (!opt.screenshot.empty()) {
+    const std::string err = frontend->Screenshot(opt.screenshot);
+    if (!err.empty()) {
+      std::fprintf(stderr, "tovimart: %s\n", err.c_str());
+      status = 1;
+    }
+  }
   if (automation) automation->Stop();
+  frontend.reset();
   engine::PreferenceStore::CloseInstance();
-  return 0;
+  return status;
 }

@@ -30,7 +30,7 @@ enum class PlatformEventType : uint8_t {
 };
 
 // Keys the engine names; everything else is Unknown (the SDL keycode is still in `keycode`).
-enum class Key : uint16_t {
+enum class PlatformKey : uint16_t {
   Unknown = 0,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
@@ -58,7 +58,7 @@ struct PlatformEvent {
   float pressure = 1.f;
 
   // Keys
-  Key key = Key::Unknown;
+  PlatformKey key = PlatformKey::Unknown;
   int32_t keycode = 0;  // SDL keycode
   uint16_t mods = 0;
   bool repeat = false;
@@ -73,6 +73,6 @@ struct PlatformEvent {
   int width = 0, height = 0;
 };
 
-const char* KeyName(Key key);
+const char* KeyName(PlatformKey key);
 
 }  // namespace engine

@@ -10,35 +10,35 @@
 namespace engine {
 namespace {
 
-Key MapKey(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+PlatformKey MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<PlatformKey>(static_cast<int>(PlatformKey::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<PlatformKey>(static_cast<int>(PlatformKey::Num0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<PlatformKey>(static_cast<int>(PlatformKey::F1) + (k - SDLK_F1));
   switch (k) {
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_SPACE: return PlatformKey::Space;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_INSERT: return Key::Insert;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_PAGEUP: return Key::PageUp;
-    case SDLK_PAGEDOWN: return Key::PageDown;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftCtrl;
-    case SDLK_RCTRL: return Key::RightCtrl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    case SDLK_AC_BACK: return Key::Back;
-    default: return Key::Unknown;
+    case SDLK_KP_ENTER: return PlatformKey::Return;
+    case SDLK_ESCAPE: return PlatformKey::Escape;
+    case SDLK_BACKSPACE: return PlatformKey::Backspace;
+    case SDLK_DELETE: return PlatformKey::Delete;
+    case SDLK_TAB: return PlatformKey::Tab;
+    case SDLK_INSERT: return PlatformKey::Insert;
+    case SDLK_LEFT: return PlatformKey::Left;
+    case SDLK_RIGHT: return PlatformKey::Right;
+    case SDLK_UP: return PlatformKey::Up;
+    case SDLK_DOWN: return PlatformKey::Down;
+    case SDLK_HOME: return PlatformKey::Home;
+    case SDLK_END: return PlatformKey::End;
+    case SDLK_PAGEUP: return PlatformKey::PageUp;
+    case SDLK_PAGEDOWN: return PlatformKey::PageDown;
+    case SDLK_LSHIFT: return PlatformKey::LeftShift;
+    case SDLK_RSHIFT: return PlatformKey::RightShift;
+    case SDLK_LCTRL: return PlatformKey::LeftCtrl;
+    case SDLK_RCTRL: return PlatformKey::RightCtrl;
+    case SDLK_LALT: return PlatformKey::LeftAlt;
+    case SDLK_RALT: return PlatformKey::RightAlt;
+    case SDLK_AC_BACK: return PlatformKey::Back;
+    default: return PlatformKey::Unknown;
   }
 }
 
@@ -77,7 +77,7 @@ void SetAttributes(bool gles) {
 
 }  // namespace
 
-const char* KeyName(Key key) {
+const char* KeyName(PlatformKey key) {
   static const char* const kNames[] = {
       "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
       "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Return",
@@ -344,7 +344,7 @@ void Window::Translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
       ev.key = MapKey(e.key.keysym.sym);
       ev.mods = MapMods(e.key.keysym.mod);
       ev.repeat = e.key.repeat != 0;
-      if (ev.type == PlatformEventType::KeyDown && ev.key == Key::F11 && !ev.repeat) ToggleFullscreen();
+      if (ev.type == PlatformEventType::KeyDown && ev.key == PlatformKey::F11 && !ev.repeat) ToggleFullscreen();
       out.push_back(ev);
       break;
     case SDL_TEXTINPUT:

@@ -1,0 +1,95 @@
+#include "app/Frontend.h"
+
+#include <chrono>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CameraPicking.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+std::unique_ptr<Frontend> CreateWindowFrontend(const Options& options, std::string* error);
+
+namespace {
+
+class HeadlessFrontend final : public Frontend {
+ public:
+  HeadlessFrontend() {
+    renderer_ = engine::CreateNullRenderer();
+    engine::Audio::UseNull();
+  }
+  double NextFrameDelta() override { return 1.0 / 60.0; }
+  bool quitRequested() const override { return false; }
+  bool headless() const override { return true; }
+
+ protected:
+  void PumpInput() override {}
+};
+
+}  // namespace
+
+Frontend::~Frontend() { engine::Audio::Shutdown(); }
+
+std::unique_ptr<Frontend> Frontend::Create(const Options& options, std::string* error) {
+  if (options.headless) return std::make_unique<HeadlessFrontend>();
+  return CreateWindowFrontend(options, error);
+}
+
+void Frontend::Install(engine::Scene& scene) {
+  scene_ = &scene;
+  auto* ui = scene.GetSystem<engine::UiSystem>();
+  ui->SetWorldPicking(engine::CameraPhysicsPicking());
+  engine::UiSystem::SetTextMetrics(&renderer_->textMetrics());
+  scene.inputHook = [this] {
+    PumpInput();
+    scene_->GetSystem<engine::InputSystem>()->BeginFrame();
+  };
+  scene.renderHook = [this] {
+    if (renderer_->isNull()) return;
+    renderer_->Render(*scene_, scene_->GetSystem<engine::UiSystem>()->drawLists());
+    AfterRender();
+  };
+}
+
+std::string Frontend::Screenshot(const std::string& file) {
+  if (renderer_->isNull()) return "screenshots need a window (run without --headless; SDL_VIDEODRIVER=offscreen works)";
+  if (!renderer_->SaveScreenshot(file)) return "the screenshot could not be written to " + file;
+  return "";
+}
+
+std::string Frontend::PressObject(const std::string& target, bool world) {
+  engine::GameObject* obj = scene_->Find(target, false);
+  if (!obj) {
+    engine::GameObject* hidden = scene_->Find(target, true);
+    return hidden ? "'" + target + "' is not active" : "no object '" + target + "'";
+  }
+  auto* ui = scene_->GetSystem<engine::UiSystem>();
+  glm::vec2 point{0.f};
+  if (!world) {
+    auto p = ui->ScreenPointOf(obj);
+    if (!p) return "'" + target + "' is not on screen";
+    point = *p;
+  } else {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return "no camera";
+    const glm::vec3 s = cam->WorldToScreenPoint(obj->transform()->position());
+    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > engine::Screen::width || s.y > engine::Screen::height)
+      return "'" + target + "' is not in view";
+    point = {s.x, s.y};
+  }
+  const engine::UiHit hit = ui->Press(point);
+  if (!hit.object) return "the press at (" + std::to_string(point.x) + ", " + std::to_string(point.y) + ") reached nothing";
+  if (hit.object != obj && !hit.object->transform()->IsChildOf(obj->transform()) &&
+      !obj->transform()->IsChildOf(hit.object->transform()))
+    return "'" + target + "' is covered by '" + hit.object->path() + "'";
+  return "";
+}
+
+}  // namespace app
