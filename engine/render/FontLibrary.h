@@ -40,15 +40,15 @@ class FontLibrary {
               std::vector<TextLine>& out) const;
   glm::vec2 Measure(const std::string& utf8, float size, float wrapWidth, bool bold) const;
 
-  // For the UI module (regular weight; MeasureBold for bold texts).
+  // For the UI module.
   class Metrics final : public UiTextMetrics {
    public:
     explicit Metrics(FontLibrary& lib) : lib_(lib) {}
     glm::vec2 Measure(const std::string& utf8, float fontSize, float wrapWidth) override {
       return lib_.Measure(utf8, fontSize, wrapWidth, false);
     }
-    glm::vec2 MeasureBold(const std::string& utf8, float fontSize, float wrapWidth) {
-      return lib_.Measure(utf8, fontSize, wrapWidth, true);
+    glm::vec2 MeasureStyled(const std::string& utf8, float fontSize, float wrapWidth, bool bold) override {
+      return lib_.Measure(utf8, fontSize, wrapWidth, bold);
     }
 
    private:

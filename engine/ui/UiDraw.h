@@ -53,6 +53,12 @@ struct UiDrawList {
 struct UiTextMetrics {
   virtual ~UiTextMetrics() = default;
   virtual glm::vec2 Measure(const std::string& utf8, float fontSize, float wrapWidth) = 0;
+  // Bold glyphs are wider: texts drawn with UiCommand::bold should be measured with bold = true,
+  // or a width that fits the regular face can wrap when painted.
+  virtual glm::vec2 MeasureStyled(const std::string& utf8, float fontSize, float wrapWidth, bool bold) {
+    (void)bold;
+    return Measure(utf8, fontSize, wrapWidth);
+  }
 };
 
 }  // namespace engine

@@ -29,8 +29,8 @@ TEST(TextMetrics, MeasuresLinesAndWrapsLikeThePainter) {
   const glm::vec2 longWord = m.Measure("Supercalifragilistic", 24, 40);
   EXPECT_GT(longWord.y, 48.f);
   EXPECT_LE(longWord.x, 40.f + 24.f);
-  auto& bold = FontLibrary::Instance().metrics();
-  EXPECT_GT(bold.MeasureBold(text, 24, 0).x, one.x);
+  EXPECT_GT(m.MeasureStyled(text, 24, 0, true).x, one.x);
+  EXPECT_EQ(m.MeasureStyled(text, 24, 0, false), one);
 }
 
 // Lists from the UI can be malformed (a pop without a push, a push never popped, nonsense sizes,
