@@ -37,13 +37,13 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 }
 
 float Canvas::scaleFactor() const {
-  if (renderMode == RenderMode::WorldSpace) return 1.f;
+  if (renderMode == CanvasRenderMode::WorldSpace) return 1.f;
   return ScaleFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)}, referenceResolution,
                   matchWidthOrHeight);
 }
 
 glm::vec2 Canvas::size() const {
-  if (renderMode == RenderMode::WorldSpace) return worldCanvasSize;
+  if (renderMode == CanvasRenderMode::WorldSpace) return worldCanvasSize;
   return glm::vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) / scaleFactor();
 }
 

@@ -8,12 +8,12 @@
 
 namespace engine {
 
-enum class RenderMode : uint8_t { ScreenSpace, WorldSpace };
+enum class CanvasRenderMode : uint8_t { ScreenSpace, WorldSpace };
 
 class Canvas final : public UiComponent {
   TOVI_COMPONENT(Canvas)
  public:
-  RenderMode renderMode = RenderMode::ScreenSpace;
+  CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
   int sortOrder = 0;  // higher draws on top and is hit first; ties: the one enabled later is on top
   // Screen canvases: the canvas is referenceResolution in size when the window has that shape;
   // otherwise the scale blends width and height logarithmically (0 = match width, 1 = height).

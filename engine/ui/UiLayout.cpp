@@ -106,7 +106,7 @@ void UiLayoutPass::Run() {
 void UiLayoutPass::VisitCanvas(Canvas* c) {
   UiSystem::CanvasFrame& f = *frame_;
   f.canvas = c;
-  f.world = c->renderMode == RenderMode::WorldSpace;
+  f.world = c->renderMode == CanvasRenderMode::WorldSpace;
   f.scale = c->scaleFactor();
   f.size = glm::max(c->size(), glm::vec2(1e-3f));
   f.hits.clear();

@@ -245,7 +245,7 @@ UiHit UiSystem::Raycast(glm::vec2 screen) {
 
 bool UiSystem::ScreenToCanvasPixels(const Canvas* canvas, glm::vec2 screen, glm::vec2& px) const {
   if (!canvas) return false;
-  if (canvas->renderMode == RenderMode::ScreenSpace) {
+  if (canvas->renderMode == CanvasRenderMode::ScreenSpace) {
     px = screen;
     return true;
   }
@@ -264,7 +264,7 @@ std::optional<glm::vec2> UiSystem::ScreenPointOf(GameObject* g) {
   RectTransform* rt = g->GetComponent<RectTransform>();
   if (!rt || rt->layoutSerial() != serial_ || rt->visibleRect().empty() || !rt->canvas()) return std::nullopt;
   const glm::vec2 c = rt->visibleRect().center();
-  if (rt->canvas()->renderMode == RenderMode::ScreenSpace) return c;
+  if (rt->canvas()->renderMode == CanvasRenderMode::ScreenSpace) return c;
   for (const auto& f : frames_)
     if (f.canvas == rt->canvas()) {
       glm::vec2 screen;

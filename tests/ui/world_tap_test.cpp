@@ -73,7 +73,7 @@ TEST_F(WorldTapTest, PressReachesTheColliderUnlessUiCovers) {
   // A world canvas in front of the crate takes presses where it stands, and reports its spot.
   GameObject* sign = engine::CreateUiObject("Sign");
   auto* canvas = sign->AddComponent<Canvas>();
-  canvas->renderMode = RenderMode::WorldSpace;
+  canvas->renderMode = CanvasRenderMode::WorldSpace;
   canvas->worldCanvasSize = {200, 100};
   canvas->worldSize = {0.4f, 0.2f};
   sign->transform()->SetPosition({0.3f, 1, 3});
