@@ -100,7 +100,7 @@ void ServiceOverlay::EnsureRoot() {
   GameObject* body = CreateUiObject("Body", panel->transform());
   Text* bt = Label("Text", body,
                    "We and our advertising partners would like to use data from this device to show you "
-                   "personalised ads. You can change your choice later in the settings.",
+                   "personalised ads. Either choice lets you play.",
                    32.f, UiTextAlign::UpperLeft);
   bt->color = {0.2f, 0.2f, 0.24f, 1.f};
   Button* yes = MakeButton("Consent", panel, "Consent", {0.16f, 0.55f, 0.30f, 1.f});
