@@ -280,6 +280,7 @@ class GlRenderer final : public Renderer {
   RenderStats stats_, lastStats_;
   long long frames_ = 0;
   bool reportedGlError_ = false;
+  bool startedTextInput_ = false;
 
   ImGuiContext* imgui_ = nullptr;
   Inspector inspector_;
@@ -900,8 +901,21 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
     ImGui::NewFrame();
     inspector_.Draw(scene, lastStats_);
     ImGui::Render();
+    // Text fields of the inspector need typed text even while the game has text input off.
+    const bool wantText = ImGui::GetIO().WantTextInput;
+    if (wantText && !SDL_IsTextInputActive()) {
+      SDL_StartTextInput();
+      startedTextInput_ = true;
+    } else if (!wantText && startedTextInput_) {
+      SDL_StopTextInput();
+      startedTextInput_ = false;
+    }
     glUseProgram(ui_.id);
     DrawImGuiData(ImGui::GetDrawData());
+  }
+  if (startedTextInput_ && !inspector_.open) {
+    SDL_StopTextInput();
+    startedTextInput_ = false;
   }
   glDisable(GL_BLEND);
   glBindVertexArray(0);
