@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/Automation.h"
+#include "app/DemoScene.h"
 #include "app/Frontend.h"
 #include "app/Options.h"
 #include "engine/core/Log.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   launch.remoteConfig = opt.remoteConfig;
   launch.serviceFlags = opt.serviceFlags;
   game::RegisterScenes(scene, launch);
+  app::RegisterDemoScene(scene);
 
   app::AutomationHooks hooks;
   hooks.gameState = [] { return ToJson(game::AutomationState()); };
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  scene.LoadSceneNow(game::FirstScene(launch));
+  scene.LoadSceneNow(opt.demo ? app::kDemoSceneIndex : game::FirstScene(launch));
 
   long long framesRun = 0;
   while (!g_stop && !frontend->quitRequested()) {
