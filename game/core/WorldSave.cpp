@@ -1,5 +1,6 @@
 #include "game/core/WorldSave.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -28,7 +29,7 @@ void AppendFixed2(std::string& out, float v) {
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The record with fields 5 and 6 replaced.
-std::string WithPose(const std::vector<std::string_view>& f, std::string_view pos, std::string_view rot) {
+std::string WithPose(const std::array<std::string_view, kFieldCount>& f, std::string_view pos, std::string_view rot) {
   std::string out;
   for (int i = 0; i < 5; ++i) {
     out.append(f[i]);
@@ -42,15 +43,60 @@ std::string WithPose(const std::vector<std::string_view>& f, std::string_view po
 
 }  // namespace
 
-std::vector<std::string> SplitRecords(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
-      if (i > start) out.emplace_back(text.substr(start, i - start));
-      start = i + 1;
+namespace {
+
+// Records as views into the text: split on CR and LF, empty lines dropped.
+std::vector<std::string_view> RecordViews(std::string_view text) {
+  std::vector<std::string_view> out;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    // A CR alone also ends a record.
+    for (;;) {
+      const std::size_t cr = line.find('\r');
+      if (cr != 0 && !line.empty()) out.push_back(line.substr(0, cr));
+      if (cr == std::string_view::npos) break;
+      line.remove_prefix(cr + 1);
     }
   }
+  return out;
+}
+
+void AppendRecord(std::string& out, std::string_view record) {
+  if (!out.empty()) out += '\n';
+  out.append(record);
+}
+
+std::string JoinViews(const std::vector<std::string_view>& records, std::size_t extra = 0) {
+  std::size_t n = extra;
+  for (auto r : records) n += r.size() + 1;
+  std::string out;
+  out.reserve(n);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i) out += '\n';
+    out.append(records[i]);
+  }
+  return out;
+}
+
+// The first seven fields of a record (the last one runs to the next '/' or the end); the number
+// of fields found, at most 7.
+std::size_t FirstFields(std::string_view record, std::array<std::string_view, kFieldCount>& f) {
+  std::size_t n = 0;
+  for (;;) {
+    const std::size_t slash = record.find('/');
+    f[n++] = record.substr(0, slash);
+    if (slash == std::string_view::npos || n == f.size()) return n;
+    record.remove_prefix(slash + 1);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitRecords(std::string_view text) {
+  std::vector<std::string> out;
+  for (auto r : RecordViews(text)) out.emplace_back(r);
   return out;
 }
 
@@ -78,18 +124,15 @@ std::vector<std::string_view> SplitFields(std::string_view record) {
   return out;
 }
 
-std::optional<std::string> Identity(std::string_view record) {
-  // The identity ends just before the fifth separator.
-  int seps = 0;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    if (record[i] != '/') continue;
-    if (++seps == 5) {
-      // Seven fields need at least one more separator after this one.
-      if (record.find('/', i + 1) == std::string_view::npos) return std::nullopt;
-      return std::string(record.substr(0, i));
-    }
+std::optional<std::string_view> Identity(std::string_view record) {
+  // The identity ends just before the fifth separator; seven fields need a sixth one after it.
+  std::size_t at = std::string_view::npos;
+  for (int i = 0; i < 5; ++i) {
+    at = record.find('/', at + 1);
+    if (at == std::string_view::npos) return std::nullopt;
   }
-  return std::nullopt;
+  if (record.find('/', at + 1) == std::string_view::npos) return std::nullopt;
+  return record.substr(0, at);
 }
 
 std::string FormatVector3(const glm::vec3& v) {
@@ -148,32 +191,35 @@ std::string MakeRecord(std::string_view objectName, std::string_view itemTitle, 
 }
 
 std::optional<std::string> AddRecord(std::string_view save, std::string_view id) {
-  std::vector<std::string> records = SplitRecords(save);
+  const std::vector<std::string_view> records = RecordViews(save);
   if (records.empty()) return std::string(id);
   if (id.empty()) return std::nullopt;
-  const std::vector<std::string_view> f = SplitFields(id);
-  if (f.size() < static_cast<std::size_t>(kFieldCount) || f[0].empty()) return std::nullopt;
+  std::array<std::string_view, kFieldCount> f;
+  if (FirstFields(id, f) < f.size() || f[0].empty()) return std::nullopt;
   const auto key = Identity(id);
-  for (const auto& r : records)
-    if (Identity(r) == key) return JoinRecords(records);
-  records.emplace_back(id);
-  return JoinRecords(records);
+  for (auto r : records)
+    if (Identity(r) == key) return JoinViews(records);
+  std::string out = JoinViews(records, id.size() + 1);
+  AppendRecord(out, id);
+  return out;
 }
 
 std::string MoveRecord(std::string_view save, const MoveKey& key, const glm::vec3& position,
                        const glm::vec3& eulerAngles) {
-  const std::vector<std::string> records = SplitRecords(save);
-  std::vector<std::string> out;
-  out.reserve(records.size());
+  const std::vector<std::string_view> records = RecordViews(save);
+  std::string out;
+  out.reserve(save.size() + 32);
   const bool finite = IsFinite(position) && IsFinite(eulerAngles);
-  for (const auto& r : records) {
-    const std::vector<std::string_view> f = SplitFields(r);
-    if (f.size() < static_cast<std::size_t>(kFieldCount)) continue;
+  std::array<std::string_view, kFieldCount> f;
+  for (auto r : records) {
+    if (FirstFields(r, f) < f.size()) continue;
+    if (f[0] != key.objectName || f[2] != key.iconName || f[1] != key.itemTitle) {
+      AppendRecord(out, r);
+      continue;
+    }
     const auto count = engine::ParseInt(f[4]);
-    const bool match = f[0] == key.objectName && f[2] == key.iconName && f[1] == key.itemTitle && count &&
-                       *count == key.count;
-    if (!match) {
-      out.push_back(r);
+    if (!count || *count != key.count) {
+      AppendRecord(out, r);
       continue;
     }
     const glm::vec3 savedPos = StringToVector3(f[5]);
@@ -181,34 +227,34 @@ std::string MoveRecord(std::string_view save, const MoveKey& key, const glm::vec
     const bool samePos = glm::length2(savedPos - position) < kSamePoseSqr;
     const bool sameRot = glm::length2(savedRot - eulerAngles) < kSamePoseSqr;
     if (samePos && sameRot) {
-      out.push_back(r);
+      AppendRecord(out, r);
       continue;
     }
     if (!finite) {
       // A broken pose must not overwrite the last good one.
-      engine::Log::Error("World save: ignoring a non-finite pose for " + r);
-      out.push_back(r);
+      engine::Log::Error("World save: ignoring a non-finite pose for " + std::string(r));
+      AppendRecord(out, r);
       continue;
     }
     const std::string pos = samePos ? std::string(f[5]) : FormatVector3(position);
     const std::string rot = sameRot ? std::string(f[6]) : FormatVector3(eulerAngles);
-    out.push_back(WithPose(f, pos, rot));
+    AppendRecord(out, WithPose(f, pos, rot));
   }
-  return JoinRecords(out);
+  return out;
 }
 
 std::optional<std::string> RemoveRecord(std::string_view save, std::string_view id) {
-  std::vector<std::string> records = SplitRecords(save);
+  const std::vector<std::string_view> records = RecordViews(save);
   if (records.empty()) return std::nullopt;
   if (id.empty()) return std::nullopt;
-  const std::vector<std::string_view> f = SplitFields(id);
-  if (f.size() < static_cast<std::size_t>(kFieldCount) || f[0].empty()) return std::nullopt;
+  std::array<std::string_view, kFieldCount> f;
+  if (FirstFields(id, f) < f.size() || f[0].empty()) return std::nullopt;
   const auto key = Identity(id);
-  std::vector<std::string> kept;
-  kept.reserve(records.size());
-  for (auto& r : records)
-    if (Identity(r) != key) kept.push_back(std::move(r));
-  return JoinRecords(kept);
+  std::string out;
+  out.reserve(save.size());
+  for (auto r : records)
+    if (Identity(r) != key) AppendRecord(out, r);
+  return out;
 }
 
 }  // namespace worldsave

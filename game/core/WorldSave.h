@@ -22,7 +22,7 @@ std::string JoinRecords(const std::vector<std::string>& records);
 // Fields split on '/'.
 std::vector<std::string_view> SplitFields(std::string_view record);
 // "name/title/icon/used/count" of a record with all seven fields; nullopt otherwise.
-std::optional<std::string> Identity(std::string_view record);
+std::optional<std::string_view> Identity(std::string_view record);
 
 // "(x, y, z)" with two decimals each and a point separator, whatever the user's locale.
 std::string FormatVector3(const glm::vec3& v);

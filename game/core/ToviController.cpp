@@ -1,0 +1,690 @@
+#include "game/core/ToviController.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/prefs/NumberText.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ads/AdsManager.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/computer/ComputerButtons.h"
+#include "game/computer/ComputerController.h"
+#include "game/computer/SelectedShopTabCatagory.h"
+#include "game/core/LoginPanel.h"
+#include "game/core/NumberFormat.h"
+#include "game/core/ToviBackend.h"
+#include "game/core/ToviCustomColor.h"
+#include "game/core/ToviMods.h"
+#include "game/core/ToviRef.h"
+#include "game/core/ToviTransform.h"
+#include "game/core/ToviUI.h"
+#include "game/core/Tovidata.h"
+#include "game/core/WorldSave.h"
+#include "game/player/BooleanManager.h"
+#include "game/player/ToviCharacter.h"
+#include "game/player/ToviLinker.h"
+#include "game/player/ToviReference.h"
+#include "game/progress/TutorialManager.h"
+#include "game/remoteconfig/MyRemoteConfigManager.h"
+#include "game/scenes/Prefabs.h"
+#include "game/settings/SliderMods.h"
+#include "game/settings/ToviAudioManager.h"
+#include "game/stock/ItemInfo.h"
+#include "game/stock/ToviBox.h"
+
+using Tovimont::DataType;
+using Tovimont::ToviBackend;
+
+namespace {
+
+constexpr std::string_view kLauncher = "ToviLauncher";
+constexpr std::string_view kDaysCounter = "DaysCounter";
+constexpr std::string_view kTotalCheckOuts = "totalCheckOuts";
+constexpr const char* kOrderHeader = "ITEMS ORDERD";
+constexpr const char* kOrderSuffix = " ARRIVED";
+
+void SetText(engine::Text* t, std::string s) {
+  if (t) t->text = std::move(s);
+}
+
+void SetActive(engine::GameObject* g, bool on) {
+  if (g) g->SetActive(on);
+}
+
+// An interstitial at one of the game's breaks, when its remote switch is on. The request does
+// not wait; the completion only reports the placement.
+void StaticInterstitial(bool remoteSwitch, const char* completionEvent) {
+  if (!remoteSwitch) return;
+  AdsManager* ads = AdsManager::Instance.get();
+  if (!ads) return;
+  const std::string event = completionEvent;
+  ads->ShowStaticInterstitial([event](const std::string&) { AnalyticsManager::TriggerFirebaseEvent(event); });
+}
+
+}  // namespace
+
+void ToviController::Fields(engine::FieldVisitor& v) {
+  engine::Behaviour::Fields(v);
+  v("currentGameState", currentGameState);
+  v("orderCounter", orderCounter);
+  v("UIController", UIController);
+  v("DATAController", DATAController);
+  v("LinkerController", LinkerController);
+  v("TransformController", TransformController);
+  v("ModsController", ModsController);
+  v("CharacterController", CharacterController);
+  v("ColorManagement", ColorManagement);
+  v("ComputerController", ComputerController);
+  v("NameStore", NameStore);
+  v("CashValue", CashValue);
+  v("StoreLevel", StoreLevel);
+  v("LevelValueFill", LevelValueFill);
+  v("dayShop", dayShop);
+  v("timeShop", timeShop);
+  v("completedCheckouttext", completedCheckouttext);
+  v("objectiveCheckouts4Text", objectiveCheckouts4Text);
+  v("objectiveCheckouts8Text", objectiveCheckouts8Text);
+  v("objectiveCheckouts12Text", objectiveCheckouts12Text);
+  v("objectiveCheckouts15Text", objectiveCheckouts15Text);
+  v("objectiveCheckoutsGenericText", objectiveCheckoutsGenericText);
+  v("objectiveCheckoutsGenericTotalText", objectiveCheckoutsGenericTotalText);
+  v("BoxOne", BoxOne);
+  v("BoxTwo", BoxTwo);
+  v("BoxThree", BoxThree);
+  v("BoxFour", BoxFour);
+  v("BoxFive", BoxFive);
+  v("BoxSix", BoxSix);
+  v("BoxSeven", BoxSeven);
+  v("BoxEight", BoxEight);
+  v("welcomeScreen", welcomeScreen);
+  v("ObjectiveScreen", ObjectiveScreen);
+  v("notificationCanvas", notificationCanvas);
+  v("plusBtnCash", plusBtnCash);
+  v("plusBtnEnergy", plusBtnEnergy);
+  v("computerBg", computerBg);
+  v("bankPage", bankPage);
+  v("customizationPage", customizationPage);
+  v("shopPage", shopPage);
+  v("BlockTutorial", BlockTutorial);
+  v("IsStartGame", IsStartGame);
+  v("IsEmptyShop", IsEmptyShop);
+  v("TotalItems", TotalItems);
+  v("isDragging", isDragging);
+  v("globalComputerInteraction", globalComputerInteraction);
+  v("shopEmpty", shopEmpty);
+  v("shelfTutorial", shelfTutorial);
+  v("spawnBoxRef", spawnBoxRef);
+  v("directionForEmptyShop", directionForEmptyShop);
+  v("shopSignGameObject", shopSignGameObject);
+  v("waypointIndicatorPrefab", waypointIndicatorPrefab);
+  v("hitCashCounterObject", hitCashCounterObject);
+  v("flyingCardPos", flyingCardPos);
+  v("userCashPos", userCashPos);
+  v("userCoinsRandomPositions", userCoinsRandomPositions);
+  v("cashOkBtn", cashOkBtn);
+  v("cashUndoBtn", cashUndoBtn);
+  v("one", one);
+  v("two", two);
+  v("three", three);
+  v("four", four);
+  v("five", five);
+  v("six", six);
+  v("seven", seven);
+  v("eight", eight);
+  v("nine", nine);
+  v("zero", zero);
+  v("dot", dot);
+  v("cash1DollorPrefab", cash1DollorPrefab);
+  v("oneCentPrefab", oneCentPrefab);
+  v("cashDollorsTextures", cashDollorsTextures);
+  v("centDollorTextures", centDollorTextures);
+  v("toastPrefab", toastPrefab);
+  v("toastParent", toastParent);
+  v("priceChnageSlider", priceChnageSlider);
+  v("component", component);
+  v("component1", component1);
+  v("component2", component2);
+  v("component3", component3);
+  v("component4", component4);
+  v("component5", component5);
+  v("plusButton", plusButton);
+  v("minusButton", minusButton);
+  v("valueChangeRate", valueChangeRate);
+  v("repeatRate", repeatRate);
+  v("isHoldingPlus", isHoldingPlus);
+  v("isHoldingMinus", isHoldingMinus);
+  v("sliderValueChange", sliderValueChange);
+  v("priceChangeHand1", priceChangeHand1);
+  v("priceChangeHand2", priceChangeHand2);
+  v("wrongValueEnteredToast", wrongValueEnteredToast);
+  v("computerObjectParent", computerObjectParent);
+  v("NotificationPref", NotificationPref);
+  v("isNotificationActive", isNotificationActive);
+  v("NormalColor", NormalColor);
+  v("WrongColor", WrongColor);
+  v("StoreLevelTotalAmount", StoreLevelTotalAmount);
+  v("soundIsOn", soundIsOn);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and start
+
+void ToviController::Awake() {
+  if (!instance) instance = this;
+  currentGameState = GameState::GameRun;
+  // The listener volume is global and outlives the scene; the switch starts on in every play
+  // scene, so the sound must be on as well.
+  engine::AudioListener::volume = 1.f;
+  if (ToviBackend::GetValueFromString(kLauncher).empty()) {
+    ToviBackend::SaveData(ToviRef::CashValue, "150", DataType::floatV);
+    ToviBackend::SaveData(ToviRef::StoreLevel, "1", DataType::floatV);
+    ToviBackend::SaveData(ToviRef::EnergyValue, "100", DataType::IntV);
+    SetActive(welcomeScreen, true);
+    if (LevelValueFill) LevelValueFill->fillAmount = 0.f;
+  }
+  LevelUpdate();
+}
+
+void ToviController::Start() {
+  if (auto* flags = engine::GameObject::FindObjectOfType<BooleanManager>(true)) flags->IsStoreStart = true;
+  IsStartGame = true;
+  UpdateDay();
+  Init();
+  if (ToviBackend::GetValueFromString(kLauncher).empty()) {
+    Invoke("DelayForFirstBox", 0.5);
+    for (SliderMods* s : engine::GameObject::FindObjectsOfType<SliderMods>(true)) s->Init();
+    ToviBackend::SaveData(kLauncher, "done", DataType::stringV);
+  }
+  UpdateBoxsRoom();
+  LoadAllData();
+  InitColor();
+  engine::RenderSettings::renderScale = ToviBackend::GetValueFromFloat(ToviRef::ValueResolution) + 0.5f;
+  const int fastDelivery = TutorialFlag(TutorialState::FastDelivery);
+  SetActive(notificationCanvas, fastDelivery != 0);
+  const bool shortcuts =
+      fastDelivery == 1 || engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1) >= 2;
+  SetActive(plusBtnCash, shortcuts);
+  SetActive(plusBtnEnergy, shortcuts);
+}
+
+bool ToviController::OnInvoke(std::string_view method) {
+  if (method == "DelayForFirstBox") {
+    DelayForFirstBox();
+    return true;
+  }
+  return engine::Behaviour::OnInvoke(method);
+}
+
+void ToviController::DelayForFirstBox() {
+  if (auto* computer = ComputerController.get()) {
+    computer->SpawnSingleBoxForTutorial();
+    computer->SpawnSingleBigBoxForTutorial();
+  }
+}
+
+void ToviController::Init() {
+  engine::GameObject* self = gameObject();
+  UIController = self->GetComponent<ToviUI>();
+  DATAController = self->GetComponent<Tovidata>();
+  LinkerController = self->GetComponent<ToviLinker>();
+  TransformController = self->GetComponent<ToviTransform>();
+  ModsController = self->GetComponent<ToviMods>();
+  ColorManagement = engine::GameObject::FindObjectOfType<ToviCustomColor>(true);
+  ComputerController = engine::GameObject::FindObjectOfType<::ComputerController>(true);
+  CharacterController = engine::GameObject::FindObjectOfType<ToviCharacter>();
+
+  if (ToviLinker* linker = LinkerController.get()) {
+    const engine::Ref<ToviController> me(this);
+    if (linker->TurnOff)
+      linker->TurnOff->onClick.AddListener([me] {
+        if (me && me->UIController) SetActive(me->UIController->PanelComputer, false);
+      });
+    if (linker->SettingBtn)
+      linker->SettingBtn->onClick.AddListener([me] {
+        if (me && me->UIController) SetActive(me->UIController->PanelSettings, true);
+      });
+    if (linker->EmptyHand)
+      linker->EmptyHand->onClick.AddListener([me] {
+        if (me && me->CharacterController) me->CharacterController->SetEraser(false);
+      });
+    if (linker->ActiveEraser)
+      linker->ActiveEraser->onClick.AddListener([me] {
+        if (me && me->CharacterController) me->CharacterController->SetEraser(true);
+      });
+    // Their visible effect is wired in the scene itself.
+    if (linker->TutorialBtn) linker->TutorialBtn->onClick.AddListener([] {});
+    if (linker->SoundBtn) linker->SoundBtn->onClick.AddListener([] {});
+  }
+  SetText(NameStore, ToviBackend::GetValueFromString(ToviRef::NameStore));
+}
+
+void ToviController::Update() {
+  if (isHoldingPlus) ChangeSliderValue(valueChangeRate);
+  if (isHoldingMinus) ChangeSliderValue(-valueChangeRate);
+}
+
+void ToviController::LateUpdate() {
+  IsEmptyShop = TotalItems <= 0;
+  std::string label = "$";
+  label += FormatF2(ToviBackend::GetValueFromFloat(ToviRef::CashValue));
+  SetText(CashValue, std::move(label));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display
+
+void ToviController::UpdateCash() {
+  if (UIController) SetText(UIController->CashText, FormatF2(ToviBackend::GetValueFromFloat(ToviRef::CashValue)));
+}
+
+void ToviController::UpdateEnergy() {
+  if (UIController) SetText(UIController->Energy, FormatIntText(ToviBackend::GetValueFromInt(ToviRef::EnergyValue)));
+}
+
+void ToviController::UpdateCheckout() {
+  SetText(completedCheckouttext, FormatIntText(engine::PreferenceStore::Instance().GetInt(kTotalCheckOuts, 0)));
+}
+
+void ToviController::UpdateDay() {
+  SetText(dayShop, "DAY " + FormatIntText(engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1)));
+}
+
+void ToviController::LevelUpdate() {
+  const float points = ToviBackend::GetValueFromFloat(ToviRef::LevelPickedValue);
+  if (LevelValueFill) LevelValueFill->fillAmount = points / StoreLevelTotalAmount;
+  if (points != StoreLevelTotalAmount) {
+    SetText(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
+    return;
+  }
+  ToviAudioManager::Play(&ToviAudioManager::dayCompleteAudioSource);
+  const float level = ToviBackend::GetValueFromFloat(ToviRef::StoreLevel) + 1.f;
+  ToviBackend::SaveData(ToviRef::StoreLevel, FormatFloatText(level), DataType::floatV);
+  SetText(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
+  ToviBackend::SaveData(ToviRef::LevelPickedValue, "0", DataType::floatV);
+  if (LevelValueFill) LevelValueFill->fillAmount = 0.f;
+}
+
+void ToviController::UpdateBoxsRoom() {
+  const std::pair<std::string_view, engine::GameObject*> blockers[] = {
+      {ToviRef::ExpandBoxOne, BoxOne.get()},
+      {ToviRef::ExpandBoxTwo, BoxTwo.get()},
+      {ToviRef::ExpandBoxThree, BoxThree.get()},
+      {ToviRef::ExpandBoxFour, BoxFour.get()},
+  };
+  for (const auto& [key, blocker] : blockers)
+    if (ToviBackend::GetValueFromString(key) == "done") SetActive(blocker, false);
+}
+
+void ToviController::InitColor() {
+  const glm::vec4 colour(ToviBackend::GetValueFromFloat(ToviRef::ColorChannel('r')),
+                         ToviBackend::GetValueFromFloat(ToviRef::ColorChannel('g')),
+                         ToviBackend::GetValueFromFloat(ToviRef::ColorChannel('b')), 1.f);
+  if (!ColorManagement) return;
+  // Each renderer has one material here, which is the one that takes the colour.
+  for (engine::MeshRenderer* r : ColorManagement->Renders) {
+    if (!r) continue;
+    r->material.SetColor("_Color", colour);
+    r->material.color = colour;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Welcome and objective screens, shortcuts, sound
+
+void ToviController::CloseWelcomeScreen() {
+  const MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
+  StaticInterstitial(remote && remote->welcomeScreenCloseValue, "Static_Inter_Show_Welcome_Close");
+  SetActive(welcomeScreen, false);
+  AnalyticsManager::TriggerFirebaseEvent("Welcome_Screen_Close");
+  StartCoroutine(ShowObjectiveScreenAfterDelay());
+}
+
+engine::Coroutine ToviController::ShowObjectiveScreenAfterDelay() {
+  co_await engine::Wait(0.1);
+  SetActive(ObjectiveScreen, true);
+  ToviAudioManager::Play(&ToviAudioManager::objectiverOpenSoundAudioSource);
+}
+
+void ToviController::CloseObjectiveScreen() {
+  const MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
+  StaticInterstitial(remote && remote->objectiveScreenCloseValue, "Static_Inter_Show_Objective_Close");
+  SetActive(ObjectiveScreen, false);
+  AnalyticsManager::TriggerFirebaseEvent("Objective_Screen_Close");
+  ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
+  SetTutorialFlag(TutorialState::LookAround, 0);
+  if (TutorialManager* tutorial = TutorialManager::instance.get()) tutorial->ShowTutorial(TutorialState::LookAround);
+}
+
+void ToviController::PlusBtnCashDirectPressed() {
+  SetActive(computerBg, true);
+  SetActive(bankPage, true);
+  SetActive(shopPage, false);
+  SetActive(customizationPage, false);
+  if (SelectedShopTabCatagory* tabs = SelectedShopTabCatagory::Instance.get()) tabs->SelectedTab(2);
+}
+
+void ToviController::PlusBtnCashPressed() {
+  ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
+  ::ComputerController* computer = ComputerController.get();
+  if (!computer) return;
+  if (computer->bgRef) computer->bgRef->anchoredPosition = glm::vec2(0.f);
+  if (TutorialFlag(TutorialState::OrderSomeItems) == 1 && computer->crossBtn) {
+    computer->crossBtn->SetActive(true);
+    engine::Transform* t = computer->crossBtn->transform();
+    if (t->childCount() > 1) t->GetChild(1)->gameObject()->SetActive(false);
+  }
+}
+
+void ToviController::PlusBtnEnergyPressed() { PlusBtnCashPressed(); }
+
+void ToviController::enableDisableSound() {
+  engine::GameObject* bg = engine::GameObject::Find("BG");
+  engine::AudioSource* music = bg ? bg->GetComponent<engine::AudioSource>() : nullptr;
+  if (soundIsOn) {
+    if (music) music->Pause();
+    engine::AudioListener::volume = 0.f;
+    soundIsOn = false;
+  } else {
+    engine::AudioListener::volume = 1.f;
+    if (music) {
+      music->volume = 0.2f;
+      music->Play();
+    }
+    soundIsOn = true;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notifications and the name entry
+
+void ToviController::SpawnNotification(std::vector<std::string> Information) {
+  if (Information.empty()) return;
+  StartCoroutine(NotificationSequence(std::move(Information)));
+}
+
+engine::GameObject* ToviController::MakeNotification(const std::string& text) {
+  engine::GameObject* tpl = NotificationPref.get();
+  if (!tpl) return nullptr;
+  engine::GameObject* copy = engine::Instantiate(tpl, tpl->transform()->parent());
+  if (!copy) return nullptr;
+  copy->transform()->SetLocalScale(tpl->transform()->localScale());
+  if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) t->text = text;
+  copy->SetActive(true);
+  std::erase_if(notifications_, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+  notifications_.emplace_back(copy);
+  return copy;
+}
+
+engine::Coroutine ToviController::NotificationSequence(std::vector<std::string> Information) {
+  std::string suffix;
+  if (Information.size() > 1 && !isNotificationActive) {
+    isNotificationActive = true;
+    engine::GameObject* header = MakeNotification(kOrderHeader);
+    const engine::Ref<engine::GameObject> headerRef(header);
+    co_await engine::Wait(1.5);
+    if (headerRef) engine::Destroy(headerRef.get());
+    isNotificationActive = false;
+    suffix = kOrderSuffix;
+  }
+  for (const std::string& message : Information) {
+    co_await engine::Wait(0.3);
+    if (engine::GameObject* note = MakeNotification(message + suffix))
+      engine::Destroy(note, engine::Random::Range(0.7f, 1.7f));
+  }
+}
+
+std::vector<std::string> ToviController::NotificationsOnScreen() const {
+  std::vector<std::string> out;
+  for (const auto& r : notifications_) {
+    engine::GameObject* g = r.get();
+    if (!g || g->IsDestroyPending() || !g->activeInHierarchy()) continue;
+    if (auto* t = g->GetComponentInChildren<engine::Text>(true)) out.push_back(t->text);
+  }
+  return out;
+}
+
+void ToviController::SetNameChange() {
+  BlockTutorial = true;
+  engine::GameObject* panel = UIController ? UIController->PanelLoginName.get() : nullptr;
+  if (!panel) return;
+  panel->SetActive(true);
+  panel->AddComponent<LoginPanel>();
+}
+
+void ToviController::ChangeSliderValue(float changeAmount) {
+  if (engine::Slider* s = priceChnageSlider.get()) s->SetValue(s->value() + changeAmount);
+}
+
+// ---------------------------------------------------------------------------------------------
+// World save
+
+void ToviController::AddDataObject(std::string_view ID) {
+  const std::string save = ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay);
+  if (auto next = worldsave::AddRecord(save, ID)) ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
+}
+
+void ToviController::SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon,
+                                    std::string_view ItemTitle, int32_t TotalItems, std::string_view /*IDInstance*/,
+                                    const glm::vec3& NewPos, const glm::vec3& NewRot, int32_t /*STMode*/) {
+  const std::string save = ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay);
+  const worldsave::MoveKey key{ModelObject ? std::string_view(ModelObject->name) : std::string_view(), NameIcon,
+                               ItemTitle, TotalItems};
+  ToviBackend::SaveData(ToviRef::ContainerGamePlay, worldsave::MoveRecord(save, key, NewPos, NewRot),
+                        DataType::stringV);
+}
+
+void ToviController::RemoveObject(std::string_view ID) {
+  const std::string save = ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay);
+  if (auto next = worldsave::RemoveRecord(save, ID))
+    ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
+}
+
+namespace {
+
+// Every product of the computer's catalogue, tab by tab in order.
+std::vector<const game::ShopItem*> CatalogueProducts(::ComputerController* computer) {
+  std::vector<const game::ShopItem*> out;
+  if (!computer) return out;
+  for (ComputerButtons* tab : computer->COMP)
+    if (tab)
+      for (const game::ShopItem& item : tab->Items) out.push_back(&item);
+  return out;
+}
+
+void Place(engine::GameObject* g, const glm::vec3& pos, const glm::vec3& euler) {
+  g->transform()->SetPosition(pos);
+  g->transform()->SetEulerAngles(euler);
+}
+
+std::string SkipText(std::string_view record, std::string_view why) {
+  std::string s = "World save: skipping the record \"";
+  s.append(record.substr(0, 160));
+  s.append("\": ");
+  s.append(why);
+  return s;
+}
+
+}  // namespace
+
+void ToviController::LoadAllData() {
+  const std::vector<std::string> records =
+      worldsave::SplitRecords(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay));
+  if (records.empty()) return;
+  const std::vector<const game::ShopItem*> products = CatalogueProducts(ComputerController.get());
+  ToviMods* mods = ModsController.get();
+  for (const std::string& record : records) {
+    const std::vector<std::string_view> f = worldsave::SplitFields(record);
+    if (f.size() < static_cast<std::size_t>(worldsave::kFieldCount)) {
+      engine::Log::Warning(SkipText(record, "fewer than seven fields"));
+      continue;
+    }
+    const auto used = engine::ParseInt(f[3]);
+    const auto count = engine::ParseInt(f[4]);
+    if (!used || !count || *count < 0) {
+      engine::Log::Warning(SkipText(record, "the used flag or the count is not a whole number of 0 or more"));
+      continue;
+    }
+    const std::string_view objectName = f[0], title = f[1], icon = f[2];
+    const glm::vec3 pos = worldsave::StringToVector3(f[5]);
+    const glm::vec3 euler = worldsave::StringToVector3(f[6]);
+
+    if (objectName == "Interactive Box") {
+      for (const game::ShopItem* p : products) {
+        if (p->NameItem != title || p->ImageIcon != icon) continue;
+        if (!mods || !mods->BoxSmall) break;
+        engine::Log::Info("My LogNew: BoxInstantiated");
+        engine::GameObject* boxObject = engine::Instantiate(mods->BoxSmall.get());
+        boxObject->SetActive(false);
+        boxObject->name = "Interactive Box";
+        ToviBox* box = boxObject->GetComponent<ToviBox>();
+        if (!box) box = boxObject->AddComponent<ToviBox>();
+        box->ItemName = std::string(title);
+        box->IconItem = p->ImageIcon;
+        box->CountItems = *count;
+        box->IsUsed = *used;
+        box->PriceItem = p->PriceItem;
+        box->MarketPriceItem = p->MarketPrice;
+        box->salePriceItem = p->salePrice;
+        // A box holds one unit per slot; a larger recorded count keeps its record but fills the box.
+        const int units = std::min<int>(*count, static_cast<int>(box->Slots.size()));
+        if (units < *count)
+          engine::Log::Warning(SkipText(record, "more units than the box has slots; the box is filled"));
+        for (int i = 0; i < units && p->OBJ; ++i) {
+          engine::Transform* slot = box->Slots[static_cast<std::size_t>(i)].get();
+          engine::GameObject* unit = engine::Instantiate(p->OBJ.get(), slot);
+          unit->name = p->OBJ->name;
+          box->Items.emplace_back(unit);
+          unit->transform()->SetLocalPosition(glm::vec3(0.f));
+          unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+          unit->transform()->SetLocalScale(glm::vec3(game::kBoxSlotScale));
+          ItemInfo* info = unit->GetComponent<ItemInfo>();
+          if (!info) info = unit->AddComponent<ItemInfo>();
+          info->Priceitem = p->PriceItem;
+          info->MarketItemPrice = p->MarketPrice;
+          info->salePrice = p->salePrice;
+          info->ItemName = p->NameItem;
+          info->IconItem = p->ImageIcon;
+          unit->SetActive(true);
+        }
+        Place(boxObject, pos, euler);
+        boxObject->SetActive(true);
+      }
+    } else if (objectName == "BigBox") {
+      engine::GameObject* boxObject = nullptr;
+      ToviBox* box = nullptr;
+      for (const game::ShopItem* p : products) {
+        if (p->NameItem != title || p->ImageIcon != icon) continue;
+        if (!mods || !mods->BoxLarg) break;
+        if (!boxObject) {
+          // Only a record that matches the catalogue gets its box: an empty big box could never
+          // be unpacked.
+          engine::Log::Info("My LogNew: BigBoxInstantiated");
+          boxObject = engine::Instantiate(mods->BoxLarg.get());
+          boxObject->SetActive(false);
+          boxObject->name = mods->BoxLarg->name;
+          box = boxObject->GetComponent<ToviBox>();
+          if (!box) box = boxObject->AddComponent<ToviBox>();
+        }
+        box->ItemName = p->NameItem;
+        box->IconItem = p->ImageIcon;
+        box->CountItems = *count;
+        if (p->OBJ) {
+          engine::GameObject* model = engine::Instantiate(p->OBJ.get());
+          model->name = p->OBJ->name;
+          model->transform()->SetLocalPosition(glm::vec3(0.f));
+          model->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+          model->transform()->SetLocalScale(glm::vec3(0.37f));
+          // The packed furniture stays out of sight until the box is unpacked.
+          model->SetActive(false);
+          box->Items.emplace_back(model);
+        }
+        if (engine::Transform* canvas = boxObject->transform()->Find("Canvas"))
+          if (canvas->childCount() > 0)
+            if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = p->ImageIcon;
+      }
+      if (boxObject) {
+        Place(boxObject, pos, euler);
+        boxObject->SetActive(true);
+      }
+    } else {
+      for (const game::ShopItem* p : products) {
+        if (!p->OBJ || p->OBJ->name != objectName || p->ImageIcon != icon) continue;
+        engine::GameObject* piece = engine::Instantiate(p->OBJ.get());
+        piece->SetActive(false);
+        piece->name = p->OBJ->name;
+        ToviReference* ref = piece->GetComponent<ToviReference>();
+        if (!ref) ref = piece->AddComponent<ToviReference>();
+        ref->IDIInformation = record;
+        ref->IconItem = p->ImageIcon;
+        ref->ItemName = std::string(title);
+        ref->CountItems = *count;
+        ref->IsUsed = *used;
+        piece->layer = 11;
+        if (!p->ShouldPlaceInside) piece->transform()->SetLocalScale(glm::vec3(1.4f, 1.38f, 1.35f));
+        Place(piece, pos, euler);
+        piece->SetActive(true);
+        // The last piece rebuilt is the one the tutorial points at.
+        shelfTutorial = piece;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pick-up prompt
+
+void ToviController::ActivateInventory(ToviBox* box, bool Status) {
+  ToviLinker* linker = LinkerController.get();
+  if (!linker) return;
+  engine::Button* pickUp = linker->PickUp.get();
+  engine::Button* prompt = linker->DataPrompt.get();
+  if (!Status || !box) {
+    ToviLinker::Show(pickUp, false);
+    ToviLinker::Show(prompt, false);
+    return;
+  }
+  if (pickUp && !ToviLinker::IsShown(pickUp)) {
+    const engine::Ref<ToviController> me(this);
+    const engine::Ref<ToviBox> target(box);
+    ToviLinker::BindSolely(pickUp, [me, target] {
+      if (me) me->PickUpPressed(target);
+    });
+    ToviLinker::Show(pickUp, true);
+  }
+  if (prompt && !ToviLinker::IsShown(prompt)) {
+    engine::Transform* t = prompt->gameObject()->transform();
+    if (t->childCount() > 0)
+      if (auto* label = t->GetChild(0)->gameObject()->GetComponentInChildren<engine::Text>(true))
+        label->text = box->ItemName;
+    if (t->childCount() > 1)
+      if (auto* img = t->GetChild(1)->gameObject()->GetComponentInChildren<engine::Image>(true))
+        img->sprite = box->IconItem;
+    ToviLinker::BindSolely(prompt, [] {});
+    ToviLinker::Show(prompt, true);
+  }
+  // No prompt while the eraser is in hand.
+  ToviCharacter* player = CharacterController.get();
+  if (player && player->Eraser && player->Eraser->gameObject()->activeSelf()) {
+    ToviLinker::Show(pickUp, false);
+    ToviLinker::Show(prompt, false);
+  }
+}
+
+void ToviController::PickUpPressed(engine::Ref<ToviBox> box) {
+  if (TutorialFlag(TutorialState::PickedDeliveryItems) == 0) {
+    SetTutorialFlag(TutorialState::PickedDeliveryItems, 1);
+    if (TutorialManager* tutorial = TutorialManager::instance.get()) tutorial->ShowTutorial(TutorialState::PutInToShelf);
+  }
+  AnalyticsManager::TriggerFirebaseEvent("PickUpItemsBox");
+  if (!box) return;
+  ToviCharacter* player = CharacterController.get();
+  box->IsOnUses(true, player ? player->HolderBox.get() : nullptr);
+  if (LinkerController) ToviLinker::Show(LinkerController->PickUp, false);
+}

@@ -1,0 +1,318 @@
+// The game controller in the real play scene: first and later starts, the HUD labels, the
+// store-level rule, blockers, colour, the first-start screens with their hooks, the sound switch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameTestUtil.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/computer/ComputerController.h"
+#include "game/core/ToviCustomColor.h"
+#include "game/core/ToviRef.h"
+#include "game/core/ToviUI.h"
+#include "game/progress/TutorialManager.h"
+#include "game/remoteconfig/MyRemoteConfigManager.h"
+
+using gametest::GameTest;
+
+namespace {
+
+std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string("<none>"); }
+bool Shown(const engine::Ref<engine::GameObject>& g) { return g && g->activeSelf(); }
+
+// An advertising network whose static interstitial is always ready and closes when told to.
+class FakeAds final : public IAdsProvider {
+ public:
+  int staticShows = 0;
+  AdCallback lastComplete;
+  void Initialize() override {}
+  bool ShowBannerAd(AdCallback, AdCallback, AdCallback) override { return false; }
+  bool ShowInterstitialAd(AdCallback, AdCallback, AdCallback) override { return false; }
+  bool ShowStaticInterstitialAd(AdCallback onComplete, AdCallback, AdCallback) override {
+    ++staticShows;
+    lastComplete = std::move(onComplete);
+    return true;
+  }
+  bool ShowRewardedAd(AdCallback, AdCallback, AdCallback) override { return false; }
+  void LoadBannerAD() override {}
+  void LoadInterstitialAD() override {}
+  void LoadRewardedAD() override {}
+  void LoadAppOpenAD() override {}
+  bool CheckRewardIsAvailable() override { return false; }
+  bool CheckInterstitialIsAvailable() override { return false; }
+  bool CheckStaticInterstitialIsAvailable() override { return true; }
+  bool CheckBannerIsAvailable() override { return false; }
+  void HideBanner() override {}
+  bool ShowHideBanner() override { return false; }
+  void DestroyBanner() override {}
+};
+
+class ControllerTest : public GameTest {
+ protected:
+  ToviUI* Ui(ToviController* c) { return c->gameObject()->GetComponent<ToviUI>(); }
+  void MarkSecondStart() { Store().SetString("ToviLauncher", "done"); }
+};
+
+TEST_F(ControllerTest, FirstStartOnAFreshDevice) {
+  RegisterGameScenes();
+  scene->LoadSceneNow(3);
+  ToviController* c = ToviController::instance.get();
+  ASSERT_NE(c, nullptr);
+  // The plain money label and the energy label keep the scene's text until the values change.
+  ToviUI* ui = Ui(c);
+  ui->CashText->text = "scene cash";
+  ui->Energy->text = "scene energy";
+  Frames(1);
+
+  EXPECT_EQ(Text(c->CashValue), "$150.00");
+  EXPECT_EQ(Text(c->StoreLevel), "STORE LEVEL 1");
+  EXPECT_EQ(c->LevelValueFill->fillAmount, 0.f);
+  EXPECT_EQ(Text(c->dayShop), "DAY 1");
+  EXPECT_TRUE(Shown(c->welcomeScreen));
+  EXPECT_FALSE(Shown(c->plusBtnCash));
+  EXPECT_FALSE(Shown(c->plusBtnEnergy));
+  EXPECT_FALSE(Shown(c->notificationCanvas));
+  EXPECT_EQ(ui->CashText->text, "scene cash");
+  EXPECT_EQ(ui->Energy->text, "scene energy");
+
+  // Saved start values, the launch marker, the settings' defaults and the render scale.
+  EXPECT_EQ(Store().GetFloat(ToviRef::CashValue), 150.f);
+  EXPECT_EQ(Store().GetFloat(ToviRef::StoreLevel), 1.f);
+  EXPECT_EQ(Store().GetInt(ToviRef::EnergyValue), 100);
+  EXPECT_EQ(Store().GetString("ToviLauncher"), "done");
+  for (auto key : {ToviRef::ValueResolution, ToviRef::ValueCashier, ToviRef::ValueLookX, ToviRef::ValueLookY})
+    EXPECT_EQ(Store().GetFloat(key), 0.5f) << key;
+  EXPECT_FALSE(Store().HasKey(ToviRef::ColorChannel('r')));
+  EXPECT_EQ(engine::RenderSettings::renderScale, 1.f);
+
+  // The two tutorial deliveries are asked for half a second after the start.
+  ASSERT_TRUE(c->ComputerController);
+  Seconds(0.4);
+  EXPECT_EQ(c->ComputerController->tutorialSmallBoxRequests, 0);
+  Seconds(0.2);
+  EXPECT_EQ(c->ComputerController->tutorialSmallBoxRequests, 1);
+  EXPECT_EQ(c->ComputerController->tutorialBigBoxRequests, 1);
+
+  c->UpdateEnergy();
+  c->UpdateCash();
+  EXPECT_EQ(ui->Energy->text, "100");
+  EXPECT_EQ(ui->CashText->text, "150.00");
+}
+
+TEST_F(ControllerTest, SecondStartKeepsTheSavedGame) {
+  StartPlayScene();
+  Store().SetFloat(ToviRef::CashValue, 42.5f);
+  ToviController* c = RestartPlayScene();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Text(c->CashValue), "$42.50");
+  EXPECT_FALSE(Shown(c->welcomeScreen));
+  Seconds(1);
+  EXPECT_EQ(c->ComputerController->tutorialSmallBoxRequests, 0);
+  EXPECT_EQ(c->ComputerController->tutorialBigBoxRequests, 0);
+  EXPECT_EQ(Store().GetString("ToviLauncher"), "done");
+  EXPECT_EQ(Store().GetFloat(ToviRef::CashValue), 42.5f);
+}
+
+TEST_F(ControllerTest, SixPointsRaiseTheStoreLevel) {
+  ToviController* c = StartPlayScene();
+  // Five customers served: the bar shows 5/6 and the level stays.
+  Store().SetFloat(ToviRef::LevelPickedValue, 5.f);
+  c->LevelUpdate();
+  EXPECT_FLOAT_EQ(c->LevelValueFill->fillAmount, 5.f / 6.f);
+  EXPECT_EQ(Text(c->StoreLevel), "STORE LEVEL 1");
+  const int chimes = recorder->CountPlayed("chime_up");
+
+  // The sixth: one level up, with the sound, and the bar starts again.
+  Store().SetFloat(ToviRef::LevelPickedValue, Store().GetFloat(ToviRef::LevelPickedValue) + 1.f);
+  c->LevelUpdate();
+  EXPECT_EQ(Store().GetFloat(ToviRef::StoreLevel), 2.f);
+  EXPECT_EQ(Store().GetFloat(ToviRef::LevelPickedValue), 0.f);
+  EXPECT_EQ(c->LevelValueFill->fillAmount, 0.f);
+  EXPECT_EQ(Text(c->StoreLevel), "STORE LEVEL 2");
+  EXPECT_EQ(recorder->CountPlayed("chime_up"), chimes + 1);
+
+  // Whole levels print without decimals.
+  Store().SetFloat(ToviRef::StoreLevel, 3.f);
+  c->LevelUpdate();
+  EXPECT_EQ(Text(c->StoreLevel), "STORE LEVEL 3");
+}
+
+TEST_F(ControllerTest, LabelFormats) {
+  ToviController* c = StartPlayScene();
+  ToviUI* ui = Ui(c);
+  struct Case {
+    std::function<void()> write;
+    std::function<void()> show;
+    std::function<std::string()> read;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {[&] { Store().SetFloat(ToviRef::CashValue, 1234.5f); }, [&] { c->UpdateCash(); },
+       [&] { return ui->CashText->text; }, "1234.50"},
+      {[&] { Store().SetFloat(ToviRef::CashValue, 7.f); }, [&] { Frames(1); }, [&] { return Text(c->CashValue); },
+       "$7.00"},
+      {[&] { Store().SetFloat(ToviRef::CashValue, 0.1f); }, [&] { Frames(1); }, [&] { return Text(c->CashValue); },
+       "$0.10"},
+      {[&] { Store().SetInt(ToviRef::EnergyValue, 120); }, [&] { c->UpdateEnergy(); },
+       [&] { return ui->Energy->text; }, "120"},
+      {[] {}, [&] { c->UpdateCheckout(); }, [&] { return Text(c->completedCheckouttext); }, "0"},
+      {[&] { Store().SetInt("totalCheckOuts", 17); }, [&] { c->UpdateCheckout(); },
+       [&] { return Text(c->completedCheckouttext); }, "17"},
+      {[&] { Store().SetInt("DaysCounter", 12); }, [&] { c->UpdateDay(); }, [&] { return Text(c->dayShop); },
+       "DAY 12"},
+  };
+  for (const Case& k : cases) {
+    k.write();
+    k.show();
+    EXPECT_EQ(k.read(), k.expected);
+  }
+}
+
+TEST_F(ControllerTest, ShortcutsAndObjectiveCardsFollowDayAndTutorial) {
+  struct Case {
+    int day;         // 0: never written
+    int fastDelivery;
+    bool shortcuts;
+    bool cards;
+  };
+  const Case cases[] = {{0, 0, false, false}, {2, 0, true, false}, {1, 1, true, true}, {1, 2, false, true}};
+  StartPlayScene();
+  for (const Case& k : cases) {
+    if (k.day) Store().SetInt("DaysCounter", k.day);
+    Store().SetInt("ScreenFastDelivery", k.fastDelivery);
+    ToviController* c = RestartPlayScene();
+    EXPECT_EQ(Shown(c->plusBtnCash), k.shortcuts) << k.day << "/" << k.fastDelivery;
+    EXPECT_EQ(Shown(c->plusBtnEnergy), k.shortcuts) << k.day << "/" << k.fastDelivery;
+    EXPECT_EQ(Shown(c->notificationCanvas), k.cards) << k.day << "/" << k.fastDelivery;
+  }
+}
+
+TEST_F(ControllerTest, BoughtExpansionsHideTheirBlockers) {
+  MarkSecondStart();
+  Store().SetString(ToviRef::ExpandBoxThree, "done");
+  Store().SetString(ToviRef::ExpandBoxFive, "done");
+  ToviController* c = StartPlayScene();
+  EXPECT_TRUE(Shown(c->BoxOne));
+  EXPECT_TRUE(Shown(c->BoxTwo));
+  EXPECT_FALSE(Shown(c->BoxThree));
+  EXPECT_TRUE(Shown(c->BoxFour));
+  ASSERT_TRUE(c->BoxFive);
+  const bool fiveAsBuilt = c->BoxFive->activeSelf();
+  // A purchase during play, then the refresh the expansion page asks for.
+  Store().SetString(ToviRef::ExpandBoxOne, "done");
+  c->UpdateBoxsRoom();
+  EXPECT_FALSE(Shown(c->BoxOne));
+  EXPECT_EQ(c->BoxFive->activeSelf(), fiveAsBuilt);
+}
+
+TEST_F(ControllerTest, ShopColourComesFromTheSavedChannels) {
+  ToviController* c = StartPlayScene();
+  ASSERT_TRUE(c->ColorManagement);
+  ASSERT_FALSE(c->ColorManagement->Renders.empty());
+  for (auto& r : c->ColorManagement->Renders) EXPECT_EQ(r->material.GetColor("_Color"), glm::vec4(0, 0, 0, 1));
+  Store().SetFloat(ToviRef::ColorChannel('r'), 1.f);
+  Store().SetFloat(ToviRef::ColorChannel('g'), 0.5f);
+  Store().SetFloat(ToviRef::ColorChannel('b'), 0.25f);
+  c = RestartPlayScene();
+  for (auto& r : c->ColorManagement->Renders) {
+    EXPECT_EQ(r->material.GetColor("_Color"), glm::vec4(1, 0.5f, 0.25f, 1));
+    EXPECT_EQ(r->material.color, glm::vec4(1, 0.5f, 0.25f, 1));
+  }
+}
+
+TEST_F(ControllerTest, WelcomeAndObjectiveScreensWithTheirHooks) {
+  ToviController* c = StartPlayScene();
+  Seconds(1);  // analytics is up
+  AdsManager* ads = AdsManager::Instance.get();
+  MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
+  ASSERT_TRUE(ads && remote);
+  FakeAds fake;
+  ads->_adsProviders.insert(ads->_adsProviders.begin(), &fake);
+
+  // Switch off: no advertisement, the screen closes and the objectives follow 0.1 s later.
+  remote->welcomeScreenCloseValue = false;
+  uint64_t since = engine::Log::lastSeq();
+  c->CloseWelcomeScreen();
+  EXPECT_EQ(fake.staticShows, 0);
+  EXPECT_FALSE(Shown(c->welcomeScreen));
+  EXPECT_TRUE(engine::Log::Contains("Firebase Event Triggered : Welcome_Screen_Close", since));
+  EXPECT_FALSE(Shown(c->ObjectiveScreen));
+  const int chimes = recorder->CountPlayed("chime");
+  Seconds(0.15);
+  EXPECT_TRUE(Shown(c->ObjectiveScreen));
+  EXPECT_EQ(recorder->CountPlayed("chime"), chimes + 1);
+
+  // Switch on: the request goes out without waiting; only its completion reports the placement.
+  remote->objectiveScreenCloseValue = true;
+  since = engine::Log::lastSeq();
+  Store().SetInt("ScreenLookAround", 1);
+  c->CloseObjectiveScreen();
+  EXPECT_EQ(fake.staticShows, 1);
+  EXPECT_FALSE(Shown(c->ObjectiveScreen));
+  EXPECT_TRUE(engine::Log::Contains("Firebase Event Triggered : Objective_Screen_Close", since));
+  EXPECT_FALSE(engine::Log::Contains("Static_Inter_Show_Objective_Close", since));
+  EXPECT_EQ(Store().GetInt("ScreenLookAround"), 0);
+  ASSERT_TRUE(TutorialManager::instance);
+  EXPECT_EQ(TutorialManager::instance->requestedStates, std::vector<int>{0});
+  ASSERT_TRUE(fake.lastComplete);
+  fake.lastComplete("Static Interstitial Shown");
+  EXPECT_TRUE(engine::Log::Contains("Firebase Event Triggered : Static_Inter_Show_Objective_Close", since));
+  ads->_adsProviders.erase(ads->_adsProviders.begin());
+}
+
+TEST_F(ControllerTest, SoundSwitchAndItsStateAfterAReload) {
+  ToviController* c = StartPlayScene();
+  engine::GameObject* bg = engine::GameObject::Find("BG");
+  ASSERT_NE(bg, nullptr);
+  auto* music = bg->GetComponent<engine::AudioSource>();
+  ASSERT_NE(music, nullptr);
+  c->enableDisableSound();
+  EXPECT_FALSE(c->soundIsOn);
+  EXPECT_EQ(engine::AudioListener::volume, 0.f);
+  EXPECT_TRUE(music->isPaused());
+  c->enableDisableSound();
+  EXPECT_TRUE(c->soundIsOn);
+  EXPECT_EQ(engine::AudioListener::volume, 1.f);
+  EXPECT_EQ(music->volume, 0.2f);
+  EXPECT_TRUE(music->isPlaying());
+
+  // Off, then the day ends: the new scene's switch reads on, and so is the sound.
+  c->enableDisableSound();
+  c = RestartPlayScene();
+  EXPECT_TRUE(c->soundIsOn);
+  EXPECT_EQ(engine::AudioListener::volume, 1.f);
+}
+
+TEST_F(ControllerTest, ShortcutButtonsOpenTheComputerPages) {
+  MarkSecondStart();
+  Store().SetInt("DaysCounter", 2);
+  ToviController* c = StartPlayScene();
+  ComputerController* computer = c->ComputerController.get();
+  ASSERT_TRUE(computer && computer->crossBtn && computer->bgRef);
+  computer->bgRef->anchoredPosition = {300, 200};
+  computer->crossBtn->SetActive(false);
+  c->PlusBtnEnergyPressed();
+  EXPECT_EQ(computer->bgRef->anchoredPosition, glm::vec2(0, 0));
+  EXPECT_FALSE(computer->crossBtn->activeSelf());  // the order step is not done yet
+
+  Store().SetInt("ScreenOrderSomeItems", 1);
+  c->PlusBtnCashPressed();
+  EXPECT_TRUE(computer->crossBtn->activeSelf());
+  ASSERT_GT(computer->crossBtn->transform()->childCount(), 1);
+  EXPECT_FALSE(computer->crossBtn->transform()->GetChild(1)->gameObject()->activeSelf());
+
+  c->PlusBtnCashDirectPressed();
+  EXPECT_TRUE(Shown(c->computerBg));
+  EXPECT_TRUE(Shown(c->bankPage));
+  EXPECT_FALSE(Shown(c->shopPage));
+  EXPECT_FALSE(Shown(c->customizationPage));
+}
+
+}  // namespace

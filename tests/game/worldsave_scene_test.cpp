@@ -1,0 +1,195 @@
+// The world save through the controller and the rebuild of boxes and furniture at the next start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameTestUtil.h"
+#include "engine/ui/Image.h"
+#include "game/computer/ComputerButtons.h"
+#include "game/computer/ComputerController.h"
+#include "game/core/ToviRef.h"
+#include "game/core/WorldSave.h"
+#include "game/player/ToviReference.h"
+#include "game/scenes/Prefabs.h"
+#include "game/stock/ItemInfo.h"
+#include "game/stock/ToviBox.h"
+
+using gametest::GameTest;
+
+namespace {
+
+class WorldSaveSceneTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    Store().SetString("ToviLauncher", "done");
+    c = StartPlayScene();
+    ASSERT_NE(c, nullptr);
+    // Copies: the records of this scene go with it when the next one starts.
+    for (ComputerButtons* tab : c->ComputerController->COMP)
+      for (const game::ShopItem& item : tab->Items) {
+        if (!unitItem && !item.IsBigBox && !item.ShouldPlaceInside && item.OBJ) {
+          unitItem = item;
+          unitTemplate = item.OBJ->name;
+        }
+        if (!furnitureItem && item.IsBigBox && item.OBJ) {
+          furnitureItem = item;
+          furnitureTemplate = item.OBJ->name;
+        }
+      }
+    ASSERT_TRUE(unitItem && furnitureItem);
+    unit = &*unitItem;
+    furniture = &*furnitureItem;
+  }
+  std::string Save() { return Store().GetString(ToviRef::ContainerGamePlay); }
+  template <class T>
+  std::vector<T*> All() {
+    return engine::GameObject::FindObjectsOfType<T>();
+  }
+  std::string SmallBox(int count, glm::vec3 pos, glm::vec3 rot = glm::vec3(0.f)) {
+    return worldsave::MakeRecord("Interactive Box", unit->NameItem, unit->ImageIcon, 0, count, pos, rot);
+  }
+
+  ToviController* c = nullptr;
+  std::optional<game::ShopItem> unitItem, furnitureItem;
+  const game::ShopItem* unit = nullptr;
+  const game::ShopItem* furniture = nullptr;
+  std::string unitTemplate, furnitureTemplate;
+};
+
+TEST_F(WorldSaveSceneTest, EditsGoThroughTheStore) {
+  const std::string box8 = SmallBox(8, {2.1f, 0.24f, -1.75f}, {0, 90, 0});
+  c->AddDataObject(box8);
+  EXPECT_EQ(Save(), box8);
+  c->AddDataObject(box8);
+  EXPECT_EQ(Save(), box8);
+  const std::string box1 = SmallBox(1, {4, 0.24f, -1.75f});
+  c->AddDataObject(box1);
+  EXPECT_EQ(Save(), box8 + "\n" + box1);
+
+  engine::GameObject* named = scene->CreateGameObject("Interactive Box");
+  c->SaveDataObject(named, unit->ImageIcon, unit->NameItem, 8, box8, {2.100004f, 0.24f, -1.75f}, {0, 90, 0}, 1);
+  EXPECT_EQ(Save(), box8 + "\n" + box1);
+  c->SaveDataObject(named, unit->ImageIcon, unit->NameItem, 8, box8, {0.004f, 1.006f, 2.f}, {0, 90, 0}, 1);
+  EXPECT_EQ(Save(), SmallBox(8, {0, 1.01f, 2}, {0, 90, 0}) + "\n" + box1);
+
+  c->RemoveObject(SmallBox(8, {9, 9, 9}));
+  EXPECT_EQ(Save(), box1);
+}
+
+TEST_F(WorldSaveSceneTest, TheNextStartRebuildsBoxesAndFurniture) {
+  const std::string box = SmallBox(3, {0.004f, 1.006f, 2.f}, {0, 90, 0});
+  c->AddDataObject(box);
+  const std::string big =
+      worldsave::MakeRecord("BigBox", furniture->NameItem, furniture->ImageIcon, 0, 1, {3, 0.5f, 4}, {0, 0, 0});
+  c->AddDataObject(big);
+  const std::string placed = worldsave::MakeRecord(furnitureTemplate, furniture->NameItem, furniture->ImageIcon, 1,
+                                                   0, {1, 0.25f, 5}, {0, 180, 0});
+  c->AddDataObject(placed);
+  const std::string saved = Save();
+
+  const uint64_t since = engine::Log::lastSeq();
+  c = RestartPlayScene();
+  EXPECT_TRUE(engine::Log::Contains("My LogNew: BoxInstantiated", since));
+  EXPECT_TRUE(engine::Log::Contains("My LogNew: BigBoxInstantiated", since));
+  EXPECT_EQ(Save(), saved);  // rebuilding writes nothing
+
+  std::vector<ToviBox*> small, large;
+  for (ToviBox* b : All<ToviBox>()) (b->gameObject()->name == "Interactive Box" ? small : large).push_back(b);
+  ASSERT_EQ(small.size(), 1u);
+  ToviBox* b = small[0];
+  EXPECT_EQ(b->ItemName, unit->NameItem);
+  EXPECT_EQ(b->IconItem, unit->ImageIcon);
+  EXPECT_EQ(b->CountItems, 3);
+  EXPECT_EQ(b->salePriceItem, unit->salePrice);
+  ASSERT_EQ(b->Items.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    engine::GameObject* u = b->Items[i].get();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->transform()->parent(), b->Slots[i].get());
+    EXPECT_EQ(u->name, unitTemplate);
+    EXPECT_TRUE(u->activeInHierarchy());
+    EXPECT_EQ(u->transform()->localScale(), glm::vec3(game::kBoxSlotScale));
+    ItemInfo* info = u->GetComponent<ItemInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->ItemName, unit->NameItem);
+    EXPECT_EQ(info->Priceitem, unit->PriceItem);
+    EXPECT_EQ(info->MarketItemPrice, unit->MarketPrice);
+  }
+
+  ASSERT_EQ(large.size(), 1u);
+  EXPECT_EQ(large[0]->gameObject()->name, "BigBox");
+  EXPECT_EQ(large[0]->ItemName, furniture->NameItem);
+  ASSERT_EQ(large[0]->Items.size(), 1u);
+  EXPECT_FALSE(large[0]->Items[0]->activeSelf());  // packed until unpacked
+  engine::Transform* canvas = large[0]->transform()->Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()->sprite, furniture->ImageIcon);
+
+  std::vector<ToviReference*> pieces = All<ToviReference>();
+  ASSERT_EQ(pieces.size(), 1u);
+  ToviReference* piece = pieces[0];
+  EXPECT_EQ(piece->IDIInformation, placed);
+  EXPECT_EQ(piece->IsUsed, 1);
+  EXPECT_EQ(piece->gameObject()->layer, 11);
+  EXPECT_EQ(piece->gameObject()->name, furnitureTemplate);
+  EXPECT_EQ(piece->transform()->localScale(), glm::vec3(1.4f, 1.38f, 1.35f));
+  EXPECT_NEAR(piece->transform()->eulerAngles().y, 180.f, 1e-3f);
+  EXPECT_EQ(c->shelfTutorial.get(), piece->gameObject());
+
+  // Rebuilt at the rounded, saved pose (checked before physics lets the box settle).
+  for (ToviBox* old : All<ToviBox>()) engine::DestroyImmediate(old->gameObject());
+  Store().SetString(ToviRef::ContainerGamePlay, box);
+  c->LoadAllData();
+  ASSERT_EQ(All<ToviBox>().size(), 1u);
+  engine::Transform* t = All<ToviBox>()[0]->transform();
+  EXPECT_NEAR(t->position().x, 0.f, 1e-6f);
+  EXPECT_NEAR(t->position().y, 1.01f, 1e-6f);
+  EXPECT_NEAR(t->position().z, 2.f, 1e-6f);
+  EXPECT_NEAR(t->eulerAngles().y, 90.f, 1e-3f);
+}
+
+TEST_F(WorldSaveSceneTest, BrokenRecordsAreSkippedAndKept) {
+  const std::string good = SmallBox(2, {1, 0.24f, 1});
+  const std::vector<std::string> broken = {
+      "garbage",
+      "Interactive Box/" + unit->NameItem + "/" + unit->ImageIcon + "/x/2/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)",
+      "Interactive Box/" + unit->NameItem + "/" + unit->ImageIcon + "/0/-4/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)",
+      "Interactive Box/NO SUCH PRODUCT/no_icon/0/8/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)",
+      "BigBox/NO SUCH SHELF/no_icon/0/0/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)",
+      "NoSuchTemplate/X/no_icon/1/0/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)",
+  };
+  std::string text = good;
+  for (const auto& b : broken) text += "\n" + b;
+  // A vector that is not three numbers puts its box at the origin after an error line; a count
+  // beyond the box's slots fills the box.
+  text += "\nInteractive Box/" + unit->NameItem + "/" + unit->ImageIcon + "/0/1/(1.00, 2.00)/(0.00, 0.00, 0.00)";
+  text += "\n" + SmallBox(500, {2, 0.24f, 2});
+  Store().SetString(ToviRef::ContainerGamePlay, text);
+
+  const uint64_t since = engine::Log::lastSeq();
+  c->LoadAllData();
+  EXPECT_EQ(Save(), text);
+  EXPECT_TRUE(engine::Log::Contains("Invalid Vector3 string: 1.00, 2.00", since));
+  EXPECT_TRUE(engine::Log::Contains("World save: skipping the record \"garbage\"", since));
+  std::vector<ToviBox*> boxes = All<ToviBox>();
+  ASSERT_EQ(boxes.size(), 3u);
+  std::vector<int> counts;
+  for (ToviBox* b : boxes) counts.push_back(b->CountItems);
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<int>{1, 2, 500}));
+  for (ToviBox* b : boxes) {
+    if (b->CountItems == 1) {
+      EXPECT_EQ(b->transform()->position(), glm::vec3(0.f));
+    }
+    if (b->CountItems == 500) {
+      EXPECT_EQ(b->Items.size(), b->Slots.size());
+    }
+  }
+  EXPECT_TRUE(All<ToviReference>().empty());
+}
+
+}  // namespace
