@@ -54,6 +54,12 @@ void CreateServiceObjects(const std::string& contentDir) {
     g->AddComponent<engine::Canvas>()->sortOrder = 20000;  // over the game's screens, under the ads themselves
     auto* m = g->AddComponent<AdsManager>();
     m->LoadSettings((dir / "ads.json").string());
+    if (scene->activeSceneIndex() != 0) {
+      // Made outside the splash scene (a run that skips the intro): there is no splash to leave
+      // and no launch ad to show over the game.
+      m->splashSceneSwitch = AdsManager::SplashSceneSwitcher::Disable;
+      m->isSceneSwitchedForAppOpen = true;
+    }
     m->consentDialogue = BuildConsentDialogue(g->transform());
     m->noRewardAdPanel = BuildNoRewardAdPanel(g->transform());
     m->internetConnectivityPanelPrefab = BuildInternetConnectivityPanel(g->transform());

@@ -5,7 +5,8 @@
 //   CreateServiceObjects in the splash scene's builder (and in the play scene's for runs that
 //                        skip the intro): the analytics, remote-configuration and advertising
 //                        objects from content/analytics.json, remoteconfig.json and ads.json. Each
-//                        survives scene changes; objects that exist already are kept.
+//                        survives scene changes; objects that exist already are kept. Made outside
+//                        the splash scene, the manager neither leaves the scene nor shows a launch ad.
 #include <string>
 
 #include "game/scenes/GameScenes.h"

@@ -57,4 +57,19 @@ TEST_F(ServicesTest, TheSplashSceneStartsEveryServiceAndTheIntroMovesOn) {
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+TEST_F(ServicesTest, ARunThatSkipsTheIntroStaysInThePlayScene) {
+  ASSERT_TRUE(game::ConfigureServices({}, nullptr));
+  int loads = 0;
+  scene->RegisterScene(1, "HomeLoading", [&](Scene&) { ++loads; });
+  scene->RegisterScene(3, "Play", [](Scene&) { game::CreateServiceObjects(TOVI_CONTENT_DIR); });
+  scene->LoadSceneNow(3);
+  AdsManager::Instance->userConsent = AdsManager::UserConsent::None;
+  Step(2);
+  ASSERT_TRUE(StepUntil([&] { return AdsManager::Instance->CheckRewardIsAvailable(); }));
+  Step(10);
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(scene->activeSceneIndex(), 3);
+  EXPECT_EQ(ads::AdNetwork::Get().showing(), nullptr);  // no launch ad over the game
+}
+
 }  // namespace

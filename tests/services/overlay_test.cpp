@@ -64,6 +64,24 @@ TEST_F(OverlayTest, AFullScreenAdCountsDownAndClosesWithItsButton) {
   EXPECT_FALSE(ad->CanShowAd());
 }
 
+TEST_F(OverlayTest, UnattendedRunsCanLetAdsCloseThemselves) {
+  std::string error;
+  ASSERT_TRUE(ServiceConfig::ApplyFlags({"--ads-auto-close", "1", "--ads-seconds", "2", "--ads-latency", "0"}, &error));
+  AdNetwork::Get().Configure({});
+  std::shared_ptr<ads::InterstitialAd> ad;
+  ads::InterstitialAd::Load("unit-i", {}, [&](std::shared_ptr<ads::InterstitialAd> a, std::optional<ads::AdError>) { ad = a; });
+  Step(0.1);
+  ASSERT_TRUE(ad);
+  bool closed = false;
+  ad->OnAdFullScreenContentClosed.AddListener([&] { closed = true; });
+  ad->Show();
+  Step(2.9);
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(TextOf("ServiceOverlay/FullScreenAd/Countdown"), "Ad finished");
+  Step(0.2);
+  EXPECT_TRUE(closed);
+}
+
 TEST_F(OverlayTest, BannersAreDrawnWhereTheyWereAskedFor) {
   AdNetwork::Get().settings().loadLatency = 0;
   using ads::AdPosition;
