@@ -1,0 +1,1098 @@
+#include "game/scenes/ShopBuilder.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Poses.h"
+#include "engine/core/Log.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/HudBuilder.h"
+#include "game/scenes/Prefabs.h"
+#include "game/stock/Catalogue.h"
+
+namespace game {
+
+using engine::DataReader;
+using engine::DataValue;
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Scene;
+using engine::Transform;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+using namespace modelkit;
+
+// ---------------------------------------------------------------------------------------------
+// Reading the layout
+
+namespace {
+
+std::unique_ptr<ShopPlan>& PlanSlot() {
+  static std::unique_ptr<ShopPlan> p;
+  return p;
+}
+
+std::string Q(const std::string& s) { return "\"" + s + "\""; }
+
+bool ReadVec(DataReader& r, const DataValue& v, const std::string& path, int n, float* out) {
+  if (!v.IsArray() || static_cast<int>(v.size()) != n) {
+    r.Error(path, "expected a list of " + std::to_string(n) + " numbers");
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    const DataValue& e = v.AsArray()[static_cast<std::size_t>(i)];
+    if (!e.IsNumber() || !std::isfinite(e.AsNumber())) {
+      r.Error(DataReader::Index(path, static_cast<std::size_t>(i)), "expected a number");
+      return false;
+    }
+    out[i] = static_cast<float>(e.AsNumber());
+  }
+  return true;
+}
+
+vec3 Point(DataReader& r, const DataValue& obj, const std::string& key, const std::string& path) {
+  vec3 p(0.f);
+  const std::string at = DataReader::Join(path, key);
+  const DataValue* v = obj.IsObject() ? obj.Find(key) : nullptr;
+  if (!v)
+    r.Error(at, "missing");
+  else
+    ReadVec(r, *v, at, 3, &p.x);
+  return p;
+}
+
+PlanPose Pose(DataReader& r, const DataValue& obj, const std::string& key, const std::string& path) {
+  PlanPose pose;
+  const std::string at = DataReader::Join(path, key);
+  const DataValue& v = r.Object(obj, key, path);
+  if (!v.IsObject()) return pose;
+  pose.position = Point(r, v, "position", at);
+  pose.yaw = static_cast<float>(r.OptNumber(v, "yaw", at, 0));
+  pose.pitch = static_cast<float>(r.OptNumber(v, "pitch", at, 0));
+  return pose;
+}
+
+std::vector<vec3> Points(DataReader& r, const DataValue& obj, const std::string& key, std::size_t atLeast) {
+  std::vector<vec3> out;
+  const DataValue& list = r.Array(obj, key, "");
+  if (!list.IsArray()) return out;
+  if (list.size() < atLeast)
+    r.Error(key, "needs at least " + std::to_string(atLeast) + " points, found " + std::to_string(list.size()));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    vec3 p(0.f);
+    if (ReadVec(r, list.AsArray()[i], DataReader::Index(key, i), 3, &p.x)) out.push_back(p);
+  }
+  return out;
+}
+
+PlanArea Area(DataReader& r, const DataValue& obj, const std::string& key, const std::string& path) {
+  PlanArea a;
+  const std::string at = DataReader::Join(path, key);
+  const DataValue& v = r.Object(obj, key, path);
+  if (!v.IsObject()) return a;
+  const DataValue* mn = v.Find("min");
+  const DataValue* mx = v.Find("max");
+  if (!mn) r.Error(DataReader::Join(at, "min"), "missing");
+  if (!mx) r.Error(DataReader::Join(at, "max"), "missing");
+  if (mn && mx && ReadVec(r, *mn, DataReader::Join(at, "min"), 2, &a.min.x) &&
+      ReadVec(r, *mx, DataReader::Join(at, "max"), 2, &a.max.x) && (a.min.x >= a.max.x || a.min.y >= a.max.y))
+    r.Error(at, "min must be below max on both axes");
+  return a;
+}
+
+void MustBeIn(DataReader& r, const PlanArea& a, const char* areaName, vec3 p, const std::string& path) {
+  if (!a.Contains(p, 0.01f))
+    r.Error(path, "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ") lies outside the " + areaName);
+}
+
+}  // namespace
+
+std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
+  ShopPlan p;
+  if (!doc.IsObject()) {
+    r.Error("", "expected an object");
+    return std::nullopt;
+  }
+  p.shopName = r.String(doc, "shopName", "");
+  p.wallHeight = static_cast<float>(r.Number(doc, "wallHeight", ""));
+  if (doc.Has("wallHeight")) r.CheckRange(p.wallHeight, 2.4, 6, "wallHeight");
+  p.wallThickness = static_cast<float>(r.OptNumber(doc, "wallThickness", "", 0.2));
+  r.CheckRange(p.wallThickness, 0.05, 1, "wallThickness");
+  if (doc.Has("paint")) {
+    const std::string text = r.String(doc, "paint", "");
+    if (auto c = ParseHexColour(text))
+      p.paint = *c;
+    else
+      r.Error("paint", "expected a colour written as \"#RRGGBB\"");
+  }
+
+  const DataValue& rooms = r.Object(doc, "rooms", "");
+  if (rooms.IsObject()) {
+    p.salesFloor = Area(r, rooms, "salesFloor", "rooms");
+    p.storage = Area(r, rooms, "storage", "rooms");
+    p.pavement = Area(r, rooms, "pavement", "rooms");
+    p.road = Area(r, rooms, "road", "rooms");
+  }
+
+  static const char* kBlockers[8] = {"BoxOne", "BoxTwo", "BoxThree", "BoxFour",
+                                     "BoxFive", "BoxSix", "BoxSeven", "BoxEight"};
+  const DataValue& areas = r.Array(doc, "expansionAreas", "");
+  if (areas.IsArray()) {
+    if (areas.size() != 4) r.Error("expansionAreas", "must list 4 areas, found " + std::to_string(areas.size()));
+    for (std::size_t i = 0; i < areas.size() && i < 4; ++i) {
+      const std::string path = DataReader::Index("expansionAreas", i);
+      const DataValue& v = areas.AsArray()[i];
+      ExpansionArea e;
+      e.blocker = r.String(v, "blocker", path);
+      if (v.IsObject() && v.Has("blocker") && e.blocker != kBlockers[i])
+        r.Error(DataReader::Join(path, "blocker"), Q(e.blocker) + " must be " + Q(kBlockers[i]) + " (list order)");
+      if (v.IsObject()) {
+        const DataValue* mn = v.Find("min");
+        const DataValue* mx = v.Find("max");
+        if (!mn || !mx) r.Error(path, "needs min and max");
+        if (mn) ReadVec(r, *mn, DataReader::Join(path, "min"), 2, &e.area.min.x);
+        if (mx) ReadVec(r, *mx, DataReader::Join(path, "max"), 2, &e.area.max.x);
+      }
+      e.openingX = static_cast<float>(r.Number(v, "openingX", path));
+      const DataValue* oz = v.IsObject() ? v.Find("openingZ") : nullptr;
+      if (!oz)
+        r.Error(DataReader::Join(path, "openingZ"), "missing");
+      else if (ReadVec(r, *oz, DataReader::Join(path, "openingZ"), 2, &e.openingZ.x) && e.openingZ.x >= e.openingZ.y)
+        r.Error(DataReader::Join(path, "openingZ"), "must run from a lower to a higher z");
+      p.expansionAreas.push_back(e);
+    }
+  }
+  const DataValue& held = r.Object(doc, "heldBlockers", "");
+  if (held.IsObject())
+    for (int i = 4; i < 8; ++i) p.heldBlockers.emplace_back(kBlockers[i], Point(r, held, kBlockers[i], "heldBlockers"));
+
+  auto door = [&](const char* key, const char* atKey) {
+    Door d;
+    const DataValue& v = r.Object(doc, key, "");
+    if (!v.IsObject()) return d;
+    d.name = r.String(v, "name", key);
+    if (v.Has("name") && v.Find("name")->IsString() &&
+        std::string(d.name).find_first_of("/") != std::string::npos)
+      r.Error(DataReader::Join(key, "name"), "must not contain \"/\"");
+    d.at = Point(r, v, atKey, key);
+    d.width = static_cast<float>(r.Number(v, "width", key));
+    d.height = static_cast<float>(r.Number(v, "height", key));
+    if (v.Has("width")) r.CheckRange(d.width, 0.8, 4, DataReader::Join(key, "width"));
+    if (v.Has("height")) r.CheckRange(d.height, 1.9, 3, DataReader::Join(key, "height"));
+    return d;
+  };
+  p.entranceDoor = door("entranceDoor", "hinge");
+  p.storageDoor = door("storageDoor", "center");
+  {
+    std::string low = p.entranceDoor.name;
+    for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Aiming treats an object as a shop door by its name.
+    if (!p.entranceDoor.name.empty() && low.rfind("door", 0) != 0)
+      r.Error("entranceDoor.name", Q(p.entranceDoor.name) + " must start with \"door\"");
+    low = p.storageDoor.name;
+    for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!p.storageDoor.name.empty() && low.find("door") == std::string::npos)
+      r.Error("storageDoor.name", Q(p.storageDoor.name) + " must contain \"door\"");
+  }
+
+  const DataValue& counter = r.Object(doc, "cashCounter", "");
+  if (counter.IsObject()) {
+    p.cashCounter.position = Point(r, counter, "position", "cashCounter");
+    p.cashCounter.yaw = static_cast<float>(r.OptNumber(counter, "yaw", "cashCounter", 0));
+    p.counterLength = static_cast<float>(r.Number(counter, "length", "cashCounter"));
+    if (counter.Has("length")) r.CheckRange(p.counterLength, 1.5, 6, "cashCounter.length");
+  }
+  auto fixture = [&](const char* key) {
+    PlanPose pose;
+    const DataValue& v = r.Object(doc, key, "");
+    if (v.IsObject()) {
+      pose.position = Point(r, v, "position", key);
+      pose.yaw = static_cast<float>(r.OptNumber(v, "yaw", key, 0));
+    }
+    return pose;
+  };
+  p.computer = fixture("computer");
+  p.trashBin = fixture("trashBin");
+  p.windowDisplay = fixture("windowDisplay");
+  p.sign = fixture("sign");
+  if (const DataValue* w = doc.Find("windowDisplay"); w && w->IsObject())
+    p.windowDisplayWidth = static_cast<float>(r.OptNumber(*w, "width", "windowDisplay", 3));
+  if (const DataValue* w = doc.Find("sign"); w && w->IsObject())
+    p.signWidth = static_cast<float>(r.OptNumber(*w, "width", "sign", 6));
+
+  const DataValue& anchors = r.Object(doc, "anchors", "");
+  if (anchors.IsObject()) {
+    p.playerStart = Pose(r, anchors, "playerStart", "anchors");
+    p.tutorialShelf = Pose(r, anchors, "tutorialShelf", "anchors");
+    p.payingZone = Pose(r, anchors, "payingZone", "anchors");
+    p.facePosition = Pose(r, anchors, "facePosition", "anchors");
+    p.flyOut = Pose(r, anchors, "flyOut", "anchors");
+    p.cameraReference = Pose(r, anchors, "cameraReference", "anchors");
+    const DataValue& look = r.Object(anchors, "lookAtIdle", "anchors");
+    if (look.IsObject()) p.lookAtIdle = Point(r, look, "position", "anchors.lookAtIdle");
+  }
+  p.pointSpawn = Points(r, doc, "pointSpawn", 2);
+  p.targetWayPoint = Points(r, doc, "targetWayPoint", 1);
+  // Orders put up to five lines in a basket, one spawn point each.
+  p.listSmallBox = Points(r, doc, "listSmallBox", 5);
+  p.listBigBox = Points(r, doc, "listBigBox", 5);
+  p.listInsideRoom = Points(r, doc, "listInsideRoom", 1);
+
+  if (!r.ok()) return std::nullopt;
+
+  // Where things stand, now that every field read.
+  for (std::size_t i = 0; i < p.pointSpawn.size(); ++i)
+    for (std::size_t j = i + 1; j < p.pointSpawn.size(); ++j)
+      if (glm::distance(p.pointSpawn[i], p.pointSpawn[j]) <= 5.f)
+        r.Error(DataReader::Index("pointSpawn", j), "is within 5 m of pointSpawn[" + std::to_string(i) +
+                                                       "]: a customer's exit must be away from its entrance");
+  for (std::size_t i = 0; i < p.targetWayPoint.size(); ++i)
+    MustBeIn(r, p.salesFloor, "sales floor", p.targetWayPoint[i], DataReader::Index("targetWayPoint", i));
+  const char* lists[3] = {"listSmallBox", "listBigBox", "listInsideRoom"};
+  const std::vector<vec3>* listData[3] = {&p.listSmallBox, &p.listBigBox, &p.listInsideRoom};
+  for (int l = 0; l < 3; ++l)
+    for (std::size_t i = 0; i < listData[l]->size(); ++i)
+      MustBeIn(r, p.storage, "storage room", (*listData[l])[i], DataReader::Index(lists[l], i));
+  MustBeIn(r, p.salesFloor, "sales floor", p.playerStart.position, "anchors.playerStart.position");
+  MustBeIn(r, p.salesFloor, "sales floor", p.tutorialShelf.position, "anchors.tutorialShelf.position");
+  MustBeIn(r, p.salesFloor, "sales floor", p.payingZone.position, "anchors.payingZone.position");
+  MustBeIn(r, p.salesFloor, "sales floor", p.cashCounter.position, "cashCounter.position");
+  MustBeIn(r, p.storage, "storage room", p.computer.position, "computer.position");
+  MustBeIn(r, p.storage, "storage room", p.trashBin.position, "trashBin.position");
+  if (std::abs(p.entranceDoor.at.z - p.salesFloor.min.y) > 0.01f)
+    r.Error("entranceDoor.hinge", "must stand on the front of the sales floor (z = " +
+                                      std::to_string(p.salesFloor.min.y) + ")");
+  if (std::abs(p.storageDoor.at.z - p.salesFloor.max.y) > 0.01f)
+    r.Error("storageDoor.center", "must stand on the wall between the sales floor and the storage room (z = " +
+                                      std::to_string(p.salesFloor.max.y) + ")");
+  if (!r.ok()) return std::nullopt;
+  return p;
+}
+
+bool ShopPlan::Load(const std::string& contentDir, std::string* error) {
+  const std::string base = contentDir.empty() || contentDir.back() == '/' ? contentDir : contentDir + "/";
+  DataReader r(base + "shop.json");
+  auto doc = r.LoadFile(r.source());
+  std::optional<ShopPlan> plan;
+  if (doc) plan = Read(*doc, r);
+  if (!plan) {
+    if (error) *error = r.ErrorText();
+    return false;
+  }
+  PlanSlot() = std::make_unique<ShopPlan>(std::move(*plan));
+  return true;
+}
+
+const ShopPlan* ShopPlan::instance() { return PlanSlot().get(); }
+
+bool LoadShopContent(const std::string& contentDir, std::string* error) {
+  std::string a, b;
+  const bool catalogueOk = Catalogue::Load(contentDir, &a);
+  const bool planOk = ShopPlan::Load(contentDir, &b);
+  if (error) *error = a + b;
+  return catalogueOk && planOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building
+
+namespace {
+
+const vec4 kWallCream{0.96f, 0.93f, 0.86f, 1};
+const vec4 kWallWhite{0.8f, 0.84f, 0.88f, 1};
+const vec4 kFacade{0.36f, 0.49f, 0.7f, 1};
+const vec4 kFacadeTrim{0.95f, 0.95f, 0.93f, 1};
+const vec4 kConcrete{0.72f, 0.72f, 0.7f, 1};
+const vec4 kCeiling{0.98f, 0.98f, 0.97f, 1};
+const vec4 kSteel{0.66f, 0.7f, 0.74f, 1};
+const vec4 kDarkSteel{0.25f, 0.28f, 0.32f, 1};
+const vec4 kGlass{0.72f, 0.88f, 0.97f, 0.25f};
+const vec4 kWood{0.78f, 0.55f, 0.34f, 1};
+const vec4 kBrand{0.16f, 0.7f, 0.42f, 1};
+const vec4 kCardboard{0.8f, 0.61f, 0.4f, 1};
+const vec4 kGrass{0.45f, 0.7f, 0.35f, 1};
+
+class Builder {
+ public:
+  Builder(Scene& s, const ShopPlan& p, const PrefabSet* prefabs) : s_(s), p_(p), prefabs_(prefabs) {}
+
+  ShopLayout Build() {
+    RegisterAssets();
+    L.root = s_.CreateGameObject("Store");
+    L.paint = p_.paint;
+    Lighting();
+    Street();
+    Floors();
+    Walls();
+    Ceilings();
+    EntranceDoor();
+    StorageDoor();
+    CashCounter();
+    Computer();
+    TrashBin();
+    Blockers();
+    WindowDisplay();
+    Signage();
+    Decor();
+    Anchors();
+    Sounds();
+    return L;
+  }
+
+ private:
+  Transform* Root() { return L.root->transform(); }
+
+  // Inputs of the navigation mesh baked when the scene starts.
+  void Walkable(GameObject* g) {
+    g->AddComponent<engine::NavMeshSource>()->walkable = true;
+    L.walkable.push_back(g);
+  }
+  void Blocking(GameObject* g) {
+    g->AddComponent<engine::NavMeshSource>();
+    L.navigationStatic.push_back(g);
+  }
+
+  // A solid, axis-aligned slab from corner to corner (world), with its volume.
+  GameObject* Solid(const std::string& name, Transform* parent, vec3 a, vec3 b, vec4 colour, bool navStatic = true) {
+    const vec3 lo = glm::min(a, b), hi = glm::max(a, b);
+    MeshRenderer* r = Part(s_, name, parent, "box", (lo + hi) * 0.5f, hi - lo, colour);
+    Volume(r->gameObject(), vec3(0.f), vec3(1.f));
+    if (navStatic) Blocking(r->gameObject());
+    return r->gameObject();
+  }
+  MeshRenderer* Slab(const std::string& name, Transform* parent, vec3 a, vec3 b, vec4 colour) {
+    const vec3 lo = glm::min(a, b), hi = glm::max(a, b);
+    return Part(s_, name, parent, "box", (lo + hi) * 0.5f, hi - lo, colour);
+  }
+
+  void Lighting() {
+    engine::RenderSettings::ambientLight = vec4(0.56f, 0.56f, 0.6f, 1);
+    L.sun = Group(s_, "Sun", Root(), {0, 20, 0}, {52, 28, 0});
+    auto* light = L.sun->AddComponent<engine::Light>();
+    light->color = vec4(1.f, 0.97f, 0.9f, 1);
+    light->intensity = 0.85f;
+  }
+
+  // ---- outside ----
+  void Street() {
+    GameObject* g = Group(s_, "Street", Root());
+    Transform* t = g->transform();
+    const PlanArea& pv = p_.pavement;
+    const PlanArea& rd = p_.road;
+    MeshRenderer* grass = Slab("Ground", t, {-60, -0.35f, -40}, {60, -0.05f, 60}, kGrass);
+    (void)grass;
+    MeshRenderer* road = Slab("Road", t, {rd.min.x, -0.3f, rd.min.y}, {rd.max.x, -0.03f, rd.max.y}, vec4(1));
+    road->material.mainTexture = "kit/asphalt";
+    road->material.mainTextureScale = {(rd.max.x - rd.min.x) / 4.f, (rd.max.y - rd.min.y) / 4.f};
+    Volume(road->gameObject(), vec3(0.f), vec3(1.f));
+    // Lane marks down the middle, and the far kerb.
+    const float mid = (rd.min.y + rd.max.y) * 0.5f;
+    for (float x = rd.min.x + 1.f; x + 2.f < rd.max.x; x += 4.f)
+      Slab("LaneMark", t, {x, -0.03f, mid - 0.08f}, {x + 2.f, -0.02f, mid + 0.08f}, vec4(0.97f, 0.95f, 0.85f, 1));
+    MeshRenderer* pave = Slab("Pavement", t, {pv.min.x, -0.3f, pv.min.y}, {pv.max.x, 0.f, pv.max.y}, vec4(1));
+    pave->material.mainTexture = "kit/paving";
+    pave->material.mainTextureScale = {(pv.max.x - pv.min.x) / 1.2f, (pv.max.y - pv.min.y) / 1.2f};
+    Volume(pave->gameObject(), vec3(0.f), vec3(1.f));
+    Walkable(pave->gameObject());
+    Slab("Kerb", t, {pv.min.x, -0.3f, pv.min.y - 0.15f}, {pv.max.x, 0.02f, pv.min.y}, vec4(0.8f, 0.8f, 0.78f, 1));
+    MeshRenderer* farPave =
+        Slab("FarPavement", t, {rd.min.x, -0.3f, rd.min.y - 4.f}, {rd.max.x, 0.f, rd.min.y}, vec4(1));
+    farPave->material.mainTexture = "kit/paving";
+    farPave->material.mainTextureScale = {(rd.max.x - rd.min.x) / 1.2f, 3.f};
+
+    // Houses and shops across the road, seen through the glass.
+    const vec4 houseColours[6] = {{0.98f, 0.8f, 0.55f, 1}, {0.62f, 0.8f, 0.9f, 1},  {0.96f, 0.64f, 0.6f, 1},
+                                  {0.78f, 0.88f, 0.66f, 1}, {0.93f, 0.9f, 0.82f, 1}, {0.8f, 0.72f, 0.9f, 1}};
+    float x = rd.min.x;
+    int i = 0;
+    while (x < rd.max.x - 4.f) {
+      const float w = 6.f + static_cast<float>((i * 5) % 4);
+      const float h = 5.f + static_cast<float>((i * 7) % 3) * 1.6f;
+      const float z0 = rd.min.y - 5.f;
+      GameObject* house = Group(s_, "House" + std::to_string(i), t);
+      Transform* ht = house->transform();
+      Slab("Walls", ht, {x + 0.3f, 0, z0 - 8.f}, {x + w - 0.3f, h, z0}, houseColours[i % 6]);
+      Slab("Roof", ht, {x + 0.1f, h, z0 - 8.2f}, {x + w - 0.1f, h + 0.35f, z0 + 0.2f}, vec4(0.55f, 0.35f, 0.3f, 1));
+      for (int fl = 0; fl < 2; ++fl)
+        for (float wx = x + 1.f; wx + 1.2f < x + w - 0.6f; wx += 2.f)
+          Slab("Window", ht, {wx, 1.2f + 2.2f * fl, z0}, {wx + 1.2f, 2.3f + 2.2f * fl, z0 + 0.05f},
+               vec4(0.45f, 0.62f, 0.78f, 1));
+      Slab("Door", ht, {x + w * 0.5f - 0.5f, 0, z0}, {x + w * 0.5f + 0.5f, 2.1f, z0 + 0.06f},
+           vec4(0.42f, 0.3f, 0.22f, 1));
+      x += w;
+      ++i;
+    }
+    // Street lamps and trees along the shop's pavement.
+    for (float lx = pv.min.x + 3.f; lx < pv.max.x - 2.f; lx += 8.f) {
+      GameObject* lamp = Group(s_, "Lamp", t, {lx, 0, pv.min.y + 0.5f});
+      Part(s_, "Pole", lamp->transform(), "kit/cyl8", {0, 2.f, 0}, {0.12f, 4.f, 0.12f}, kDarkSteel);
+      Glow(Part(s_, "Bulb", lamp->transform(), "kit/sphere", {0, 4.1f, 0}, vec3(0.38f), vec4(1, 0.97f, 0.85f, 1)),
+           {0.6f, 0.55f, 0.4f});
+      Volume(lamp, {0, 2.f, 0}, {0.2f, 4.f, 0.2f});
+      Blocking(lamp);
+      GameObject* tree = Group(s_, "Tree", t, {lx + 4.f, 0, rd.min.y - 2.f});
+      Part(s_, "Trunk", tree->transform(), "kit/cyl8", {0, 1.f, 0}, {0.25f, 2.f, 0.25f}, vec4(0.45f, 0.32f, 0.2f, 1));
+      Part(s_, "Crown", tree->transform(), "kit/sphere", {0, 2.7f, 0}, {2.2f, 2.f, 2.2f}, vec4(0.3f, 0.62f, 0.3f, 1));
+    }
+    // A parked car or two.
+    Car(t, {rd.min.x + 9.f, 0, rd.max.y - 1.3f}, vec4(0.9f, 0.25f, 0.25f, 1));
+    Car(t, {rd.max.x - 12.f, 0, rd.min.y + 1.3f}, vec4(0.2f, 0.45f, 0.85f, 1));
+  }
+
+  void Car(Transform* parent, vec3 at, vec4 colour) {
+    GameObject* car = Group(s_, "Car", parent, at);
+    Transform* t = car->transform();
+    Part(s_, "Body", t, "box", {0, 0.55f, 0}, {4.f, 0.7f, 1.8f}, colour);
+    Part(s_, "Cabin", t, "box", {-0.2f, 1.15f, 0}, {2.2f, 0.55f, 1.7f}, Shade(colour, 1.15f));
+    Part(s_, "Windows", t, "box", {-0.2f, 1.15f, 0}, {2.1f, 0.45f, 1.72f}, vec4(0.35f, 0.45f, 0.55f, 1));
+    for (int w = 0; w < 4; ++w)
+      Part(s_, "Wheel", t, "kit/cyl12", {(w < 2 ? -1.3f : 1.3f), 0.33f, (w % 2 ? -0.85f : 0.85f)}, {0.66f, 0.25f, 0.66f},
+           vec4(0.12f, 0.12f, 0.13f, 1), {90, 0, 0});
+    Volume(car, {0, 0.8f, 0}, {4.f, 1.6f, 1.8f});
+  }
+
+  // ---- floors, walls, ceilings ----
+  void Floor(const std::string& name, const PlanArea& a, const char* texture, vec4 colour, float tileSize) {
+    MeshRenderer* r = Slab(name, Root(), {a.min.x, -0.2f, a.min.y}, {a.max.x, 0.f, a.max.y}, colour);
+    if (texture) {
+      r->material.mainTexture = texture;
+      r->material.mainTextureScale = {(a.max.x - a.min.x) / tileSize, (a.max.y - a.min.y) / tileSize};
+    }
+    Volume(r->gameObject(), vec3(0.f), vec3(1.f));
+    Walkable(r->gameObject());
+  }
+
+  void Floors() {
+    Floor("Floor", p_.salesFloor, "kit/tile", vec4(1), 0.6f);
+    Floor("StorageFloor", p_.storage, nullptr, kConcrete, 1.f);
+    for (std::size_t i = 0; i < p_.expansionAreas.size(); ++i)
+      Floor("ExpansionFloor" + std::to_string(i + 1), p_.expansionAreas[i].area, "kit/tile", vec4(0.95f, 0.97f, 1, 1),
+            0.6f);
+    // A mat inside the entrance.
+    const vec3 d = p_.entranceDoor.at;
+    Slab("EntranceMat", Root(), {d.x - 0.1f, 0.f, d.z + 0.15f}, {d.x + p_.entranceDoor.width + 0.1f, 0.012f, d.z + 1.3f},
+         vec4(0.2f, 0.45f, 0.35f, 1));
+  }
+
+  // A wall along x (z fixed) or along z (x fixed) between two coordinates, from y0 to y1.
+  GameObject* WallX(const std::string& name, float z, float x0, float x1, float y0, float y1, vec4 colour) {
+    const float h = p_.wallThickness * 0.5f;
+    return Solid(name, walls_, {std::min(x0, x1), y0, z - h}, {std::max(x0, x1), y1, z + h}, colour);
+  }
+  GameObject* WallZ(const std::string& name, float x, float z0, float z1, float y0, float y1, vec4 colour) {
+    const float h = p_.wallThickness * 0.5f;
+    return Solid(name, walls_, {x - h, y0, std::min(z0, z1)}, {x + h, y1, std::max(z0, z1)}, colour);
+  }
+  // A band of the shop colour on the inner face of a wall along x (facing +z or -z).
+  void PaintX(float z, float x0, float x1, float y0, float y1, float facing) {
+    const float f = z + facing * (p_.wallThickness * 0.5f + 0.006f);
+    MeshRenderer* r = Slab("PaintPanel", walls_, {x0, y0, f - 0.005f}, {x1, y1, f + 0.005f}, p_.paint);
+    L.recolourable.push_back(r);
+  }
+  void PaintZ(float x, float z0, float z1, float y0, float y1, float facing) {
+    const float f = x + facing * (p_.wallThickness * 0.5f + 0.006f);
+    MeshRenderer* r = Slab("PaintPanel", walls_, {f - 0.005f, y0, z0}, {f + 0.005f, y1, z1}, p_.paint);
+    L.recolourable.push_back(r);
+  }
+
+  void Walls() {
+    walls_ = Group(s_, "Walls", Root())->transform();
+    const float H = p_.wallHeight;
+    const PlanArea& sf = p_.salesFloor;
+    const PlanArea& st = p_.storage;
+    // Outer extent of the building with every expansion open.
+    float minX = sf.min.x, maxX = sf.max.x;
+    for (auto& e : p_.expansionAreas) {
+      minX = std::min(minX, e.area.min.x);
+      maxX = std::max(maxX, e.area.max.x);
+    }
+
+    // Front: glass across the sales floor around the door, solid walls in front of the wings.
+    const float doorL = p_.entranceDoor.at.x, doorR = doorL + p_.entranceDoor.width, doorH = p_.entranceDoor.height;
+    const float fz = sf.min.y;
+    GlassFront(sf.min.x, doorL, fz);
+    GlassFront(doorR, sf.max.x, fz);
+    WallX("FrontWallHeader", fz, doorL, doorR, doorH, H, kFacadeTrim);
+    WallX("FrontWallWest", fz, minX, sf.min.x, 0, H, kWallCream);
+    WallX("FrontWallEast", fz, sf.max.x, maxX, 0, H, kWallCream);
+    // Facade: cladding on the street side of the wings, a parapet over the glass for the sign.
+    Slab("Facade", walls_, {minX, 0.f, fz - 0.16f}, {sf.min.x, H + 0.6f, fz - 0.1f}, kFacade);
+    Slab("Facade", walls_, {sf.max.x, 0.f, fz - 0.16f}, {maxX, H + 0.6f, fz - 0.1f}, kFacade);
+    Slab("Parapet", walls_, {sf.min.x, H, fz - 0.16f}, {sf.max.x, H + 1.4f, fz + 0.1f}, kFacadeTrim);
+    for (auto& e : p_.expansionAreas) {  // windows in the wings' fronts
+      const float cx = (e.area.min.x + e.area.max.x) * 0.5f;
+      Slab("WingWindow", walls_, {cx - 1.6f, 0.9f, fz - 0.17f}, {cx + 1.6f, 2.5f, fz - 0.15f},
+           vec4(0.5f, 0.68f, 0.82f, 1));
+      Slab("WingWindowSill", walls_, {cx - 1.7f, 0.82f, fz - 0.2f}, {cx + 1.7f, 0.9f, fz - 0.12f}, kFacadeTrim);
+    }
+    // Back of the wings and of the storage room; the outer sides.
+    WallX("BackWallWest", sf.max.y, minX, sf.min.x, 0, H, kWallCream);
+    WallX("BackWallEast", sf.max.y, sf.max.x, maxX, 0, H, kWallCream);
+    WallX("StorageBackWall", st.max.y, st.min.x, st.max.x, 0, H, kWallWhite);
+    WallZ("SideWallWest", minX, fz, sf.max.y, 0, H, kWallCream);
+    WallZ("SideWallEast", maxX, fz, sf.max.y, 0, H, kWallCream);
+    WallZ("StorageWallWest", st.min.x, st.min.y, st.max.y, 0, H, kWallWhite);
+    WallZ("StorageWallEast", st.max.x, st.min.y, st.max.y, 0, H, kWallWhite);
+    // Between the sales floor and the storage room, around the doorway.
+    const float dl = p_.storageDoor.at.x - p_.storageDoor.width * 0.5f;
+    const float dr = p_.storageDoor.at.x + p_.storageDoor.width * 0.5f;
+    const float dh = p_.storageDoor.height;
+    WallX("StorageWall", sf.max.y, sf.min.x, dl, 0, H, kWallCream);
+    WallX("StorageWall", sf.max.y, dr, sf.max.x, 0, H, kWallCream);
+    WallX("StorageWallHeader", sf.max.y, dl, dr, dh, H, kWallCream);
+    Slab("DoorFrame", walls_, {dl - 0.08f, 0, sf.max.y - 0.12f}, {dl, dh + 0.08f, sf.max.y + 0.12f}, kDarkSteel);
+    Slab("DoorFrame", walls_, {dr, 0, sf.max.y - 0.12f}, {dr + 0.08f, dh + 0.08f, sf.max.y + 0.12f}, kDarkSteel);
+    Slab("DoorFrame", walls_, {dl - 0.08f, dh, sf.max.y - 0.12f}, {dr + 0.08f, dh + 0.08f, sf.max.y + 0.12f},
+         kDarkSteel);
+    // Shop colour on the sales floor's back wall, and a band along its sides.
+    const float fb = sf.max.y;
+    PaintX(fb, sf.min.x, dl - 0.08f, 1.2f, H, -1);
+    PaintX(fb, dr + 0.08f, sf.max.x, 1.2f, H, -1);
+    PaintX(fb, dl - 0.08f, dr + 0.08f, dh + 0.08f, H, -1);
+    // Partitions between the rooms and the wings, each with the opening its blocker fills.
+    for (auto& e : p_.expansionAreas) {
+      const float x = e.openingX;
+      const bool inner = std::abs(std::abs(x) - std::abs(x < 0 ? sf.min.x : sf.max.x)) < 0.01f;
+      WallZ("PartitionWall", x, fz, e.openingZ.x, 0, H, kWallCream);
+      WallZ("PartitionWall", x, e.openingZ.y, sf.max.y, 0, H, kWallCream);
+      WallZ("PartitionWallHeader", x, e.openingZ.x, e.openingZ.y, H - 0.6f, H, kWallCream);
+      if (inner) {  // the sales floor's side walls carry the colour band
+        const float facing = x < 0 ? 1.f : -1.f;
+        PaintZ(x, fz + 0.1f, e.openingZ.x, 2.2f, H, facing);
+        PaintZ(x, e.openingZ.y, sf.max.y - 0.1f, 2.2f, H, facing);
+        PaintZ(x, e.openingZ.x, e.openingZ.y, 2.2f, H - 0.6f - 0.001f, facing);
+      }
+    }
+    // Skirting along the sales floor.
+    Slab("Skirting", walls_, {sf.min.x + 0.1f, 0, sf.max.y - 0.13f}, {sf.max.x - 0.1f, 0.12f, sf.max.y - 0.1f},
+         vec4(0.4f, 0.42f, 0.46f, 1));
+  }
+
+  void GlassFront(float x0, float x1, float z) {
+    const float H = p_.wallHeight;
+    const float base = 0.35f, top = H - 0.45f;
+    WallX("FrontWallBase", z, x0, x1, 0, base, kFacadeTrim);
+    WallX("FrontWallTop", z, x0, x1, top, H, kFacadeTrim);
+    // The glass itself blocks walking; mullions every 1.5 m or so.
+    GameObject* glass = WallX("FrontWallGlass", z, x0, x1, base, top, kGlass);
+    glass->GetComponent<MeshRenderer>()->material.SetTransparent(true);
+    const int panes = std::max(1, static_cast<int>(std::round((x1 - x0) / 1.6f)));
+    for (int i = 0; i <= panes; ++i) {
+      const float x = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(panes);
+      Slab("Mullion", walls_, {x - 0.04f, base, z - 0.06f}, {x + 0.04f, top, z + 0.06f}, kDarkSteel);
+    }
+  }
+
+  void Ceilings() {
+    GameObject* g = Group(s_, "Ceiling", Root());
+    Transform* t = g->transform();
+    const float H = p_.wallHeight;
+    auto ceiling = [&](const PlanArea& a, float lightEvery) {
+      // Lit from the fittings below rather than by the sun.
+      Glow(Slab("CeilingPanel", t, {a.min.x, H, a.min.y}, {a.max.x, H + 0.15f, a.max.y}, kCeiling),
+           {0.36f, 0.36f, 0.35f});
+      for (float x = a.min.x + lightEvery * 0.5f; x < a.max.x; x += lightEvery)
+        for (float z = a.min.y + 1.6f; z < a.max.y - 0.5f; z += 3.f)
+          Glow(Slab("CeilingLight", t, {x - 0.6f, H - 0.03f, z - 0.3f}, {x + 0.6f, H, z + 0.3f}, vec4(1, 1, 1, 1)),
+               {0.85f, 0.85f, 0.8f});
+    };
+    ceiling(p_.salesFloor, 3.5f);
+    ceiling(p_.storage, 4.f);
+    for (auto& e : p_.expansionAreas) ceiling(e.area, 3.f);
+  }
+
+  // ---- doors ----
+  void EntranceDoor() {
+    const auto& d = p_.entranceDoor;
+    L.entranceDoor = Group(s_, d.name, Root(), d.at);
+    Transform* t = L.entranceDoor->transform();
+    // Child 0: the open/closed sign hanging on the glass.
+    L.CloseStatus = Group(s_, "CloseStatus", t, {d.width * 0.5f, 1.55f, 0});
+    Part(s_, "Plate", L.CloseStatus->transform(), "box", {0, 0, 0}, {0.46f, 0.2f, 0.015f}, vec4(0.85f, 0.18f, 0.2f, 1));
+    for (int side = 0; side < 2; ++side) {
+      GameObject* label = Group(s_, side == 0 ? "StreetSide" : "ShopSide", L.CloseStatus->transform(),
+                                {0, 0, side == 0 ? -0.012f : 0.012f}, {0, side == 0 ? 0.f : 180.f, 0});
+      auto* tm = label->AddComponent<engine::TextMesh>();
+      tm->text = "CLOSED";
+      tm->characterSize = 0.11f;
+      tm->bold = true;
+      L.closeStatusTexts[static_cast<std::size_t>(side)] = tm;
+    }
+    Part(s_, "Frame", t, "box", {d.width * 0.5f, d.height * 0.5f, 0}, {d.width, d.height, 0.05f}, kDarkSteel);
+    Part(s_, "Glass", t, "box", {d.width * 0.5f, d.height * 0.5f + 0.05f, 0}, {d.width - 0.16f, d.height - 0.3f, 0.06f},
+         vec4(0.75f, 0.9f, 0.98f, 0.35f));
+    Part(s_, "Handle", t, "box", {d.width - 0.16f, 1.05f, 0.06f}, {0.04f, 0.4f, 0.04f}, kSteel);
+    Part(s_, "HandleOut", t, "box", {d.width - 0.16f, 1.05f, -0.06f}, {0.04f, 0.4f, 0.04f}, kSteel);
+    Volume(L.entranceDoor, {d.width * 0.5f, d.height * 0.5f, 0}, {d.width, d.height, 0.08f});
+    SetLayer(L.entranceDoor, layers::kFixture);
+  }
+
+  void StorageDoor() {
+    const auto& d = p_.storageDoor;
+    // Hinged at the doorway's left post and swung right round, flat against the storage side of
+    // the wall, so that it leaves the doorway and the room clear.
+    const vec3 hinge = d.at - vec3(d.width * 0.5f, 0, 0);
+    L.storageDoor = Group(s_, d.name, Root(), hinge + vec3(0, 0, p_.wallThickness * 0.5f + 0.09f), {0, 180, 0});
+    Transform* t = L.storageDoor->transform();
+    const float w = d.width - 0.04f, h = d.height - 0.02f;
+    Part(s_, "Leaf", t, "box", {w * 0.5f, h * 0.5f, 0}, {w, h, 0.05f}, vec4(0.93f, 0.94f, 0.95f, 1));
+    Part(s_, "Window", t, "box", {w * 0.5f, h * 0.68f, 0}, {0.5f, 0.5f, 0.06f}, vec4(0.6f, 0.78f, 0.9f, 1));
+    Part(s_, "KickPlate", t, "box", {w * 0.5f, 0.15f, 0}, {w - 0.1f, 0.25f, 0.06f}, kSteel);
+    Part(s_, "Handle", t, "box", {w - 0.12f, 1.05f, 0.05f}, {0.16f, 0.03f, 0.03f}, kDarkSteel);
+    Volume(L.storageDoor, {w * 0.5f, h * 0.5f, 0}, {w, h, 0.06f});
+    SetLayer(L.storageDoor, layers::kFixture);
+  }
+
+  // ---- fixtures ----
+  GameObject* Anchor(const std::string& name, Transform* parent, vec3 pos, vec3 euler = vec3(0.f)) {
+    return Group(s_, name, parent, pos, euler);
+  }
+  GameObject* WorldAnchor(const std::string& name, const PlanPose& pose, Transform* parent) {
+    GameObject* g = Group(s_, name, parent);
+    g->transform()->SetPosition(pose.position);
+    g->transform()->SetRotation(engine::QuatFromEuler({pose.pitch, pose.yaw, 0}));
+    return g;
+  }
+
+  void CashCounter() {
+    const float Lh = p_.counterLength * 0.5f;
+    L.cashCounter = Group(s_, "CashCounter", Root(), p_.cashCounter.position, {0, p_.cashCounter.yaw, 0});
+    Transform* t = L.cashCounter->transform();
+    // The counter runs along local z; customers stand on its -x side, the cashier on +x.
+    MeshRenderer* body = Part(s_, "CounterBody", t, "box", {0, 0.46f, 0}, {0.7f, 0.92f, p_.counterLength}, kWood);
+    body->material.mainTexture = "kit/wood";
+    body->material.mainTextureScale = {1.f, 3.f};
+    Volume(body->gameObject(), vec3(0.f), vec3(1.f));
+    Blocking(body->gameObject());
+    Part(s_, "CounterTop", t, "box", {0, 0.94f, 0}, {0.8f, 0.04f, p_.counterLength + 0.06f}, vec4(0.92f, 0.9f, 0.86f, 1));
+    Part(s_, "FrontStripe", t, "box", {-0.352f, 0.7f, 0}, {0.01f, 0.1f, p_.counterLength}, kBrand);
+    Part(s_, "Kick", t, "box", {-0.3f, 0.05f, 0}, {0.12f, 0.1f, p_.counterLength - 0.04f}, vec4(0.25f, 0.22f, 0.2f, 1));
+    // Belt where the goods are laid out, scanner, then the packing end.
+    Part(s_, "Belt", t, "box", {-0.12f, 0.965f, -Lh * 0.35f}, {0.42f, 0.012f, p_.counterLength * 0.6f},
+         vec4(0.18f, 0.19f, 0.21f, 1));
+    GameObject* slots = Group(s_, "CounterSlots", t, {-0.12f, 0.975f, 0});
+    for (int i = 0; i < 6; ++i) {
+      GameObject* slot = Anchor("Slot" + std::to_string(i), slots->transform(), {0, 0, -Lh + 0.25f + 0.2f * i});
+      L.counterSlots.push_back(slot->transform());
+    }
+    const float scanZ = -Lh + 0.25f + 0.2f * 6 + 0.1f;
+    Part(s_, "Scanner", t, "box", {-0.1f, 0.965f, scanZ}, {0.4f, 0.02f, 0.22f}, kDarkSteel);
+    Glow(Part(s_, "ScanLine", t, "box", {-0.1f, 0.978f, scanZ}, {0.36f, 0.004f, 0.02f}, vec4(1, 0.2f, 0.2f, 1)),
+         {0.9f, 0.1f, 0.1f});
+    L.ScanTrigger = Group(s_, "ScanTrigger", t, {-0.1f, 1.12f, scanZ});
+    Volume(L.ScanTrigger, vec3(0.f), {0.42f, 0.3f, 0.26f}, true);
+    GameObject* endSlots = Group(s_, "EndSlots", t, {0.05f, 0.975f, 0});
+    for (int i = 0; i < 3; ++i) {
+      GameObject* slot = Anchor("EndSlot" + std::to_string(i), endSlots->transform(), {0.12f * (i - 1), 0, Lh - 0.3f});
+      L.counterEndSlots.push_back(slot->transform());
+    }
+    // Register screen facing the cashier, card terminal, cash drawer.
+    GameObject* reg = Group(s_, "Register", t, {0.2f, 0.96f, scanZ + 0.3f}, {0, -90, 0});
+    Part(s_, "Stand", reg->transform(), "box", {0, 0.15f, 0}, {0.06f, 0.3f, 0.06f}, kDarkSteel);
+    Part(s_, "Monitor", reg->transform(), "box", {0, 0.4f, 0}, {0.42f, 0.3f, 0.04f}, vec4(0.15f, 0.16f, 0.2f, 1));
+    L.registerScreen = uikit::WorldCanvas(s_, "RegisterScreen", reg->transform(), {0, 0.4f, -0.022f}, {0, 0, 0},
+                                          {380, 260}, {0.38f, 0.26f});
+    uikit::Paint(L.registerScreen, vec4(0.1f, 0.3f, 0.45f, 1), 8);
+    engine::Text* total = uikit::Label(s_, "Total", L.registerScreen->transform(), "$0", 64, vec4(0.6f, 1, 0.7f, 1),
+                                       engine::UiTextAlign::MiddleCenter, true);
+    (void)total;
+    GameObject* terminal = Group(s_, "BankInput", t, {-0.05f, 0.96f, Lh - 0.55f});
+    Part(s_, "Terminal", terminal->transform(), "box", {0, 0.03f, 0}, {0.12f, 0.06f, 0.2f}, vec4(0.2f, 0.22f, 0.26f, 1));
+    Part(s_, "Keys", terminal->transform(), "box", {0, 0.062f, 0.03f}, {0.1f, 0.004f, 0.1f}, vec4(0.7f, 0.72f, 0.75f, 1));
+    Glow(Part(s_, "Display", terminal->transform(), "box", {0, 0.062f, -0.055f}, {0.09f, 0.004f, 0.05f},
+              vec4(0.4f, 0.8f, 1, 1)),
+         {0.2f, 0.5f, 0.7f});
+    L.BankInput = terminal->transform();
+    L.cashDrawer = Part(s_, "CashDrawer", t, "box", {0.37f, 0.78f, scanZ + 0.35f}, {0.06f, 0.12f, 0.45f},
+                        vec4(0.3f, 0.32f, 0.36f, 1))
+                       ->gameObject();
+    L.flyingCardPos = Anchor("flyingCardPos", t, {-0.05f, 1.04f, Lh - 0.55f})->transform();
+    L.userCashPos = Anchor("userCashPos", t, {0.1f, 1.0f, scanZ + 0.55f})->transform();
+    for (int i = 0; i < 3; ++i)
+      L.userCoinsRandomPositions.push_back(
+          Anchor("userCoinsPos" + std::to_string(i), t, {0.02f + 0.08f * i, 0.98f, scanZ + 0.75f})->transform());
+    // Aiming over the counter's front edge offers the counter; the volume sits above the goods
+    // and the customer's hands so that taps on them from behind the counter pass under it.
+    L.CashierTrigger = Group(s_, "CashierTrigger", t, {-0.35f, 2.02f, 0});
+    Volume(L.CashierTrigger, vec3(0.f), {0.2f, 1.14f, p_.counterLength}, true);
+    L.CashierTrigger->layer = layers::kFixture;
+    // Checkout sign over it, reading towards the customers.
+    GameObject* sign = Group(s_, "CheckoutSign", t, {-0.35f, 2.75f, 0});
+    Part(s_, "Board", sign->transform(), "box", {0, 0, 0}, {0.05f, 0.36f, 1.6f}, kBrand);
+    for (int i = 0; i < 2; ++i)
+      Part(s_, "Wire", sign->transform(), "box", {0, 0.3f, i == 0 ? -0.6f : 0.6f}, {0.01f, 0.3f, 0.01f}, kDarkSteel);
+    GameObject* text = Group(s_, "Text", sign->transform(), {-0.03f, 0, 0}, {0, 90, 0});
+    auto* tm = text->AddComponent<engine::TextMesh>();
+    tm->text = "CHECKOUT";
+    tm->characterSize = 0.22f;
+    tm->bold = true;
+    GameObject* back = Group(s_, "TextBack", sign->transform(), {0.03f, 0, 0}, {0, -90, 0});
+    auto* tb = back->AddComponent<engine::TextMesh>();
+    tb->text = "CHECKOUT";
+    tb->characterSize = 0.22f;
+    tb->bold = true;
+  }
+
+  void Computer() {
+    L.computerRoot = Group(s_, "ComputerDesk", Root(), p_.computer.position, {0, p_.computer.yaw, 0});
+    Transform* t = L.computerRoot->transform();
+    // Local -z is where the player stands.
+    MeshRenderer* top = Part(s_, "DeskTop", t, "box", {0, 0.74f, 0}, {1.3f, 0.04f, 0.65f}, kWood);
+    top->material.mainTexture = "kit/wood";
+    for (int i = 0; i < 4; ++i)
+      Part(s_, "Leg", t, "box", {(i % 2 ? 0.6f : -0.6f), 0.36f, (i < 2 ? 0.28f : -0.28f)}, {0.05f, 0.72f, 0.05f},
+           kDarkSteel);
+    Volume(L.computerRoot, {0, 0.38f, 0}, {1.3f, 0.76f, 0.65f});
+    Blocking(L.computerRoot);
+    Part(s_, "Tower", t, "box", {0.5f, 0.98f, 0.12f}, {0.18f, 0.44f, 0.4f}, vec4(0.2f, 0.21f, 0.25f, 1));
+    Part(s_, "Keyboard", t, "box", {-0.05f, 0.77f, -0.12f}, {0.46f, 0.02f, 0.15f}, vec4(0.25f, 0.26f, 0.3f, 1));
+    Part(s_, "Mouse", t, "box", {0.28f, 0.77f, -0.12f}, {0.05f, 0.02f, 0.08f}, vec4(0.25f, 0.26f, 0.3f, 1));
+    Part(s_, "Stand", t, "box", {-0.05f, 0.84f, 0.14f}, {0.08f, 0.16f, 0.06f}, kDarkSteel);
+    L.InteractComputer = Group(s_, "InteractComputer", t, {-0.05f, 1.06f, 0.12f});
+    Part(s_, "Monitor", L.InteractComputer->transform(), "box", {0, 0, 0}, {0.62f, 0.38f, 0.04f},
+         vec4(0.15f, 0.16f, 0.2f, 1));
+    Glow(Part(s_, "Screen", L.InteractComputer->transform(), "box", {0, 0, -0.021f}, {0.58f, 0.34f, 0.004f},
+              vec4(0.25f, 0.55f, 0.95f, 1)),
+         {0.15f, 0.35f, 0.7f});
+    GameObject* label = Group(s_, "ScreenText", L.InteractComputer->transform(), {0, 0, -0.025f});
+    auto* tm = label->AddComponent<engine::TextMesh>();
+    tm->text = "ORDER STOCK";
+    tm->characterSize = 0.07f;
+    tm->bold = true;
+    // A generous volume so that the screen is easy to aim at.
+    Volume(L.InteractComputer, {0, -0.02f, -0.04f}, {0.72f, 0.5f, 0.2f});
+    L.InteractComputer->layer = layers::kFixture;
+    // Chair.
+    GameObject* chair = Group(s_, "Chair", t, {0, 0, -0.7f});
+    Part(s_, "Seat", chair->transform(), "box", {0, 0.46f, 0}, {0.46f, 0.06f, 0.46f}, vec4(0.2f, 0.4f, 0.75f, 1));
+    Part(s_, "Back", chair->transform(), "box", {0, 0.78f, -0.22f}, {0.46f, 0.56f, 0.05f}, vec4(0.2f, 0.4f, 0.75f, 1));
+    Part(s_, "Post", chair->transform(), "kit/cyl8", {0, 0.22f, 0}, {0.06f, 0.44f, 0.06f}, kDarkSteel);
+    // Arrow over the desk for the empty-shop hint.
+    L.directionForEmptyShop = Group(s_, "directionForEmptyShop", t, {0, 1.75f, 0});
+    Glow(Part(s_, "Stem", L.directionForEmptyShop->transform(), "box", {0, 0.2f, 0}, {0.08f, 0.3f, 0.08f},
+              vec4(1, 0.82f, 0.1f, 1)),
+         {0.6f, 0.45f, 0});
+    Glow(Part(s_, "Head", L.directionForEmptyShop->transform(), "kit/gable", {0, 0, 0}, {0.24f, 0.2f, 0.12f},
+              vec4(1, 0.82f, 0.1f, 1), {180, 0, 0}),
+         {0.6f, 0.45f, 0});
+    L.directionForEmptyShop->SetActive(false);
+  }
+
+  void TrashBin() {
+    GameObject* bin = Group(s_, "TrashBin", Root(), p_.trashBin.position, {0, p_.trashBin.yaw, 0});
+    Transform* t = bin->transform();
+    // The bin's mouth: the volume boxes are thrown into and the one the aim finds first.
+    L.BoxDestroyer = Group(s_, "BoxDestroyer", t);
+    Volume(L.BoxDestroyer, {0, 0.6f, 0}, {0.95f, 1.2f, 0.95f}, true);
+    Transform* bt = L.BoxDestroyer->transform();
+    GameObject* body = Group(s_, "BinBody", bt);
+    Part(s_, "Tub", body->transform(), "kit/cyl12", {0, 0.45f, 0}, {0.78f, 0.9f, 0.78f}, vec4(0.18f, 0.6f, 0.32f, 1));
+    Part(s_, "Band", body->transform(), "kit/cyl12", {0, 0.8f, 0}, {0.8f, 0.08f, 0.8f}, vec4(0.13f, 0.45f, 0.25f, 1));
+    Part(s_, "Mark", body->transform(), "box", {0, 0.5f, -0.39f}, {0.22f, 0.22f, 0.01f}, vec4(1, 1, 1, 1));
+    Volume(body, {0, 0.45f, 0}, {0.72f, 0.9f, 0.72f});
+    Blocking(body);
+    // The lid, hinged at the back edge; its animator opens and closes it.
+    GameObject* lid = Group(s_, "BodyCap", bt, {0, 0.9f, 0.39f});
+    Part(s_, "Lid", lid->transform(), "kit/cyl12", {0, 0.02f, -0.39f}, {0.8f, 0.04f, 0.8f}, vec4(0.13f, 0.45f, 0.25f, 1));
+    Part(s_, "Knob", lid->transform(), "box", {0, 0.06f, -0.7f}, {0.16f, 0.04f, 0.06f}, kDarkSteel);
+    static std::shared_ptr<engine::AnimatorController> lidController = [] {
+      auto c = std::make_shared<engine::AnimatorController>();
+      auto& base = c->AddLayer("Base");
+      base.AddState("Closed", 1.f, engine::Poses::Hinge("", {0, 0, 0}, {0, 0, 0}), true);
+      base.AddState("OpenLid", 0.4f, engine::Poses::Hinge("", {0, 0, 0}, {-105, 0, 0}));
+      base.AddState("CloseLid01", 0.4f, engine::Poses::Hinge("", {-105, 0, 0}, {0, 0, 0}));
+      return c;
+    }();
+    lid->AddComponent<engine::Animator>()->SetController(lidController);
+    L.binLids.push_back(lid);
+    // The player opens the lid by walking up to the bin.
+    L.TriggerTrash = Group(s_, "TriggerTrash", bt, {0, 0.15f, -0.9f});
+    Volume(L.TriggerTrash, vec3(0.f), {2.2f, 0.3f, 1.6f}, true);
+    // A sign over the bin.
+    GameObject* sign = Group(s_, "BinSign", t, {0, 1.9f, 0.3f});
+    auto* tm = sign->AddComponent<engine::TextMesh>();
+    tm->text = "EMPTY BOXES";
+    tm->characterSize = 0.14f;
+    tm->color = vec4(0.13f, 0.45f, 0.25f, 1);
+    tm->bold = true;
+  }
+
+  // ---- expansion blockers: walls of stacked boxes ----
+  void Blockers() {
+    GameObject* g = Group(s_, "Blockers", Root());
+    uint32_t seed = 12345;
+    auto rnd = [&seed]() {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.f;
+    };
+    for (std::size_t i = 0; i < p_.expansionAreas.size(); ++i) {
+      const auto& e = p_.expansionAreas[i];
+      GameObject* b = Group(s_, e.blocker, g->transform(), {e.openingX, 0, (e.openingZ.x + e.openingZ.y) * 0.5f});
+      Transform* t = b->transform();
+      const float len = e.openingZ.y - e.openingZ.x;
+      const int cols = std::max(1, static_cast<int>(len / 0.62f));
+      const float colW = len / static_cast<float>(cols);
+      for (int row = 0; row < 5; ++row) {
+        const float offset = (row % 2) ? colW * 0.5f : 0.f;
+        for (int c = 0; c < cols; ++c) {
+          if (row == 4 && rnd() < 0.45f) continue;  // a ragged top
+          const float z = -len * 0.5f + colW * (static_cast<float>(c) + 0.5f) + offset;
+          if (z > len * 0.5f - colW * 0.3f) continue;
+          const vec3 size{0.5f + 0.12f * rnd(), 0.42f + 0.08f * rnd(), colW - 0.04f - 0.05f * rnd()};
+          const float y = 0.47f * static_cast<float>(row) + size.y * 0.5f;
+          MeshRenderer* box = Part(s_, "Crate", t, "box", {(rnd() - 0.5f) * 0.1f, y, z}, size,
+                                   Shade(kCardboard, 0.85f + 0.25f * rnd()), {0, (rnd() - 0.5f) * 8.f, 0});
+          box->material.mainTexture = "kit/cardboard";
+          if (rnd() < 0.3f)
+            Part(s_, "Tape", box->gameObject()->transform(), "box", {0, 0.505f, 0}, {0.15f, 0.02f, 1.02f},
+                 vec4(0.92f, 0.83f, 0.62f, 1));
+        }
+      }
+      // One volume closes the whole opening, up to the ceiling; its name keeps furniture out.
+      // It carves the walkable area rather than being baked in, so the hole goes with it.
+      GameObject* wall = Group(s_, "BlockerWall", t);
+      Volume(wall, {0, p_.wallHeight * 0.5f, 0}, {0.7f, p_.wallHeight, len});
+      auto* carve = wall->AddComponent<engine::NavMeshObstacle>();
+      carve->center = {0, p_.wallHeight * 0.5f, 0};
+      carve->size = {0.7f, p_.wallHeight, len};
+      carve->carving = true;
+      carve->carveOnlyStationary = false;
+      // A notice on the sales-floor side.
+      const float facing = e.openingX < 0 ? 1.f : -1.f;
+      GameObject* notice = Group(s_, "Notice", t, {facing * 0.36f, 1.45f, 0}, {0, facing > 0 ? -90.f : 90.f, 0});
+      Part(s_, "Paper", notice->transform(), "box", {0, 0, 0.01f}, {1.1f, 0.42f, 0.01f}, vec4(1, 0.95f, 0.55f, 1));
+      auto* tm = Group(s_, "Text", notice->transform(), {0, 0, -0.002f})->AddComponent<engine::TextMesh>();
+      tm->text = "COMING SOON";
+      tm->characterSize = 0.15f;
+      tm->color = vec4(0.3f, 0.2f, 0.1f, 1);
+      tm->bold = true;
+      L.blockers[i] = b;
+    }
+    for (std::size_t i = 0; i < p_.heldBlockers.size() && i < 4; ++i)
+      L.blockers[4 + i] = Group(s_, p_.heldBlockers[i].first, g->transform(), p_.heldBlockers[i].second);
+  }
+
+  // ---- dressing ----
+  void WindowDisplay() {
+    GameObject* d = Group(s_, "WindowDisplay", Root(), p_.windowDisplay.position, {0, p_.windowDisplay.yaw, 0});
+    Transform* t = d->transform();
+    const float w = p_.windowDisplayWidth;
+    Part(s_, "Podium", t, "box", {0, 0.2f, 0}, {w, 0.4f, 0.6f}, vec4(0.95f, 0.95f, 0.95f, 1));
+    Part(s_, "Step", t, "box", {0, 0.5f, -0.08f}, {w * 0.7f, 0.2f, 0.36f}, kBrand);
+    Volume(d, {0, 0.3f, 0}, {w, 0.6f, 0.6f});
+    Blocking(d);
+    if (!prefabs_) return;
+    // A pyramid of goods from the first products of each tab.
+    std::vector<GameObject*> goods;
+    for (auto& [name, tpl] : prefabs_->unitTemplates) goods.push_back(tpl);
+    if (goods.empty()) return;
+    int k = 0;
+    auto place = [&](vec3 at, float yaw) {
+      GameObject* copy = engine::Instantiate(goods[static_cast<std::size_t>(k * 7) % goods.size()], t);
+      copy->transform()->SetLocalPosition(at);
+      copy->transform()->SetLocalEulerAngles({0, yaw, 0});
+      copy->transform()->SetLocalScale(vec3(1.4f));
+      ++k;
+    };
+    for (int i = 0; i < 9; ++i) place({-w * 0.45f + w * 0.9f * static_cast<float>(i) / 8.f, 0.4f, 0.15f}, 180);
+    for (int i = 0; i < 6; ++i) place({-w * 0.32f + w * 0.64f * static_cast<float>(i) / 5.f, 0.6f, -0.08f}, 180);
+  }
+
+  void Signage() {
+    // The shop's name over the entrance, facing the street.
+    L.shopSign = Group(s_, "ShopSign", Root(), p_.sign.position, {0, p_.sign.yaw, 0});
+    Transform* t = L.shopSign->transform();
+    Part(s_, "Board", t, "box", {0, 0, 0}, {p_.signWidth, 0.95f, 0.12f}, kBrand);
+    Part(s_, "Trim", t, "box", {0, 0, 0.01f}, {p_.signWidth + 0.12f, 1.07f, 0.1f}, vec4(1, 1, 1, 1));
+    GameObject* text = Group(s_, "Name", t, {0, 0, -0.07f});
+    L.shopSignText = text->AddComponent<engine::TextMesh>();
+    L.shopSignText->text = p_.shopName;
+    L.shopSignText->characterSize = 0.62f;
+    L.shopSignText->fontSize = 96;
+    L.shopSignText->bold = true;
+    // Inside: aisle banners under the ceiling and a sign over the storage doorway.
+    const PlanArea& sf = p_.salesFloor;
+    const char* banners[3] = {"SWEET", "GENERAL", "SNACKS"};
+    const vec4 bannerColours[3] = {{0.94f, 0.42f, 0.61f, 1}, {0.24f, 0.65f, 0.85f, 1}, {0.96f, 0.64f, 0.35f, 1}};
+    for (int i = 0; i < 3; ++i) {
+      const float x = sf.min.x + (sf.max.x - sf.min.x) * (0.25f + 0.25f * static_cast<float>(i));
+      GameObject* b = Group(s_, std::string("Banner") + banners[i], Root(), {x, p_.wallHeight - 0.55f, sf.min.y + 7.2f});
+      Part(s_, "Board", b->transform(), "box", {0, 0, 0}, {1.6f, 0.45f, 0.04f}, bannerColours[i]);
+      for (int side = 0; side < 2; ++side) {
+        auto* tm = Group(s_, "Text", b->transform(), {0, 0, side == 0 ? -0.025f : 0.025f},
+                         {0, side == 0 ? 0.f : 180.f, 0})
+                       ->AddComponent<engine::TextMesh>();
+        tm->text = banners[i];
+        tm->characterSize = 0.24f;
+        tm->bold = true;
+      }
+      for (int w = 0; w < 2; ++w)
+        Part(s_, "Wire", b->transform(), "box", {w == 0 ? -0.7f : 0.7f, 0.4f, 0}, {0.01f, 0.4f, 0.01f}, kDarkSteel);
+    }
+    GameObject* staff = Group(s_, "StaffSign", Root(),
+                              {p_.storageDoor.at.x, p_.storageDoor.height + 0.35f, p_.salesFloor.max.y - 0.12f});
+    Part(s_, "Board", staff->transform(), "box", {0, 0, 0}, {1.5f, 0.3f, 0.03f}, vec4(0.2f, 0.22f, 0.28f, 1));
+    auto* st = Group(s_, "Text", staff->transform(), {0, 0, -0.02f})->AddComponent<engine::TextMesh>();
+    st->text = "STORE ROOM";
+    st->characterSize = 0.17f;
+    st->bold = true;
+  }
+
+
+  // Fixed dressing that makes the rooms look used; kept to the walls, clear of the walkways.
+  GameObject* Plant(Transform* parent, vec3 at) {
+    GameObject* g = Group(s_, "Plant", parent, at);
+    Part(s_, "Pot", g->transform(), "kit/frustum", {0, 0.22f, 0}, {0.5f, 0.44f, 0.5f}, vec4(0.85f, 0.45f, 0.3f, 1),
+         {180, 0, 0});
+    Part(s_, "Soil", g->transform(), "kit/cyl12", {0, 0.43f, 0}, {0.42f, 0.02f, 0.42f}, vec4(0.3f, 0.22f, 0.15f, 1));
+    for (int i = 0; i < 5; ++i) {
+      const float a = 1.2566f * static_cast<float>(i);
+      Part(s_, "Leaf", g->transform(), "kit/sphere", {0.16f * std::cos(a), 0.75f + 0.12f * (i % 2), 0.16f * std::sin(a)},
+           {0.42f, 0.55f, 0.42f}, vec4(0.22f + 0.04f * (i % 3), 0.58f, 0.3f, 1));
+    }
+    Volume(g, {0, 0.5f, 0}, {0.5f, 1.f, 0.5f});
+    Blocking(g);
+    return g;
+  }
+
+  void Poster(Transform* parent, vec3 at, float yaw, vec4 colour, const char* line1, const char* line2) {
+    GameObject* g = Group(s_, "Poster", parent, at, {0, yaw, 0});
+    Part(s_, "Frame", g->transform(), "box", {0, 0, 0.012f}, {1.5f, 0.95f, 0.02f}, vec4(1, 1, 1, 1));
+    Part(s_, "Paper", g->transform(), "box", {0, 0, 0}, {1.38f, 0.83f, 0.01f}, colour);
+    auto* a = Group(s_, "Line1", g->transform(), {0, 0.14f, -0.008f})->AddComponent<engine::TextMesh>();
+    a->text = line1;
+    a->characterSize = 0.2f;
+    a->bold = true;
+    auto* b = Group(s_, "Line2", g->transform(), {0, -0.17f, -0.008f})->AddComponent<engine::TextMesh>();
+    b->text = line2;
+    b->characterSize = 0.12f;
+  }
+
+  void Decor() {
+    GameObject* g = Group(s_, "Decor", Root());
+    Transform* t = g->transform();
+    const PlanArea& sf = p_.salesFloor;
+    const PlanArea& st = p_.storage;
+    Plant(t, {sf.min.x + 0.45f, 0, sf.max.y - 0.5f});
+    Plant(t, {sf.max.x - 0.45f, 0, sf.max.y - 0.5f});
+    Plant(t, {sf.min.x + 0.45f, 0, sf.min.y + 0.5f});
+    // Posters on the back wall, facing the entrance.
+    const float wallFace = sf.max.y - p_.wallThickness * 0.5f - 0.03f;
+    Poster(t, {sf.min.x + 2.6f, 2.05f, wallFace}, 0, vec4(0.98f, 0.45f, 0.32f, 1), "FRESH DEALS", "every day at Tovi Mart");
+    Poster(t, {sf.max.x - 2.4f, 2.05f, wallFace}, 0, vec4(0.35f, 0.55f, 0.95f, 1), "OPEN 9 - 6", "come in, we are open");
+    // A wall clock on the east wall.
+    GameObject* clock = Group(s_, "WallClock", t, {sf.max.x - p_.wallThickness * 0.5f - 0.03f, 2.45f, 5.f}, {0, 90, 0});
+    Part(s_, "Face", clock->transform(), "kit/cyl24", {0, 0, 0}, {0.5f, 0.04f, 0.5f}, vec4(1, 1, 1, 1), {90, 0, 0});
+    Part(s_, "Rim", clock->transform(), "kit/cyl24", {0, 0, 0.01f}, {0.56f, 0.03f, 0.56f}, kDarkSteel, {90, 0, 0});
+    Part(s_, "Hour", clock->transform(), "box", {0.05f, 0.03f, -0.03f}, {0.14f, 0.025f, 0.01f}, kDarkSteel, {0, 0, 30});
+    Part(s_, "Minute", clock->transform(), "box", {0, 0.09f, -0.035f}, {0.02f, 0.2f, 0.01f}, kDarkSteel);
+    // A stack of baskets beside the entrance.
+    const vec3 door = p_.entranceDoor.at;
+    GameObject* baskets = Group(s_, "Baskets", t, {door.x - 0.65f, 0, door.z + 0.42f});
+    for (int i = 0; i < 5; ++i)
+      Part(s_, "Basket", baskets->transform(), "box", {0, 0.08f + 0.09f * i, 0}, {0.46f, 0.1f, 0.32f},
+           vec4(0.9f, 0.2f, 0.22f, 1));
+    Part(s_, "Handle", baskets->transform(), "box", {0, 0.55f, 0}, {0.36f, 0.03f, 0.03f}, kDarkSteel);
+    Volume(baskets, {0, 0.3f, 0}, {0.48f, 0.6f, 0.34f});
+    Blocking(baskets);
+
+    // Storage room: a rack of spare stock on the east wall and a wrapped pallet on the west.
+    GameObject* rack = Group(s_, "StorageRack", t, {st.max.x - 0.45f, 0, st.max.y - 1.6f}, {0, -90, 0});
+    Transform* rt = rack->transform();
+    for (int post = 0; post < 4; ++post)
+      Part(s_, "Post", rt, "box", {post < 2 ? -1.1f : 1.1f, 1.1f, post % 2 ? 0.28f : -0.28f}, {0.05f, 2.2f, 0.05f},
+           vec4(0.15f, 0.35f, 0.7f, 1));
+    for (int level = 0; level < 3; ++level) {
+      Part(s_, "Beam", rt, "box", {0, 0.2f + 0.8f * level, 0}, {2.25f, 0.05f, 0.62f}, vec4(0.95f, 0.55f, 0.15f, 1));
+      for (int b = 0; b < 3; ++b) {
+        MeshRenderer* box = Part(s_, "Stock", rt, "box", {-0.7f + 0.7f * b, 0.43f + 0.8f * level, 0},
+                                 {0.55f, 0.4f, 0.45f}, Shade(kCardboard, 0.9f + 0.08f * ((b + level) % 3)));
+        box->material.mainTexture = "kit/cardboard";
+      }
+    }
+    Volume(rack, {0, 1.1f, 0}, {2.3f, 2.2f, 0.65f});
+    Blocking(rack);
+    GameObject* pallet = Group(s_, "Pallet", t, {st.min.x + 0.75f, 0, st.min.y + 3.f});
+    Part(s_, "Deck", pallet->transform(), "box", {0, 0.07f, 0}, {1.0f, 0.14f, 1.2f}, vec4(0.8f, 0.65f, 0.45f, 1));
+    Part(s_, "Load", pallet->transform(), "box", {0, 0.62f, 0}, {0.95f, 0.95f, 1.15f}, vec4(0.82f, 0.9f, 0.95f, 0.999f));
+    Volume(pallet, {0, 0.55f, 0}, {1.0f, 1.1f, 1.2f});
+    Blocking(pallet);
+    // Where deliveries are set down.
+    for (float z : {st.max.y - 1.05f})
+      Slab("DeliveryLine", t, {st.min.x + 0.3f, 0.001f, z - 0.04f}, {st.max.x - 1.2f, 0.006f, z + 0.04f},
+           vec4(1, 0.82f, 0.1f, 1));
+  }
+
+  void Anchors() {
+    GameObject* g = Group(s_, "Anchors", Root());
+    Transform* t = g->transform();
+    L.playerStart = WorldAnchor("PlayerStart", p_.playerStart, t)->transform();
+    L.tutorialShelfTransform = WorldAnchor("tutorialShelfTransform", p_.tutorialShelf, t)->transform();
+    L.PayingZone = WorldAnchor("PayingZone", p_.payingZone, t)->transform();
+    L.FacePosition = WorldAnchor("FacePosition", p_.facePosition, t)->transform();
+    L.FlyOut = WorldAnchor("FlyOut", p_.flyOut, t)->transform();
+    L.CameraReference = WorldAnchor("CameraReference", p_.cameraReference, t)->transform();
+    L.LookAtIdle = WorldAnchor("LookAtIdle", PlanPose{p_.lookAtIdle, 0, 0}, t)->transform();
+    auto list = [&](const char* name, const std::vector<vec3>& pts, std::vector<Transform*>& out) {
+      GameObject* holder = Group(s_, name, t);
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        GameObject* a = Group(s_, std::string(name) + std::to_string(i), holder->transform());
+        a->transform()->SetPosition(pts[i]);
+        out.push_back(a->transform());
+      }
+    };
+    list("PointSpawn", p_.pointSpawn, L.PointSpawn);
+    list("TargetWayPoint", p_.targetWayPoint, L.TargetWayPoint);
+    list("ListSmallBox", p_.listSmallBox, L.ListSmallBox);
+    list("ListBigBox", p_.listBigBox, L.ListBigBox);
+    list("ListInsideRoom", p_.listInsideRoom, L.ListInsideRoom);
+  }
+
+  void Sounds() {
+    GameObject* g = Group(s_, "Sounds", Root());
+    auto source = [&](const char* name, const char* clip, float volume, bool loop, bool autoPlay, vec3 at) {
+      GameObject* o = Group(s_, name, g->transform(), at);
+      auto* a = o->AddComponent<engine::AudioSource>();
+      a->clip = clip;
+      a->volume = volume;
+      a->loop = loop;
+      a->playOnAwake = autoPlay;
+      return o;
+    };
+    L.BG = source("BG", "music_loop", 0.2f, true, true, {0, 2, 5});
+    L.openDoorSound = source("openDoorSound", "door", 0.8f, false, false, p_.storageDoor.at);
+    L.doorCloseSound = source("doorCloseSound", "thud", 0.6f, false, false, p_.storageDoor.at);
+    L.TrashBinSound = source("TrashBinSound", "thud", 0.8f, false, false, p_.trashBin.position);
+  }
+
+  static void Glow(MeshRenderer* r, vec3 emission) {
+    r->material.EnableKeyword("_EMISSION");
+    r->material.SetColor("_EmissionColor", vec4(emission, 1));
+  }
+
+  Scene& s_;
+  const ShopPlan& p_;
+  const PrefabSet* prefabs_;
+  Transform* walls_ = nullptr;
+  ShopLayout L;
+};
+
+}  // namespace
+
+ShopLayout BuildShop(Scene& scene, const ShopPlan& plan, const PrefabSet* prefabs) {
+  return Builder(scene, plan, prefabs).Build();
+}
+
+}  // namespace game

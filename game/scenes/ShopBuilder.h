@@ -1,0 +1,153 @@
+#pragma once
+// The shop of the play scene: the building, its fixtures and every named place the game's
+// components use, laid out from content/shop.json. Builds objects with engine components only;
+// the scene assembly adds the game components and wires them through ShopLayout.
+//
+// Coordinates are metres: +Z runs from the street through the entrance into the shop, +X to the
+// right as one walks in, +Y up; the sales floor's front (the glass) is at z = salesFloor.min.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/data/DataValue.h"
+
+namespace engine {
+class AudioSource;
+class MeshRenderer;
+class TextMesh;
+}  // namespace engine
+
+namespace game {
+
+struct PrefabSet;
+
+// A place with a heading (degrees about +Y; 0 faces +Z) and, for views, a downward tilt.
+struct PlanPose {
+  glm::vec3 position{0.f};
+  float yaw = 0.f;
+  float pitch = 0.f;
+};
+
+// A floor rectangle in x and z.
+struct PlanArea {
+  glm::vec2 min{0.f}, max{0.f};  // (x, z)
+  bool Contains(glm::vec3 p, float margin = 0.f) const {
+    return p.x >= min.x - margin && p.x <= max.x + margin && p.z >= min.y - margin && p.z <= max.y + margin;
+  }
+};
+
+struct ShopPlan {
+  std::string shopName;
+  float wallHeight = 3.2f;
+  float wallThickness = 0.2f;
+  glm::vec4 paint{0.16f, 0.62f, 0.56f, 1};  // the shop colour before the player picks one
+  PlanArea salesFloor, storage, pavement, road;
+
+  struct ExpansionArea {
+    std::string blocker;  // BoxOne .. BoxFour
+    PlanArea area;
+    float openingX = 0;        // the wall line the blocker stands in
+    glm::vec2 openingZ{0.f};   // from, to
+  };
+  std::vector<ExpansionArea> expansionAreas;                      // 4, in expansion order
+  std::vector<std::pair<std::string, glm::vec3>> heldBlockers;  // BoxFive .. BoxEight
+
+  struct Door {
+    std::string name;
+    glm::vec3 at{0.f};  // entrance: the hinge; storage: the doorway's centre
+    float width = 1.2f, height = 2.3f;
+  };
+  Door entranceDoor, storageDoor;
+
+  PlanPose cashCounter;
+  float counterLength = 2.8f;
+  PlanPose computer, trashBin, windowDisplay, sign;
+  float windowDisplayWidth = 3.f, signWidth = 6.f;
+
+  PlanPose playerStart, tutorialShelf, payingZone, facePosition, flyOut, cameraReference;
+  glm::vec3 lookAtIdle{0.f};
+  std::vector<glm::vec3> pointSpawn, targetWayPoint, listSmallBox, listBigBox, listInsideRoom;
+
+  // Reads and checks the layout; problems go to `reader` as "<file>: <field>: <problem>".
+  static std::optional<ShopPlan> Read(const engine::DataValue& doc, engine::DataReader& reader);
+  // Loads <contentDir>/shop.json and makes it the instance; false with every problem in `error`.
+  static bool Load(const std::string& contentDir, std::string* error);
+  static const ShopPlan* instance();
+};
+
+// Loads everything the shop is built from (catalogue, licences, expansions, layout); on a fault
+// returns false with all problems, one a line, in `error`.
+bool LoadShopContent(const std::string& contentDir, std::string* error);
+
+struct ShopLayout {
+  engine::GameObject* root = nullptr;  // "Shop"
+
+  // Doors. The entrance's first child is "CloseStatus", the open/closed sign.
+  engine::GameObject* entranceDoor = nullptr;  // layer 15
+  engine::GameObject* CloseStatus = nullptr;
+  std::array<engine::TextMesh*, 2> closeStatusTexts{};  // street side, shop side
+  engine::GameObject* storageDoor = nullptr;  // between the rooms; stands open
+
+  // Cash counter.
+  engine::GameObject* cashCounter = nullptr;
+  engine::GameObject* CashierTrigger = nullptr;  // layer 15 trigger over the counter's front
+  engine::Transform* FlyOut = nullptr;           // where the player is held at the counter
+  engine::Transform* FacePosition = nullptr;     // where the served customer stands
+  engine::Transform* CameraReference = nullptr;  // the payment view
+  engine::Transform* BankInput = nullptr;        // the card terminal
+  engine::GameObject* ScanTrigger = nullptr;     // trigger over the scanner plate
+  std::vector<engine::Transform*> counterSlots;  // where a customer's goods are laid out (6)
+  std::vector<engine::Transform*> counterEndSlots;  // where scanned goods go (3)
+  engine::Transform* flyingCardPos = nullptr;
+  engine::Transform* userCashPos = nullptr;
+  std::vector<engine::Transform*> userCoinsRandomPositions;  // 3
+  engine::GameObject* registerScreen = nullptr;  // world canvas facing the cashier
+  engine::GameObject* cashDrawer = nullptr;
+
+  // Storage room fixtures.
+  engine::GameObject* computerRoot = nullptr;      // the desk with the computer
+  engine::GameObject* InteractComputer = nullptr;  // layer 15
+  engine::GameObject* BoxDestroyer = nullptr;      // trigger at the bin's mouth
+  engine::GameObject* TriggerTrash = nullptr;      // floor volume in front of the bin
+  std::vector<engine::GameObject*> binLids;        // with "OpenLid" / "CloseLid01" states
+  engine::GameObject* directionForEmptyShop = nullptr;  // arrow to the computer (inactive)
+
+  // Expansion blockers BoxOne .. BoxEight (the last four stand nowhere in particular).
+  std::array<engine::GameObject*, 8> blockers{};
+
+  // Customers.
+  std::vector<engine::Transform*> PointSpawn;      // entrance and exit points
+  std::vector<engine::Transform*> TargetWayPoint;  // first destinations
+  engine::Transform* LookAtIdle = nullptr;
+  engine::Transform* PayingZone = nullptr;  // head of the register's queue; forward points at it
+
+  // Deliveries and the tutorial.
+  std::vector<engine::Transform*> ListSmallBox, ListBigBox, ListInsideRoom;
+  engine::Transform* tutorialShelfTransform = nullptr;
+  engine::Transform* playerStart = nullptr;
+
+  // Signs, sounds, light.
+  engine::GameObject* shopSign = nullptr;
+  engine::TextMesh* shopSignText = nullptr;
+  engine::GameObject* BG = nullptr;  // music source
+  engine::GameObject* openDoorSound = nullptr;
+  engine::GameObject* doorCloseSound = nullptr;
+  engine::GameObject* TrashBinSound = nullptr;
+  engine::GameObject* sun = nullptr;
+
+  // Surfaces in the shop colour (the colour editor's renderers), and that colour as built.
+  std::vector<engine::MeshRenderer*> recolourable;
+  glm::vec4 paint{1.f};
+
+  // For the navigation mesh: solid things customers walk around, and floors they walk on.
+  std::vector<engine::GameObject*> navigationStatic;
+  std::vector<engine::GameObject*> walkable;
+};
+
+// Builds the shop into `scene` (the current scene). With `prefabs`, the window display is dressed
+// with product models.
+ShopLayout BuildShop(engine::Scene& scene, const ShopPlan& plan, const PrefabSet* prefabs = nullptr);
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The play scene's built parts (templates, shop, HUD) from the shipped content, in a fresh scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "game/scenes/HudBuilder.h"
+#include "game/scenes/Prefabs.h"
+#include "game/scenes/ShopBuilder.h"
+#include "game/stock/Catalogue.h"
+
+namespace scenetest {
+
+class ShopScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(game::LoadShopContent(TOVI_CONTENT_DIR, &error)) << error;
+    engine::Time::Reset();
+    engine::Random::InitState(1);
+    scene = std::make_unique<engine::Scene>();
+    scene->RegisterScene(3, "Play", [this](engine::Scene& s) {
+      prefabs = game::BuildPrefabs(s, *game::Catalogue::instance());
+      shop = game::BuildShop(s, *game::ShopPlan::instance(), &prefabs);
+      hud = game::BuildHud(s);
+    });
+    scene->LoadSceneNow(3);
+  }
+  void TearDown() override { scene.reset(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene->Frame(1.0 / 60);
+  }
+
+  std::unique_ptr<engine::Scene> scene;
+  game::PrefabSet prefabs;
+  game::ShopLayout shop;
+  game::HudLayout hud;
+};
+
+}  // namespace scenetest

@@ -1,0 +1,36 @@
+// The HUD as it looks a few days into a game, for the screenshots. Kept apart from the
+// renderer's headers, whose picture type shares its name with the UI image.
+#include <cstdio>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/HudBuilder.h"
+
+void ShowAMomentOfPlay(game::HudLayout& hud) {
+  // A box in view with its prompt up, the clock running, the first objectives under way.
+  hud.DataPrompt->gameObject()->SetActive(true);
+  hud.DataPrompt->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->text = "VIN CHIPS";
+  hud.DataPrompt->gameObject()->transform()->GetChild(1)->gameObject()->GetComponent<engine::Image>()->sprite =
+      "icon_vin_chips";
+  hud.PickUp->gameObject()->SetActive(true);
+  hud.CashValue->text = "$412.50";
+  hud.Energy->text = "86";
+  hud.dayShop->text = "DAY 3";
+  hud.timeShop->text = "11:40 AM";
+  hud.StoreLevel->text = "STORE LEVEL 3";
+  hud.LevelValueFill->fillAmount = 4.f / 6.f;
+  hud.completedCheckouttext->text = "14";
+  hud.NameStore->text = "TOVI MART";
+  hud.plusBtnCash->gameObject()->SetActive(true);
+  hud.plusBtnEnergy->gameObject()->SetActive(true);
+  hud.notificationCanvas->SetActive(true);
+  hud.objectiveScreens[2]->SetActive(true);
+  hud.objectiveCheckouts8Text->text = "5";
+}
+
+void SetPriceLabel(engine::GameObject* label, float price) {
+  char text[32];
+  std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(price));
+  label->GetComponent<engine::Text>()->text = text;
+}
