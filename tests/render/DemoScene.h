@@ -52,8 +52,9 @@ inline void BuildShop() {
   outlined->AddComponent<engine::Outline>();
   auto* ghost = Shape("Ghost", "box", {0.f, 0.5f, 4}, {1.5f, 1, 1}, {0.2f, 1.f, 0.3f, 0.4f});
   ghost->GetComponent<engine::MeshRenderer>()->material.SetTransparent(true);
-  auto* person = Shape("Person", "capsule", {-3.f, 1.f, 5}, {0.6f, 1.f, 0.6f}, {0.3f, 0.6f, 0.4f, 1});
+  auto* person = Shape("Person", "capsule", {-3.4f, 1.f, 3.5f}, {0.6f, 1.f, 0.6f}, {0.3f, 0.6f, 0.4f, 1});
   Shape("Head", "sphere", {0, 0.95f, 0}, {0.7f, 0.45f, 0.7f}, {0.95f, 0.8f, 0.65f, 1}, person->transform());
+  person->AddComponent<engine::Outline>()->color = {0.2f, 0.9f, 1.f, 1.f};  // one outline around both parts
   auto* label = engine::GameObject::Create("Label");
   label->transform()->SetPosition({2.2f, 1.35f, 1.6f});
   auto* text = label->AddComponent<engine::TextMesh>();

@@ -1,4 +1,4 @@
-// render_viewer [--gles] [--scale S] [--frames N] [--inspector] [--size WxH] [out.png]: draws the
+// render_viewer [--gles] [--scale S] [--msaa N] [--frames N] [--inspector [--tab I]] [--no-hud] [--size WxH] [out.png]: draws the
 // demo scene offscreen or in a window and writes a screenshot.
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +21,14 @@ int main(int argc, char** argv) {
   int frames = 3;
   bool inspector = false;
   int tab = 0;
+  bool hud = true;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--gles")) wo.gles = true;
     else if (!std::strcmp(argv[i], "--scale") && i + 1 < argc) engine::RenderSettings::renderScale = std::stof(argv[++i]);
     else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--msaa") && i + 1 < argc) engine::RenderSettings::antiAliasing = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--inspector")) inspector = true;
+    else if (!std::strcmp(argv[i], "--no-hud")) hud = false;
     else if (!std::strcmp(argv[i], "--tab") && i + 1 < argc) tab = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &wo.width, &wo.height);
     else out = argv[i];
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
     if (window->quitRequested()) break;
     scene.Frame(1.0 / 60);
     const glm::vec2 screen(engine::Screen::width, engine::Screen::height);
-    std::vector<engine::UiDrawList> ui{demo::Hud(screen), demo::PriceTag({-2.6f, 0.35f, 1.49f})};
+    std::vector<engine::UiDrawList> ui{demo::PriceTag({-2.6f, 0.35f, 1.49f})};
+    if (hud) ui.push_back(demo::Hud(screen));
     renderer->Render(scene, ui);
   }
   const auto& s = renderer->stats();
