@@ -183,6 +183,7 @@ void AdsManager::InitializingAds() {
     });
   }
   if (userConsent == UserConsent::ShowConsent && engine::PreferenceStore::Instance().GetInt(kConsentPref, 0) <= 0) {
+    if (!consentDialogue) Log::Error("AdsManager : consent is required but no consent dialog is set; ads stay off");
     if (consentDialogue && !_consentDialogueInstance) {
       _consentDialogueInstance = engine::Instantiate(consentDialogue.get(), transform());
       _consentDialogueInstance->name = "ConsentDialogue";
