@@ -220,7 +220,7 @@ class GlRenderer final : public Renderer {
   bool Init(std::string* error);
 
   void Render(Scene& scene, const std::vector<UiDrawList>& ui) override;
-  bool CaptureFrame(Image& out) override;
+  bool CaptureFrame(Bitmap& out) override;
   UiTextMetrics& textMetrics() override { return fonts_.metrics(); }
   bool isNull() const override { return false; }
   const RenderStats& stats() const override { return stats_; }
@@ -954,14 +954,14 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   lastStats_ = stats_;
 }
 
-bool GlRenderer::CaptureFrame(Image& out) {
-  out = Image();
+bool GlRenderer::CaptureFrame(Bitmap& out) {
+  out = Bitmap();
   if (!options_.keepLastFrame) {
     Log::Error("screenshots need GlRendererOptions::keepLastFrame");
     return false;
   }
   if (!haveFrame_) return false;
-  Image img(copySize_.x, copySize_.y);
+  Bitmap img(copySize_.x, copySize_.y);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

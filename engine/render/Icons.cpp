@@ -115,7 +115,7 @@ const IconFont& BoldFont() {
   return f;
 }
 
-void DrawInitials(Image& img, const std::string& text, glm::u8vec4 color, float heightFraction, float yOffset) {
+void DrawInitials(Bitmap& img, const std::string& text, glm::u8vec4 color, float heightFraction, float yOffset) {
   const IconFont& font = BoldFont();
   if (!font.ok || text.empty()) return;
   const std::vector<uint32_t> cps = CodePoints(text);
@@ -235,9 +235,9 @@ std::optional<IconSpec> ParseIconName(std::string_view name) {
   return spec;
 }
 
-Image MakeIcon(const IconSpec& spec, int size) {
+Bitmap MakeIcon(const IconSpec& spec, int size) {
   size = std::clamp(size, 8, 1024);
-  Image img(size, size);
+  Bitmap img(size, size);
   const glm::u8vec4 fill(spec.rgb, 255);
   const glm::u8vec4 rim(uint8_t(spec.rgb.r * 0.72f), uint8_t(spec.rgb.g * 0.72f), uint8_t(spec.rgb.b * 0.72f), 255);
   raster::Fill(img, ShapeTest(spec.shape, 1.f), rim);

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -31,6 +31,6 @@ std::string AutoIconName(std::string_view label);
 // Null for anything that is not a well-formed icon name.
 std::optional<IconSpec> ParseIconName(std::string_view name);
 // The picture, size x size pixels.
-Image MakeIcon(const IconSpec& spec, int size = 128);
+Bitmap MakeIcon(const IconSpec& spec, int size = 128);
 
 }  // namespace engine

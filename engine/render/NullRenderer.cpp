@@ -19,8 +19,8 @@ class NullRenderer final : public Renderer {
       stats_.uiCommands += int(l.commands.size());
     }
   }
-  bool CaptureFrame(Image& out) override {
-    out = Image();
+  bool CaptureFrame(Bitmap& out) override {
+    out = Bitmap();
     return false;
   }
   UiTextMetrics& textMetrics() override { return DefaultTextMetrics(); }
@@ -34,7 +34,7 @@ class NullRenderer final : public Renderer {
 }  // namespace
 
 bool Renderer::SaveScreenshot(const std::string& path) {
-  Image img;
+  Bitmap img;
   if (!CaptureFrame(img)) {
     Log::Error("screenshot " + path + ": " + (isNull() ? "the headless renderer draws no picture" : "no frame drawn yet"));
     return false;

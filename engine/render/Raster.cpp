@@ -26,7 +26,7 @@ float RoundBoxDistance(glm::vec2 p, float halfSize, float radius) {
 }
 
 namespace {
-void BlendPixel(Image& img, int x, int y, glm::u8vec4 c, float coverage) {
+void BlendPixel(Bitmap& img, int x, int y, glm::u8vec4 c, float coverage) {
   if (coverage <= 0.f) return;
   const float a = float(c.a) / 255.f * coverage;
   const glm::u8vec4 d = img.At(x, y);
@@ -41,7 +41,7 @@ void BlendPixel(Image& img, int x, int y, glm::u8vec4 c, float coverage) {
 }
 }  // namespace
 
-void Fill(Image& img, const Shape& shape, glm::u8vec4 color) {
+void Fill(Bitmap& img, const Shape& shape, glm::u8vec4 color) {
   constexpr int kSamples = 4;
   const glm::vec2 px(2.f / float(img.width), 2.f / float(img.height));
   for (int y = 0; y < img.height; ++y)
@@ -63,7 +63,7 @@ void Fill(Image& img, const Shape& shape, glm::u8vec4 color) {
     }
 }
 
-void BlendMask(Image& img, const unsigned char* mask, int w, int h, int stride, int x0, int y0, glm::u8vec4 color) {
+void BlendMask(Bitmap& img, const unsigned char* mask, int w, int h, int stride, int x0, int y0, glm::u8vec4 color) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) BlendPixel(img, x0 + x, y0 + y, color, float(mask[y * stride + x]) / 255.f);
 }

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine::raster {
 
@@ -17,8 +17,8 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b);
 float RoundBoxDistance(glm::vec2 p, float halfSize, float radius);
 
 // Blends `color` over the image wherever the shape covers it (4 x 4 samples a pixel).
-void Fill(Image& img, const Shape& shape, glm::u8vec4 color);
+void Fill(Bitmap& img, const Shape& shape, glm::u8vec4 color);
 // Blends a coverage mask (0..255) at (x0, y0) in `color`.
-void BlendMask(Image& img, const unsigned char* mask, int w, int h, int stride, int x0, int y0, glm::u8vec4 color);
+void BlendMask(Bitmap& img, const unsigned char* mask, int w, int h, int stride, int x0, int y0, glm::u8vec4 color);
 
 }  // namespace engine::raster

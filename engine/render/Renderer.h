@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/ui/UiDraw.h"
 
 namespace engine {
@@ -43,7 +43,7 @@ class Renderer {
   virtual ~Renderer() = default;
   virtual void Render(Scene& scene, const std::vector<UiDrawList>& ui) = 0;
   // The last frame drawn; false (and an empty image) when there is none.
-  virtual bool CaptureFrame(Image& out) = 0;
+  virtual bool CaptureFrame(Bitmap& out) = 0;
   // Writes the last frame as a PNG; false with a logged reason when there is no picture (null
   // renderer, nothing drawn yet) or the file cannot be written.
   bool SaveScreenshot(const std::string& path);

@@ -17,16 +17,16 @@ std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Table() {
 
 constexpr glm::u8vec4 kWhite{255, 255, 255, 255};
 
-Image Draw(int size, const raster::Shape& shape) {
-  Image img(size, size, {255, 255, 255, 0});
+Bitmap Draw(int size, const raster::Shape& shape) {
+  Bitmap img(size, size, {255, 255, 255, 0});
   raster::Fill(img, shape, kWhite);
   return img;
 }
 
-bool BuiltIn(std::string_view name, Image& out) {
+bool BuiltIn(std::string_view name, Bitmap& out) {
   using glm::vec2;
   if (name == "white") {
-    out = Image(4, 4, kWhite);
+    out = Bitmap(4, 4, kWhite);
   } else if (name == "circle") {
     out = Draw(128, [](vec2 p) { return glm::length(p) <= 0.98f; });
   } else if (name == "ring") {
@@ -68,7 +68,7 @@ std::shared_ptr<const Sprite> Sprites::Find(std::string_view name) {
   auto& table = Table();
   auto it = table.find(name);
   if (it != table.end()) return it->second;
-  Image img;
+  Bitmap img;
   if (!BuiltIn(name, img)) {
     auto spec = ParseIconName(name);
     if (!spec) return nullptr;
@@ -82,7 +82,7 @@ std::shared_ptr<const Sprite> Sprites::Find(std::string_view name) {
   return sprite;
 }
 
-std::shared_ptr<const Sprite> Sprites::Register(std::string_view name, Image image) {
+std::shared_ptr<const Sprite> Sprites::Register(std::string_view name, Bitmap image) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::string(name);
   sprite->image = std::move(image);

@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
 struct Sprite {
   std::string name;
-  Image image;
+  Bitmap image;
   uint64_t version = 0;  // changes whenever a name is registered again
 };
 
@@ -28,7 +28,7 @@ class Sprites {
   static std::shared_ptr<const Sprite> Find(std::string_view name);
   static bool Exists(std::string_view name) { return Find(name) != nullptr; }
   // Adds or replaces a sprite.
-  static std::shared_ptr<const Sprite> Register(std::string_view name, Image image);
+  static std::shared_ptr<const Sprite> Register(std::string_view name, Bitmap image);
   // Drops every generated and registered sprite (tests).
   static void Clear();
 };

@@ -87,8 +87,8 @@ Mesh UnitCylinder(int segments) {
   return m;
 }
 
-engine::Image Picture(int size, const std::function<glm::u8vec4(int, int)>& f) {
-  engine::Image img(size, size);
+engine::Bitmap Picture(int size, const std::function<glm::u8vec4(int, int)>& f) {
+  engine::Bitmap img(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) img.Set(x, y, f(x, y));
   return img;

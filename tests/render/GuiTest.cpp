@@ -18,7 +18,7 @@ namespace {
 struct Rgb {
   int r, g, b;
 };
-Rgb Px(const Image& img, glm::vec2 p) {
+Rgb Px(const Bitmap& img, glm::vec2 p) {
   const glm::u8vec4 c = img.At(int(p.x), int(p.y));
   return {c.r, c.g, c.b};
 }
@@ -49,15 +49,15 @@ class RenderGui : public ::testing::TestWithParam<bool> {
     RenderSettings::renderScale = 1.f;
   }
   glm::vec2 screen() const { return {float(Screen::width), float(Screen::height)}; }
-  Image Draw(const std::vector<UiDrawList>& ui = {}) {
+  Bitmap Draw(const std::vector<UiDrawList>& ui = {}) {
     window_->PumpEvents();
     scene_->Frame(1.0 / 60);
     renderer_->Render(*scene_, ui);
-    Image img;
+    Bitmap img;
     EXPECT_TRUE(renderer_->CaptureFrame(img));
     return img;
   }
-  std::string Save(const Image& img, const std::string& name) {
+  std::string Save(const Bitmap& img, const std::string& name) {
     const std::string path = std::string(TOVI_BINARY_DIR) + "/tests/render/" + name + (GetParam() ? "-gles" : "-gl") + ".png";
     SavePng(path, img);
     return path;
@@ -77,7 +77,7 @@ class RenderGui : public ::testing::TestWithParam<bool> {
 // glow, outline, transparency, label and waypoint arrow.
 TEST_P(RenderGui, SceneObjectsAppearWhereAndHowTheyShould) {
   demo::BuildShop();
-  const Image img = Draw();
+  const Bitmap img = Draw();
   Save(img, "shop");
   ASSERT_EQ(img.width, Screen::width);
   ASSERT_EQ(img.height, Screen::height);
@@ -150,7 +150,7 @@ TEST_P(RenderGui, UiTextCommandDrawsItsLabel) {
   label.runs = {{"OK", {0.8f, 0.05f, 0.05f, 1}}};
   l.commands.push_back(label);
 
-  const Image img = Draw({l});
+  const Bitmap img = Draw({l});
   Save(img, "label");
   int inside = 0, outside = 0, red = 0;
   for (int y = 100; y < 200; ++y)
@@ -176,7 +176,7 @@ TEST_P(RenderGui, UiTextCommandDrawsItsLabel) {
 // screen UI stays sharp at full size.
 TEST_P(RenderGui, RenderScaleKeepsThePictureInPlace) {
   demo::BuildShop();
-  const Image full = Draw();
+  const Bitmap full = Draw();
   RenderSettings::renderScale = 0.5f;
   UiDrawList ui;
   UiCommand rect;
@@ -184,7 +184,7 @@ TEST_P(RenderGui, RenderScaleKeepsThePictureInPlace) {
   rect.min = {11, 301};
   rect.max = {111, 351};
   ui.commands.push_back(rect);
-  const Image half = Draw({ui});
+  const Bitmap half = Draw({ui});
   Save(half, "half-scale");
   EXPECT_EQ(renderer_->stats().viewSize, glm::ivec2(Screen::width / 2, Screen::height / 2));
   ASSERT_EQ(half.width, full.width);
@@ -201,11 +201,11 @@ TEST_P(RenderGui, RenderScaleKeepsThePictureInPlace) {
 
 TEST_P(RenderGui, ScreenshotMatchesTheFrameAndFollowsResizes) {
   demo::BuildShop();
-  Image frame = Draw();
+  Bitmap frame = Draw();
   const std::string path = std::string(TOVI_BINARY_DIR) + "/tests/render/screenshot-test.png";
   std::filesystem::remove(path);
   ASSERT_TRUE(renderer_->SaveScreenshot(path));
-  const Image back = LoadImageFile(path);
+  const Bitmap back = LoadBitmapFile(path);
   ASSERT_EQ(back.width, frame.width);
   ASSERT_EQ(back.height, frame.height);
   EXPECT_EQ(back.rgba, frame.rgba);

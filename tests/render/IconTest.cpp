@@ -34,19 +34,19 @@ TEST(Icons, ParseAcceptsOnlyWellFormedNames) {
 
 TEST(Icons, PictureShowsShapeColourAndInitials) {
   const IconSpec blank{IconShape::Circle, {200, 30, 40}, ""};
-  const Image plain = MakeIcon(blank, 64);
+  const Bitmap plain = MakeIcon(blank, 64);
   ASSERT_EQ(plain.width, 64);
   EXPECT_EQ(plain.At(32, 32), glm::u8vec4(200, 30, 40, 255));
   EXPECT_EQ(plain.At(1, 1).a, 0);  // outside the circle
   EXPECT_EQ(plain.At(32, 1).r, uint8_t(200 * 0.72f));  // the darker rim
 
-  const Image lettered = MakeIcon({IconShape::Square, {200, 30, 40}, "W"}, 64);
+  const Bitmap lettered = MakeIcon({IconShape::Square, {200, 30, 40}, "W"}, 64);
   int ink = 0;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) ink += lettered.At(x, y).g > 200;  // white letter on red
   EXPECT_GT(ink, 64);
   // Light colours get dark letters.
-  const Image pale = MakeIcon({IconShape::Square, {250, 240, 200}, "W"}, 64);
+  const Bitmap pale = MakeIcon({IconShape::Square, {250, 240, 200}, "W"}, 64);
   int dark = 0;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) dark += pale.At(x, y).r < 80;
@@ -61,8 +61,8 @@ TEST(Sprites, BuiltInIconAndRegisteredNames) {
   for (const char* n : {"white", "circle", "ring", "rounded", "arrow", "marker", "check", "cross", "triangle"})
     EXPECT_TRUE(Sprites::Exists(n)) << n;
   EXPECT_FALSE(Sprites::Find("no such sprite"));
-  auto first = Sprites::Register("logo", Image(8, 8, {1, 2, 3, 255}));
-  auto second = Sprites::Register("logo", Image(4, 4, {9, 9, 9, 255}));
+  auto first = Sprites::Register("logo", Bitmap(8, 8, {1, 2, 3, 255}));
+  auto second = Sprites::Register("logo", Bitmap(4, 4, {9, 9, 9, 255}));
   EXPECT_NE(first->version, second->version);  // textures know to upload again
   EXPECT_EQ(Sprites::Find("logo")->image.width, 4);
 }

@@ -103,7 +103,7 @@ TEST(ShopLook, RendersTheShopAndHud) {
       {"first-start.png", start, {8, plan.playerStart.yaw, 0}, false, true},
       {"welcome.png", start, {8, plan.playerStart.yaw, 0}, false, true},
       {"checkout.png", {1.2f, 1.7f, 4.4f}, {14, 128, 0}, true, false},
-      {"storage.png", {5.3f, 1.7f, 10.6f}, {18, -58, 0}, true, false},
+      {"storage.png", {-2.6f, 1.7f, 10.7f}, {16, 62, 0}, true, false},
       {"street.png", {-3.5f, 1.7f, -7.5f}, {4, 22, 0}, true, false},
   };
   for (const View& v : views) {
@@ -140,7 +140,7 @@ TEST(ShopLook, RendersTheShopAndHud) {
     const std::string path = (dir / v.file).string();
     ASSERT_TRUE(renderer->SaveScreenshot(path));
     // A real picture: many colours, and not one colour over most of it.
-    engine::Image img;
+    engine::Bitmap img;
     ASSERT_TRUE(renderer->CaptureFrame(img));
     std::set<uint32_t> colours;
     for (std::size_t p = 0; p + 3 < img.rgba.size(); p += 4 * 37)

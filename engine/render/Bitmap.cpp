@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Image::Image(int w, int h, glm::u8vec4 fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
+Bitmap::Bitmap(int w, int h, glm::u8vec4 fill) : width(w > 0 ? w : 0), height(h > 0 ? h : 0) {
   rgba.resize(std::size_t(width) * std::size_t(height) * 4);
   for (std::size_t i = 0; i < rgba.size(); i += 4) {
     rgba[i] = fill.r;
@@ -17,13 +17,13 @@ Image::Image(int w, int h, glm::u8vec4 fill) : width(w > 0 ? w : 0), height(h > 
   }
 }
 
-glm::u8vec4 Image::At(int x, int y) const {
+glm::u8vec4 Bitmap::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::Set(int x, int y, glm::u8vec4 c) {
+void Bitmap::Set(int x, int y, glm::u8vec4 c) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   uint8_t* p = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
   p[0] = c.r;
@@ -32,7 +32,7 @@ void Image::Set(int x, int y, glm::u8vec4 c) {
   p[3] = c.a;
 }
 
-bool SavePng(const std::string& path, const Image& image) {
+bool SavePng(const std::string& path, const Bitmap& image) {
   if (image.empty()) {
     Log::Error("screenshot " + path + ": no picture to write");
     return false;
@@ -44,10 +44,10 @@ bool SavePng(const std::string& path, const Image& image) {
   return true;
 }
 
-Image LoadImageFile(const std::string& path) {
+Bitmap LoadBitmapFile(const std::string& path) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  Image img;
+  Bitmap img;
   if (!data) return img;
   img.width = w;
   img.height = h;
