@@ -17,6 +17,7 @@
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
@@ -313,6 +314,49 @@ TEST_F(ControllerTest, ShortcutButtonsOpenTheComputerPages) {
   EXPECT_TRUE(Shown(c->bankPage));
   EXPECT_FALSE(Shown(c->shopPage));
   EXPECT_FALSE(Shown(c->customizationPage));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
+  ToviController* c = StartPlayScene();
+  c->SpawnNotification({"Order has arrived!"});
+  Seconds(0.5);
+  const engine::DataValue state = game::AutomationState();
+  EXPECT_EQ(state.Find("money")->AsNumber(), 150.0);
+  EXPECT_EQ(state.Find("energy")->AsNumber(), 100.0);
+  EXPECT_EQ(state.Find("day")->AsNumber(), 1.0);
+  EXPECT_EQ(state.Find("storeLevel")->AsNumber(), 1.0);
+  EXPECT_EQ(state.Find("gameState")->AsString(), "GameRun");
+  EXPECT_TRUE(state.Find("flags")->Find("IsStoreStart")->AsBool());
+  EXPECT_EQ(state.Find("flags")->size(), 11u);
+  const engine::DataValue& buttons = *state.Find("buttons");
+  ASSERT_EQ(buttons.size(), 20u);
+  for (const engine::DataValue& b : buttons.AsArray()) {
+    const std::string name = b.Find("name")->AsString();
+    if (name == "SettingBtn") {
+      EXPECT_TRUE(b.Find("pressable")->AsBool());
+    }
+    if (name == "BtnInteract") {
+      EXPECT_FALSE(b.Find("shown")->AsBool());
+    }
+  }
+  EXPECT_EQ(state.Find("panels")->AsArray().at(0).AsString(), "welcomeScreen");
+  EXPECT_EQ(state.Find("notifications")->AsArray().at(0).AsString(), "Order has arrived!");
+
+  // The label behind the design's field name, through the reflection the automation uses.
+  engine::FieldFinder money("CashValue");
+  c->Fields(money);
+  ASSERT_TRUE(money.found);
+  auto* ref = std::get<engine::RefBase*>(money.value);
+  ASSERT_NE(ref, nullptr);
+  EXPECT_EQ(static_cast<engine::Text*>(ref->GetObject())->text, "$150.00");
+  engine::FieldFinder sensitivity("SenstiveCamX");
+  ToviCharacter::instance->Fields(sensitivity);
+  ASSERT_TRUE(sensitivity.found);
+  EXPECT_EQ(*std::get<float*>(sensitivity.value), 4.f);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The world save text: the four edits, the vector text and its parse.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <locale>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/core/NumberFormat.h"
 #include "game/core/WorldSave.h"
 
 namespace {
@@ -115,22 +119,32 @@ TEST(WorldSaveVector, FormatAndParse) {
   }
 }
 
-// A user locale whose decimal separator is a comma.
-struct CommaDecimal : std::numpunct<char> {
-  char do_decimal_point() const override { return ','; }
-  char do_thousands_sep() const override { return '.'; }
-  std::string do_grouping() const override { return "\3"; }
-};
-
+// A device whose number format uses a comma: the German locale for C and C++ alike.
 TEST(WorldSaveVector, CommaLocaleStillUsesPoints) {
-  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  const char* previousC = std::setlocale(LC_ALL, nullptr);
+  const std::string savedC = previousC ? previousC : "C";
+  std::locale previous;
+  try {
+    previous = std::locale::global(std::locale("de_DE.UTF-8"));
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+  }
+  std::setlocale(LC_ALL, "de_DE.UTF-8");
   std::ostringstream probe;
   probe << 1.5;
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.1f", 1.5);
   EXPECT_EQ(probe.str(), "1,5");  // the locale is really in force
+  EXPECT_STREQ(printed, "1,5");
+
   const std::string rec = worldsave::MakeRecord("Interactive Box", "WATER", "icon_water", 0, 8, {1234.5f, 0.25f, -3},
                                                 {0, 90, 0});
   EXPECT_EQ(rec, "Interactive Box/WATER/icon_water/0/8/(1234.50, 0.25, -3.00)/(0.00, 90.00, 0.00)");
   EXPECT_EQ(worldsave::StringToVector3("(1234.50, 0.25, -3.00)"), glm::vec3(1234.5f, 0.25f, -3.f));
+  EXPECT_EQ(FormatF2(1234.5f), "1234.50");
+  EXPECT_EQ(FormatFloatText(2.5f), "2.5");
+
+  std::setlocale(LC_ALL, savedC.c_str());
   std::locale::global(previous);
 }
 
