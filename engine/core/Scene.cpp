@@ -315,6 +315,14 @@ void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> sys) {
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
+// A system made during a phase (a lazy GetSystem in a callback) joins from the next phase on.
+std::vector<SceneSystem*> Scene::SystemsSnapshot() const {
+  std::vector<SceneSystem*> out;
+  out.reserve(systems_.size());
+  for (auto& s : systems_) out.push_back(s.get());
+  return out;
+}
+
 void Scene::RegisterScene(int buildIndex, std::string name, Builder builder) {
   registry_[buildIndex] = {std::move(name), std::move(builder)};
 }
@@ -342,7 +350,7 @@ void Scene::LoadSceneNow(int buildIndex) {
   ProcessDestroyQueue(true);
   for (GameObject* r : std::vector<GameObject*>(roots_))
     if (!r->dontDestroyOnLoad_) DestroyNow(r);
-  for (auto& s : systems_) s->OnSceneUnloaded();
+  for (SceneSystem* s : SystemsSnapshot()) s->OnSceneUnloaded();
   activeIndex_ = buildIndex;
   ++holdAwake_;
   Builder builder = it->second.builder;  // a builder may register scenes
@@ -354,7 +362,7 @@ void Scene::LoadSceneNow(int buildIndex) {
       if (objectSlot_.count(g))
         for (std::size_t i = 0; i < g->components_.size(); ++i) ActivateComponent(g->components_[i].get());
   }
-  for (auto& s : systems_) s->OnSceneLoaded();
+  for (SceneSystem* s : SystemsSnapshot()) s->OnSceneLoaded();
   if (onSceneLoaded) onSceneLoaded(buildIndex);
 }
 
@@ -399,7 +407,7 @@ void Scene::Frame(double dt) {
     Time::fixedTime += Time::fixedDeltaTime;
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
       if (Behaviour* b = behaviours_[i]; b && b->started_) b->FixedUpdate();
-    for (auto& s : systems_) s->FixedStep(Time::fixedDeltaTime);
+    for (SceneSystem* s : SystemsSnapshot()) s->FixedStep(Time::fixedDeltaTime);
     Time::inFixedTimeStep = false;
   }
   if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, (double)Time::fixedDeltaTime);
@@ -407,12 +415,12 @@ void Scene::Frame(double dt) {
 
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
     if (Behaviour* b = behaviours_[i]; b && b->started_) b->Update();
-  for (auto& s : systems_) s->Update(Time::deltaTime);
+  for (SceneSystem* s : SystemsSnapshot()) s->Update(Time::deltaTime);
   scheduler_->Resume(false);
   scheduler_->RunInvokes();
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
     if (Behaviour* b = behaviours_[i]; b && b->started_) b->LateUpdate();
-  for (auto& s : systems_) s->LateUpdate(Time::deltaTime);
+  for (SceneSystem* s : SystemsSnapshot()) s->LateUpdate(Time::deltaTime);
   if (renderHook) renderHook();
   scheduler_->Resume(true);
   ProcessDestroyQueue(false);

@@ -138,6 +138,7 @@ class Scene {
   friend class Behaviour;
 
   void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> sys);
+  std::vector<SceneSystem*> SystemsSnapshot() const;
   // Lifecycle plumbing
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
