@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/Application.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -81,6 +82,10 @@ class WindowFrontend final : public Frontend {
           engine::Input::Feed(w);
           break;
         }
+        case PlatformEventType::FocusLost:
+        case PlatformEventType::FocusGained:
+          engine::Application::SetFocus(e.type == PlatformEventType::FocusGained);
+          break;
         case PlatformEventType::TextInput:
           engine::Input::Feed(InputEvent::TextEvent(e.text));
           break;

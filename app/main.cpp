@@ -15,6 +15,8 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/services/Application.h"
+#include "game/ads/ServicesSetup.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -76,6 +78,12 @@ int main(int argc, char** argv) {
   launch.contentDir = TOVI_CONTENT_DIR;
   launch.remoteConfig = opt.remoteConfig;
   launch.serviceFlags = opt.serviceFlags;
+  if (!game::ConfigureServices(launch, &error)) {
+    std::fprintf(stderr, "tovimart: %s\n", error.c_str());
+    return 2;
+  }
+  // Links open in the system browser only from a window run.
+  engine::Application::SetSystemUrlOpening(!opt.headless);
   game::RegisterScenes(scene, launch);
   app::RegisterDemoScene(scene);
 
@@ -127,7 +135,7 @@ int main(int argc, char** argv) {
   scene.LoadSceneNow(opt.demo ? app::kDemoSceneIndex : game::FirstScene(launch));
 
   long long framesRun = 0;
-  while (!g_stop && !frontend->quitRequested()) {
+  while (!g_stop && !frontend->quitRequested() && !engine::Application::quitRequested()) {
     if (opt.frames >= 0 && framesRun >= opt.frames) break;
     int frames = 1;
     if (automation) {
