@@ -187,10 +187,16 @@ void BuildMainMenu(engine::Scene&) {
   auto* main = canvas->AddComponent<ToviMain>();
   Label("Title", c, {0.5f, 1.f}, {0, -190}, {1400, 180}, "TOVI MART", 140, kWhite);
 
-  engine::Image* cash = Box("CashPanel", c, {0.f, 1.f}, {40, -40}, {420, 100}, vec4(0, 0, 0, 0.3f), 50);
-  menu->totalCashText = Label("totalCashText", cash->transform(), {0.5f, 0.5f}, {0, 0}, {400, 100}, "0.00", 48, kGold);
-  engine::Image* energy = Box("EnergyPanel", c, {0.f, 1.f}, {480, -40}, {300, 100}, vec4(0, 0, 0, 0.3f), 50);
-  menu->totalEnergyText = Label("totalEnergyText", energy->transform(), {0.5f, 0.5f}, {0, 0}, {280, 100}, "0", 48, kWhite);
+  // Money and energy pills, each with its coin.
+  engine::Image* cash = Box("CashPanel", c, {0.f, 1.f}, {40, -40}, {440, 100}, vec4(0, 0, 0, 0.3f), 50);
+  Label("Sign", Box("Coin", cash->transform(), {0.f, 0.5f}, {10, 0}, {80, 80}, kGold, 40)->transform(), {0.5f, 0.5f},
+        {0, 0}, {80, 80}, "$", 46, kInk);
+  menu->totalCashText = Label("totalCashText", cash->transform(), {0.f, 0.5f}, {110, 0}, {310, 100}, "0.00", 48, kGold);
+  engine::Image* energy = Box("EnergyPanel", c, {0.f, 1.f}, {500, -40}, {300, 100}, vec4(0, 0, 0, 0.3f), 50);
+  Label("Sign", Box("Coin", energy->transform(), {0.f, 0.5f}, {10, 0}, {80, 80}, kSky, 40)->transform(), {0.5f, 0.5f},
+        {0, 0}, {80, 80}, "E", 46, kWhite);
+  menu->totalEnergyText =
+      Label("totalEnergyText", energy->transform(), {0.f, 0.5f}, {110, 0}, {170, 100}, "0", 48, kWhite);
 
   const engine::Ref<ToviMain> mainRef(main);
   const engine::Ref<MainMenuManager> menuRef(menu);
