@@ -247,8 +247,8 @@ HudLayout BuildHud(Scene& s) {
 
   // Top centre.
   {
-    GameObject* name = Panel(s, "StoreName", hud, kTop, {0, -14}, {420, 52}, vec4(kInk.r, kInk.g, kInk.b, 0.78f), 26);
-    h.NameStore = Label(s, "NameStore", name->transform(), "", 32, kWhite, UiTextAlign::MiddleCenter, true);
+    GameObject* name = Panel(s, "StoreName", hud, kTop, {0, -14}, {420, 52}, vec4(1, 1, 1, 0.55f), 26);
+    h.NameStore = Label(s, "NameStore", name->transform(), "", 32, kInk, UiTextAlign::MiddleCenter, true);
     GameObject* clock = Panel(s, "DayClock", hud, kTop, {0, -76}, {460, 84}, kPanel, 42);
     h.dayShop = Label(s, "dayShop", clock->transform(), "DAY 1", 42, kInk, UiTextAlign::MiddleCenter, true);
     Rect(h.dayShop->gameObject())->Place(kLeft, {24, 0}, {170, 84});

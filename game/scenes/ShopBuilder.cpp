@@ -311,7 +311,7 @@ bool LoadShopContent(const std::string& contentDir, std::string* error) {
 namespace {
 
 const vec4 kWallCream{0.96f, 0.93f, 0.86f, 1};
-const vec4 kWallWhite{0.8f, 0.84f, 0.88f, 1};
+const vec4 kWallWhite{0.93f, 0.9f, 0.8f, 1};
 const vec4 kFacade{0.36f, 0.49f, 0.7f, 1};
 const vec4 kFacadeTrim{0.95f, 0.95f, 0.93f, 1};
 const vec4 kConcrete{0.72f, 0.72f, 0.7f, 1};
