@@ -72,6 +72,7 @@ class NavMeshAgent : public Component {
   glm::vec3 destination_{0.f};
   glm::vec3 target_{0.f};  // nearest mesh point to destination_
   uint32_t seenChange_ = 0;
+  glm::vec3 prevPos_{0.f}, curPos_{0.f};  // crowd positions of the last two steps
   // Applied crowd parameters, to notice edits.
   float appliedSpeed_ = -1.f;
   float appliedAccel_ = -1.f;

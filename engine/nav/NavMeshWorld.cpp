@@ -27,13 +27,19 @@ namespace {
 
 constexpr int kMaxLayers = 8;           // walkable layers per tile column (one floor here, stairs or shelves add more)
 constexpr int kTileUpdatesPerFrame = 8;  // the tile cache rebuilds one tile per update call
-constexpr float kCrowdStep = 1.f / 30.f;  // longer frames are split; a big step scatters the crowd
-constexpr int kMaxCrowdSteps = 4;
+// The crowd steps at a fixed rate, half a 60 Hz frame rate: steering a crowd is the costliest part of
+// a frame, and every frame shows agents blended between the last two steps. A fixed step also keeps
+// a long frame from scattering the crowd; a stall longer than a few steps is not replayed.
+constexpr float kCrowdTick = 1.f / 30.f;
+constexpr int kMaxTicksPerFrame = 4;
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArrived = 0.1f;
 constexpr float kStuckTime = 1.f;   // seconds without headway before a new path is planned
 constexpr float kRetryTime = 1.f;
 constexpr float kPushThroughTime = 1.5f;  // seconds a held-up agent stops giving way   // a failed or partial path is tried again this often
+// Neighbours and walls are looked for this many radii around an agent: about 0.7 s ahead at full
+// speed, a third of the usual reach, and the crowd's largest cost.
+constexpr float kQueryRangeRadii = 6.f;
 constexpr float kRotationEpsilon = 0.05f;
 constexpr float kStillDistance = 2e-3f;  // per frame
 constexpr float kStillTurn = 2e-3f;      // radians per frame
@@ -625,7 +631,7 @@ dtCrowdAgentParams NavMeshWorld::MakeParams(const NavMeshAgent* a, float maxRadi
   p.height = std::max(a->height, 0.1f);
   p.maxAcceleration = std::max(a->acceleration, 0.f);
   p.maxSpeed = a->isStopped ? 0.f : std::max(a->speed, 0.f);
-  p.collisionQueryRange = a->pushThrough_ > 0 ? 0.01f : p.radius * 12.f;
+  p.collisionQueryRange = a->pushThrough_ > 0 ? 0.01f : p.radius * kQueryRangeRadii;
   p.pathOptimizationRange = p.radius * 30.f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (a->avoidanceQuality > 0 && a->pushThrough_ <= 0) p.updateFlags |= DT_CROWD_SEPARATION;
@@ -653,6 +659,7 @@ bool NavMeshWorld::PlaceAgent(NavMeshAgent* a, const glm::vec3& at) {
     if (idx < 0) return false;
   }
   a->index_ = idx;
+  a->prevPos_ = a->curPos_ = p;
   a->seenChange_ = a->transform()->changeCount();
   a->appliedSpeed_ = a->speed;
   a->appliedAccel_ = a->acceleration;
@@ -738,38 +745,56 @@ void NavMeshWorld::Update(float dt) {
     }
     ApplyParams(a);
   }
-  const int steps = std::min(kMaxCrowdSteps, static_cast<int>(std::ceil(dt / kCrowdStep - 1e-4f)));
-  const float step = std::min(dt / static_cast<float>(std::max(steps, 1)), kCrowdStep);
-  for (int i = 0; i < steps; ++i) crowd_->update(step, nullptr);
-  AfterCrowd(dt);
+  crowdTime_ += dt;
+  int ticks = 0;
+  while (crowdTime_ >= kCrowdTick && ticks < kMaxTicksPerFrame) {
+    crowdTime_ -= kCrowdTick;
+    ++ticks;
+    crowd_->update(kCrowdTick, nullptr);
+    AfterTick(kCrowdTick);
+  }
+  if (ticks == kMaxTicksPerFrame) crowdTime_ = std::min(crowdTime_, kCrowdTick);
+  Present(dt, crowdTime_ / kCrowdTick);
 }
 
-void NavMeshWorld::AfterCrowd(float dt) {
+void NavMeshWorld::Present(float dt, float blend) {
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i];
+    if (a->index_ < 0) continue;
+    Transform* t = a->transform();
+    const glm::vec3 p = glm::mix(a->prevPos_, a->curPos_, blend) + glm::vec3(0, a->baseOffset, 0);
+    if (p != t->position()) t->SetPosition(p);
+    const glm::vec3 v = a->velocity();
+    const glm::vec3 flat(v.x, 0.f, v.z);
+    if (a->updateRotation && glm::length(flat) > kRotationEpsilon && a->angularSpeed > 0) {
+      const glm::quat want = LookRotation(flat);
+      const glm::quat have = t->rotation();
+      const float cosHalf = std::min(1.f, std::abs(glm::dot(have, want)));
+      if (cosHalf < 0.99999f) {
+        const float angle = 2.f * std::acos(cosHalf);
+        const float turn = glm::radians(a->angularSpeed) * dt;
+        t->SetRotation(angle <= turn ? want : glm::slerp(have, want, turn / angle));
+      }
+    }
+    a->seenChange_ = t->changeCount();
+  }
+}
+
+void NavMeshWorld::AfterTick(float dt) {
   for (std::size_t i = 0; i < agents_.size(); ++i) {
     NavMeshAgent* a = agents_[i];
     if (a->index_ < 0) continue;
     const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
     if (!ag || !ag->active) continue;
-    Transform* t = a->transform();
-    const glm::vec3 p(ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]);
-    if (p != t->position()) t->SetPosition(p);
-    const glm::vec3 v(ag->vel[0], 0.f, ag->vel[2]);
-    if (a->updateRotation && glm::length(v) > kRotationEpsilon && a->angularSpeed > 0) {
-      const glm::quat want = LookRotation(v);
-      const glm::quat have = t->rotation();
-      const float cosHalf = std::min(1.f, std::abs(glm::dot(have, want)));
-      const float angle = 2.f * std::acos(cosHalf);
-      const float turn = glm::radians(a->angularSpeed) * dt;
-      t->SetRotation(angle <= turn ? want : glm::slerp(have, want, turn / angle));
-    }
-    a->seenChange_ = t->changeCount();
+    a->prevPos_ = a->curPos_;
+    a->curPos_ = glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]);
     if (a->pushThrough_ > 0) a->pushThrough_ = std::max(0.f, a->pushThrough_ - dt);
 
     // Headway watch: the crowd re-plans when the mesh changes under a path; this catches the rest.
     if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
       // Its ground was carved away: put it back on the nearest mesh.
       a->retryTime_ += dt;
-      if (a->retryTime_ > kRetryTime) PlaceAgent(a, t->position() - glm::vec3(0, a->baseOffset, 0));
+      if (a->retryTime_ > kRetryTime) PlaceAgent(a, a->curPos_);
       continue;
     }
     if (!a->hasDestination_ || a->reached_) continue;

@@ -6,7 +6,8 @@
 // The mesh is baked from the NavMeshSource objects when a scene finishes loading (OnSceneLoaded);
 // call Bake() yourself for a scene built by hand. Every frame (Update) obstacles that appeared,
 // moved or vanished are queued, the tile cache rebuilds the touched tiles (a few per frame), and
-// the crowd moves the agents, which then write their transforms.
+// the crowd moves the agents, which then write their transforms. The crowd itself steps at 30 Hz;
+// in between, agents are shown blended between its last two steps.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -88,7 +89,8 @@ class NavMeshWorld final : public SceneSystem {
   void Uncarve(NavMeshObstacle* o);
   bool Carve(NavMeshObstacle* o, const glm::vec3& pos, const glm::vec3& half, float yaw);
   void FlushRemovals();
-  void AfterCrowd(float dt);
+  void AfterTick(float dt);
+  void Present(float dt, float blend);
 
   Scene& scene_;
   std::unique_ptr<Detour> dt_;
@@ -97,6 +99,7 @@ class NavMeshWorld final : public SceneSystem {
   dtTileCache* tileCache_ = nullptr;
   dtCrowd* crowd_ = nullptr;
   int crowdCapacity_ = 0;
+  float crowdTime_ = 0.f;  // not yet stepped
   std::vector<NavMeshAgent*> agents_;
   std::vector<NavMeshObstacle*> obstacles_;
   std::vector<unsigned int> removals_;  // obstacle refs whose removal the tile cache refused for now

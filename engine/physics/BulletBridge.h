@@ -2,7 +2,6 @@
 // Private to engine/physics: conversions and tags shared by the files that talk to Bullet.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

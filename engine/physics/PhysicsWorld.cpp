@@ -705,9 +705,7 @@ namespace {
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, float length, int mask, std::vector<RaycastHit>* all)
-      : from_(from), to_(to), length_(length), mask_(mask), all_(all) {
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
+      : from_(from), to_(to), length_(length), mask_(mask), all_(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

@@ -33,8 +33,7 @@ TEST_F(AgentTest, WalksAroundAWallToItsGoalFacingItsWay) {
   const glm::vec3 goal(0, 0, 5);
   ASSERT_TRUE(a->SetDestination(goal));
   bool faced = false;
-  float lastRemaining = 1e9f;
-  int shrinking = 0;
+  std::vector<float> remaining;  // once a second: the way left shrinks at walking pace
   for (int i = 0; i < 60 * 20 && Flat(Pos(a), goal) > 0.02f; ++i) {
     Frames(1);
     const glm::vec3 p = Pos(a);
@@ -43,15 +42,13 @@ TEST_F(AgentTest, WalksAroundAWallToItsGoalFacingItsWay) {
     }
     const glm::vec3 v(a->velocity().x, 0, a->velocity().z);
     if (glm::length(v) > 2.f) faced = faced || glm::dot(a->transform()->forward(), glm::normalize(v)) > 0.95f;
-    if (!a->pathPending()) {
-      shrinking += a->remainingDistance() < lastRemaining ? 1 : 0;
-      lastRemaining = a->remainingDistance();
-    }
+    if (i % 60 == 59 && !a->pathPending()) remaining.push_back(a->remainingDistance());
   }
+  ASSERT_GE(remaining.size(), 4u);
+  for (std::size_t k = 1; k + 1 < remaining.size(); ++k) EXPECT_LT(remaining[k], remaining[k - 1] - 2.f) << k;
   EXPECT_LT(Flat(Pos(a), goal), 0.05f);
   EXPECT_NEAR(Pos(a).y, 0.f, 0.05f);
   EXPECT_TRUE(faced);
-  EXPECT_GT(shrinking, 200);
   EXPECT_LT(a->remainingDistance(), 0.05f);
   EXPECT_FALSE(a->isPathPartial());
 }
