@@ -187,17 +187,17 @@ AutomationServer::AutomationServer(engine::Scene& scene, AutomationHooks hooks)
 
 AutomationServer::~AutomationServer() { Stop(); }
 
-bool AutomationServer::Start(const std::string& spec, std::string* error) {
-  if (spec == "stdio") {
+bool AutomationServer::Start(const std::string& transport, std::string* error) {
+  if (transport == "stdio") {
     stdio_ = true;
     reader_ = std::thread([this] { ReaderStdio(); });
     return true;
   }
-  if (spec.rfind("tcp:", 0) != 0) {
+  if (transport.rfind("tcp:", 0) != 0) {
     *error = "automation: expected stdio or tcp:PORT";
     return false;
   }
-  const int port = std::atoi(spec.c_str() + 4);
+  const int port = std::atoi(transport.c_str() + 4);
   listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   if (listenFd_ < 0) {
     *error = "automation: cannot create a socket";

@@ -40,7 +40,7 @@ class AutomationServer {
   ~AutomationServer();
 
   // "stdio" or "tcp:PORT" (bound to 127.0.0.1 only).
-  bool Start(const std::string& spec, std::string* error);
+  bool Start(const std::string& transport, std::string* error);
   void Stop();
 
   // Handles queued requests. With `block`, waits for a request when nothing is queued and no

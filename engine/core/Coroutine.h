@@ -67,7 +67,7 @@ class Coroutine {
 
 // Awaitables. Each sets the awaiting coroutine's wait; the scheduler resumes it when it is met.
 struct WaitAwaiter {
-  WaitSpec spec;
+  WaitSpec condition;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Coroutine::Handle h);
   void await_resume() const noexcept {}

@@ -22,8 +22,8 @@ CoroutineScheduler::~CoroutineScheduler() {
 }
 
 void WaitAwaiter::await_suspend(Coroutine::Handle h) {
-  spec.frame = Time::frameCount;
-  h.promise().wait = std::move(spec);
+  condition.frame = Time::frameCount;
+  h.promise().wait = std::move(condition);
 }
 
 WaitAwaiter Wait(double seconds) { return {WaitSpec{WaitKind::Scaled, Time::time + seconds, 0, {}, 0}}; }

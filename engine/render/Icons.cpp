@@ -164,23 +164,23 @@ const char* IconShapeName(IconShape shape) {
   return i >= 0 && i < kShapeCount ? kShapeNames[i] : "circle";
 }
 
-std::string IconName(const IconSpec& spec) {
+std::string IconName(const IconSpec& icon) {
   char hex[8];
-  std::snprintf(hex, sizeof hex, "%02x%02x%02x", spec.rgb.r, spec.rgb.g, spec.rgb.b);
-  return std::string("icon:") + IconShapeName(spec.shape) + ":" + hex + ":" + CleanInitials(spec.initials);
+  std::snprintf(hex, sizeof hex, "%02x%02x%02x", icon.rgb.r, icon.rgb.g, icon.rgb.b);
+  return std::string("icon:") + IconShapeName(icon.shape) + ":" + hex + ":" + CleanInitials(icon.initials);
 }
 
 std::string IconName(IconShape shape, const glm::vec4& color, std::string_view initials) {
   auto channel = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
-  IconSpec spec{shape, {channel(color.r), channel(color.g), channel(color.b)}, std::string(initials)};
-  return IconName(spec);
+  IconSpec icon{shape, {channel(color.r), channel(color.g), channel(color.b)}, std::string(initials)};
+  return IconName(icon);
 }
 
 std::string AutoIconName(std::string_view label) {
   const uint32_t h = Fnv1a(label);
-  IconSpec spec;
-  spec.rgb = kPalette[h % std::size(kPalette)];
-  spec.shape = IconShape((h / std::size(kPalette)) % kShapeCount);
+  IconSpec icon;
+  icon.rgb = kPalette[h % std::size(kPalette)];
+  icon.shape = IconShape((h / std::size(kPalette)) % kShapeCount);
   // First letters of the first two words; a single word gives its first two letters.
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -198,8 +198,8 @@ std::string AutoIconName(std::string_view label) {
     initials = FirstChars(words[0], 2);
   for (char& c : initials)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  spec.initials = initials;
-  return IconName(spec);
+  icon.initials = initials;
+  return IconName(icon);
 }
 
 std::optional<IconSpec> ParseIconName(std::string_view name) {
@@ -212,12 +212,12 @@ std::optional<IconSpec> ParseIconName(std::string_view name) {
   if (c2 == std::string_view::npos) return std::nullopt;
   const std::string_view shape = name.substr(0, c1), hex = name.substr(c1 + 1, c2 - c1 - 1);
   const std::string_view initials = name.substr(c2 + 1);
-  IconSpec spec;
+  IconSpec icon;
   int found = -1;
   for (int i = 0; i < kShapeCount; ++i)
     if (shape == kShapeNames[i]) found = i;
   if (found < 0 || hex.size() != 6) return std::nullopt;
-  spec.shape = IconShape(found);
+  icon.shape = IconShape(found);
   unsigned v[3];
   for (int k = 0; k < 3; ++k) {
     v[k] = 0;
@@ -229,31 +229,31 @@ std::optional<IconSpec> ParseIconName(std::string_view name) {
       v[k] = v[k] * 16 + unsigned(digit);
     }
   }
-  spec.rgb = {uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2])};
+  icon.rgb = {uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2])};
   if (initials.find(':') != std::string_view::npos || CleanInitials(initials) != initials) return std::nullopt;
-  spec.initials = std::string(initials);
-  return spec;
+  icon.initials = std::string(initials);
+  return icon;
 }
 
-Bitmap MakeIcon(const IconSpec& spec, int size) {
+Bitmap MakeIcon(const IconSpec& icon, int size) {
   size = std::clamp(size, 8, 1024);
   Bitmap img(size, size);
-  const glm::u8vec4 fill(spec.rgb, 255);
-  const glm::u8vec4 rim(uint8_t(spec.rgb.r * 0.72f), uint8_t(spec.rgb.g * 0.72f), uint8_t(spec.rgb.b * 0.72f), 255);
-  raster::Fill(img, ShapeTest(spec.shape, 1.f), rim);
-  raster::Fill(img, ShapeTest(spec.shape, 0.88f), fill);
-  const float luma = 0.299f * spec.rgb.r + 0.587f * spec.rgb.g + 0.114f * spec.rgb.b;
+  const glm::u8vec4 fill(icon.rgb, 255);
+  const glm::u8vec4 rim(uint8_t(icon.rgb.r * 0.72f), uint8_t(icon.rgb.g * 0.72f), uint8_t(icon.rgb.b * 0.72f), 255);
+  raster::Fill(img, ShapeTest(icon.shape, 1.f), rim);
+  raster::Fill(img, ShapeTest(icon.shape, 0.88f), fill);
+  const float luma = 0.299f * icon.rgb.r + 0.587f * icon.rgb.g + 0.114f * icon.rgb.b;
   const glm::u8vec4 ink = luma > 165.f ? glm::u8vec4(33, 33, 33, 255) : glm::u8vec4(255, 255, 255, 255);
-  const std::size_t n = CodePoints(spec.initials).size();
+  const std::size_t n = CodePoints(icon.initials).size();
   float height = n <= 1 ? 0.5f : n == 2 ? 0.4f : 0.3f;
   float yOffset = 0.f;
-  switch (spec.shape) {
+  switch (icon.shape) {
     case IconShape::Triangle: height *= 0.7f; yOffset = 0.14f; break;
     case IconShape::Star: height *= 0.6f; yOffset = 0.04f; break;
     case IconShape::Diamond: height *= 0.8f; break;
     default: break;
   }
-  DrawInitials(img, spec.initials, ink, height, yOffset);
+  DrawInitials(img, icon.initials, ink, height, yOffset);
   return img;
 }
 

@@ -24,13 +24,13 @@ const char* IconShapeName(IconShape shape);
 // "icon:<shape>:<rrggbb>:<initials>"; the colour is rounded to 8 bits a channel, initials lose
 // ':' and surrounding blanks and keep at most three characters.
 std::string IconName(IconShape shape, const glm::vec4& color, std::string_view initials);
-std::string IconName(const IconSpec& spec);
+std::string IconName(const IconSpec& icon);
 // A stable icon for a label (e.g. a product name): colour and shape from a fixed hash of the
 // label, initials from its first two words.
 std::string AutoIconName(std::string_view label);
 // Null for anything that is not a well-formed icon name.
 std::optional<IconSpec> ParseIconName(std::string_view name);
 // The picture, size x size pixels.
-Bitmap MakeIcon(const IconSpec& spec, int size = 128);
+Bitmap MakeIcon(const IconSpec& icon, int size = 128);
 
 }  // namespace engine

@@ -70,9 +70,9 @@ std::shared_ptr<const Sprite> Sprites::Find(std::string_view name) {
   if (it != table.end()) return it->second;
   Bitmap img;
   if (!BuiltIn(name, img)) {
-    auto spec = ParseIconName(name);
-    if (!spec) return nullptr;
-    img = MakeIcon(*spec);
+    auto icon = ParseIconName(name);
+    if (!icon) return nullptr;
+    img = MakeIcon(*icon);
   }
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::string(name);
