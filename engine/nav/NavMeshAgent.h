@@ -3,7 +3,7 @@
 // agent moves its transform and turns it towards where it is going.
 //
 // SetDestination picks the nearest point of the mesh to the target, so a target off the mesh (inside
-// a shelf, beyond a wall) leads to the nearest reachable point. Setting the same destination again is
+// a solid, beyond a wall) leads to the nearest reachable point. Setting the same destination again is
 // free, so it can be called every step. An agent that makes no headway re-plans its path; an agent
 // held up for good waits at the nearest point it can reach and keeps re-planning, so it goes on as
 // soon as the way opens.
@@ -81,7 +81,7 @@ class NavMeshAgent : public Component {
   int appliedQuality_ = -1;
   bool appliedStopped_ = false;
   // Close to the end of its path the agent stops avoiding walls: avoidance would hold it off a
-  // destination that lies on the edge of the mesh (beside a shelf, at a wall).
+  // destination that lies on the edge of the mesh (beside a solid, at a wall).
   bool finalApproach_ = false;
   bool appliedApproach_ = false;
   // Held up by other agents for a while, it briefly stops giving way so that a jam breaks up.

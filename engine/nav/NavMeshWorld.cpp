@@ -25,7 +25,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxLayers = 8;           // walkable layers per tile column (one floor here, stairs or shelves add more)
+constexpr int kMaxLayers = 8;           // walkable layers per tile column (floors above each other)
+constexpr int kMaxTiles = 2048;          // tiles times layers must fit the mesh's 14 tile bits
 constexpr int kTileUpdatesPerFrame = 8;  // the tile cache rebuilds one tile per update call
 // The crowd steps at a fixed rate, half a 60 Hz frame rate: steering a crowd is the costliest part of
 // a frame, and every frame shows agents blended between the last two steps. A fixed step also keeps
@@ -240,7 +241,9 @@ bool NavMeshWorld::Bake() {
     if (sources > 0) Log::Warning("NavMesh: nothing walkable to bake (mark the floor's NavMeshSource walkable)");
     return false;
   }
-  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || !(s.agentRadius >= 0) || !(s.agentHeight > 0)) {
+  // A layer's side (tile plus borders) is stored in a byte.
+  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || s.tileSize > 200 || !(s.agentRadius >= 0) ||
+      !(s.agentHeight > 0) || s.agentRadius / s.cellSize > 20.f) {
     Log::Error("NavMesh: bad bake settings");
     return false;
   }
@@ -253,6 +256,10 @@ bool NavMeshWorld::Bake() {
   const int ts = s.tileSize;
   const int tw = (gw + ts - 1) / ts;
   const int th = (gh + ts - 1) / ts;
+  if (static_cast<long long>(tw) * th > kMaxTiles) {
+    Log::Error("NavMesh: the area to bake is too large for its cell size");
+    return false;
+  }
 
   rcConfig cfg{};
   cfg.cs = s.cellSize;

@@ -129,7 +129,7 @@ int CharacterController::Move(const glm::vec3& motion) {
     return true;
   };
 
-  // Something moved into us (a dropped box, a placed shelf): step out of it first.
+  // Something moved into us (a dropped box, a volume placed on top of us): step out of it first.
   for (int i = 0; i < kRecoverIterations; ++i) {
     place(p);
     PenetrationCallback cb(object_, t);

@@ -1,6 +1,6 @@
 #pragma once
 // An upright capsule moved by code: Move() sweeps it through the world and slides it along what it
-// meets (walls, furniture, boxes; triggers are passed through and still see it). Switched off
+// meets (walls, static volumes, bodies; triggers are passed through and still see it). Switched off
 // (SetEnabled(false)) it is no volume at all and Move() carries it straight through everything.
 #include "engine/physics/Collider.h"
 

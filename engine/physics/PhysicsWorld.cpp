@@ -355,7 +355,7 @@ void PhysicsWorld::BuildBody(Rigidbody* rb) {
     group = bt::kStaticGroup;
     mask = bt::kStaticMask;
   } else {
-    // Small fast boxes would otherwise pass through thin shelves.
+    // Small fast bodies would otherwise pass through thin volumes.
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 ext = (hi - lo) * 0.5f;

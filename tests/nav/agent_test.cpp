@@ -166,3 +166,29 @@ TEST_F(AgentTest, SamplePositionFindsTheNearestPointOnTheMesh) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AgentTest, BakesWhenASceneLoadsAndStartsOverWithTheNext) {
+  scene->RegisterScene(3, "play", [&](Scene&) {
+    Floor(20, 20);
+    Wall({0, 0, 0}, {12, 2, 0.4f});
+    Agent("walker", {0, 0, -5});
+  });
+  scene->RegisterScene(2, "menu", [](Scene&) {});
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    scene->LoadSceneNow(3);
+    ASSERT_TRUE(nav()->hasMesh());
+    NavMeshAgent* a = scene->FindObjectOfType<NavMeshAgent>();
+    ASSERT_TRUE(a && a->isOnNavMesh());
+    ASSERT_TRUE(a->SetDestination({0, 0, 5}));
+    Frames(60);
+    EXPECT_GT(glm::length(a->velocity()), 1.f);
+    scene->LoadSceneNow(2);
+    EXPECT_FALSE(nav()->hasMesh());
+    EXPECT_EQ(nav()->agentCount(), 0u);
+  }
+}
+
+}  // namespace
