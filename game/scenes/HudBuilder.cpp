@@ -131,9 +131,11 @@ Text* StatPill(Scene& s, Transform* parent, const std::string& name, vec2 pos, f
   return t;
 }
 
+// A yellow pin over the button, pointing down at it.
 GameObject* HintMarker(Scene& s, Transform* parent, vec2 pos) {
-  GameObject* h = Panel(s, "Hint", parent, kTopRight, pos, {76, 76}, kYellow, 38);
-  Label(s, "Glyph", h->transform(), "TAP", 24, kInk, UiTextAlign::MiddleCenter, true);
+  GameObject* h = Node(s, "Hint", parent);
+  Rect(h)->Place(kTop, {pos.x, 84 + pos.y}, {72, 92});
+  Fill(h, kYellow)->sprite = "marker";
   h->SetActive(false);
   return h;
 }
@@ -226,9 +228,10 @@ HudLayout BuildHud(Scene& s) {
   Fill(h.joystickArea, vec4(1, 1, 1, 0), 190, true);  // catches the thumb over the whole stick
   {
     Panel(s, "Ring", h.joystickArea->transform(), kCenter, {0, 0}, {380, 380},
-                             vec4(1, 1, 1, 0.22f), 190);
+                             vec4(0.11f, 0.15f, 0.25f, 0.28f), 190);
+    Panel(s, "Inner", h.joystickArea->transform(), kCenter, {0, 0}, {330, 330}, vec4(1, 1, 1, 0.16f), 165);
     Panel(s, "Knob", h.joystickArea->transform(), kCenter, {0, 0}, {170, 170},
-                             vec4(1, 1, 1, 0.75f), 85);
+                             vec4(1, 1, 1, 0.88f), 85);
   }
 
   h.hudRoot = Node(s, "Gameplay", root);
@@ -299,7 +302,7 @@ HudLayout BuildHud(Scene& s) {
 
   // Right thumb: the action buttons. Buttons that can show together never overlap.
   h.BtnInteract = RoundButton(s, "BtnInteract", hud, kBottomRight, Corner(150, 150, 220), 220, kGreen, "USE", 52);
-  HintMarker(s, h.BtnInteract->gameObject()->transform(), {10, 10});
+  HintMarker(s, h.BtnInteract->gameObject()->transform(), {0, 0});
   h.LeaveCash = PillButton(s, "LeaveCash", hud, kBottomRight, Corner(470, 530, 280, 96), {280, 96}, kRed, "LEAVE");
   h.PickUp = RoundButton(s, "PickUp", hud, kBottomRight, Corner(390, 110, 160), 160, kOrange, "PICK UP", 32);
   h.DropBtn = RoundButton(s, "DropBtn", hud, kBottomRight, Corner(390, 110, 160), 160, kRed, "DROP", 36);
@@ -309,15 +312,15 @@ HudLayout BuildHud(Scene& s) {
     Rect(t->GetChild(0)->gameObject())->anchoredPosition = {0, 18};
     Text* arrow = Label(s, "Icon", t, "V", 34, kWhite, UiTextAlign::MiddleCenter, true);
     Rect(arrow->gameObject())->Place(kCenter, {0, -30}, {80, 40});
-    HintMarker(s, t, {10, 10});
+    HintMarker(s, t, {0, 0});
     LockOverlay(s, t, 170);
   }
   h.FillShelfBtn = RoundButton(s, "FillShelfBtn", hud, kBottomRight, Corner(160, 390, 160), 160, kBlue, "FILL", 40);
-  HintMarker(s, h.FillShelfBtn->gameObject()->transform(), {10, 10});
+  HintMarker(s, h.FillShelfBtn->gameObject()->transform(), {0, 0});
   h.UnpackItem = RoundButton(s, "UnpackItem", hud, kBottomRight, Corner(400, 330, 150), 150, kOrange, "UNPACK", 30);
   h.MoveBtn = RoundButton(s, "MoveBtn", hud, kBottomRight, Corner(590, 110, 150), 150, kPurple, "MOVE", 36);
   h.ChangePriceBtn = RoundButton(s, "ChangePriceBtn", hud, kBottomRight, Corner(160, 390, 160), 160, kGold, "PRICE", 36);
-  HintMarker(s, h.ChangePriceBtn->gameObject()->transform(), {10, 10});
+  HintMarker(s, h.ChangePriceBtn->gameObject()->transform(), {0, 0});
   h.PlaceBtn = RoundButton(s, "PlaceBtn", hud, kBottomRight, Corner(390, 110, 160), 160, kGreen, "PLACE", 36);
   h.RotateLeft = RoundButton(s, "RotateLeft", hud, kBottomRight, Corner(590, 110, 150), 150, kBlue, "< TURN", 30);
   h.RotateRight = RoundButton(s, "RotateRight", hud, kBottomRight, Corner(160, 390, 160), 160, kBlue, "TURN >", 30);
@@ -439,7 +442,7 @@ HudLayout BuildHud(Scene& s) {
                                  kPurple, "UPGRADE");
     h.TurnOff = PillButton(s, "TurnOff", h.computerBg->transform(), kBottomRight, {-30, 40}, {240, 110}, kRed, "EXIT");
     h.computerCrossBtn = RoundButton(s, "crossBtn", top->transform(), kRight, {-20, 0}, 86, kRed, "X", 44)->gameObject();
-    HintMarker(s, h.computerCrossBtn->transform(), {10, 10});
+    HintMarker(s, h.computerCrossBtn->transform(), {0, -150});
     h.computerCrossBtn->SetActive(false);
     h.computerBgRef = Node(s, "bgRef", h.computerBg->transform());
     Rect(h.computerBgRef)->Stretch();

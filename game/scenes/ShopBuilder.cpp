@@ -775,7 +775,7 @@ class Builder {
     Volume(L.InteractComputer, {0, -0.02f, -0.04f}, {0.72f, 0.5f, 0.2f});
     L.InteractComputer->layer = layers::kFixture;
     // Chair.
-    GameObject* chair = Group(s_, "Chair", t, {0, 0, -0.7f});
+    GameObject* chair = Group(s_, "Chair", t, {0.62f, 0, -0.62f}, {0, 35, 0});  // pushed aside, clear of the screen
     Part(s_, "Seat", chair->transform(), "box", {0, 0.46f, 0}, {0.46f, 0.06f, 0.46f}, vec4(0.2f, 0.4f, 0.75f, 1));
     Part(s_, "Back", chair->transform(), "box", {0, 0.78f, -0.22f}, {0.46f, 0.56f, 0.05f}, vec4(0.2f, 0.4f, 0.75f, 1));
     Part(s_, "Post", chair->transform(), "kit/cyl8", {0, 0.22f, 0}, {0.06f, 0.44f, 0.06f}, kDarkSteel);

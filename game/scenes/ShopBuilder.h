@@ -137,6 +137,9 @@ struct ShopLayout {
   engine::GameObject* TrashBinSound = nullptr;
   engine::GameObject* sun = nullptr;
 
+  // Background for the player's camera: the sky seen through the glass.
+  glm::vec4 skyColour{0.62f, 0.82f, 0.97f, 1.f};
+
   // Surfaces in the shop colour (the colour editor's renderers), and that colour as built.
   std::vector<engine::MeshRenderer*> recolourable;
   glm::vec4 paint{1.f};

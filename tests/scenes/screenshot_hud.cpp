@@ -34,3 +34,15 @@ void SetPriceLabel(engine::GameObject* label, float price) {
   std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(price));
   label->GetComponent<engine::Text>()->text = text;
 }
+
+void ShowEveryButton(game::HudLayout& hud) {
+  for (engine::Button* b : hud.LinkerButtons())
+    if (b->gameObject()->transform()->parent() == hud.hudRoot->transform()) b->gameObject()->SetActive(true);
+  for (engine::Button* b : {hud.BtnInteract, hud.DropBtn, hud.FillShelfBtn})
+    for (int i = 1; i < b->gameObject()->transform()->childCount(); ++i)
+      if (b->gameObject()->transform()->GetChild(i)->gameObject()->name == "Hint")
+        b->gameObject()->transform()->GetChild(i)->gameObject()->SetActive(true);
+  hud.DropBtn->gameObject()->transform()->GetChild(3)->gameObject()->SetActive(true);
+  hud.plusBtnCash->gameObject()->SetActive(true);
+  hud.plusBtnEnergy->gameObject()->SetActive(true);
+}

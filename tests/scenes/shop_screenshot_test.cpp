@@ -23,6 +23,8 @@
 // Fills the HUD as it looks a few days in, and writes a shelf row's price (screenshot_hud.cpp).
 void ShowAMomentOfPlay(game::HudLayout& hud);
 void SetPriceLabel(engine::GameObject* label, float price);
+// Every action button at once, to review where each one sits.
+void ShowEveryButton(game::HudLayout& hud);
 
 namespace {
 
@@ -105,6 +107,7 @@ TEST(ShopLook, RendersTheShopAndHud) {
       {"checkout.png", {1.2f, 1.7f, 4.4f}, {14, 128, 0}, true, false},
       {"storage.png", {-2.6f, 1.7f, 10.7f}, {16, 62, 0}, true, false},
       {"street.png", {-3.5f, 1.7f, -7.5f}, {4, 22, 0}, true, false},
+      {"hud-buttons.png", start, {8, plan.playerStart.yaw - 12, 0}, true, true},
   };
   for (const View& v : views) {
     SCOPED_TRACE(v.file);
@@ -128,6 +131,7 @@ TEST(ShopLook, RendersTheShopAndHud) {
     scene.LoadSceneNow(3);
     hud.canvas->SetActive(v.hud);
     if (std::string(v.file) == "welcome.png") hud.welcomeScreen->SetActive(true);
+    if (std::string(v.file) == "hud-buttons.png") ShowEveryButton(hud);
     if (v.hud && v.stocked) {
       ShowAMomentOfPlay(hud);
     }
