@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/input/Joystick.h"
+#include "engine/input/TouchPad.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -120,10 +122,10 @@ constexpr vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}
 // A pill with a round coloured badge at its left holding a glyph, and a value label.
 Text* StatPill(Scene& s, Transform* parent, const std::string& name, vec2 pos, float width, vec4 badge,
                const std::string& glyph, const std::string& value, Button** plus) {
-  GameObject* pill = Panel(s, name, parent, kTopLeft, pos, {width, 84}, kPanel, 42);
+  GameObject* pill = Panel(s, name, parent, kTopLeft, pos, {width, 84}, kHudPanel, 42);
   GameObject* b = Panel(s, "Badge", pill->transform(), kLeft, {8, 0}, {68, 68}, badge, 34);
   Label(s, "Glyph", b->transform(), glyph, 40, kWhite, UiTextAlign::MiddleCenter, true);
-  Text* t = Label(s, "Value", pill->transform(), value, 44, kInk, UiTextAlign::MiddleLeft, true);
+  Text* t = Label(s, "Value", pill->transform(), value, 44, kWhite, UiTextAlign::MiddleLeft, true);
   Rect(t->gameObject())->Stretch({92, 0}, {plus ? 84 : 16, 0});
   if (plus) {
     *plus = RoundButton(s, "Plus", pill->transform(), kRight, {-8, 0}, 68, kGreen, "+", 52);
@@ -230,9 +232,13 @@ HudLayout BuildHud(Scene& s) {
     Panel(s, "Ring", h.joystickArea->transform(), kCenter, {0, 0}, {380, 380},
                              vec4(0.11f, 0.15f, 0.25f, 0.28f), 190);
     Panel(s, "Inner", h.joystickArea->transform(), kCenter, {0, 0}, {330, 330}, vec4(1, 1, 1, 0.16f), 165);
-    Panel(s, "Knob", h.joystickArea->transform(), kCenter, {0, 0}, {170, 170},
+    GameObject* knob = Panel(s, "Knob", h.joystickArea->transform(), kCenter, {0, 0}, {170, 170},
                              vec4(1, 1, 1, 0.88f), 85);
+    auto* stick = h.joystickArea->AddComponent<engine::Joystick>();
+    stick->handle = Rect(knob);
+    stick->movementRange = 150;  // the knob stops at the ring's edge
   }
+  h.touchPadArea->AddComponent<engine::TouchPad>();
 
   h.hudRoot = Node(s, "Gameplay", root);
   Rect(h.hudRoot)->Stretch();
@@ -250,13 +256,14 @@ HudLayout BuildHud(Scene& s) {
 
   // Top centre.
   {
-    GameObject* name = Panel(s, "StoreName", hud, kTop, {0, -14}, {420, 52}, vec4(1, 1, 1, 0.55f), 26);
-    h.NameStore = Label(s, "NameStore", name->transform(), "", 32, kInk, UiTextAlign::MiddleCenter, true);
-    GameObject* clock = Panel(s, "DayClock", hud, kTop, {0, -76}, {460, 84}, kPanel, 42);
-    h.dayShop = Label(s, "dayShop", clock->transform(), "DAY 1", 42, kInk, UiTextAlign::MiddleCenter, true);
+    GameObject* name = Panel(s, "StoreName", hud, kTop, {0, -14}, {420, 52}, vec4(kHudPanel.r, kHudPanel.g, kHudPanel.b, 0.45f),
+                             26);
+    h.NameStore = Label(s, "NameStore", name->transform(), "", 32, kWhite, UiTextAlign::MiddleCenter, true);
+    GameObject* clock = Panel(s, "DayClock", hud, kTop, {0, -76}, {460, 84}, kHudPanel, 42);
+    h.dayShop = Label(s, "dayShop", clock->transform(), "DAY 1", 42, kYellow, UiTextAlign::MiddleCenter, true);
     Rect(h.dayShop->gameObject())->Place(kLeft, {24, 0}, {170, 84});
-    Panel(s, "Divider", clock->transform(), kCenter, {-30, 0}, {4, 54}, vec4(kInk.r, kInk.g, kInk.b, 0.2f), 2);
-    h.timeShop = Label(s, "timeShop", clock->transform(), "09:00 AM", 42, kInk, UiTextAlign::MiddleCenter, true);
+    Panel(s, "Divider", clock->transform(), kCenter, {-30, 0}, {4, 54}, vec4(1, 1, 1, 0.3f), 2);
+    h.timeShop = Label(s, "timeShop", clock->transform(), "09:00 AM", 42, kWhite, UiTextAlign::MiddleCenter, true);
     Rect(h.timeShop->gameObject())->Place(kRight, {-20, 0}, {230, 84});
   }
 
@@ -265,21 +272,21 @@ HudLayout BuildHud(Scene& s) {
   h.SoundBtn = RoundButton(s, "SoundBtn", hud, kTopRight, {-28, -150}, 90, kPurple, "SND", 28);
   h.TutorialBtn = RoundButton(s, "TutorialBtn", hud, kTopRight, {-28, -258}, 90, kBlue, "?", 48);
   {
-    GameObject* level = Panel(s, "StoreLevelPanel", hud, kTopRight, {-156, -28}, {440, 112}, kPanel, 30);
-    h.StoreLevel = Label(s, "StoreLevel", level->transform(), "STORE LEVEL 1", 36, kInk, UiTextAlign::MiddleCenter,
+    GameObject* level = Panel(s, "StoreLevelPanel", hud, kTopRight, {-156, -28}, {440, 112}, kHudPanel, 30);
+    h.StoreLevel = Label(s, "StoreLevel", level->transform(), "STORE LEVEL 1", 36, kWhite, UiTextAlign::MiddleCenter,
                          true);
     Rect(h.StoreLevel->gameObject())->Place(kTop, {0, -8}, {420, 50});
     GameObject* track = Panel(s, "LevelBar", level->transform(), kBottom, {0, 16}, {392, 34},
-                              vec4(0.85f, 0.88f, 0.93f, 1), 17);
+                              vec4(1, 1, 1, 0.22f), 17);
     GameObject* fill = Node(s, "LevelValueFill", track->transform());
     Rect(fill)->Stretch({4, 4}, {4, 4});
     h.LevelValueFill = Fill(fill, kGreen, 13);
     h.LevelValueFill->fillMethod = engine::UiFillMethod::Horizontal;
     h.LevelValueFill->fillAmount = 0;
-    GameObject* checkouts = Panel(s, "Checkouts", hud, kTopRight, {-156, -152}, {250, 76}, kPanel, 38);
+    GameObject* checkouts = Panel(s, "Checkouts", hud, kTopRight, {-156, -152}, {250, 76}, kHudPanel, 38);
     GameObject* badge = Panel(s, "Badge", checkouts->transform(), kLeft, {6, 0}, {64, 64}, kGreen, 32);
     Label(s, "Glyph", badge->transform(), "OK", 26, kWhite, UiTextAlign::MiddleCenter, true);
-    h.completedCheckouttext = Label(s, "completedCheckouttext", checkouts->transform(), "0", 40, kInk,
+    h.completedCheckouttext = Label(s, "completedCheckouttext", checkouts->transform(), "0", 40, kWhite,
                                     UiTextAlign::MiddleLeft, true);
     Rect(h.completedCheckouttext->gameObject())->Stretch({84, 0}, {12, 0});
   }

@@ -79,8 +79,8 @@ struct HudLayout {
   // The button of that name, or null.
   engine::Button* LinkerButton(std::string_view name) const;
 
-  // Touch controls: the joystick area (bottom left) and the touch pad (right half). The input
-  // components are added by AddTouchControls once the input module provides them.
+  // Touch controls: the stick (bottom left, an engine Joystick whose handle is its "Knob") and the
+  // look pad over the right half (an engine TouchPad); they feed the input axes.
   engine::GameObject* joystickArea = nullptr;
   engine::GameObject* touchPadArea = nullptr;
   engine::GameObject* crosshair = nullptr;
@@ -149,6 +149,7 @@ using engine::Transform;
 inline const glm::vec4 kWhite{1, 1, 1, 1};
 inline const glm::vec4 kPanel{1, 1, 1, 0.93f};
 inline const glm::vec4 kPanelSolid{0.97f, 0.98f, 1, 1};
+inline const glm::vec4 kHudPanel{0.09f, 0.12f, 0.2f, 0.74f};  // read-outs over the 3D view
 inline const glm::vec4 kInk{0.11f, 0.15f, 0.25f, 1};
 inline const glm::vec4 kInkSoft{0.38f, 0.43f, 0.53f, 1};
 inline const glm::vec4 kGreen{0.18f, 0.78f, 0.44f, 1};

@@ -378,11 +378,12 @@ class Builder {
   }
 
   void Lighting() {
-    engine::RenderSettings::ambientLight = vec4(0.56f, 0.56f, 0.6f, 1);
+    // Indoors most walls face away from the sun: a strong ambient keeps them bright.
+    engine::RenderSettings::ambientLight = vec4(0.66f, 0.66f, 0.68f, 1);
     L.sun = Group(s_, "Sun", Root(), {0, 20, 0}, {52, 28, 0});
     auto* light = L.sun->AddComponent<engine::Light>();
     light->color = vec4(1.f, 0.97f, 0.9f, 1);
-    light->intensity = 0.85f;
+    light->intensity = 0.7f;
   }
 
   // ---- outside ----
@@ -561,18 +562,26 @@ class Builder {
     PaintX(fb, sf.min.x, dl - 0.08f, 1.2f, H, -1);
     PaintX(fb, dr + 0.08f, sf.max.x, 1.2f, H, -1);
     PaintX(fb, dl - 0.08f, dr + 0.08f, dh + 0.08f, H, -1);
+    // The wings carry the colour band too, so a bought wing looks part of the shop.
+    for (auto& e : p_.expansionAreas) {
+      PaintX(sf.max.y, e.area.min.x + 0.1f, e.area.max.x - 0.1f, 2.2f, H, -1);
+      const bool outer = std::abs(e.area.min.x - minX) < 0.01f || std::abs(e.area.max.x - maxX) < 0.01f;
+      if (outer) {
+        const float x = e.area.min.x < 0 ? minX : maxX;
+        PaintZ(x, fz + 0.1f, sf.max.y - 0.1f, 2.2f, H, x < 0 ? 1.f : -1.f);
+      }
+    }
     // Partitions between the rooms and the wings, each with the opening its blocker fills.
     for (auto& e : p_.expansionAreas) {
       const float x = e.openingX;
-      const bool inner = std::abs(std::abs(x) - std::abs(x < 0 ? sf.min.x : sf.max.x)) < 0.01f;
       WallZ("PartitionWall", x, fz, e.openingZ.x, 0, H, kWallCream);
       WallZ("PartitionWall", x, e.openingZ.y, sf.max.y, 0, H, kWallCream);
       WallZ("PartitionWallHeader", x, e.openingZ.x, e.openingZ.y, H - 0.6f, H, kWallCream);
-      if (inner) {  // the sales floor's side walls carry the colour band
-        const float facing = x < 0 ? 1.f : -1.f;
+      // The colour band on both faces, over the opening on its header only.
+      for (float facing : {1.f, -1.f}) {
         PaintZ(x, fz + 0.1f, e.openingZ.x, 2.2f, H, facing);
         PaintZ(x, e.openingZ.y, sf.max.y - 0.1f, 2.2f, H, facing);
-        PaintZ(x, e.openingZ.x, e.openingZ.y, 2.2f, H - 0.6f - 0.001f, facing);
+        PaintZ(x, e.openingZ.x, e.openingZ.y, std::max(2.2f, H - 0.6f), H, facing);
       }
     }
     // Skirting along the sales floor.

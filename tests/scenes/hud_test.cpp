@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -113,6 +114,30 @@ TEST_F(ShopScene, ActionButtonsStayUnderTheRightThumbOnEveryLandscapePhone) {
     const auto& pad = hud.touchPadArea->GetComponent<engine::RectTransform>()->screenRect();
     EXPECT_NEAR(pad.min.x, shape.x * 0.5f, 1.f);
     EXPECT_NEAR(pad.max.x, shape.x, 1.f);
+  }
+  engine::Screen::width = 1280;
+  engine::Screen::height = 720;
+}
+
+TEST_F(ShopScene, ThumbsReachTheStickAndTheLookPad) {
+  engine::Screen::width = 1920;
+  engine::Screen::height = 1080;
+  engine::Input::Reset();
+  auto* ui = scene->GetSystem<engine::UiSystem>();
+  ui->Layout();
+  // The stick takes a finger that goes down on it and drags right.
+  const auto& stick = hud.joystickArea->GetComponent<engine::RectTransform>()->screenRect();
+  const glm::vec2 centre = (stick.min + stick.max) * 0.5f;
+  EXPECT_EQ(ui->Raycast(centre).object, hud.joystickArea);
+  ui->PointerDown(1, centre);
+  ui->PointerMove(1, centre + glm::vec2(120, 0));
+  EXPECT_GT(engine::Input::GetAxis("Horizontal"), 0.5f);
+  ui->PointerUp(1, centre + glm::vec2(120, 0));
+  // Over the right half, wherever no button is shown, a finger reaches the look pad: no screen
+  // element takes it first.
+  for (glm::vec2 p : {glm::vec2(1100, 500), glm::vec2(1400, 300), glm::vec2(1300, 700), glm::vec2(1600, 420)}) {
+    const engine::UiHit hit = ui->Raycast(p);
+    EXPECT_FALSE(hit.ui && hit.object) << p.x << "," << p.y << ": " << hit.object->name;
   }
   engine::Screen::width = 1280;
   engine::Screen::height = 720;

@@ -108,6 +108,7 @@ TEST(ShopLook, RendersTheShopAndHud) {
       {"storage.png", {-2.6f, 1.7f, 10.7f}, {16, 62, 0}, true, false},
       {"street.png", {-3.5f, 1.7f, -7.5f}, {4, 22, 0}, true, false},
       {"hud-buttons.png", start, {8, plan.playerStart.yaw - 12, 0}, true, true},
+      {"expansion.png", {-3.2f, 1.7f, 5.0f}, {10, -90, 0}, true, false},
   };
   for (const View& v : views) {
     SCOPED_TRACE(v.file);
@@ -130,6 +131,8 @@ TEST(ShopLook, RendersTheShopAndHud) {
     });
     scene.LoadSceneNow(3);
     hud.canvas->SetActive(v.hud);
+    // The west hall, bought: its wall of boxes is gone.
+    if (std::string(v.file) == "expansion.png") scene.Find("BoxOne")->SetActive(false);
     if (std::string(v.file) == "welcome.png") hud.welcomeScreen->SetActive(true);
     if (std::string(v.file) == "hud-buttons.png") ShowEveryButton(hud);
     if (v.hud && v.stocked) {
