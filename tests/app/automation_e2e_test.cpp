@@ -82,4 +82,51 @@ TEST(AutomationEndToEnd, StdioRoundTripStepsTheGameAndSurvivesGarbage) {
   std::filesystem::remove_all(dir);
 }
 
+// A player's road through a real process: splash, loading, main menu, the play button, the
+// welcome and objective screens, then walking into the shop; a second launch goes straight on.
+TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-road-" + std::to_string(getpid()));
+  const std::vector<std::string> base = {TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir,
+                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  {
+    Process p(base);
+    p.Call(R"({"id":1,"cmd":"step","seconds":17})");
+    ASSERT_EQ(p.Call(R"({"id":2,"cmd":"state"})")["scene"], 2) << "splash and loading lead to the main menu";
+    ASSERT_TRUE(p.Call(R"({"id":3,"cmd":"press","target":"MainMenuCanvas/PlayButton"})")["ok"].get<bool>());
+    p.Call(R"({"id":4,"cmd":"step","seconds":5})");
+    auto s = p.Call(R"({"id":5,"cmd":"state"})");
+    ASSERT_EQ(s["scene"], 3);
+    EXPECT_EQ(s["game"]["money"], 150.0);
+    EXPECT_EQ(s["game"]["clock"], "09:00 AM");
+    auto cash = p.Call(R"({"id":6,"cmd":"get","component":"ToviController","field":"CashValue"})");
+    EXPECT_EQ(cash["value"]["text"], "$150.00");
+    EXPECT_TRUE(p.Call(R"({"id":7,"cmd":"press","target":"HUD/welcomeScreen/Card/CloseWelcome"})")["ok"].get<bool>());
+    p.Call(R"({"id":8,"cmd":"step","frames":30})");
+    EXPECT_TRUE(p.Call(R"({"id":9,"cmd":"press","target":"HUD/ObjectiveScreen/Card/CloseObjective"})")["ok"].get<bool>());
+    // Walking unlocks once the player has looked around (the first tutorial step).
+    p.Call(R"({"id":20,"cmd":"axis","name":"RotationY","value":-0.5,"frames":10})");
+    p.Call(R"({"id":21,"cmd":"step","frames":10})");
+    p.Call(R"({"id":22,"cmd":"axis","name":"RotationY","value":0.5,"frames":10})");
+    p.Call(R"({"id":23,"cmd":"step","seconds":2.5})");
+    EXPECT_EQ(p.Call(R"({"id":24,"cmd":"pref_get","key":"ScreenLookAround"})")["value"], 1);
+    auto before = p.Call(R"({"id":10,"cmd":"find","component":"ToviCharacter"})")["objects"][0]["position"];
+    p.Call(R"({"id":11,"cmd":"axis","name":"Vertical","value":1,"frames":60})");
+    p.Call(R"({"id":12,"cmd":"step","frames":60})");
+    auto after = p.Call(R"({"id":13,"cmd":"find","component":"ToviCharacter"})")["objects"][0]["position"];
+    const double dz = after[2].get<double>() - before[2].get<double>();
+    EXPECT_GT(dz, 3.0) << "walked forward into the shop";
+    EXPECT_TRUE(p.Call(R"({"id":14,"cmd":"quit"})")["ok"].get<bool>());
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  {
+    Process p(base);
+    auto marker = p.Call(R"({"id":1,"cmd":"pref_get","key":"ToviLauncher"})");
+    EXPECT_EQ(marker["value"], "done");
+    EXPECT_EQ(p.Call(R"({"id":2,"cmd":"pref_get","key":"CashValue"})")["value"], 150.0);
+    p.Call(R"({"id":3,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
