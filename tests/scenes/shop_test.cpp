@@ -9,6 +9,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -132,6 +134,50 @@ TEST_F(ShopScene, AimingFindsTheFixturesAndTheBlockersHoldTheWingsShut) {
   EXPECT_GT(glm::dot(dir, start->forward()), std::cos(glm::radians(35.f)));
   RaycastHit hit;
   EXPECT_FALSE(Physics::Raycast(eye, dir, hit, glm::distance(eye, spot))) << hit.gameObject()->name;
+}
+
+// Walks a customer-sized agent from `from` towards `to` for up to `seconds`; how close it got.
+float WalkTo(engine::Scene& scene, vec3 from, vec3 to, float seconds) {
+  GameObject* g = scene.CreateGameObject("Walker");
+  g->transform()->SetPosition(from);
+  auto* agent = g->AddComponent<engine::NavMeshAgent>();
+  agent->radius = 0.35f;
+  if (!agent->SetDestination(to)) return 1e9f;
+  float best = 1e9f;
+  for (int i = 0; i < static_cast<int>(seconds * 60) && best > 0.5f; ++i) {
+    scene.Frame(1.0 / 60);
+    const vec3 at = g->transform()->position();
+    best = std::min(best, glm::length(vec3(at.x - to.x, 0, at.z - to.z)));
+  }
+  engine::DestroyImmediate(g);
+  return best;
+}
+
+TEST_F(ShopScene, CustomersWalkFromTheStreetToEveryPlaceTheyUse) {
+  auto* nav = scene->GetSystem<engine::NavMeshWorld>();
+  if (!nav->hasMesh()) {
+    ASSERT_TRUE(nav->Bake());
+  }
+  const vec3 street = shop.PointSpawn.front()->position();
+  const vec3 shelfSpot = shop.tutorialShelfTransform->TransformPoint({0, 0, 1.2f});
+  struct Goal {
+    const char* what;
+    vec3 at;
+  } goals[] = {{"first destination", shop.TargetWayPoint.front()->position()},
+               {"queue head", shop.PayingZone->position()},
+               {"the other end of the pavement", shop.PointSpawn.back()->position()},
+               {"in front of the first shelf", shelfSpot}};
+  for (const Goal& g : goals) EXPECT_LT(WalkTo(*scene, street, g.at, 25.f), 0.5f) << g.what;
+
+  // The west wing is shut until its wall of boxes goes.
+  const auto& wing = game::ShopPlan::instance()->expansionAreas.front();
+  const vec3 inWing((wing.area.min.x + wing.area.max.x) * 0.5f, 0, (wing.area.min.y + wing.area.max.y) * 0.5f);
+  const vec3 inShop = shop.TargetWayPoint.front()->position();
+  EXPECT_GT(WalkTo(*scene, inShop, inWing, 8.f), 2.f);
+  shop.blockers[0]->SetActive(false);
+  Frames(1);
+  nav->FlushCarving();
+  EXPECT_LT(WalkTo(*scene, inShop, inWing, 12.f), 0.5f);
 }
 
 std::set<std::string> SlotNames(const game::FurnitureTemplate& f) {
