@@ -476,10 +476,11 @@ class Builder {
   }
 
   void Floors() {
-    Floor("Floor", p_.salesFloor, "kit/tile", vec4(1), 0.6f);
+    // Light tiles, kept below white so the sun and the ambient light do not wash them out.
+    Floor("Floor", p_.salesFloor, "kit/tile", vec4(0.80f, 0.82f, 0.84f, 1), 0.6f);
     Floor("StorageFloor", p_.storage, nullptr, kConcrete, 1.f);
     for (std::size_t i = 0; i < p_.expansionAreas.size(); ++i)
-      Floor("ExpansionFloor" + std::to_string(i + 1), p_.expansionAreas[i].area, "kit/tile", vec4(0.95f, 0.97f, 1, 1),
+      Floor("ExpansionFloor" + std::to_string(i + 1), p_.expansionAreas[i].area, "kit/tile", vec4(0.78f, 0.80f, 0.84f, 1),
             0.6f);
     // A mat inside the entrance.
     const vec3 d = p_.entranceDoor.at;
@@ -497,12 +498,22 @@ class Builder {
     return Solid(name, walls_, {x - h, y0, std::min(z0, z1)}, {x + h, y1, std::max(z0, z1)}, colour);
   }
   // A band of the shop colour on the inner face of a wall along x (facing +z or -z).
+  // The shop colour runs as a band below the ceiling: a fresh shop starts with no colour chosen,
+  // which paints it black, so it has to read as trim rather than as the wall.
+  void PaintBand(float& y0, float& y1) const {
+    y0 = std::max(y0, p_.wallHeight - 0.6f);
+    y1 = std::min(y1, p_.wallHeight - 0.3f);
+  }
   void PaintX(float z, float x0, float x1, float y0, float y1, float facing) {
+    PaintBand(y0, y1);
+    if (y1 <= y0) return;
     const float f = z + facing * (p_.wallThickness * 0.5f + 0.006f);
     MeshRenderer* r = Slab("PaintPanel", walls_, {x0, y0, f - 0.005f}, {x1, y1, f + 0.005f}, p_.paint);
     L.recolourable.push_back(r);
   }
   void PaintZ(float x, float z0, float z1, float y0, float y1, float facing) {
+    PaintBand(y0, y1);
+    if (y1 <= y0) return;
     const float f = x + facing * (p_.wallThickness * 0.5f + 0.006f);
     MeshRenderer* r = Slab("PaintPanel", walls_, {f - 0.005f, y0, z0}, {f + 0.005f, y1, z1}, p_.paint);
     L.recolourable.push_back(r);
