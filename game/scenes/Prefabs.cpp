@@ -258,7 +258,7 @@ GameObject* BuildUnit(Scene& s, Transform* parent, const ProductDef& p) {
 
 // ---- furniture ----
 
-struct RowSpec {
+struct RowLayout {
   vec3 pos;         // row object in the unit's space
   int slots;        // places along x
   float slotSpan;   // distance between places
@@ -267,33 +267,33 @@ struct RowSpec {
   vec3 tagPos;      // price tag relative to the row
 };
 
-void BuildRow(Scene& s, FurnitureTemplate& f, int r, const RowSpec& spec, vec4 accent) {
-  GameObject* row = Group(s, "Row" + std::to_string(r), f.root->transform(), spec.pos);
-  Volume(row, spec.triggerCenter, spec.triggerSize, true);
+void BuildRow(Scene& s, FurnitureTemplate& f, int r, const RowLayout& layout, vec4 accent) {
+  GameObject* row = Group(s, "Row" + std::to_string(r), f.root->transform(), layout.pos);
+  Volume(row, layout.triggerCenter, layout.triggerSize, true);
   f.rows[r] = row;
   Transform* t = row->transform();
-  GameObject* slots = Group(s, "Slots", t, spec.slotsAt);
-  for (int i = 0; i < spec.slots; ++i) {
-    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(spec.slots - 1)) * spec.slotSpan;
+  GameObject* slots = Group(s, "Slots", t, layout.slotsAt);
+  for (int i = 0; i < layout.slots; ++i) {
+    const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(layout.slots - 1)) * layout.slotSpan;
     GameObject* slot = Group(s, "Slot" + std::to_string(r) + "_" + std::to_string(i), slots->transform(), {x, 0, 0},
                              vec3(0.f), vec3(kShelfSlotScale));
     f.slots[r].push_back(slot->transform());
   }
   // 1: selection marker, a glowing strip along the row's front.
-  GameObject* toggle = Group(s, "Toggle", t, {0, 0.004f, spec.triggerCenter.z + spec.triggerSize.z * 0.5f - 0.03f});
-  Glow(Part(s, "Strip", toggle->transform(), "box", {0, 0, 0}, {spec.triggerSize.x, 0.014f, 0.024f}, kEmissiveGreen),
+  GameObject* toggle = Group(s, "Toggle", t, {0, 0.004f, layout.triggerCenter.z + layout.triggerSize.z * 0.5f - 0.03f});
+  Glow(Part(s, "Strip", toggle->transform(), "box", {0, 0, 0}, {layout.triggerSize.x, 0.014f, 0.024f}, kEmissiveGreen),
        {0.1f, 0.8f, 0.3f});
   toggle->SetActive(false);
   // 2: eraser marker.
   Group(s, "Eraser", t)->SetActive(false);
   // 3: tutorial arrow pointing down at the row.
-  GameObject* arrow = Group(s, "arrow", t, {0, spec.triggerSize.y + 0.12f, spec.tagPos.z});
+  GameObject* arrow = Group(s, "arrow", t, {0, layout.triggerSize.y + 0.12f, layout.tagPos.z});
   Glow(Part(s, "Stem", arrow->transform(), "box", {0, 0.09f, 0}, {0.035f, 0.1f, 0.035f}, kArrowYellow), {0.6f, 0.45f, 0});
   Glow(Part(s, "Head", arrow->transform(), "kit/gable", {0, 0.0f, 0}, {0.09f, 0.08f, 0.05f}, kArrowYellow, {180, 0, 0}),
        {0.6f, 0.45f, 0});
   arrow->SetActive(false);
   // 4: price tag; its volume stands proud of the row's so that aiming at it finds it first.
-  GameObject* tag = Group(s, "PriceTag", t, spec.tagPos);
+  GameObject* tag = Group(s, "PriceTag", t, layout.tagPos);
   Volume(tag, {0, 0, 0.012f}, {0.17f, 0.075f, 0.04f}, true);
   // The canvas reads from its -Z side; the tag faces +Z with the unit.
   GameObject* canvas =
@@ -341,15 +341,15 @@ FurnitureTemplate BuildShelf(Scene& s, Transform* parent, const ProductDef& p) {
   Volume(f.root, {0, y0 + H * 0.5f, -0.03f}, {W, H, D - 0.06f});
   const float rowY[4] = {y0 + 0.1f, y0 + 0.42f, y0 + 0.74f, y0 + 1.06f};
   for (int r = 0; r < 4; ++r) {
-    RowSpec spec;
-    spec.pos = {0, rowY[r], 0};
-    spec.slots = 6;
-    spec.slotSpan = 0.235f;
-    spec.slotsAt = {0, 0.0125f, 0.06f};
-    spec.triggerCenter = {0, 0.15f, 0.03f};
-    spec.triggerSize = {W - 0.1f, 0.29f, D + 0.06f};
-    spec.tagPos = {-0.48f, -0.03f, D * 0.5f + 0.02f};
-    BuildRow(s, f, r, spec, accent);
+    RowLayout layout;
+    layout.pos = {0, rowY[r], 0};
+    layout.slots = 6;
+    layout.slotSpan = 0.235f;
+    layout.slotsAt = {0, 0.0125f, 0.06f};
+    layout.triggerCenter = {0, 0.15f, 0.03f};
+    layout.triggerSize = {W - 0.1f, 0.29f, D + 0.06f};
+    layout.tagPos = {-0.48f, -0.03f, D * 0.5f + 0.02f};
+    BuildRow(s, f, r, layout, accent);
   }
   GameObject* body = Group(s, "Body", f.root->transform());
   Transform* b = body->transform();
@@ -377,15 +377,15 @@ FurnitureTemplate BuildFridge(Scene& s, Transform* parent, const ProductDef& p) 
   Volume(f.root, {0, y0 + H * 0.5f, -0.04f}, {W, H, D - 0.08f});
   const float rowY[4] = {y0 + 0.16f, y0 + 0.46f, y0 + 0.76f, y0 + 1.06f};
   for (int r = 0; r < 4; ++r) {
-    RowSpec spec;
-    spec.pos = {0, rowY[r], 0};
-    spec.slots = 4;
-    spec.slotSpan = 0.21f;
-    spec.slotsAt = {0, 0.012f, 0.04f};
-    spec.triggerCenter = {0, 0.14f, 0.04f};
-    spec.triggerSize = {W - 0.12f, 0.27f, D + 0.02f};
-    spec.tagPos = {-0.3f, -0.028f, D * 0.5f - 0.02f};
-    BuildRow(s, f, r, spec, accent);
+    RowLayout layout;
+    layout.pos = {0, rowY[r], 0};
+    layout.slots = 4;
+    layout.slotSpan = 0.21f;
+    layout.slotsAt = {0, 0.012f, 0.04f};
+    layout.triggerCenter = {0, 0.14f, 0.04f};
+    layout.triggerSize = {W - 0.12f, 0.27f, D + 0.02f};
+    layout.tagPos = {-0.3f, -0.028f, D * 0.5f - 0.02f};
+    BuildRow(s, f, r, layout, accent);
   }
   GameObject* body = Group(s, "Body", f.root->transform());
   Transform* b = body->transform();
@@ -421,16 +421,16 @@ FurnitureTemplate BuildFreezer(Scene& s, Transform* parent, const ProductDef& p)
   Volume(f.root, {0, y0 + H * 0.5f, 0}, {W, H, D});
   const float rowZ[4] = {0.24f, 0.08f, -0.08f, -0.24f};
   for (int r = 0; r < 4; ++r) {
-    RowSpec spec;
-    spec.pos = {0, y0 + 0.14f, rowZ[r]};
-    spec.slots = 6;
-    spec.slotSpan = 0.22f;
-    spec.slotsAt = {0, 0.0f, 0.0f};
-    spec.triggerCenter = {0, 0.33f, 0};
-    spec.triggerSize = {W - 0.14f, 0.64f, 0.155f};
+    RowLayout layout;
+    layout.pos = {0, y0 + 0.14f, rowZ[r]};
+    layout.slots = 6;
+    layout.slotSpan = 0.22f;
+    layout.slotsAt = {0, 0.0f, 0.0f};
+    layout.triggerCenter = {0, 0.33f, 0};
+    layout.triggerSize = {W - 0.14f, 0.64f, 0.155f};
     // Tags along the front rim, one per row, left to right from the front row.
-    spec.tagPos = {-0.51f + 0.34f * static_cast<float>(r), H - 0.2f, D * 0.5f - rowZ[r] + 0.012f};
-    BuildRow(s, f, r, spec, accent);
+    layout.tagPos = {-0.51f + 0.34f * static_cast<float>(r), H - 0.2f, D * 0.5f - rowZ[r] + 0.012f};
+    BuildRow(s, f, r, layout, accent);
   }
   GameObject* body = Group(s, "Body", f.root->transform());
   Transform* b = body->transform();
@@ -593,11 +593,11 @@ void RegisterProductIcons(const Catalogue& catalogue) {
     vec4 c = p->Colour(0);
     if (Luma(c) > 0.78f && p->colors.size() > 1) c = p->Colour(1);
     if (Luma(c) > 0.78f) c = Shade(c, 0.6f);
-    engine::IconSpec spec;
-    spec.shape = ShapeFor(p->kind);
-    spec.rgb = glm::u8vec3(glm::clamp(vec3(c), 0.f, 1.f) * 255.f + 0.5f);
-    spec.initials = p->initials;
-    engine::Sprites::Register(p->icon, engine::MakeIcon(spec, 128));
+    engine::IconSpec layout;
+    layout.shape = ShapeFor(p->kind);
+    layout.rgb = glm::u8vec3(glm::clamp(vec3(c), 0.f, 1.f) * 255.f + 0.5f);
+    layout.initials = p->initials;
+    engine::Sprites::Register(p->icon, engine::MakeIcon(layout, 128));
   }
 }
 

@@ -22,9 +22,9 @@ TEST(Icons, ParseAcceptsOnlyWellFormedNames) {
   for (IconShape s : {IconShape::Circle, IconShape::Square, IconShape::Rounded, IconShape::Diamond,
                       IconShape::Hexagon, IconShape::Triangle, IconShape::Star}) {
     const std::string name = IconName(s, {0.2f, 0.4f, 0.6f, 1}, "Q");
-    auto spec = ParseIconName(name);
-    ASSERT_TRUE(spec) << name;
-    EXPECT_EQ(IconName(*spec), name);
+    auto icon = ParseIconName(name);
+    ASSERT_TRUE(icon) << name;
+    EXPECT_EQ(IconName(*icon), name);
   }
   for (const char* bad : {"", "icon:", "icon:circle", "icon:circle:ff0000", "icon:blob:ff0000:A",
                           "icon:circle:ff00:A", "icon:circle:gg0000:A", "icon:circle:ff0000:ABCD",
