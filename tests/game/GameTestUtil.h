@@ -23,27 +23,13 @@
 #include "game/core/GameState.h"
 #include "game/core/ToviController.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/common/TempDir.h"
 
 namespace gametest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tovi-game-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using tovitest::TempDir;
 
 class GameTest : public ::testing::Test {
  protected:

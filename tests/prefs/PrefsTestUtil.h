@@ -7,28 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/common/TempDir.h"
+
 namespace prefstest {
 
 namespace fs = std::filesystem;
 
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tovi-prefs-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using tovitest::TempDir;
 
 // Runs integrity_check through a connection of its own; "ok" when the file is sound.
 inline std::string IntegrityCheck(const fs::path& file) {
