@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/services/Application.h"
 #include "game/ads/ServicesSetup.h"
 #include "game/scenes/GameScenes.h"
@@ -133,6 +134,9 @@ int main(int argc, char** argv) {
   }
 
   scene.LoadSceneNow(opt.demo ? app::kDemoSceneIndex : game::FirstScene(launch));
+  if (store.recoveredFromCorruption())
+    scene.GetSystem<engine::UiSystem>()->ShowToast(
+        "Your saved game could not be read. It was kept aside and a new game has started.", 8.f);
 
   long long framesRun = 0;
   while (!g_stop && !frontend->quitRequested() && !engine::Application::quitRequested()) {

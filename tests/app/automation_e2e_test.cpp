@@ -129,4 +129,28 @@ TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(AutomationEndToEnd, AnUnreadableSaveIsSetAsideAndThePlayerIsTold) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-broken-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    FILE* f = fopen((dir + "/prefs.db").c_str(), "wb");
+    fputs("this is not a database, just some words that once were a save", f);
+    fclose(f);
+  }
+  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir, "--automation", "stdio",
+             "--consent-dialog", "0", "--ads-fail-rate", "1"});
+  p.Call(R"({"id":1,"cmd":"step","frames":2})");
+  auto s = p.Call(R"({"id":2,"cmd":"state"})");
+  ASSERT_EQ(s["game"]["toasts"].size(), 1u) << s.dump();
+  EXPECT_NE(s["game"]["toasts"][0].get<std::string>().find("could not be read"), std::string::npos);
+  EXPECT_EQ(s["game"]["money"], 150.0) << "a fresh game";
+  p.Call(R"({"id":3,"cmd":"quit"})");
+  EXPECT_EQ(p.Wait(), 0);
+  int asideFiles = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++asideFiles;
+  EXPECT_EQ(asideFiles, 1);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
