@@ -36,6 +36,7 @@ std::string UsageText() {
          "  --gles                  use OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
          "  --automation stdio|tcp:PORT   JSON-lines automation protocol (TCP on 127.0.0.1 only)\n"
          "  --remote-config URL|FILE      where remote switches are fetched from\n"
+         "  --content-dir DIR       content files to play with (default: the built-in content)\n"
          "  --ads-latency S, --ads-fail-rate X, --consent-required 0|1, --consent-error STEP\n"
          "                          ad and consent substitute settings (see docs/services.md)\n"
          "  --demo                  the engine demo room\n"
@@ -88,6 +89,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
       const char* v = need(i, "--screenshot");
       if (!v) return std::nullopt;
       o.screenshot = v;
+    } else if (a == "--content-dir") {
+      const char* v = need(i, "--content-dir");
+      if (!v) return std::nullopt;
+      o.contentDir = v;
     } else if (a == "--remote-config") {
       const char* v = need(i, "--remote-config");
       if (!v) return std::nullopt;

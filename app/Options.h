@@ -22,6 +22,7 @@ struct Options {
   std::string screenshot;      // write a PNG after the frames
   int width = 1280, height = 720;
   std::string remoteConfig;    // URL or file
+  std::string contentDir;      // content files (default: the source tree's content/)
   std::vector<std::string> serviceFlags;  // --ads-*, --consent-* passed on to the service substitutes
 };
 

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   launch.skipIntro = opt.skipIntro;
   launch.dataDir = opt.dataDir;
   launch.stateDir = opt.stateDir;
-  launch.contentDir = TOVI_CONTENT_DIR;
+  launch.contentDir = opt.contentDir.empty() ? std::string(TOVI_CONTENT_DIR) : opt.contentDir;
   launch.remoteConfig = opt.remoteConfig;
   launch.serviceFlags = opt.serviceFlags;
   if (!game::ConfigureServices(launch, &error)) {

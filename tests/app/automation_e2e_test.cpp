@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -151,6 +153,37 @@ TEST(AutomationEndToEnd, AnUnreadableSaveIsSetAsideAndThePlayerIsTold) {
     if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++asideFiles;
   EXPECT_EQ(asideFiles, 1);
   std::filesystem::remove_all(dir);
+}
+
+TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tovi-content-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::copy(TOVI_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+  {
+    // A price written as a word.
+    std::ifstream in(dir / "content" / "catalogue.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find("\"unitCost\"");
+    ASSERT_NE(at, std::string::npos);
+    const auto colon = text.find(':', at);
+    const auto end = text.find_first_of(",}", colon);
+    text.replace(colon + 1, end - colon - 1, " \"cheap\"");
+    std::ofstream(dir / "content" / "catalogue.json") << text;
+  }
+  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", (dir / "save").string(), "--content-dir",
+             (dir / "content").string(), "--automation", "stdio"});
+  p.Call(R"({"id":1,"cmd":"step","frames":3})");
+  auto screen = p.Call(R"({"id":2,"cmd":"find","name":"ContentErrorCanvas"})");
+  EXPECT_EQ(screen["objects"].size(), 1u);
+  auto log = p.Call(R"({"id":3,"cmd":"log","since":0})");
+  bool named = false;
+  for (auto& l : log["lines"])
+    named = named || l["text"].get<std::string>().find("catalogue.json: tabs[0].products[0].unitCost") != std::string::npos;
+  EXPECT_TRUE(named);
+  p.Call(R"({"id":4,"cmd":"quit"})");
+  EXPECT_EQ(p.Wait(), 0);
+  fs::remove_all(dir);
 }
 
 }  // namespace
