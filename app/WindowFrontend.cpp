@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/Application.h"
 #include "engine/ui/UiSystem.h"
@@ -27,6 +29,7 @@ class WindowFrontend final : public Frontend {
     if (!window_) return false;
     renderer_ = engine::CreateGlRenderer(*window_, error);
     if (!renderer_) return false;
+    engine::Inspector::listPreferenceKeys = [] { return engine::PreferenceStore::Instance().Keys(); };
     if (o.screenshot.empty())
       engine::Audio::UseDevice();
     else

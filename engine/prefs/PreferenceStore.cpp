@@ -1,5 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <charconv>
@@ -421,6 +423,18 @@ bool PreferenceStore::Finish(int rc, std::string_view what, std::string_view key
     Log::Error("Saves: could not " + std::string(what) + " " + Quote(key) + " in " + path_.string() + " (" +
                sqlite3_errmsg(db_) + "); the value is kept for this run only");
   return false;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<std::string> PreferenceStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [k, v] : values_) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 }  // namespace engine

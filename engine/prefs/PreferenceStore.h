@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -65,6 +66,8 @@ class PreferenceStore {
   bool DeleteAll();
 
   std::size_t size() const { return values_.size(); }
+  // Every key, in name order (tools and the debug inspector).
+  std::vector<std::string> Keys() const;
   const std::filesystem::path& path() const { return path_; }
   bool isPersistent() const { return db_ != nullptr; }
   bool recoveredFromCorruption() const { return recovered_; }

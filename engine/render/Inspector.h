@@ -21,8 +21,8 @@ class Inspector {
   // Brings a tab to the front on the next draw.
   void ShowTab(Tab tab) { showTab_ = int(tab); }
 
-  // Lists the save store's keys. PreferenceStore cannot list its keys yet; until it can, the
-  // app may install a lister here. Without one the inspector offers a look-up by key.
+  // Lists the save store's keys; the app installs it (the renderer does not link the store).
+  // Without one the inspector offers a look-up by key.
   static inline std::function<std::vector<std::string>()> listPreferenceKeys;
 
   // Records one frame's duration for the frame-time graph.
