@@ -84,11 +84,14 @@ std::string Frontend::PressObject(const std::string& target, bool world) {
       return "'" + target + "' is not in view";
     point = {s.x, s.y};
   }
-  const engine::UiHit hit = ui->Press(point);
-  if (!hit.object) return "the press at (" + std::to_string(point.x) + ", " + std::to_string(point.y) + ") reached nothing";
+  // Look before pressing: a covered target is refused instead of pressing whatever covers it.
+  const engine::UiHit hit = ui->Raycast(point);
+  if (!hit.object)
+    return "the press at (" + std::to_string(point.x) + ", " + std::to_string(point.y) + ") would reach nothing";
   if (hit.object != obj && !hit.object->transform()->IsChildOf(obj->transform()) &&
       !obj->transform()->IsChildOf(hit.object->transform()))
     return "'" + target + "' is covered by '" + hit.object->path() + "'";
+  ui->Press(point);
   return "";
 }
 

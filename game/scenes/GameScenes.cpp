@@ -18,6 +18,7 @@
 #include "engine/ui/Toast.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/ServicesSetup.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
@@ -130,34 +131,9 @@ GameObject* Backdrop(const std::string& canvasName, vec4 colour) {
 
 // ---- services that live for the whole run --------------------------------------------------
 
-// Creates the analytics, remote-configuration and advertising managers unless they exist. Each
-// keeps its object across scene loads itself. Their settings are read before they wake.
-void EnsureServices() {
-  const std::string dir = g_launch.contentDir;
-  std::string error;
-  if (!AnalyticsManager::instance) {
-    GameObject* g = GameObject::Create("AnalyticsManager");
-    g->SetActive(false);
-    auto* m = g->AddComponent<AnalyticsManager>();
-    if (!m->LoadSettings(dir + "/analytics.json", &error)) engine::Log::Error(error);
-    g->SetActive(true);
-  }
-  if (!RemoteConfigManager::instance) {
-    GameObject* g = GameObject::Create("RemoteConfigManager");
-    g->SetActive(false);
-    auto* m = g->AddComponent<RemoteConfigManager>();
-    if (!m->LoadSettings(dir + "/remoteconfig.json", dir, &error)) engine::Log::Error(error);
-    g->SetActive(true);
-  }
-  if (!MyRemoteConfigManager::Instance) GameObject::Create("MyRemoteConfigManager")->AddComponent<MyRemoteConfigManager>();
-  if (!AdsManager::Instance) {
-    GameObject* g = GameObject::Create("AdsManager");
-    g->SetActive(false);
-    auto* m = g->AddComponent<AdsManager>();
-    if (!m->LoadSettings(dir + "/ads.json", &error)) engine::Log::Error(error);
-    g->SetActive(true);
-  }
-}
+// The analytics, remote-configuration and advertising managers, unless they exist; each keeps
+// its object across scene loads. Made outside the splash, the ad manager stays in its scene.
+void EnsureServices() { CreateServiceObjects(g_launch.contentDir); }
 
 // ---- scenes 0 to 2 --------------------------------------------------------------------------
 

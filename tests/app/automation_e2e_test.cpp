@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -184,6 +185,47 @@ TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
   p.Call(R"({"id":4,"cmd":"quit"})");
   EXPECT_EQ(p.Wait(), 0);
   fs::remove_all(dir);
+}
+
+// A restless player: for a couple of simulated minutes it walks, looks and presses whatever action
+// button is offered, in a seeded order. The game must keep answering and end cleanly.
+TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-bot-" + std::to_string(getpid()));
+  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "11", "--data-dir", dir, "--automation", "stdio",
+             "--consent-dialog", "0", "--ads-fail-rate", "1"});
+  std::mt19937 rng(11);
+  const char* axes[] = {"Horizontal", "Vertical", "RotationX", "RotationY"};
+  int presses = 0, id = 0;
+  for (int round = 0; round < 240; ++round) {
+    if (rng() % 3 == 0) {
+      auto state = p.Call(R"({"id":0,"cmd":"state"})");
+      ASSERT_TRUE(state.contains("game")) << state.dump();
+      std::vector<std::string> offered;
+      for (auto& b : state["game"]["buttons"])
+        if (b["shown"].get<bool>() && b["pressable"].get<bool>()) offered.push_back(b["name"]);
+      for (auto& panel : state["game"]["panels"]) offered.push_back(panel.get<std::string>());
+      if (!offered.empty()) {
+        const std::string target = offered[rng() % offered.size()];
+        nlohmann::json req = {{"id", ++id}, {"cmd", "press"}, {"target", target}};
+        auto r = p.Call(req.dump());
+        ASSERT_TRUE(r.contains("ok") || r.contains("error")) << r.dump();
+        presses += r.contains("ok");
+      }
+    } else {
+      nlohmann::json req = {{"id", ++id}, {"cmd", "axis"}, {"name", axes[rng() % 4]},
+                            {"value", static_cast<int>(rng() % 201) / 100.0 - 1.0}, {"frames", 30}};
+      ASSERT_TRUE(p.Call(req.dump())["ok"].get<bool>());
+    }
+    auto st = p.Call(R"({"id":1,"cmd":"step","frames":30})");
+    ASSERT_TRUE(st.contains("frame")) << "the game stopped answering: " << st.dump();
+  }
+  EXPECT_GT(presses, 0);
+  auto s = p.Call(R"({"id":2,"cmd":"state"})");
+  ASSERT_TRUE(s.contains("scene")) << s.dump();
+  EXPECT_GE(s["game"]["money"].get<double>(), 0.0);
+  p.Call(R"({"id":3,"cmd":"quit"})");
+  EXPECT_EQ(p.Wait(), 0);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
