@@ -180,8 +180,8 @@ void ServiceOverlay::SyncBanners() {
       Text* t = Label("Text", g, "Ad  " + view->adUnitId(), 28.f, UiTextAlign::MiddleCenter);
       t->color = {0.1f, 0.1f, 0.1f, 1.f};
       Scene* sc = &scene_;
-      b->onClick.AddListener([sc, id] {
-        if (auto* n = sc->FindSystem<ads::AdNetwork>()) n->ClickBanner(id);
+      b->onClick.AddListener([sc, bannerId = id] {
+        if (auto* n = sc->FindSystem<ads::AdNetwork>()) n->ClickBanner(bannerId);
       });
       slot = g;
       // Banners sit under the full-screen ad and the consent form.
