@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/services/Application.h"
 #include "game/ads/ServicesSetup.h"
@@ -122,6 +123,27 @@ int main(int argc, char** argv) {
   hooks.screenshot = [fe](const std::string& f) { return fe->Screenshot(f); };
   hooks.axis = [](const std::string& name, float value, int frames) -> std::string {
     if (!engine::Input::SetAxisOverride(name, value, frames)) return "no axis named '" + name + "'";
+    return "";
+  };
+  hooks.lookAt = [&scene](const app::Json& req) -> std::string {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return "no camera";
+    glm::vec3 point;
+    if (req.contains("point")) {
+      const app::Json& p = req["point"];
+      if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+        return "point must be [x, y, z]";
+      point = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    } else if (req.contains("object") && req["object"].is_string()) {
+      engine::GameObject* g = scene.Find(req["object"].get<std::string>(), false);
+      if (!g) return "no active object '" + req["object"].get<std::string>() + "'";
+      point = g->transform()->position();
+    } else {
+      return "look_at needs \"object\" or \"point\"";
+    }
+    if (glm::distance(point, cam->transform()->position()) < 1e-4f) return "the camera stands at that point";
+    // The player's look works from the camera's own rotation, so turning it is enough.
+    cam->transform()->LookAt(point);
     return "";
   };
   std::unique_ptr<app::AutomationServer> automation;

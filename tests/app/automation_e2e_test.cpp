@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,19 @@ TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
     auto after = p.Call(R"({"id":13,"cmd":"find","component":"ToviCharacter"})")["objects"][0]["position"];
     const double dz = after[2].get<double>() - before[2].get<double>();
     EXPECT_GT(dz, 3.0) << "walked forward into the shop";
+    // Turning to face the computer and walking on brings the player closer to it.
+    auto computer = p.Call(R"({"id":30,"cmd":"find","name":"InteractComputer"})")["objects"][0]["position"];
+    ASSERT_TRUE(p.Call(R"({"id":31,"cmd":"look_at","object":"InteractComputer"})")["ok"].get<bool>());
+    auto dist = [&](const nlohmann::json& a) {
+      const double x = a[0].get<double>() - computer[0].get<double>(), z = a[2].get<double>() - computer[2].get<double>();
+      return std::sqrt(x * x + z * z);
+    };
+    const double far = dist(after);
+    p.Call(R"({"id":32,"cmd":"axis","name":"Vertical","value":1,"frames":20})");
+    p.Call(R"({"id":33,"cmd":"step","frames":20})");
+    auto nearer = p.Call(R"({"id":34,"cmd":"find","component":"ToviCharacter"})")["objects"][0]["position"];
+    EXPECT_LT(dist(nearer), far - 1.0);
+    EXPECT_TRUE(p.Call(R"({"id":35,"cmd":"look_at","point":[1,2]})").contains("error"));
     EXPECT_TRUE(p.Call(R"({"id":14,"cmd":"quit"})")["ok"].get<bool>());
     EXPECT_EQ(p.Wait(), 0);
   }
