@@ -190,7 +190,7 @@ AutomationServer::~AutomationServer() { Stop(); }
 bool AutomationServer::Start(const std::string& transport, std::string* error) {
   if (transport == "stdio") {
     stdio_ = true;
-    reader_ = std::thread([this] { ReaderStdio(); });
+    reader_ = std::thread(ReaderStdio, inbox_);
     return true;
   }
   if (transport.rfind("tcp:", 0) != 0) {
@@ -224,7 +224,7 @@ bool AutomationServer::Start(const std::string& transport, std::string* error) {
 }
 
 void AutomationServer::Stop() {
-  stopping_ = true;
+  inbox_->stopping = true;
   if (listenFd_ >= 0) {
     ::shutdown(listenFd_, SHUT_RDWR);
     ::close(listenFd_);
@@ -240,26 +240,26 @@ void AutomationServer::Stop() {
     else
       reader_.join();
   }
-  cv_.notify_all();
+  inbox_->cv.notify_all();
 }
 
-void AutomationServer::Enqueue(std::string line) {
+void AutomationServer::Inbox::Push(std::string line) {
   {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(line));
+    std::lock_guard lock(mutex);
+    lines.push_back(std::move(line));
   }
-  cv_.notify_all();
+  cv.notify_all();
 }
 
-void AutomationServer::ReaderStdio() {
+void AutomationServer::ReaderStdio(std::shared_ptr<Inbox> inbox) {
   std::string line;
-  while (!stopping_ && std::getline(std::cin, line)) Enqueue(line);
-  closed_ = true;
-  cv_.notify_all();
+  while (!inbox->stopping && std::getline(std::cin, line)) inbox->Push(line);
+  inbox->closed = true;
+  inbox->cv.notify_all();
 }
 
 void AutomationServer::ReaderTcp() {
-  while (!stopping_) {
+  while (!inbox_->stopping) {
     pollfd pfd{listenFd_, POLLIN, 0};
     if (::poll(&pfd, 1, 200) <= 0) continue;
     const int fd = ::accept(listenFd_, nullptr, nullptr);
@@ -268,12 +268,12 @@ void AutomationServer::ReaderTcp() {
     std::string buf;
     char chunk[4096];
     bool tooLong = false;
-    while (!stopping_) {
+    while (!inbox_->stopping) {
       const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
       if (n <= 0) break;
       for (ssize_t i = 0; i < n; ++i) {
         if (chunk[i] == '\n') {
-          Enqueue(tooLong ? std::string("\x01too-long") : buf);
+          inbox_->Push(tooLong ? std::string("\x01too-long") : buf);
           buf.clear();
           tooLong = false;
         } else if (buf.size() < kMaxLine) {
@@ -308,20 +308,21 @@ int AutomationServer::Pump(bool block) {
     if (stepPending_) return static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
     std::string line;
     {
-      std::unique_lock lock(mutex_);
-      if (queue_.empty()) {
-        if (!block || closed_ || quit_) return 0;
-        cv_.wait(lock, [&] { return !queue_.empty() || closed_ || stopping_; });
-        if (queue_.empty()) return 0;
+      Inbox& in = *inbox_;
+      std::unique_lock lock(in.mutex);
+      if (in.lines.empty()) {
+        if (!block || in.closed || quit_) return 0;
+        in.cv.wait(lock, [&] { return !in.lines.empty() || in.closed || in.stopping; });
+        if (in.lines.empty()) return 0;
       }
-      line = std::move(queue_.front());
-      queue_.pop_front();
+      line = std::move(in.lines.front());
+      in.lines.pop_front();
     }
     if (auto reply = HandleLine(line)) Send(*reply);
     if (quit_) return 0;
     if (!block && !stepPending_) {
-      std::lock_guard lock(mutex_);
-      if (queue_.empty()) return 0;
+      std::lock_guard lock(inbox_->mutex);
+      if (inbox_->lines.empty()) return 0;
     }
   }
 }

@@ -49,26 +49,31 @@ class AutomationServer {
   // The loop reports each frame it ran so pending steps can be answered.
   void FrameDone();
   bool quitRequested() const { return quit_; }
-  bool inputClosed() const { return closed_; }
+  bool inputClosed() const { return inbox_->closed; }
   int port() const { return port_; }
 
   // Handles one request line and returns the reply (exposed for tests and fuzzing).
   std::optional<Json> HandleLine(const std::string& line);
 
  private:
+  // Request lines waiting for the main thread. Shared with the reader thread, which may outlive
+  // the server: a blocking read of standard input cannot be interrupted, so that thread is let go.
+  struct Inbox {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<std::string> lines;
+    std::atomic<bool> closed{false};
+    std::atomic<bool> stopping{false};
+    void Push(std::string line);
+  };
   void Send(const Json& reply);
-  void ReaderStdio();
+  static void ReaderStdio(std::shared_ptr<Inbox> inbox);
   void ReaderTcp();
-  void Enqueue(std::string line);
 
   engine::Scene& scene_;
   AutomationHooks hooks_;
   std::thread reader_;
-  std::mutex mutex_;
-  std::condition_variable cv_;
-  std::deque<std::string> queue_;
-  std::atomic<bool> closed_{false};
-  std::atomic<bool> stopping_{false};
+  std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
   bool quit_ = false;
   int listenFd_ = -1;
   std::atomic<int> clientFd_{-1};
