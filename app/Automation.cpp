@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "engine/core/Log.h"
@@ -252,8 +253,25 @@ void AutomationServer::Inbox::Push(std::string line) {
 }
 
 void AutomationServer::ReaderStdio(std::shared_ptr<Inbox> inbox) {
+  // Lines longer than the limit are refused whole, without holding more than the limit in memory.
   std::string line;
-  while (!inbox->stopping && std::getline(std::cin, line)) inbox->Push(line);
+  bool tooLong = false;
+  char chunk[1 << 16];
+  while (!inbox->stopping && std::fgets(chunk, sizeof chunk, stdin)) {
+    std::size_t n = std::strlen(chunk);
+    const bool ends = n > 0 && chunk[n - 1] == '\n';
+    if (ends) --n;
+    if (!tooLong && line.size() + n <= kMaxLine)
+      line.append(chunk, n);
+    else
+      tooLong = true;
+    if (ends) {
+      inbox->Push(tooLong ? std::string("\x01too-long") : line);
+      line.clear();
+      tooLong = false;
+    }
+  }
+  if (!line.empty() && !tooLong) inbox->Push(line);
   inbox->closed = true;
   inbox->cv.notify_all();
 }

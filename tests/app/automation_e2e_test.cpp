@@ -76,6 +76,8 @@ TEST(AutomationEndToEnd, StdioRoundTripStepsTheGameAndSurvivesGarbage) {
   EXPECT_NEAR(st["time"].get<double>(), 0.5, 1e-9);
   auto bad = p.Call("this is not json");
   EXPECT_TRUE(bad.contains("error"));
+  auto huge = p.Call(R"({"id":9,"cmd":"state","pad":")" + std::string(3 << 20, 'x') + R"("})");
+  EXPECT_EQ(huge["error"], "request line longer than 1 MiB");
   auto sec = p.Call(R"({"id":3,"cmd":"step","seconds":1})");
   EXPECT_EQ(sec["frame"], 90);
   auto log = p.Call(R"({"id":4,"cmd":"log","since":0})");
