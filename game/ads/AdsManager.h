@@ -98,7 +98,12 @@ class AdsManager : public engine::Behaviour {
   engine::RemoteConfigClient* FirebaseRemoteConfigObject = nullptr;
 
   // The network's public test units, used instead of the identifiers above with enableAdmobTestAds.
-  std::string testBannerID, testRectBannerID, testInterstitialID, testRewardedID, testAppOpenID;
+  // They are public and fixed, so test ads work without any settings; the settings may still override them.
+  std::string testBannerID = "ca-app-pub-3940256099942544/6300978111";
+  std::string testRectBannerID = "ca-app-pub-3940256099942544/9214589741";
+  std::string testInterstitialID = "ca-app-pub-3940256099942544/1033173712";
+  std::string testRewardedID = "ca-app-pub-3940256099942544/5224354917";
+  std::string testAppOpenID = "ca-app-pub-3940256099942544/9257395921";
   // Shortest real-time gap between two full-screen ads the game asks for; inside it an
   // interstitial request behaves as if none were ready. Rewarded ads are never held back.
   float fullScreenAdMinInterval = 30.f;

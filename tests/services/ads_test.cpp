@@ -197,6 +197,29 @@ TEST_F(AdsTest, TheLaunchAppOpenAdShowsAtOnceLaterOnesOnFocusWithRotatingIds) {
   EXPECT_EQ(LoadedUnits(AdFormat::AppOpen), (std::vector<std::string>{"open-0", "open-1", "open-2", "open-0"}));
 }
 
+TEST_F(AdsTest, TestAdsUseThePublicTestUnitsWithoutAnySettings) {
+  Make([](AdsManager& m) { m.enableAdmobTestAds = true; });
+  Announce(kAllFormats);
+  Step(1);
+  M().ShowBanner();
+  Step(1);
+  EXPECT_TRUE(Logged("<color=red> Test Ads Enabled for Admob</color>"));
+  const struct {
+    AdFormat format;
+    const char* unit;
+  } cases[] = {
+      {AdFormat::Interstitial, "ca-app-pub-3940256099942544/1033173712"},
+      {AdFormat::Rewarded, "ca-app-pub-3940256099942544/5224354917"},
+      {AdFormat::AppOpen, "ca-app-pub-3940256099942544/9257395921"},
+      {AdFormat::Banner, "ca-app-pub-3940256099942544/6300978111"},
+  };
+  for (const auto& c : cases) {
+    const auto units = LoadedUnits(c.format);
+    ASSERT_FALSE(units.empty()) << c.unit;
+    for (const std::string& u : units) EXPECT_EQ(u, c.unit);
+  }
+}
+
 TEST_F(AdsTest, ARewardedAdPaysOnlyWhenItsTimerRanOut) {
   Make();
   Announce(kNoAppOpen);
