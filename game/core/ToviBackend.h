@@ -47,7 +47,8 @@ class ToviBackend {
   static glm::vec3 DirectionMovingCharacterController(engine::CharacterController* controller,
                                                       engine::Transform* DirectionCamera, float speedMovement);
   // One look step: yaw about the world up axis, pitch about the camera's own left axis (no stop),
-  // then a smoothing toward Target (a no-op when Target is Camera and Offset is zero).
+  // then the position eases toward Target + Offset while the rotation keeps the pose just reached
+  // (a no-op when Target is Camera and Offset is zero).
   static void CameraLooking(engine::Transform* Target, engine::Transform* Camera, float SmoothValue, float SensitiveX,
                             float SensitiveY, glm::vec3 Offset, CameraMods Mode);
 };

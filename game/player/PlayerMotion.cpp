@@ -1,4 +1,6 @@
 // The player's walking and look routines of ToviBackend.
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/norm.hpp>
 
@@ -57,9 +59,10 @@ void ToviBackend::CameraLooking(engine::Transform* Target, engine::Transform* Ca
   const glm::quat pitch = glm::angleAxis(glm::radians(look.y * SensitiveY), glm::vec3(-1.f, 0.f, 0.f));
   Camera->SetRotation(glm::normalize(yaw * Camera->rotation() * pitch));
   if (!Target || (Target == Camera && Offset == glm::vec3(0.f))) return;
-  const float t = engine::Time::deltaTime * SmoothValue;
+  // Only the position eases toward the target; the rotation eases toward the pose just reached,
+  // which keeps it, so the turn above is never pulled back toward the target's own rotation.
+  const float t = std::clamp(engine::Time::deltaTime * SmoothValue, 0.f, 1.f);
   Camera->SetPosition(glm::mix(Camera->position(), Target->position() + Offset, t));
-  Camera->SetRotation(glm::slerp(Camera->rotation(), Target->rotation(), t));
 }
 
 }  // namespace Tovimont

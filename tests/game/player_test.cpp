@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "GameTestUtil.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "game/core/ToviBackend.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/CashRegister.h"
 #include "game/player/BooleanManager.h"
@@ -135,6 +137,23 @@ TEST_F(PlayerTest, LookingUpHasNoStopAndTheViewTurnsOver) {
   EXPECT_LT(camera->up().y, 0.f);       // upside down
   EXPECT_LT(camera->forward().z, 0.f);  // looking back over the head
   EXPECT_NEAR(glm::degrees(std::acos(glm::clamp(camera->forward().y, -1.f, 1.f))), 30.f, 5.f);
+}
+
+TEST_F(PlayerTest, LookingWithASeparateTargetEasesOnlyThePosition) {
+  engine::Transform* target = scene->CreateGameObject("Target")->transform();
+  target->SetPosition({10, 2, 0});
+  target->SetEulerAngles({0, 90, 0});
+  camera->SetRotation(glm::quat(1, 0, 0, 0));
+  const glm::vec3 from = camera->position();
+  Hold(0, 0, 1.f);
+  engine::Time::deltaTime = 0.5f;  // eases by 0.5 * 0.1
+  Tovimont::ToviBackend::CameraLooking(target, camera, 0.1f, 10.f, 10.f, {0, 1, 0}, Tovimont::CameraMods::fps);
+  Hold(0, 0);
+  // The turn stands as made, not pulled toward the target's own rotation.
+  const glm::quat turned = glm::angleAxis(glm::radians(10.f), glm::vec3(0, 1, 0));
+  EXPECT_GT(std::abs(glm::dot(camera->rotation(), turned)), 0.99999f);
+  const glm::vec3 expected = glm::mix(from, glm::vec3(10, 3, 0), 0.05f);
+  EXPECT_LT(glm::distance(camera->position(), expected), 1e-4f);
 }
 
 TEST_F(PlayerTest, BlockedOrNotStartedMeansNeitherWalkingNorLooking) {
