@@ -101,6 +101,8 @@ class Scene {
   void LoadScene(int buildIndex);  // at the end of the current frame
   void LoadSceneNow(int buildIndex);
   int activeSceneIndex() const { return activeIndex_; }
+  // How many scenes are registered (the build's scene count).
+  int sceneCount() const { return static_cast<int>(registry_.size()); }
   std::string activeSceneName() const;
   bool IsSceneLoadPending() const { return pendingLoad_ >= 0; }
   std::function<void(int)> onSceneLoaded;
@@ -196,6 +198,7 @@ std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
 struct SceneManager {
   static void LoadScene(int buildIndex) { Scene::Current()->LoadScene(buildIndex); }
   static int GetActiveSceneIndex() { return Scene::Current()->activeSceneIndex(); }
+  static int sceneCount() { return Scene::Current()->sceneCount(); }
 };
 
 }  // namespace engine

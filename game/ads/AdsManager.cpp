@@ -104,7 +104,7 @@ void AdsManager::LoadScene() {
   // The timer and the launch ad's close may both come; the switch happens once.
   if (isSceneSwitchedForAppOpen) return;
   Log::Info("Next Scene Loaded...");
-  engine::SceneManager::LoadScene(1);
+  if (engine::SceneManager::sceneCount() > 1) engine::SceneManager::LoadScene(1);
   isSceneSwitchedForAppOpen = true;
   if (auto* provider = GetComponent<AdMobAdsProvider>()) provider->LoadAdsPlacements();
   if (internetConnectivityPanelPrefab && !_internetConnectivityPanel) {
