@@ -25,6 +25,19 @@ namespace engine {
 
 namespace {
 
+// Removes `item` from a list that keeps each entry's index in the entry (slotOf), in O(1): the
+// last entry takes its place.
+template <class T, class SlotOf>
+void SwapRemoveSlot(std::vector<T*>& list, T* item, SlotOf slotOf) {
+  const auto slot = static_cast<std::size_t>(slotOf(item));
+  if (slot + 1 != list.size()) {
+    list[slot] = list.back();
+    slotOf(list[slot]) = static_cast<int>(slot);
+  }
+  list.pop_back();
+  slotOf(item) = -1;
+}
+
 constexpr int kMaxLayers = 8;           // walkable layers per tile column (floors above each other)
 constexpr int kMaxTiles = 2048;          // tiles times layers must fit the mesh's 14 tile bits
 constexpr int kTileUpdatesPerFrame = 8;  // the tile cache rebuilds one tile per update call
@@ -474,13 +487,7 @@ void NavMeshWorld::AddObstacle(NavMeshObstacle* o) {
 void NavMeshWorld::RemoveObstacle(NavMeshObstacle* o) {
   if (o->world_ != this) return;
   Uncarve(o);
-  const auto slot = static_cast<std::size_t>(o->slot_);
-  if (slot + 1 != obstacles_.size()) {
-    obstacles_[slot] = obstacles_.back();
-    obstacles_[slot]->slot_ = static_cast<int>(slot);
-  }
-  obstacles_.pop_back();
-  o->slot_ = -1;
+  SwapRemoveSlot(obstacles_, o, [](NavMeshObstacle* x) -> int& { return x->slot_; });
   o->world_ = nullptr;
 }
 
@@ -622,13 +629,7 @@ void NavMeshWorld::AddAgent(NavMeshAgent* a) {
 void NavMeshWorld::RemoveAgent(NavMeshAgent* a) {
   if (a->world_ != this) return;
   UnplaceAgent(a);
-  const auto slot = static_cast<std::size_t>(a->slot_);
-  if (slot + 1 != agents_.size()) {
-    agents_[slot] = agents_.back();
-    agents_[slot]->slot_ = static_cast<int>(slot);
-  }
-  agents_.pop_back();
-  a->slot_ = -1;
+  SwapRemoveSlot(agents_, a, [](NavMeshAgent* x) -> int& { return x->slot_; });
   a->world_ = nullptr;
 }
 

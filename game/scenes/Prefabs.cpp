@@ -340,15 +340,10 @@ FurnitureTemplate BuildShelf(Scene& s, Transform* parent, const ProductDef& p) {
   const vec4 metal = p.Colour(0), accent = p.Colour(1);
   Volume(f.root, {0, y0 + H * 0.5f, -0.03f}, {W, H, D - 0.06f});
   const float rowY[4] = {y0 + 0.1f, y0 + 0.42f, y0 + 0.74f, y0 + 1.06f};
+  RowLayout layout{{}, 6, 0.235f, {0, 0.0125f, 0.06f}, {0, 0.15f, 0.03f}, {W - 0.1f, 0.29f, D + 0.06f},
+                   {-0.48f, -0.03f, D * 0.5f + 0.02f}};
   for (int r = 0; r < 4; ++r) {
-    RowLayout layout;
     layout.pos = {0, rowY[r], 0};
-    layout.slots = 6;
-    layout.slotSpan = 0.235f;
-    layout.slotsAt = {0, 0.0125f, 0.06f};
-    layout.triggerCenter = {0, 0.15f, 0.03f};
-    layout.triggerSize = {W - 0.1f, 0.29f, D + 0.06f};
-    layout.tagPos = {-0.48f, -0.03f, D * 0.5f + 0.02f};
     BuildRow(s, f, r, layout, accent);
   }
   GameObject* body = Group(s, "Body", f.root->transform());
@@ -376,15 +371,10 @@ FurnitureTemplate BuildFridge(Scene& s, Transform* parent, const ProductDef& p) 
   const vec4 shell = p.Colour(0), accent = p.Colour(1);
   Volume(f.root, {0, y0 + H * 0.5f, -0.04f}, {W, H, D - 0.08f});
   const float rowY[4] = {y0 + 0.16f, y0 + 0.46f, y0 + 0.76f, y0 + 1.06f};
+  RowLayout layout{{}, 4, 0.21f, {0, 0.012f, 0.04f}, {0, 0.14f, 0.04f}, {W - 0.12f, 0.27f, D + 0.02f},
+                   {-0.3f, -0.028f, D * 0.5f - 0.02f}};
   for (int r = 0; r < 4; ++r) {
-    RowLayout layout;
     layout.pos = {0, rowY[r], 0};
-    layout.slots = 4;
-    layout.slotSpan = 0.21f;
-    layout.slotsAt = {0, 0.012f, 0.04f};
-    layout.triggerCenter = {0, 0.14f, 0.04f};
-    layout.triggerSize = {W - 0.12f, 0.27f, D + 0.02f};
-    layout.tagPos = {-0.3f, -0.028f, D * 0.5f - 0.02f};
     BuildRow(s, f, r, layout, accent);
   }
   GameObject* body = Group(s, "Body", f.root->transform());
@@ -420,14 +410,9 @@ FurnitureTemplate BuildFreezer(Scene& s, Transform* parent, const ProductDef& p)
   const vec4 shell = p.Colour(0), accent = p.Colour(1);
   Volume(f.root, {0, y0 + H * 0.5f, 0}, {W, H, D});
   const float rowZ[4] = {0.24f, 0.08f, -0.08f, -0.24f};
+  RowLayout layout{{}, 6, 0.22f, {0, 0, 0}, {0, 0.33f, 0}, {W - 0.14f, 0.64f, 0.155f}, {}};
   for (int r = 0; r < 4; ++r) {
-    RowLayout layout;
     layout.pos = {0, y0 + 0.14f, rowZ[r]};
-    layout.slots = 6;
-    layout.slotSpan = 0.22f;
-    layout.slotsAt = {0, 0.0f, 0.0f};
-    layout.triggerCenter = {0, 0.33f, 0};
-    layout.triggerSize = {W - 0.14f, 0.64f, 0.155f};
     // Tags along the front rim, one per row, left to right from the front row.
     layout.tagPos = {-0.51f + 0.34f * static_cast<float>(r), H - 0.2f, D * 0.5f - rowZ[r] + 0.012f};
     BuildRow(s, f, r, layout, accent);
