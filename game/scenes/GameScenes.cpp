@@ -40,6 +40,8 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
+#include "game/progress/ProgressContent.h"
+#include "game/progress/ProgressWiring.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/remoteconfig/RemoteConfigManager.h"
@@ -292,7 +294,8 @@ void OnClick(engine::Button* b, F f) {
 
 void BuildPlay(engine::Scene& scene) {
   std::string error;
-  if ((!Catalogue::instance() || !ShopPlan::instance()) && !LoadShopContent(g_launch.contentDir, &error)) {
+  if (((!Catalogue::instance() || !ShopPlan::instance()) && !LoadShopContent(g_launch.contentDir, &error)) ||
+      (!ProgressContent::instance() && !ProgressContent::Load(g_launch.contentDir, &error))) {
     engine::Log::Error("Content: " + error);
     BuildContentError(error);
     return;
@@ -400,7 +403,7 @@ void BuildPlay(engine::Scene& scene) {
   if (shop.cashCounter) shop.cashCounter->AddComponent<CashRegister>()->CameraReference = shop.CameraReference;
 
   // Managers of the scene.
-  GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+  BuildProgress(scene, hud, shop, prefabs, controller);
   GameObject* audio = GameObject::Create("ToviAudioManager");
   auto* sounds = audio->AddComponent<ToviAudioManager>();
   sounds->clickSoundNew = Sound(audio->transform(), "clickSoundNew", "click");

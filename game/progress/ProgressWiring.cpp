@@ -1,0 +1,142 @@
+#include "game/progress/ProgressWiring.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/ToviController.h"
+#include "game/player/ToviReference.h"
+#include "game/progress/EndDayScript.h"
+#include "game/progress/HintPointer.h"
+#include "game/progress/ObjectiveManager.h"
+#include "game/progress/OnEnableCheckOuts.h"
+#include "game/progress/ProgressContent.h"
+#include "game/progress/TimeManager.h"
+#include "game/progress/TutorialManager.h"
+#include "game/scenes/HudBuilder.h"
+#include "game/scenes/Prefabs.h"
+#include "game/scenes/ShopBuilder.h"
+#include "game/stock/ToviBox.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using engine::UiTextAlign;
+using glm::vec2;
+using glm::vec4;
+using namespace uikit;
+
+// The hint marker of a HUD button: its "Hint" child, made like the others when it has none.
+GameObject* MarkerOf(engine::Scene& s, engine::Button* b) {
+  if (!b) return nullptr;
+  if (Transform* hint = b->transform()->Find("Hint")) return hint->gameObject();
+  GameObject* h = Node(s, "Hint", b->transform());
+  Rect(h)->Place({0.5f, 1.f}, {0, 84}, {72, 92});
+  Fill(h, kYellow)->sprite = "marker";
+  h->SetActive(false);
+  return h;
+}
+
+GameObject* MarkerOf(engine::Scene& s, const HudLayout& hud, const std::string& button) {
+  if (button.empty()) return nullptr;
+  if (button == "computerCross") {
+    if (!hud.computerCrossBtn) return nullptr;
+    Transform* hint = hud.computerCrossBtn->transform()->Find("Hint");
+    return hint ? hint->gameObject() : nullptr;
+  }
+  if (button == "dayEnd") return MarkerOf(s, hud.dayEnd);
+  return MarkerOf(s, hud.LinkerButton(button));
+}
+
+std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout& shop, ToviController* controller) {
+  const Ref<ToviController> c(controller);
+  auto fixed = [](GameObject* g) {
+    const Ref<GameObject> r(g);
+    return std::function<GameObject*()>([r] { return r.get(); });
+  };
+  if (kind == "box")
+    return [c]() -> GameObject* {
+      if (c && c->spawnBoxRef) return c->spawnBoxRef.get();
+      ToviBox* box = GameObject::FindObjectOfType<ToviBox>();
+      return box ? box->gameObject() : nullptr;
+    };
+  if (kind == "shelf")
+    return [c]() -> GameObject* {
+      if (c && c->shelfTutorial) return c->shelfTutorial.get();
+      ToviReference* shelf = GameObject::FindObjectOfType<ToviReference>();
+      return shelf ? shelf->gameObject() : nullptr;
+    };
+  if (kind == "bin") return fixed(shop.BoxDestroyer);
+  if (kind == "door") return fixed(shop.entranceDoor);
+  if (kind == "counter") return fixed(shop.cashCounter);
+  if (kind == "computer") return fixed(shop.InteractComputer);
+  if (kind == "delivery") return fixed(shop.ListSmallBox.empty() ? nullptr : shop.ListSmallBox[0]->gameObject());
+  return {};
+}
+
+// One hint card under the money and energy read-outs: a title and a short instruction.
+GameObject* HintCard(engine::Scene& s, Transform* parent, const TutorialHint& hint) {
+  GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, {0, 1}, {28, -226},
+                           {640, 196}, kPanel, 28);
+  Panel(s, "Stripe", card->transform(), {0, 0.5f}, {0, 0}, {16, 196}, kYellow, 8);
+  engine::Text* title = Label(s, "Title", card->transform(), hint.title, 36, kInk, UiTextAlign::UpperLeft, true);
+  Rect(title->gameObject())->Stretch({40, 128}, {20, 18});
+  engine::Text* text = Label(s, "Text", card->transform(), hint.text, 32, kInkSoft, UiTextAlign::UpperLeft, false);
+  text->wrap = true;
+  Rect(text->gameObject())->Stretch({40, 14}, {24, 70});
+  card->SetActive(false);
+  return card;
+}
+
+}  // namespace
+
+void BuildProgress(engine::Scene& s, const HudLayout& hud, const ShopLayout& shop, const PrefabSet& prefabs,
+                   ToviController* controller) {
+  const ProgressContent* content = ProgressContent::instance();
+
+  GameObject* day = GameObject::Create("TimeManager");
+  auto* clock = day->AddComponent<TimeManager>();
+  clock->door = shop.entranceDoor;
+  clock->_toviController = controller;
+  if (content) clock->shopOpenDuration = content->shopOpenDuration;
+  auto* endDay = day->AddComponent<EndDayScript>();
+  if (hud.dayEnd) {
+    endDay->dayEndButton = hud.dayEnd->gameObject();
+    const Ref<EndDayScript> e(endDay);
+    hud.dayEnd->onClick.AddListener([e] {
+      if (e) e->DayEndBtnPressed();
+    });
+  }
+
+  auto* objectives = GameObject::Create("ObjectiveManager")->AddComponent<ObjectiveManager>();
+  for (std::size_t i = 0; i < hud.objectiveScreens.size(); ++i)
+    objectives->objectiveData.push_back({static_cast<ObjectiveState>(i), hud.objectiveScreens[i]});
+  if (GameObject* generic = hud.objectiveScreens[static_cast<int>(ObjectiveState::PerformGenericCheckOuts)])
+    generic->AddComponent<OnEnableCheckOuts>();
+
+  auto* tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+  tutorial->notificationPanel = hud.notificationCanvas;
+  tutorial->gamePlayCanvas = hud.hudRoot;
+  if (!hud.canvas || !content) return;
+  // Over the walking view and the computer, so a hint stays in sight at the counter and while
+  // ordering.
+  GameObject* hints = Node(s, "TutorialHints", hud.canvas->transform());
+  Rect(hints)->Stretch();
+  tutorial->tutorialPanel = hints;
+  for (const TutorialHint& hint : content->tutorial) {
+    GameObject* card = HintCard(s, hints->transform(), hint);
+    auto* pointer = card->AddComponent<HintPointer>();
+    pointer->buttonMarker = MarkerOf(s, hud, hint.button);
+    pointer->arrowTemplate = prefabs.waypointIndicator;
+    pointer->target = TargetOf(hint.target, shop, controller);
+    tutorial->tutorialData.push_back({hint.step, card});
+  }
+}
+
+}  // namespace game
