@@ -48,6 +48,7 @@
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/Prefabs.h"
 #include "game/scenes/ShopBuilder.h"
+#include "game/settings/SettingsWiring.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ToviBox.h"
@@ -280,13 +281,6 @@ void AddTouchControls(const HudLayout& hud) {
     hud.touchPadArea->AddComponent<engine::TouchPad>();
 }
 
-engine::AudioSource* Sound(Transform* parent, const std::string& name, const std::string& clip) {
-  GameObject* g = GameObject::Create(name, parent);
-  auto* a = g->AddComponent<engine::AudioSource>();
-  a->clip = clip;
-  return a;
-}
-
 template <class F>
 void OnClick(engine::Button* b, F f) {
   if (b) b->onClick.AddListener(std::move(f));
@@ -404,22 +398,7 @@ void BuildPlay(engine::Scene& scene) {
 
   // Managers of the scene.
   BuildProgress(scene, hud, shop, prefabs, controller);
-  GameObject* audio = GameObject::Create("ToviAudioManager");
-  auto* sounds = audio->AddComponent<ToviAudioManager>();
-  sounds->clickSoundNew = Sound(audio->transform(), "clickSoundNew", "click");
-  sounds->dayCompleteAudioSource = Sound(audio->transform(), "dayCompleteAudioSource", "chime_up");
-  sounds->objectiverOpenSoundAudioSource = Sound(audio->transform(), "objectiverOpenSoundAudioSource", "chime");
-
-  // The settings the controller seeds on the very first start.
-  if (hud.PanelSettings) {
-    const std::pair<const char*, SliderMods::Mode> settings[] = {
-        {"ResolutionSetting", SliderMods::Mode::Resolution},
-        {"CashierLookSetting", SliderMods::Mode::CashierLook},
-        {"LookXSetting", SliderMods::Mode::LookSensX},
-        {"LookYSetting", SliderMods::Mode::LookSensY}};
-    for (const auto& [name, mode] : settings)
-      GameObject::Create(name, hud.PanelSettings->transform())->AddComponent<SliderMods>()->Manager = mode;
-  }
+  BuildSettings(scene, hud, shop);
 
   ToviCharacter* player = BuildPlayer(shop, controller);
 
