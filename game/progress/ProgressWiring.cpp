@@ -83,7 +83,7 @@ std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout&
 // One hint card under the money and energy read-outs: a title and a short instruction.
 GameObject* HintCard(engine::Scene& s, Transform* parent, const TutorialHint& hint) {
   GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, {0, 1}, {28, -226},
-                           {640, 196}, kPanel, 28);
+                           {640, 196}, kPanelSolid, 28);
   Panel(s, "Stripe", card->transform(), {0, 0.5f}, {0, 0}, {16, 196}, kYellow, 8);
   engine::Text* title = Label(s, "Title", card->transform(), hint.title, 36, kInk, UiTextAlign::UpperLeft, true);
   Rect(title->gameObject())->Stretch({40, 128}, {20, 18});
@@ -124,10 +124,11 @@ void BuildProgress(engine::Scene& s, const HudLayout& hud, const ShopLayout& sho
   tutorial->notificationPanel = hud.notificationCanvas;
   tutorial->gamePlayCanvas = hud.hudRoot;
   if (!hud.canvas || !content) return;
-  // Over the walking view and the computer, so a hint stays in sight at the counter and while
-  // ordering.
+  // Over the walking view (so a hint stays in sight at the counter, where the walking controls
+  // hide) and under the full-screen panels.
   GameObject* hints = Node(s, "TutorialHints", hud.canvas->transform());
   Rect(hints)->Stretch();
+  if (hud.hudRoot) hints->transform()->SetSiblingIndex(hud.hudRoot->transform()->GetSiblingIndex() + 1);
   tutorial->tutorialPanel = hints;
   for (const TutorialHint& hint : content->tutorial) {
     GameObject* card = HintCard(s, hints->transform(), hint);

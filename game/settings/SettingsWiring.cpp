@@ -108,6 +108,7 @@ engine::Slider* LabelledSlider(engine::Scene& s, Transform* parent, const std::s
   GameObject* area = Node(s, "Fill Area", track->transform());
   Rect(area)->Stretch();
   GameObject* fill = Node(s, "Fill", area->transform());
+  Rect(fill)->Stretch();
   Fill(fill, colour, 15);
   GameObject* handleArea = Node(s, "Handle Slide Area", track->transform());
   Rect(handleArea)->Stretch();
