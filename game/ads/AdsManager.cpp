@@ -10,6 +10,7 @@
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdMobAdsProvider.h"
+#include "game/ads/AdPacing.h"
 #include "game/ads/AdmobRectBanner.h"
 #include "game/remoteconfig/RemoteConfigManager.h"
 
@@ -238,8 +239,18 @@ bool AdsManager::fullScreenAdHeldBack() const {
 
 void AdsManager::NoteFullScreenAdShown() { lastFullScreenAdAt_ = engine::Time::unscaledTime; }
 
-void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed, const std::string&) {
-  if (AccountMissing() || fullScreenAdHeldBack()) return;
+bool AdsManager::HeldBackByPlayerActivity(const std::string& placement) const {
+  if (!holdFullScreenWhileBusy) return false;
+  const PlayerActivity activity = CurrentPlayerActivity();
+  if (!activity.busy()) return false;
+  engine::Log::Info("Full-screen ad held back while the player is " + activity.Describe() +
+                    (placement.empty() ? std::string() : ": " + placement));
+  return true;
+}
+
+void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed,
+                                  const std::string& placement) {
+  if (AccountMissing() || fullScreenAdHeldBack() || HeldBackByPlayerActivity(placement)) return;
   for (IAdsProvider* p : _adsProviders) {
     if (!p->CheckInterstitialIsAvailable()) continue;
     if (p->ShowInterstitialAd(onComplete, onSkipped, onFailed)) NoteFullScreenAdShown();
@@ -248,8 +259,8 @@ void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, A
 }
 
 void AdsManager::ShowStaticInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed,
-                                        const std::string&) {
-  if (AccountMissing() || fullScreenAdHeldBack()) return;
+                                        const std::string& placement) {
+  if (AccountMissing() || fullScreenAdHeldBack() || HeldBackByPlayerActivity(placement)) return;
   for (IAdsProvider* p : _adsProviders) {
     if (!p->CheckStaticInterstitialIsAvailable()) continue;
     if (p->ShowStaticInterstitialAd(onComplete, onSkipped, onFailed)) NoteFullScreenAdShown();
@@ -457,6 +468,7 @@ bool AdsManager::LoadSettings(const std::string& path, std::string* error) {
       fullScreenAdMinInterval = static_cast<float>(interval);
     else
       r.CheckRange(interval, 0, 3600, "fullScreenAdMinInterval");
+    holdFullScreenWhileBusy = r.OptBool(d, "holdFullScreenWhileBusy", "", holdFullScreenWhileBusy);
     if (d.Has("testAdUnits")) {
       const engine::DataValue& t = r.Object(d, "testAdUnits", "");
       testBannerID = r.OptString(t, "banner", "testAdUnits", testBannerID);
@@ -541,4 +553,5 @@ void AdsManager::Fields(engine::FieldVisitor& v) {
   v("internetConnectivityPanelPrefab", internetConnectivityPanelPrefab);
   v("_internetConnectivityPanel", _internetConnectivityPanel);
   v("fullScreenAdMinInterval", fullScreenAdMinInterval);
+  v("holdFullScreenWhileBusy", holdFullScreenWhileBusy);
 }

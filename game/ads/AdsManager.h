@@ -107,6 +107,9 @@ class AdsManager : public engine::Behaviour {
   // Shortest real-time gap between two full-screen ads the game asks for; inside it an
   // interstitial request behaves as if none were ready. Rewarded ads are never held back.
   float fullScreenAdMinInterval = 30.f;
+  // With it, no interstitial while the player is scanning, paying or moving furniture: the request
+  // is logged as held back and the player's action goes on (content: "holdFullScreenWhileBusy").
+  bool holdFullScreenWhileBusy = false;
 
   static constexpr const char* kConsentPref = "consent";
 
@@ -159,6 +162,8 @@ class AdsManager : public engine::Behaviour {
   // While a full-screen ad is up no other can be shown; interstitials also keep their distance.
   bool fullScreenAdHeldBack() const;
   bool fullScreenAdOnScreen() const;
+  // The pacing guard's decision for a request now; logs the suppression when it holds.
+  bool HeldBackByPlayerActivity(const std::string& placement) const;
 
   void Fields(engine::FieldVisitor& v) override;
 

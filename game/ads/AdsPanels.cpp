@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/ConsentManager.h"
+#include "game/ads/InternetConnectivity.h"
 
 using namespace engine;
 
@@ -134,5 +135,6 @@ GameObject* BuildInternetConnectivityPanel(Transform* parent) {
   AddText(At("Body", card, {0.f, 30.f}, {880.f, 120.f}),
           "Some features need a connection. Check your network and come back.", 36.f, UiTextAlign::MiddleCenter);
   AddButton("OkButton", card, {0.f, -140.f}, {320.f, 100.f}, "OK", kGreen);
+  root->AddComponent<InternetConnectivity>();
   return root;
 }

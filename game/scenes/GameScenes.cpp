@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "engine/ui/UiSystem.h"
+#include "game/adtriggers/AdTriggersWiring.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/ServicesSetup.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -399,6 +400,7 @@ void BuildPlay(engine::Scene& scene) {
   // Managers of the scene.
   BuildProgress(scene, hud, shop, prefabs, controller);
   BuildSettings(scene, hud, shop);
+  BuildAdTriggers(scene, hud, ui);
 
   ToviCharacter* player = BuildPlayer(shop, controller);
 
