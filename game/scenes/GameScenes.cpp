@@ -42,6 +42,7 @@
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/ProgressContent.h"
+#include "game/progress/ProgressState.h"
 #include "game/progress/ProgressWiring.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
@@ -534,6 +535,7 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddProgressState(game);
   return game;
 }
 

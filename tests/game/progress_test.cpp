@@ -15,6 +15,7 @@
 #include "game/progress/EndDayScript.h"
 #include "game/progress/HintPointer.h"
 #include "game/progress/ObjectiveManager.h"
+#include "game/progress/ProgressContent.h"
 #include "game/progress/TimeManager.h"
 #include "game/progress/TutorialManager.h"
 
@@ -66,6 +67,33 @@ TEST(ClockText, RunsFromNineToSixOverTheOpeningHours) {
                {360, 360, "06:00 PM"},  {5, 0, "06:00 PM"}};
   for (const Case& c : cases)
     EXPECT_EQ(TimeManager::ClockText(c.timer, c.duration), c.text) << c.timer << " of " << c.duration;
+}
+
+TEST(ProgressContentFile, EveryFaultIsNamed) {
+  tovitest::TempDir dir;
+  auto write = [&](const std::string& text) {
+    FILE* f = std::fopen((dir.path() / "progress.json").string().c_str(), "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  };
+  std::string error;
+  ASSERT_TRUE(game::ProgressContent::Load(TOVI_CONTENT_DIR, &error)) << error;
+  const game::ProgressContent* shipped = game::ProgressContent::instance();
+  EXPECT_EQ(shipped->tutorial.size(), 15u);
+
+  write(R"({"shopOpenDuration": 5, "tutorial": [
+    {"step": "LookAround", "title": "A", "text": "B", "target": "moon"},
+    {"step": "Dance", "title": "A", "text": "B"},
+    {"step": "LookAround", "title": "A", "text": "B"}]})");
+  EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
+  for (const char* part : {"shopOpenDuration", "tutorial[0].target", "unknown target \"moon\"",
+                           "tutorial[1].step", "unknown tutorial step \"Dance\"", "tutorial[2].step: step listed twice",
+                           "no hint for step EndDay"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
+  EXPECT_EQ(game::ProgressContent::instance(), shipped);  // the loaded content stays
+  write("{");
+  EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
+  EXPECT_NE(error.find("progress.json"), std::string::npos);
 }
 
 TEST_F(ProgressTest, TheShopClosesItselfAtSixAndCountsTheDay) {
@@ -268,6 +296,28 @@ TEST_F(ProgressTest, EveryStepHasAHintWithSomethingToPointAt) {
     auto* text = d.tutorialScreen->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
     EXPECT_FALSE(text->text.empty());
   }
+}
+
+TEST_F(ProgressTest, TheAutomationStateShowsTheDayTheObjectiveAndTheSettings) {
+  SecondStart();
+  SetTutorialFlag(TutorialState::FastDelivery, 1);
+  Store().SetInt(ObjectiveManager::kCount4, 2);
+  StartPlayScene();
+  TimeManager::instance->StartShop();
+  Seconds(1);
+  engine::DataValue g = game::AutomationState();
+  const engine::DataValue* objective = g.Find("objective");
+  ASSERT_TRUE(objective && objective->IsObject()) << g.Dump();
+  EXPECT_EQ(objective->Find("state")->AsString(), "Perform4CheckOuts");
+  EXPECT_EQ(objective->Find("counter")->AsNumber(), 2);
+  EXPECT_EQ(objective->Find("target")->AsNumber(), 4);
+  EXPECT_TRUE(g.Find("shopOpen")->AsBool());
+  EXPECT_NEAR(g.Find("dayTime")->AsNumber(), 1.0, 0.05);
+  EXPECT_EQ(g.Find("hint")->AsString(), "LookAround");  // the first open step
+  const engine::DataValue* settings = g.Find("settings");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->Find("music")->AsNumber(), 0);
+  EXPECT_EQ(settings->Find("renderScale")->AsNumber(), 0.5);
 }
 
 }  // namespace
