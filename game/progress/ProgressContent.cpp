@@ -53,6 +53,7 @@ bool ProgressContent::Load(const std::string& contentDir, std::string* error) {
       hint.text = r.String(h, "text", path);
       hint.button = r.OptString(h, "button", path, "");
       hint.target = r.OptString(h, "target", path, "");
+      hint.overPanels = r.OptBool(h, "overPanels", path, false);
       bool known = false;
       for (const char* t : kTargets) known = known || hint.target == t;
       if (!known) r.Error(engine::DataReader::Join(path, "target"), "unknown target \"" + hint.target + "\"");

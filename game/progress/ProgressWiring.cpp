@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/ToviController.h"
+#include "game/core/ToviUI.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/HintPointer.h"
@@ -82,14 +83,15 @@ std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout&
 
 // One hint card under the money and energy read-outs: a title and a short instruction.
 GameObject* HintCard(engine::Scene& s, Transform* parent, const TutorialHint& hint) {
-  GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, {0, 1}, {28, -226},
-                           {640, 196}, kPanelSolid, 28);
-  Panel(s, "Stripe", card->transform(), {0, 0.5f}, {0, 0}, {16, 196}, kYellow, 8);
-  engine::Text* title = Label(s, "Title", card->transform(), hint.title, 36, kInk, UiTextAlign::UpperLeft, true);
-  Rect(title->gameObject())->Stretch({40, 128}, {20, 18});
-  engine::Text* text = Label(s, "Text", card->transform(), hint.text, 32, kInkSoft, UiTextAlign::UpperLeft, false);
+  // Between the energy read-out and the objective cards (left middle).
+  GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, {0, 1}, {28, -222},
+                           {700, 156}, kPanelSolid, 28);
+  Panel(s, "Stripe", card->transform(), {0, 0.5f}, {0, 0}, {16, 156}, kYellow, 8);
+  engine::Text* title = Label(s, "Title", card->transform(), hint.title, 34, kInk, UiTextAlign::UpperLeft, true);
+  Rect(title->gameObject())->Stretch({40, 100}, {20, 12});
+  engine::Text* text = Label(s, "Text", card->transform(), hint.text, 30, kInkSoft, UiTextAlign::UpperLeft, false);
   text->wrap = true;
-  Rect(text->gameObject())->Stretch({40, 14}, {24, 70});
+  Rect(text->gameObject())->Stretch({40, 8}, {24, 60});
   card->SetActive(false);
   return card;
 }
@@ -120,6 +122,25 @@ void BuildProgress(engine::Scene& s, const HudLayout& hud, const ShopLayout& sho
   if (GameObject* generic = hud.objectiveScreens[static_cast<int>(ObjectiveState::PerformGenericCheckOuts)])
     generic->AddComponent<OnEnableCheckOuts>();
 
+  // The help button: the how-to-play board for 2 s, then the first day's board until closed.
+  if (ToviUI* ui = controller ? controller->gameObject()->GetComponent<ToviUI>() : nullptr) {
+    ui->PanelTutorial0 = hud.PanelTutorial0;
+    ui->PanelTutorial1 = hud.PanelTutorial1;
+    const Ref<ToviUI> u(ui);
+    if (hud.TutorialBtn)
+      hud.TutorialBtn->onClick.AddListener([u] {
+        if (u) u->SetTutorialFirstTime(1);
+      });
+    if (hud.PanelTutorial1 && hud.PanelTutorial1->transform()->childCount() > 0) {
+      const Ref<GameObject> board(hud.PanelTutorial1);
+      PillButton(s, "CloseTutorial", hud.PanelTutorial1->transform()->GetChild(0), {0.5f, 0}, {0, 40}, {360, 110},
+                 kGreen, "GOT IT")
+          ->onClick.AddListener([board] {
+            if (board) board->SetActive(false);
+          });
+    }
+  }
+
   auto* tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
   tutorial->notificationPanel = hud.notificationCanvas;
   tutorial->gamePlayCanvas = hud.hudRoot;
@@ -130,8 +151,11 @@ void BuildProgress(engine::Scene& s, const HudLayout& hud, const ShopLayout& sho
   Rect(hints)->Stretch();
   if (hud.hudRoot) hints->transform()->SetSiblingIndex(hud.hudRoot->transform()->GetSiblingIndex() + 1);
   tutorial->tutorialPanel = hints;
+  // Hints about a full-screen panel (ordering on the computer) sit over the panels.
+  GameObject* over = Node(s, "TutorialHintsOverPanels", hud.canvas->transform());
+  Rect(over)->Stretch();
   for (const TutorialHint& hint : content->tutorial) {
-    GameObject* card = HintCard(s, hints->transform(), hint);
+    GameObject* card = HintCard(s, (hint.overPanels ? over : hints)->transform(), hint);
     auto* pointer = card->AddComponent<HintPointer>();
     pointer->buttonMarker = MarkerOf(s, hud, hint.button);
     pointer->arrowTemplate = prefabs.waypointIndicator;

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/ToviUI.h"
+#include "game/player/ToviLinker.h"
 #include "game/player/BooleanManager.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/HintPointer.h"
@@ -296,6 +297,26 @@ TEST_F(ProgressTest, EveryStepHasAHintWithSomethingToPointAt) {
     auto* text = d.tutorialScreen->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
     EXPECT_FALSE(text->text.empty());
   }
+}
+
+TEST_F(ProgressTest, TheHelpButtonShowsTheTwoBoardsInTurn) {
+  ToviController* c = StartPlayScene();
+  ToviUI* ui = c->gameObject()->GetComponent<ToviUI>();
+  ASSERT_TRUE(ui->PanelTutorial0 && ui->PanelTutorial1);
+  ui->SetTutorialFirstTime(0);
+  EXPECT_TRUE(Shown(ui->PanelTutorial1));
+  EXPECT_FALSE(Shown(ui->PanelTutorial0));
+  ui->PanelTutorial1->SetActive(false);
+  c->LinkerController->TutorialBtn->onClick.Invoke();
+  EXPECT_TRUE(Shown(ui->PanelTutorial0));
+  Seconds(1.9);
+  EXPECT_FALSE(Shown(ui->PanelTutorial1));
+  Seconds(0.2);
+  EXPECT_FALSE(Shown(ui->PanelTutorial0));
+  EXPECT_TRUE(Shown(ui->PanelTutorial1));
+  ui->PanelTutorial1->transform()->Find("Card")->Find("CloseTutorial")->gameObject()->GetComponent<engine::Button>()
+      ->onClick.Invoke();
+  EXPECT_FALSE(Shown(ui->PanelTutorial1));
 }
 
 TEST_F(ProgressTest, TheAutomationStateShowsTheDayTheObjectiveAndTheSettings) {
