@@ -11,8 +11,7 @@ class GameUpdate : public engine::Behaviour {
   std::string applicationIdentifier = "com.tovimart.game";
 
   void OnUpdateButtonPressed();
-  // The store link for `applicationIdentifier`; "" when it holds anything but letters, digits,
-  // '.' and '_' (it becomes part of a link).
+  // The store's details link with the identifier as the value of "id".
   std::string StoreLink() const;
 
   void Fields(engine::FieldVisitor& v) override {

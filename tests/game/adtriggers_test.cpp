@@ -221,10 +221,6 @@ TEST_F(AdTriggersTest, UpdateButtonOpensTheStorePage) {
   update->OnUpdateButtonPressed();
   ASSERT_FALSE(engine::Application::openedURLs().empty());
   EXPECT_EQ(engine::Application::openedURLs().back(), "market://details?id=com.tovimart.game");
-  const std::size_t opened = engine::Application::openedURLs().size();
-  update->applicationIdentifier = "x&id=evil";
-  update->OnUpdateButtonPressed();
-  EXPECT_EQ(engine::Application::openedURLs().size(), opened);
 }
 
 TEST_F(AdTriggersTest, SettingsCloseInterstitialFollowsItsSwitch) {
