@@ -5,6 +5,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
@@ -17,6 +18,20 @@ void EndDayScript::ShowDayEndButton() {
   if (dayEndButton) dayEndButton->SetActive(true);
 }
 
+void EndDayScript::ShowDayEndPanel(float profit, float purchases, float sales) {
+  ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
+  ToviAudioManager::Play(&ToviAudioManager::dayCompleteAudioSource);
+  if (!endDayPanel) return;
+  endDayPanel->SetActive(true);
+  engine::Transform* t = endDayPanel->transform();
+  if (t->childCount() == 0 || t->GetChild(0)->childCount() == 0) return;
+  engine::Transform* figures = t->GetChild(0)->GetChild(0);
+  const float sums[3] = {profit, purchases, sales};
+  for (int i = 0; i < 3 && i + 1 < figures->childCount(); ++i)
+    if (auto* text = figures->GetChild(i + 1)->gameObject()->GetComponent<engine::Text>())
+      text->text = "$" + FormatF2(sums[i]);
+}
+
 void EndDayScript::DayEndBtnPressed() {
   ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
   MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
@@ -27,6 +42,7 @@ void EndDayScript::DayEndBtnPressed() {
           nullptr, "DayEndBtn");
   // The reload happens at the end of this frame; the pressed button is not pressed twice.
   if (dayEndButton) dayEndButton->SetActive(false);
+  if (endDayPanel) endDayPanel->SetActive(false);
   Tovimont::ToviBackend::LoadSceneMode(Tovimont::SceneLoadMode::refesh);
   const int day = engine::PreferenceStore::Instance().GetInt("DaysCounter", 1);
   AnalyticsManager::TriggerFirebaseEvent(std::to_string(day) + "_DayStart");

@@ -96,6 +96,34 @@ GameObject* HintCard(engine::Scene& s, Transform* parent, const TutorialHint& hi
   return card;
 }
 
+// The evening's panel: the day's figures (child 0 of the card, figures as its children 1 to 3)
+// and the button into the next day.
+GameObject* DayEndPanel(engine::Scene& s, Transform* canvas, engine::Button** next) {
+  GameObject* panel = Node(s, "EndDayPanel", canvas);
+  Rect(panel)->Stretch();
+  Fill(panel, vec4(0.05f, 0.07f, 0.12f, 0.6f), 0, true);
+  GameObject* card = Panel(s, "Card", panel->transform(), {0.5f, 0.5f}, {0, 0}, {900, 640}, kPanelSolid, 36);
+  GameObject* figures = Node(s, "Figures", card->transform());
+  Rect(figures)->Stretch({380, 170}, {60, 130});
+  GameObject* captions = Node(s, "Captions", card->transform());
+  Rect(captions)->Stretch({60, 170}, {420, 130});
+  GameObject* head = Panel(s, "Header", card->transform(), {0.5f, 1}, {0, 0}, {900, 120}, kOrange, 36);
+  Label(s, "Title", head->transform(), "THE DAY IS OVER", 54, kWhite, UiTextAlign::MiddleCenter, true);
+  Label(s, "Heading", figures->transform(), "", 10, kInk)->gameObject()->SetActive(false);
+  const char* names[3] = {"Profit", "Purchases", "Sales"};
+  const char* words[3] = {"PROFIT", "SPENT ON STOCK", "SALES"};
+  for (int i = 0; i < 3; ++i) {
+    engine::Text* value = Label(s, names[i], figures->transform(), "$0.00", 48, i == 0 ? kGreenDark : kInk,
+                                UiTextAlign::MiddleRight, true);
+    Rect(value->gameObject())->Place({0.5f, 1}, {0, -100.f * i}, {460, 90});
+    engine::Text* word = Label(s, names[i], captions->transform(), words[i], 40, kInkSoft, UiTextAlign::MiddleLeft, true);
+    Rect(word->gameObject())->Place({0.5f, 1}, {0, -100.f * i}, {420, 90});
+  }
+  *next = PillButton(s, "NextDay", card->transform(), {0.5f, 0}, {0, 40}, {520, 120}, kGreen, "START THE NEXT DAY");
+  panel->SetActive(false);
+  return panel;
+}
+
 }  // namespace
 
 void BuildProgress(engine::Scene& s, const HudLayout& hud, const ShopLayout& shop, const PrefabSet& prefabs,
@@ -108,11 +136,19 @@ void BuildProgress(engine::Scene& s, const HudLayout& hud, const ShopLayout& sho
   clock->_toviController = controller;
   if (content) clock->shopOpenDuration = content->shopOpenDuration;
   auto* endDay = day->AddComponent<EndDayScript>();
+  const Ref<EndDayScript> e(endDay);
+  if (hud.canvas) {
+    engine::Button* next = nullptr;
+    endDay->endDayPanel = DayEndPanel(s, hud.canvas->transform(), &next);
+    next->onClick.AddListener([e] {
+      if (e) e->DayEndBtnPressed();
+    });
+  }
   if (hud.dayEnd) {
     endDay->dayEndButton = hud.dayEnd->gameObject();
-    const Ref<EndDayScript> e(endDay);
+    // The register's end-of-day step fills in the day's sums; until it does, they read $0.00.
     hud.dayEnd->onClick.AddListener([e] {
-      if (e) e->DayEndBtnPressed();
+      if (e) e->ShowDayEndPanel(0.f, 0.f, 0.f);
     });
   }
 

@@ -141,9 +141,20 @@ TEST_F(ProgressTest, TheEndOfDayButtonStartsDayTwo) {
   engine::Button* button = c->gameObject()->GetComponent<ToviUI>()->dayEnd.get();
   ASSERT_TRUE(button && button->gameObject()->activeInHierarchy());
 
+  // The button opens the evening's panel with the day's sums (the register's figures).
+  EndDayScript::instance->ShowDayEndPanel(12.5f, 40.f, 52.5f);
+  engine::GameObject* panel = EndDayScript::instance->endDayPanel.get();
+  ASSERT_TRUE(panel && panel->activeSelf());
+  engine::Transform* figures = panel->transform()->GetChild(0)->GetChild(0);
+  EXPECT_EQ(figures->GetChild(1)->gameObject()->GetComponent<engine::Text>()->text, "$12.50");
+  EXPECT_EQ(figures->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text, "$52.50");
+  panel->SetActive(false);
+  button->onClick.Invoke();
+  EXPECT_TRUE(panel->activeSelf());
+
   const uint64_t since = engine::Log::lastSeq();
   const int clicks = recorder->CountPlayed("click");
-  button->onClick.Invoke();
+  panel->transform()->Find("Card")->Find("NextDay")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
   EXPECT_EQ(recorder->CountPlayed("click"), clicks + 1);
   EXPECT_TRUE(engine::Log::Contains("Firebase Event Triggered : 2_DayStart", since));
   Frames(2);
