@@ -169,7 +169,10 @@ TEST_F(ProgressTest, QuittingDuringTheHoursKeepsTheDayAndAClosedShop) {
   StartPlayScene();
   TimeManager::instance->StartShop();
   Seconds(2);
+  // Whatever the day earned so far is in the save already.
+  ToviController::instance->gameObject()->GetComponent<ToviUI>()->CashReward("");
   ToviController* c = RestartPlayScene();
+  EXPECT_EQ(Store().GetFloat("CashValue"), 180.f);
   EXPECT_EQ(c->dayShop->text, "DAY 1");
   EXPECT_FALSE(TimeManager::instance->isTimerRunning);
   EXPECT_TRUE(engine::GameObject::FindObjectOfType<BooleanManager>(true)->IsClosed);
