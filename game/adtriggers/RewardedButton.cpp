@@ -23,9 +23,11 @@ void RewardedButton::OnEnable() {
 void RewardedButton::ShowRewardAd() {
   const engine::Ref<RewardedButton> me(this);
   if (AdsManager* ads = AdsManager::Instance.get())
-    ads->ShowRewardAd([me](const std::string& s) {
-      if (me) me->UnlockItem(s);
-    }, nullptr, nullptr, "RewardedUnlock");
+    ads->ShowRewardAd(
+        [me](const std::string& s) {
+          if (me) me->UnlockItem(s);
+        },
+        nullptr, nullptr, "RewardedUnlock");
 }
 
 void RewardedButton::UnlockItem(const std::string&) {

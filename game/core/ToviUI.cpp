@@ -11,18 +11,22 @@ void ToviUI::GetCashThroughAd() {
   engine::Log::Info("GetCashThroughAd");
   const engine::Ref<ToviUI> me(this);
   if (AdsManager* ads = AdsManager::Instance.get())
-    ads->ShowRewardAd([me](const std::string& s) {
-      if (me) me->CashReward(s);
-    }, nullptr, nullptr, "CashReward");
+    ads->ShowRewardAd(
+        [me](const std::string& s) {
+          if (me) me->CashReward(s);
+        },
+        nullptr, nullptr, "CashReward");
 }
 
 void ToviUI::GetEnergyThroughAd() {
   engine::Log::Info("GetEnergyThroughAd");
   const engine::Ref<ToviUI> me(this);
   if (AdsManager* ads = AdsManager::Instance.get())
-    ads->ShowRewardAd([me](const std::string& s) {
-      if (me) me->EnergyReward(s);
-    }, nullptr, nullptr, "EnergyReward");
+    ads->ShowRewardAd(
+        [me](const std::string& s) {
+          if (me) me->EnergyReward(s);
+        },
+        nullptr, nullptr, "EnergyReward");
 }
 
 void ToviUI::CashReward(const std::string&) {

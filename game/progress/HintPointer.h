@@ -17,7 +17,6 @@ class HintPointer : public engine::Behaviour {
   engine::Ref<engine::GameObject> instantiatedWayPointer;
   engine::Ref<engine::GameObject> pointedAt;
 
-
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

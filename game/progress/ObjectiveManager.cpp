@@ -49,9 +49,7 @@ void ObjectiveManager::Awake() {
 
 void ObjectiveManager::Start() { CheckLastObjectiveOn(); }
 
-int ObjectiveManager::GenericTarget() {
-  return static_cast<int>(std::lround(Store().GetFloat(kGenericTotal, 20.f)));
-}
+int ObjectiveManager::GenericTarget() { return static_cast<int>(std::lround(Store().GetFloat(kGenericTotal, 20.f))); }
 
 void ObjectiveManager::ShowGenericTotal() {
   // The goal label follows the target as it grows (22, 24, ...), not the 20 the screen was built with.
@@ -89,11 +87,20 @@ void ObjectiveManager::CheckLastObjectiveOn() {
     _currentObjectiveScreen = d.objectiveScreen;
     _currentObjectiveState = d.objectiveState;
     switch (d.objectiveState) {
-      case S::Perform4CheckOuts: Write(&ToviController::objectiveCheckouts4Text, Store().GetInt(kCount4)); break;
-      case S::Perform8CheckOuts: Write(&ToviController::objectiveCheckouts8Text, Store().GetInt(kCount8)); break;
-      case S::Perform12CheckOuts: Write(&ToviController::objectiveCheckouts12Text, Store().GetInt(kCount12)); break;
-      case S::Perform15CheckOuts: Write(&ToviController::objectiveCheckouts15Text, Store().GetInt(kCount15)); break;
-      default: break;
+      case S::Perform4CheckOuts:
+        Write(&ToviController::objectiveCheckouts4Text, Store().GetInt(kCount4));
+        break;
+      case S::Perform8CheckOuts:
+        Write(&ToviController::objectiveCheckouts8Text, Store().GetInt(kCount8));
+        break;
+      case S::Perform12CheckOuts:
+        Write(&ToviController::objectiveCheckouts12Text, Store().GetInt(kCount12));
+        break;
+      case S::Perform15CheckOuts:
+        Write(&ToviController::objectiveCheckouts15Text, Store().GetInt(kCount15));
+        break;
+      default:
+        break;
     }
     return;
   }

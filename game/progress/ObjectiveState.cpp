@@ -5,8 +5,8 @@
 
 std::string_view ObjectiveStateName(ObjectiveState state) {
   static constexpr std::string_view kNames[kObjectiveStateCount] = {
-      "Perform4CheckOuts",  "Buy2Products",     "Perform8CheckOuts",  "PurchaseNewProductLicense",
-      "Perform12CheckOuts", "PurchaseNewShelf", "Perform15CheckOuts", "PurchaseNewExpansion",
+      "Perform4CheckOuts",  "Buy2Products",           "Perform8CheckOuts",  "PurchaseNewProductLicense",
+      "Perform12CheckOuts", "PurchaseNewShelf",       "Perform15CheckOuts", "PurchaseNewExpansion",
       "BuyMoreProducts",    "PerformGenericCheckOuts"};
   const int i = static_cast<int>(state);
   return i >= 0 && i < kObjectiveStateCount ? kNames[i] : std::string_view();

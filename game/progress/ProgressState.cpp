@@ -13,23 +13,35 @@ namespace {
 
 const char* CounterKey(ObjectiveState s) {
   switch (s) {
-    case ObjectiveState::Perform4CheckOuts: return ObjectiveManager::kCount4;
-    case ObjectiveState::Perform8CheckOuts: return ObjectiveManager::kCount8;
-    case ObjectiveState::Perform12CheckOuts: return ObjectiveManager::kCount12;
-    case ObjectiveState::Perform15CheckOuts: return ObjectiveManager::kCount15;
-    case ObjectiveState::PerformGenericCheckOuts: return ObjectiveManager::kCountGeneric;
-    default: return nullptr;
+    case ObjectiveState::Perform4CheckOuts:
+      return ObjectiveManager::kCount4;
+    case ObjectiveState::Perform8CheckOuts:
+      return ObjectiveManager::kCount8;
+    case ObjectiveState::Perform12CheckOuts:
+      return ObjectiveManager::kCount12;
+    case ObjectiveState::Perform15CheckOuts:
+      return ObjectiveManager::kCount15;
+    case ObjectiveState::PerformGenericCheckOuts:
+      return ObjectiveManager::kCountGeneric;
+    default:
+      return nullptr;
   }
 }
 
 int Goal(ObjectiveState s) {
   switch (s) {
-    case ObjectiveState::Perform4CheckOuts: return 4;
-    case ObjectiveState::Perform8CheckOuts: return 8;
-    case ObjectiveState::Perform12CheckOuts: return 12;
-    case ObjectiveState::Perform15CheckOuts: return 15;
-    case ObjectiveState::PerformGenericCheckOuts: return ObjectiveManager::GenericTarget();
-    default: return 0;
+    case ObjectiveState::Perform4CheckOuts:
+      return 4;
+    case ObjectiveState::Perform8CheckOuts:
+      return 8;
+    case ObjectiveState::Perform12CheckOuts:
+      return 12;
+    case ObjectiveState::Perform15CheckOuts:
+      return 15;
+    case ObjectiveState::PerformGenericCheckOuts:
+      return ObjectiveManager::GenericTarget();
+    default:
+      return 0;
   }
 }
 

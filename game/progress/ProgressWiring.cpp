@@ -116,7 +116,8 @@ GameObject* DayEndPanel(engine::Scene& s, Transform* canvas, engine::Button** ne
     engine::Text* value = Label(s, names[i], figures->transform(), "$0.00", 48, i == 0 ? kGreenDark : kInk,
                                 UiTextAlign::MiddleRight, true);
     Rect(value->gameObject())->Place({0.5f, 1}, {0, -100.f * i}, {460, 90});
-    engine::Text* word = Label(s, names[i], captions->transform(), words[i], 40, kInkSoft, UiTextAlign::MiddleLeft, true);
+    engine::Text* word =
+        Label(s, names[i], captions->transform(), words[i], 40, kInkSoft, UiTextAlign::MiddleLeft, true);
     Rect(word->gameObject())->Place({0.5f, 1}, {0, -100.f * i}, {420, 90});
   }
   *next = PillButton(s, "NextDay", card->transform(), {0.5f, 0}, {0, 40}, {520, 120}, kGreen, "START THE NEXT DAY");

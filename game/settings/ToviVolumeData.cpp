@@ -29,9 +29,12 @@ void ToviVolumeData::Start() {
 
 void ToviVolumeData::TakeAction() {
   float next;
-  if (ModeTake == 0.f) next = 1.f;
-  else if (ModeTake == 1.f) next = 0.f;
-  else return;
+  if (ModeTake == 0.f)
+    next = 1.f;
+  else if (ModeTake == 1.f)
+    next = 0.f;
+  else
+    return;
   ToviBackend::SetVolume(next, Mode);
   ShowIcon(ToviBackend::GetVolume(Mode));
   ModeTake = next;

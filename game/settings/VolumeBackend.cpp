@@ -9,10 +9,14 @@ namespace {
 
 std::string_view VolumeKey(VolumeMode mode) {
   switch (mode) {
-    case VolumeMode::music: return "ToviMusic";
-    case VolumeMode::sound: return "ToviSound";
-    case VolumeMode::effect: return "ToviEffect";
-    default: return {};
+    case VolumeMode::music:
+      return "ToviMusic";
+    case VolumeMode::sound:
+      return "ToviSound";
+    case VolumeMode::effect:
+      return "ToviEffect";
+    default:
+      return {};
   }
 }
 
@@ -31,8 +35,10 @@ void ToviBackend::SetVolume(float Value, VolumeMode Mode) {
 void ToviBackend::ChangeSpriteModeFromFloat(const std::string& Active, const std::string& Inactive,
                                             engine::Image* Manager, float Value) {
   if (!Manager) return;
-  if (Value == 0.f) Manager->sprite = Inactive;
-  else if (Value == 1.f) Manager->sprite = Active;
+  if (Value == 0.f)
+    Manager->sprite = Inactive;
+  else if (Value == 1.f)
+    Manager->sprite = Active;
 }
 
 }  // namespace Tovimont

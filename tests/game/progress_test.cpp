@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/ToviUI.h"
-#include "game/player/ToviLinker.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/ToviLinker.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/HintPointer.h"
 #include "game/progress/ObjectiveManager.h"
@@ -63,9 +63,9 @@ TEST(ClockText, RunsFromNineToSixOverTheOpeningHours) {
   struct Case {
     float timer, duration;
     const char* text;
-  } cases[] = {{0, 720, "09:00 AM"},    {41, 720, "09:30 AM"},  {250, 720, "12:07 PM"}, {610, 720, "04:37 PM"},
+  } cases[] = {{0, 720, "09:00 AM"},      {41, 720, "09:30 AM"},  {250, 720, "12:07 PM"},   {610, 720, "04:37 PM"},
                {719.9f, 720, "05:59 PM"}, {720, 720, "06:00 PM"}, {20.5f, 360, "09:30 AM"}, {180, 360, "01:30 PM"},
-               {360, 360, "06:00 PM"},  {5, 0, "06:00 PM"}};
+               {360, 360, "06:00 PM"},    {5, 0, "06:00 PM"}};
   for (const Case& c : cases)
     EXPECT_EQ(TimeManager::ClockText(c.timer, c.duration), c.text) << c.timer << " of " << c.duration;
 }
@@ -87,9 +87,9 @@ TEST(ProgressContentFile, EveryFaultIsNamed) {
     {"step": "Dance", "title": "A", "text": "B"},
     {"step": "LookAround", "title": "A", "text": "B"}]})");
   EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
-  for (const char* part : {"shopOpenDuration", "tutorial[0].target", "unknown target \"moon\"",
-                           "tutorial[1].step", "unknown tutorial step \"Dance\"", "tutorial[2].step: step listed twice",
-                           "no hint for step EndDay"})
+  for (const char* part :
+       {"shopOpenDuration", "tutorial[0].target", "unknown target \"moon\"", "tutorial[1].step",
+        "unknown tutorial step \"Dance\"", "tutorial[2].step: step listed twice", "no hint for step EndDay"})
     EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
   EXPECT_EQ(game::ProgressContent::instance(), shipped);  // the loaded content stays
   write("{");
@@ -217,8 +217,8 @@ TEST_F(ProgressTest, TheRepeatingTargetIs22Then24) {
   SetTutorialFlag(TutorialState::FastDelivery, 1);
   Done({S::Perform4CheckOuts, S::Buy2Products, S::Perform8CheckOuts, S::PurchaseNewProductLicense,
         S::Perform12CheckOuts, S::PurchaseNewShelf, S::Perform15CheckOuts, S::PurchaseNewExpansion});
-  for (const char* k : {ObjectiveManager::kCount4, ObjectiveManager::kCount8, ObjectiveManager::kCount12,
-                        ObjectiveManager::kCount15})
+  for (const char* k :
+       {ObjectiveManager::kCount4, ObjectiveManager::kCount8, ObjectiveManager::kCount12, ObjectiveManager::kCount15})
     Store().SetInt(k, 15);
   ToviController* c = StartPlayScene();
   EXPECT_EQ(ShownObjectives(), std::vector<int>{8});
@@ -328,7 +328,11 @@ TEST_F(ProgressTest, TheHelpButtonShowsTheTwoBoardsInTurn) {
   Seconds(0.2);
   EXPECT_FALSE(Shown(ui->PanelTutorial0));
   EXPECT_TRUE(Shown(ui->PanelTutorial1));
-  ui->PanelTutorial1->transform()->Find("Card")->Find("CloseTutorial")->gameObject()->GetComponent<engine::Button>()
+  ui->PanelTutorial1->transform()
+      ->Find("Card")
+      ->Find("CloseTutorial")
+      ->gameObject()
+      ->GetComponent<engine::Button>()
       ->onClick.Invoke();
   EXPECT_FALSE(Shown(ui->PanelTutorial1));
 }
