@@ -135,6 +135,7 @@ ToviVolumeData* Toggle(engine::Scene& s, Transform* parent, const std::string& n
   Rect(t->gameObject())->Stretch({116, 0}, {16, 0});
   auto* b = g->AddComponent<engine::Button>();
   b->targetGraphic = g->GetComponent<engine::Image>();
+  b->targetGraphic->raycastTarget = true;
   auto* v = g->AddComponent<ToviVolumeData>();
   v->Mode = mode;
   return v;
