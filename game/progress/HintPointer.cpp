@@ -1,5 +1,7 @@
 #include "game/progress/HintPointer.h"
 
+#include "engine/core/Time.h"
+
 void HintPointer::OnEnable() {
   if (buttonMarker) buttonMarker->SetActive(true);
   Point();
@@ -7,8 +9,13 @@ void HintPointer::OnEnable() {
 
 void HintPointer::Update() {
   // A target that appears after the hint (the first delivery box) is picked up when it exists;
-  // one that went away (a box thrown out) drops its arrow.
-  if (!instantiatedWayPointer || !pointedAt) Point();
+  // one that went away (a box thrown out) drops its arrow. Looked for a few times a second, as
+  // finding it may search the scene.
+  if (instantiatedWayPointer && pointedAt) return;
+  sinceLastLook_ += engine::Time::deltaTime;
+  if (sinceLastLook_ < 0.25f) return;
+  sinceLastLook_ = 0.f;
+  Point();
 }
 
 void HintPointer::Point() {

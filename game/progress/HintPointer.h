@@ -31,4 +31,5 @@ class HintPointer : public engine::Behaviour {
 
  private:
   void Point();
+  float sinceLastLook_ = 0.f;
 };

@@ -19,6 +19,7 @@
 #include "game/progress/ProgressContent.h"
 #include "game/progress/TimeManager.h"
 #include "game/progress/TutorialManager.h"
+#include "game/stock/ToviBox.h"
 
 using gametest::GameTest;
 
@@ -299,6 +300,26 @@ TEST_F(ProgressTest, ARestartResumesAtTheFirstOpenStepWithItsPointers) {
   TutorialManager::instance->ShowTutorial(TutorialState::GoCashCounter);
   EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::GoCashCounter)});
   (void)c;
+}
+
+TEST_F(ProgressTest, TheArrowFindsATargetThatAppearsLater) {
+  SecondStart();
+  SetTutorialFlag(TutorialState::LookAround, 1);
+  SetTutorialFlag(TutorialState::MoveAround, 1);
+  StartPlayScene();
+  auto* pointer = Hint(TutorialState::PickedDeliveryItems)->GetComponent<HintPointer>();
+  ASSERT_TRUE(pointer->isActiveAndEnabled());
+  Frames(1);
+  EXPECT_FALSE(pointer->instantiatedWayPointer);  // no delivery yet
+  engine::GameObject* box = engine::GameObject::Create("Delivery");
+  box->AddComponent<ToviBox>();
+  ToviController::instance->spawnBoxRef = box;
+  Seconds(0.3);
+  ASSERT_TRUE(pointer->instantiatedWayPointer);
+  EXPECT_EQ(pointer->instantiatedWayPointer->transform()->parent(), box->transform());
+  engine::Destroy(box);
+  Seconds(0.3);
+  EXPECT_FALSE(pointer->instantiatedWayPointer);
 }
 
 TEST_F(ProgressTest, EveryStepHasAHintWithSomethingToPointAt) {
