@@ -1,7 +1,6 @@
 #include "game/settings/ToviAudio.h"
 
 #include "engine/core/Scene.h"
-#include "engine/ui/Button.h"
 #include "game/core/ToviBackend.h"
 
 using Tovimont::ToviBackend;
@@ -11,9 +10,15 @@ void ToviAudio::Start() {
   if (MusicBg) MusicBg->Play();
   const engine::Ref<engine::AudioSource> click = SoundClick;
   for (engine::Button* b : engine::GameObject::FindObjectsOfType<engine::Button>(true))
-    b->onClick.AddListener([click] {
+    clicks_.emplace_back(b, b->onClick.AddListener([click] {
       if (click) click->Play();
-    });
+    }));
+}
+
+void ToviAudio::OnDestroy() {
+  for (auto& [button, token] : clicks_)
+    if (button) button->onClick.RemoveListener(token);
+  clicks_.clear();
 }
 
 void ToviAudio::LateUpdate() {

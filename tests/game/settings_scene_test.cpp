@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviUI.h"
 #include "game/settings/FPSDisplay.h"
@@ -102,6 +103,17 @@ TEST_F(SettingsSceneTest, MusicFollowsItsSwitchTheNextFrame) {
   Tovimont::ToviBackend::SetVolume(1.f, Tovimont::VolumeMode::music);
   Frames(1);
   EXPECT_EQ(bg->volume, 1.f);
+}
+
+TEST_F(SettingsSceneTest, ButtonsThatOutliveTheSceneDoNotCollectClickHandlers) {
+  StartPlayScene();
+  AdsManager* ads = AdsManager::Instance.get();
+  ASSERT_TRUE(ads);
+  engine::Button* kept = ads->gameObject()->GetComponentInChildren<engine::Button>(true);
+  ASSERT_TRUE(kept) << "the advertising panels have buttons";
+  const std::size_t handlers = kept->onClick.listenerCount();
+  for (int day = 0; day < 3; ++day) RestartPlayScene();
+  EXPECT_EQ(kept->onClick.listenerCount(), handlers);
 }
 
 TEST_F(SettingsSceneTest, EveryNamedSoundAndTheVariants) {
