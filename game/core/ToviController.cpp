@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/Scene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/NumberText.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/prefs/NumberText.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -33,10 +33,10 @@
 #include "game/player/ToviReference.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
-#include "game/scenes/Prefabs.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
 
 using Tovimont::DataType;
@@ -208,8 +208,7 @@ void ToviController::Start() {
   engine::RenderSettings::renderScale = ToviBackend::GetValueFromFloat(ToviRef::ValueResolution) + 0.5f;
   const int fastDelivery = TutorialFlag(TutorialState::FastDelivery);
   SetActive(notificationCanvas, fastDelivery != 0);
-  const bool shortcuts =
-      fastDelivery == 1 || engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1) >= 2;
+  const bool shortcuts = fastDelivery == 1 || engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1) >= 2;
   SetActive(plusBtnCash, shortcuts);
   SetActive(plusBtnEnergy, shortcuts);
 }
@@ -467,7 +466,8 @@ void ToviController::ChangeSliderValue(float changeAmount) {
 
 void ToviController::AddDataObject(std::string_view ID) {
   const std::string save = ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay);
-  if (auto next = worldsave::AddRecord(save, ID)) ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
+  if (auto next = worldsave::AddRecord(save, ID))
+    ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
 }
 
 void ToviController::SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon,
@@ -607,7 +607,8 @@ void ToviController::LoadAllData() {
         }
         if (engine::Transform* canvas = boxObject->transform()->Find("Canvas"))
           if (canvas->childCount() > 0)
-            if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = p->ImageIcon;
+            if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>())
+              img->sprite = p->ImageIcon;
       }
       if (boxObject) {
         Place(boxObject, pos, euler);
@@ -680,7 +681,8 @@ void ToviController::ActivateInventory(ToviBox* box, bool Status) {
 void ToviController::PickUpPressed(engine::Ref<ToviBox> box) {
   if (TutorialFlag(TutorialState::PickedDeliveryItems) == 0) {
     SetTutorialFlag(TutorialState::PickedDeliveryItems, 1);
-    if (TutorialManager* tutorial = TutorialManager::instance.get()) tutorial->ShowTutorial(TutorialState::PutInToShelf);
+    if (TutorialManager* tutorial = TutorialManager::instance.get())
+      tutorial->ShowTutorial(TutorialState::PutInToShelf);
   }
   AnalyticsManager::TriggerFirebaseEvent("PickUpItemsBox");
   if (!box) return;

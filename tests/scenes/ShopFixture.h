@@ -8,7 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/Prefabs.h"
+#include "game/stock/StockBuilder.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
 

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/Prefabs.h"
+#include "game/stock/StockBuilder.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
 
