@@ -39,11 +39,11 @@ Text* AddText(GameObject* g, const std::string& text, float size, UiTextAlign al
 
 Button* AddButton(const char* name, GameObject* parent, glm::vec2 centre, glm::vec2 size, const std::string& label,
                   glm::vec4 color) {
-  Button* b = MakeButton(*parent->scene(), name, parent->transform(), kCenter, centre, size, color, 14.f, label, 38.f);
+  Text* t = nullptr;
+  Button* b =
+      MakeButton(*parent->scene(), name, parent->transform(), kCenter, centre, size, color, 14.f, label, 38.f, &t);
   b->targetGraphic = nullptr;  // the dialogue's buttons keep their colour when disabled
-  GameObject* l = b->gameObject()->transform()->GetChild(0)->gameObject();
-  l->name = "Text";
-  Text* t = l->GetComponent<Text>();
+  t->gameObject()->name = "Text";
   t->raycastTarget = false;
   t->wrap = true;
   return b;

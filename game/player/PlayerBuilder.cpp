@@ -81,10 +81,11 @@ ActionButtonsLayout BuildActionButtons(Scene& s, Transform* hud) {
   ActionButtonsLayout h;
   // Box prompt, bottom centre: name and icon of the box looked at.
   {
-    h.DataPrompt = PillButton(s, "DataPrompt", hud, kBottom, {196, 230}, {440, 112}, vec4(vec3(c.ink), 0.86f), "");
+    Text* name = nullptr;
+    h.DataPrompt =
+        PillButton(s, "DataPrompt", hud, kBottom, {196, 230}, {440, 112}, vec4(vec3(c.ink), 0.86f), "", &name);
     GameObject* dp = h.DataPrompt->gameObject();
-    // Child 0: the product name (replace the default label); child 1: the icon.
-    Text* name = dp->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
+    // Child 0: the product name (the restyled label); child 1: the icon.
     name->color = c.white;
     name->fontSize = 40;
     name->alignment = UiTextAlign::MiddleLeft;
@@ -101,11 +102,13 @@ ActionButtonsLayout BuildActionButtons(Scene& s, Transform* hud) {
   h.LeaveCash =
       PillButton(s, "LeaveCash", hud, kBottomRight, Corner(470, 530, 280, 96), {280, 96}, c.red, caption("LeaveCash"));
   h.PickUp = RoundButton(s, "PickUp", hud, kBottomRight, Corner(390, 110, 160), 160, c.orange, caption("PickUp"), 32);
-  h.DropBtn = RoundButton(s, "DropBtn", hud, kBottomRight, Corner(390, 110, 160), 160, c.red, caption("DropBtn"), 36);
+  Text* dropLabel = nullptr;
+  h.DropBtn = RoundButton(s, "DropBtn", hud, kBottomRight, Corner(390, 110, 160), 160, c.red, caption("DropBtn"), 36,
+                          &dropLabel);
   {
     // Child 1: an arrow glyph under the label; 2: hint marker; 3: lock overlay.
     Transform* t = h.DropBtn->gameObject()->transform();
-    Rect(t->GetChild(0)->gameObject())->anchoredPosition = {0, 18};
+    Rect(dropLabel->gameObject())->anchoredPosition = {0, 18};
     Text* arrow = Label(s, "Icon", t, "V", 34, c.white, UiTextAlign::MiddleCenter, true);
     Rect(arrow->gameObject())->Place(kCenter, {0, -30}, {80, 40});
     HintMarker(s, t, {0, 0});

@@ -167,19 +167,22 @@ engine::Text* Label(Scene& s, std::string name, Transform* parent, std::string t
 engine::Text* PlacedLabel(Scene& s, std::string name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                           glm::vec2 size, std::string text, float fontSize, glm::vec4 colour, bool bold = true,
                           engine::UiTextAlign align = engine::UiTextAlign::MiddleCenter);
-// Buttons: an Image with the Button on it, child 0 its white bold label.
+// Buttons: an Image with the Button on it, child 0 its white bold label (also in `labelOut`).
 engine::Button* MakeButton(Scene& s, std::string name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                           glm::vec2 size, glm::vec4 colour, float rounding, std::string label, float fontSize);
+                           glm::vec2 size, glm::vec4 colour, float rounding, std::string label, float fontSize,
+                           engine::Text** labelOut = nullptr);
 engine::Button* RoundButton(Scene& s, std::string name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                            float diameter, glm::vec4 colour, std::string label, float fontSize);
+                            float diameter, glm::vec4 colour, std::string label, float fontSize,
+                            engine::Text** labelOut = nullptr);
 engine::Button* PillButton(Scene& s, std::string name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                           glm::vec2 size, glm::vec4 colour, std::string label);
+                           glm::vec2 size, glm::vec4 colour, std::string label, engine::Text** labelOut = nullptr);
 // A full-screen dimmed screen with a centred card under a coloured header; returns the card.
 GameObject* ModalScreen(Scene& s, const std::string& name, Transform* parent, glm::vec2 cardSize, glm::vec4 headColour,
                         const std::string& title, GameObject** screenOut);
-// A titled frame over the whole screen with a close button at the top right (inactive).
+// A titled frame over the whole screen with a close button at the top right (inactive); the
+// frame itself, where the panel's contents go, in `frameOut`.
 GameObject* FramePanel(Scene& s, const std::string& name, Transform* parent, const std::string& title, glm::vec4 accent,
-                       engine::Button** close);
+                       engine::Button** close, GameObject** frameOut = nullptr);
 // A line of text across a card, `y` below its top.
 engine::Text* CardLine(Scene& s, Transform* parent, const std::string& name, const std::string& text, float y,
                        float size, glm::vec4 colour, bool bold = false);

@@ -98,26 +98,28 @@ Text* PlacedLabel(Scene& s, std::string name, Transform* parent, vec2 anchor, ve
 }
 
 Button* MakeButton(Scene& s, std::string name, Transform* parent, vec2 anchor, vec2 pos, vec2 size, vec4 colour,
-                   float rounding, std::string label, float fontSize) {
+                   float rounding, std::string label, float fontSize, Text** labelOut) {
   GameObject* g = Node(s, std::move(name), parent);
   Rect(g)->Place(anchor, pos, size);
   Image* im = Fill(g, colour, rounding, true);
   Button* b = g->AddComponent<Button>();
   b->targetGraphic = im;
-  Label(s, "Label", g->transform(), std::move(label), fontSize, Colours().white, UiTextAlign::MiddleCenter, true);
+  Text* t =
+      Label(s, "Label", g->transform(), std::move(label), fontSize, Colours().white, UiTextAlign::MiddleCenter, true);
+  if (labelOut) *labelOut = t;
   return b;
 }
 
 Button* RoundButton(Scene& s, std::string name, Transform* parent, vec2 anchor, vec2 pos, float diameter, vec4 colour,
-                    std::string label, float fontSize) {
+                    std::string label, float fontSize, Text** labelOut) {
   return MakeButton(s, std::move(name), parent, anchor, pos, {diameter, diameter}, colour, diameter / 2,
-                    std::move(label), fontSize);
+                    std::move(label), fontSize, labelOut);
 }
 
 Button* PillButton(Scene& s, std::string name, Transform* parent, vec2 anchor, vec2 pos, vec2 size, vec4 colour,
-                   std::string label) {
-  return MakeButton(s, std::move(name), parent, anchor, pos, size, colour, size.y / 2, std::move(label),
-                    size.y * 0.42f);
+                   std::string label, Text** labelOut) {
+  return MakeButton(s, std::move(name), parent, anchor, pos, size, colour, size.y / 2, std::move(label), size.y * 0.42f,
+                    labelOut);
 }
 
 GameObject* ModalScreen(Scene& s, const std::string& name, Transform* parent, vec2 cardSize, vec4 headColour,
@@ -132,7 +134,7 @@ GameObject* ModalScreen(Scene& s, const std::string& name, Transform* parent, ve
 }
 
 GameObject* FramePanel(Scene& s, const std::string& name, Transform* parent, const std::string& title, vec4 accent,
-                       Button** close) {
+                       Button** close, GameObject** frameOut) {
   const Palette& c = Colours();
   GameObject* panel = Cover(s, name, parent, vec4(vec3(c.shade), 0.5f), true);
   GameObject* frame = Node(s, "Frame", panel->transform());
@@ -143,6 +145,7 @@ GameObject* FramePanel(Scene& s, const std::string& name, Transform* parent, con
   Rect(bar)->anchorMax = {1, 1};
   Label(s, "Title", bar->transform(), title, 56, c.white, UiTextAlign::MiddleCenter, true);
   if (close) *close = RoundButton(s, "Close", bar->transform(), kRight, {-20, 0}, 92, c.red, "X", 48);
+  if (frameOut) *frameOut = frame;
   panel->SetActive(false);
   return panel;
 }

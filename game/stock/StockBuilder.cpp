@@ -505,10 +505,11 @@ PricePanelLayout BuildPricePanel(Scene& s, Transform* canvas) {
   using namespace uikit;
   const Palette& c = Colours();
   PricePanelLayout L;
-  L.PanelPrices = FramePanel(s, "PanelPrices", canvas, Look().Text("pricePanelTitle"), c.gold, &L.pricesCloseButton);
+  GameObject* frame = nullptr;
+  L.PanelPrices =
+      FramePanel(s, "PanelPrices", canvas, Look().Text("pricePanelTitle"), c.gold, &L.pricesCloseButton, &frame);
   // What confirming a price costs in energy.
-  GameObject* cost =
-      Panel(s, "EnergyCost", L.PanelPrices->transform()->GetChild(0), kBottom, {0, 40}, {320, 84}, c.panel, 42);
+  GameObject* cost = Panel(s, "EnergyCost", frame->transform(), kBottom, {0, 40}, {320, 84}, c.panel, 42);
   GameObject* badge = Panel(s, "Badge", cost->transform(), kLeft, {8, 0}, {68, 68}, c.blue, 34);
   Label(s, "Glyph", badge->transform(), "E", 40, c.white, engine::UiTextAlign::MiddleCenter, true);
   L.EnergyOfPrice = Label(s, "EnergyOfPrice", cost->transform(), "1", 44, c.ink, engine::UiTextAlign::MiddleLeft, true);
