@@ -23,18 +23,14 @@ GameObject* At(const char* name, GameObject* parent, glm::vec2 centre, glm::vec2
   return g;
 }
 
-// Wrapped text that lets presses through to what lies under it.
-Text* AddText(GameObject* g, const std::string& text, float size, UiTextAlign align, glm::vec4 color) {
-  auto* t = g->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->alignment = align;
-  t->color = color;
+// Wrapped text centred at `centre` that lets presses through to what lies under it.
+Text* Words(const char* name, GameObject* parent, glm::vec2 centre, glm::vec2 size, const std::string& text,
+            float fontSize, bool bold = false) {
+  Text* t = PlacedLabel(*parent->scene(), name, parent->transform(), kCenter, centre, size, text, fontSize,
+                        Colours().dialogInk, bold);
+  t->wrap = true;
   t->raycastTarget = false;
   return t;
-}
-Text* AddText(GameObject* g, const std::string& text, float size, UiTextAlign align) {
-  return AddText(g, text, size, align, Colours().dialogInk);
 }
 
 Button* AddButton(const char* name, GameObject* parent, glm::vec2 centre, glm::vec2 size, const std::string& label,
@@ -65,13 +61,10 @@ GameObject* Backdrop(const char* name, Transform* parent, glm::vec2 cardSize, Ga
 GameObject* BuildConsentDialogue(Transform* parent) {
   GameObject* card = nullptr;
   GameObject* root = Backdrop("ConsentDialogueTemplate", parent, {1100.f, 720.f}, card);
-  AddText(At("Title", card, {0.f, 270.f}, {1000.f, 80.f}), "Before you start", 56.f, UiTextAlign::MiddleCenter)->bold =
-      true;
-  AddText(At("Body", card, {0.f, 160.f}, {960.f, 120.f}),
-          "Tovi Mart shows ads to stay free. Tell us your age and accept to continue.", 36.f,
-          UiTextAlign::MiddleCenter);
-  Text* age =
-      AddText(At("AgeCounter", card, {0.f, 50.f}, {600.f, 70.f}), "0 Year(s) old", 44.f, UiTextAlign::MiddleCenter);
+  Words("Title", card, {0.f, 270.f}, {1000.f, 80.f}, "Before you start", 56.f, true);
+  Words("Body", card, {0.f, 160.f}, {960.f, 120.f},
+        "Tovi Mart shows ads to stay free. Tell us your age and accept to continue.", 36.f);
+  Text* age = Words("AgeCounter", card, {0.f, 50.f}, {600.f, 70.f}, "0 Year(s) old", 44.f);
 
   GameObject* track = At("AgeSlider", card, {0.f, -40.f}, {800.f, 40.f});
   auto* trackImg = track->AddComponent<Image>();
@@ -117,26 +110,25 @@ GameObject* BuildConsentDialogue(Transform* parent) {
 }
 
 GameObject* BuildNoRewardAdPanel(Transform* parent) {
-  GameObject* root = Node(*parent->gameObject()->scene(), "NoRewardAdPanelTemplate", parent);
+  Scene& s = *parent->gameObject()->scene();
+  GameObject* root = Node(s, "NoRewardAdPanelTemplate", parent);
   root->SetActive(false);
-  Rect(root)->Place({0.5f, 0.5f}, {0.f, 0.f}, {900.f, 200.f});
-  auto* img = root->AddComponent<Image>();
-  img->color = {0.12f, 0.12f, 0.15f, 0.92f};
-  img->rounding = 24.f;
-  GameObject* label = Node(*parent->gameObject()->scene(), "Text", root->transform());
-  Rect(label)->Stretch({30.f, 20.f}, {30.f, 20.f});
-  AddText(label, "No video available right now.\nPlease try again in a moment.", 40.f, UiTextAlign::MiddleCenter,
-          glm::vec4(1.f));
+  Rect(root)->Place(kCenter, {0.f, 0.f}, {900.f, 200.f});
+  Fill(root, {0.12f, 0.12f, 0.15f, 0.92f}, 24.f, true);
+  Text* t = Label(s, "Text", root->transform(), "No video available right now.\nPlease try again in a moment.", 40.f,
+                  Colours().white);
+  Rect(t->gameObject())->Stretch({30.f, 20.f}, {30.f, 20.f});
+  t->wrap = true;
+  t->raycastTarget = false;
   return root;
 }
 
 GameObject* BuildInternetConnectivityPanel(Transform* parent) {
   GameObject* card = nullptr;
   GameObject* root = Backdrop("InternetConnectivityPanelTemplate", parent, {1000.f, 460.f}, card);
-  AddText(At("Title", card, {0.f, 140.f}, {900.f, 80.f}), "No internet connection", 54.f, UiTextAlign::MiddleCenter)
-      ->bold = true;
-  AddText(At("Body", card, {0.f, 30.f}, {880.f, 120.f}),
-          "Some features need a connection. Check your network and come back.", 36.f, UiTextAlign::MiddleCenter);
+  Words("Title", card, {0.f, 140.f}, {900.f, 80.f}, "No internet connection", 54.f, true);
+  Words("Body", card, {0.f, 30.f}, {880.f, 120.f}, "Some features need a connection. Check your network and come back.",
+        36.f);
   AddButton("OkButton", card, {0.f, -140.f}, {320.f, 100.f}, "OK", Colours().dialogGreen);
   return root;
 }

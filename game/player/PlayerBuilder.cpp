@@ -95,16 +95,19 @@ ActionButtonsLayout BuildActionButtons(Scene& s, Transform* hud) {
     dp->SetActive(false);
   }
 
-  // Right thumb.
-  h.BtnInteract =
-      RoundButton(s, "BtnInteract", hud, kBottomRight, Corner(150, 150, 220), 220, c.green, caption("BtnInteract"), 52);
+  // Right thumb: a round button whose centre lies `dx` left of and `dy` above the corner.
+  auto thumb = [&](const char* name, float dx, float dy, float diameter, vec4 colour, float fontSize,
+                   Text** label = nullptr) {
+    return RoundButton(s, name, hud, kBottomRight, Corner(dx, dy, diameter), diameter, colour, caption(name), fontSize,
+                       label);
+  };
+  h.BtnInteract = thumb("BtnInteract", 150, 150, 220, c.green, 52);
   HintMarker(s, h.BtnInteract->gameObject()->transform(), {0, 0});
   h.LeaveCash =
       PillButton(s, "LeaveCash", hud, kBottomRight, Corner(470, 530, 280, 96), {280, 96}, c.red, caption("LeaveCash"));
-  h.PickUp = RoundButton(s, "PickUp", hud, kBottomRight, Corner(390, 110, 160), 160, c.orange, caption("PickUp"), 32);
+  h.PickUp = thumb("PickUp", 390, 110, 160, c.orange, 32);
   Text* dropLabel = nullptr;
-  h.DropBtn = RoundButton(s, "DropBtn", hud, kBottomRight, Corner(390, 110, 160), 160, c.red, caption("DropBtn"), 36,
-                          &dropLabel);
+  h.DropBtn = thumb("DropBtn", 390, 110, 160, c.red, 36, &dropLabel);
   {
     // Child 1: an arrow glyph under the label; 2: hint marker; 3: lock overlay.
     Transform* t = h.DropBtn->gameObject()->transform();
@@ -114,27 +117,18 @@ ActionButtonsLayout BuildActionButtons(Scene& s, Transform* hud) {
     HintMarker(s, t, {0, 0});
     LockOverlay(s, t, 170);
   }
-  h.FillShelfBtn = RoundButton(s, "FillShelfBtn", hud, kBottomRight, Corner(160, 390, 160), 160, c.blue,
-                               caption("FillShelfBtn"), 40);
+  h.FillShelfBtn = thumb("FillShelfBtn", 160, 390, 160, c.blue, 40);
   HintMarker(s, h.FillShelfBtn->gameObject()->transform(), {0, 0});
-  h.UnpackItem =
-      RoundButton(s, "UnpackItem", hud, kBottomRight, Corner(400, 330, 150), 150, c.orange, caption("UnpackItem"), 30);
-  h.MoveBtn =
-      RoundButton(s, "MoveBtn", hud, kBottomRight, Corner(590, 110, 150), 150, c.purple, caption("MoveBtn"), 36);
-  h.ChangePriceBtn = RoundButton(s, "ChangePriceBtn", hud, kBottomRight, Corner(160, 390, 160), 160, c.gold,
-                                 caption("ChangePriceBtn"), 36);
+  h.UnpackItem = thumb("UnpackItem", 400, 330, 150, c.orange, 30);
+  h.MoveBtn = thumb("MoveBtn", 590, 110, 150, c.purple, 36);
+  h.ChangePriceBtn = thumb("ChangePriceBtn", 160, 390, 160, c.gold, 36);
   HintMarker(s, h.ChangePriceBtn->gameObject()->transform(), {0, 0});
-  h.PlaceBtn =
-      RoundButton(s, "PlaceBtn", hud, kBottomRight, Corner(390, 110, 160), 160, c.green, caption("PlaceBtn"), 36);
-  h.RotateLeft =
-      RoundButton(s, "RotateLeft", hud, kBottomRight, Corner(590, 110, 150), 150, c.blue, caption("RotateLeft"), 30);
-  h.RotateRight =
-      RoundButton(s, "RotateRight", hud, kBottomRight, Corner(160, 390, 160), 160, c.blue, caption("RotateRight"), 30);
+  h.PlaceBtn = thumb("PlaceBtn", 390, 110, 160, c.green, 36);
+  h.RotateLeft = thumb("RotateLeft", 590, 110, 150, c.blue, 30);
+  h.RotateRight = thumb("RotateRight", 160, 390, 160, c.blue, 30);
   // Eraser and empty hand, a pair on the right edge.
-  h.EmptyHand =
-      RoundButton(s, "EmptyHand", hud, kBottomRight, Corner(210, 620, 110), 110, c.teal, caption("EmptyHand"), 26);
-  h.ActiveEraser =
-      RoundButton(s, "ActiveEraser", hud, kBottomRight, Corner(80, 620, 110), 110, c.pink, caption("ActiveEraser"), 24);
+  h.EmptyHand = thumb("EmptyHand", 210, 620, 110, c.teal, 26);
+  h.ActiveEraser = thumb("ActiveEraser", 80, 620, 110, c.pink, 24);
   for (Button* b : {h.BtnInteract, h.LeaveCash, h.PickUp, h.DropBtn, h.FillShelfBtn, h.UnpackItem, h.MoveBtn,
                     h.ChangePriceBtn, h.PlaceBtn, h.RotateLeft, h.RotateRight})
     b->gameObject()->SetActive(false);

@@ -128,25 +128,18 @@ bool ReadColour(DataReader& r, const DataValue& v, const std::string& path, glm:
   return false;
 }
 
-glm::vec3 Vec3(DataReader& r, const DataValue& obj, const char* key, const std::string& path) {
-  glm::vec3 p(0.f);
+template <int N>
+glm::vec<N, float> Point(DataReader& r, const DataValue& obj, const char* key, const std::string& path) {
+  glm::vec<N, float> p(0.f);
   const std::string at = DataReader::Join(path, key);
   if (const DataValue* v = obj.Find(key))
-    ReadFloats(r, *v, at, 3, &p.x);
+    ReadFloats(r, *v, at, N, &p.x);
   else
     r.Error(at, "missing");
   return p;
 }
-
-glm::vec2 Vec2(DataReader& r, const DataValue& obj, const char* key, const std::string& path) {
-  glm::vec2 p(0.f);
-  const std::string at = DataReader::Join(path, key);
-  if (const DataValue* v = obj.Find(key))
-    ReadFloats(r, *v, at, 2, &p.x);
-  else
-    r.Error(at, "missing");
-  return p;
-}
+constexpr auto Vec3 = Point<3>;
+constexpr auto Vec2 = Point<2>;
 
 // Four points, one a row.
 std::array<glm::vec3, 4> Rows(DataReader& r, const DataValue& obj, const char* key, const std::string& path) {
@@ -300,18 +293,10 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
 }
 
 bool SceneLook::Load(const std::string& contentDir, std::string* error) {
-  const std::string base = contentDir.empty() || contentDir.back() == '/' ? contentDir : contentDir + "/";
-  DataReader r(base + "scene.json");
-  auto doc = r.LoadFile(r.source());
-  std::optional<SceneLook> look;
-  if (doc) look = Read(*doc, r);
-  if (!look) {
-    if (error) *error = r.ErrorText();
-    return false;
-  }
-  LookSlot() = std::make_unique<SceneLook>(std::move(*look));
-  SetColours(LookSlot()->palette);
-  return true;
+  return LoadContentFile<SceneLook>(contentDir, "scene.json", error, [](SceneLook look) {
+    LookSlot() = std::make_unique<SceneLook>(std::move(look));
+    SetColours(LookSlot()->palette);
+  });
 }
 
 const SceneLook* SceneLook::instance() { return LookSlot().get(); }

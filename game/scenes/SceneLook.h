@@ -63,6 +63,23 @@ struct SceneLook {
 // `reader`) otherwise. Shared by the content readers of the scene.
 bool ReadFloats(engine::DataReader& reader, const engine::DataValue& v, const std::string& path, int n, float* out);
 
+// Loads <contentDir>/<file> and reads it with T::Read; the result goes to `keep`. False, with every
+// problem of the file in `error` (one a line, naming file and field), when it cannot be used.
+template <class T, class Keep>
+bool LoadContentFile(const std::string& contentDir, const char* file, std::string* error, Keep keep) {
+  const std::string base = contentDir.empty() || contentDir.back() == '/' ? contentDir : contentDir + "/";
+  engine::DataReader r(base + file);
+  auto doc = r.LoadFile(r.source());
+  std::optional<T> value;
+  if (doc) value = T::Read(*doc, r);
+  if (!value) {
+    if (error) *error = r.ErrorText();
+    return false;
+  }
+  keep(std::move(*value));
+  return true;
+}
+
 // The loaded look (an empty one, with the shipped palette, before the content is read).
 const SceneLook& Look();
 

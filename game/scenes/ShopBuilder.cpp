@@ -268,17 +268,8 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
 }
 
 bool ShopPlan::Load(const std::string& contentDir, std::string* error) {
-  const std::string base = contentDir.empty() || contentDir.back() == '/' ? contentDir : contentDir + "/";
-  DataReader r(base + "shop.json");
-  auto doc = r.LoadFile(r.source());
-  std::optional<ShopPlan> plan;
-  if (doc) plan = Read(*doc, r);
-  if (!plan) {
-    if (error) *error = r.ErrorText();
-    return false;
-  }
-  PlanSlot() = std::make_unique<ShopPlan>(std::move(*plan));
-  return true;
+  return LoadContentFile<ShopPlan>(contentDir, "shop.json", error,
+                                   [](ShopPlan plan) { PlanSlot() = std::make_unique<ShopPlan>(std::move(plan)); });
 }
 
 const ShopPlan* ShopPlan::instance() { return PlanSlot().get(); }

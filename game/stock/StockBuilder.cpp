@@ -228,16 +228,22 @@ void Tape(Scene& s, Transform* t, vec3 size) {
   Part(s, "Tape", t, "box", {0, size.y * 0.5f + 0.002f, 0}, {0.07f, 0.006f, size.z + 0.004f}, Colours().tape);
 }
 
-// A small box: open-top body with two flaps on hinges and eight slots on its floor.
-BoxTemplate BuildSmallBox(Scene& s, Transform* parent) {
+// A delivery box's root: its volume and body, and the empty "Model" its look goes under.
+BoxTemplate BoxBody(Scene& s, Transform* parent, std::string name, vec3 size, float mass) {
   BoxTemplate b;
-  const vec3 size{0.62f, 0.36f, 0.44f};
-  b.root = Group(s, "Interactive Box", parent);
+  b.root = Group(s, std::move(name), parent);
   Volume(b.root, {0, 0, 0}, size);
   auto* body = b.root->AddComponent<engine::Rigidbody>();
-  body->mass = 2.f;
+  body->mass = mass;
   body->angularDrag = 0.3f;
   b.model = Group(s, "Model", b.root->transform());
+  return b;
+}
+
+// A small box: open-top body with two flaps on hinges and eight slots on its floor.
+BoxTemplate BuildSmallBox(Scene& s, Transform* parent) {
+  const vec3 size{0.62f, 0.36f, 0.44f};
+  BoxTemplate b = BoxBody(s, parent, "Interactive Box", size, 2.f);
   Transform* m = b.model->transform();
   const float w = 0.015f;
   auto card = [&](const std::string& n, vec3 pos, vec3 sz, float shade) {
@@ -292,14 +298,8 @@ BoxTemplate BuildSmallBox(Scene& s, Transform* parent) {
 }
 
 BoxTemplate BuildBigBox(Scene& s, Transform* parent) {
-  BoxTemplate b;
   const vec3 size{1.15f, 1.0f, 0.78f};
-  b.root = Group(s, "BigBox", parent);
-  Volume(b.root, {0, 0, 0}, size);
-  auto* body = b.root->AddComponent<engine::Rigidbody>();
-  body->mass = 6.f;
-  body->angularDrag = 0.3f;
-  b.model = Group(s, "Model", b.root->transform());
+  BoxTemplate b = BoxBody(s, parent, "BigBox", size, 6.f);
   Transform* m = b.model->transform();
   MeshRenderer* shell = Part(s, "Shell", m, "box", {0, 0, 0}, size, Colours().cardboard);
   shell->material.mainTexture = "kit/cardboard";
