@@ -141,6 +141,16 @@ glm::vec<N, float> Point(DataReader& r, const DataValue& obj, const char* key, c
 constexpr auto Vec3 = Point<3>;
 constexpr auto Vec2 = Point<2>;
 
+// A box written {"center": [x, y, z], "size": [x, y, z]}.
+void BoxAt(DataReader& r, const DataValue& obj, const char* key, const std::string& path, glm::vec3* center,
+           glm::vec3* size) {
+  const DataValue& v = r.Object(obj, key, path);
+  if (!v.IsObject()) return;
+  const std::string at = DataReader::Join(path, key);
+  *center = Vec3(r, v, "center", at);
+  *size = Vec3(r, v, "size", at);
+}
+
 // Four points, one a row.
 std::array<glm::vec3, 4> Rows(DataReader& r, const DataValue& obj, const char* key, const std::string& path) {
   std::array<glm::vec3, 4> out{};
@@ -164,22 +174,12 @@ FurnitureShape ReadShape(DataReader& r, const DataValue& furniture, const char* 
   for (int i = 0; i < 3; ++i)
     if (f.size[i] <= 0.f) r.Error(DataReader::Join(path, "size"), "every measure must be above 0");
   f.bottom = static_cast<float>(r.Number(v, "bottom", path));
-  const std::string vol = DataReader::Join(path, "volume");
-  const DataValue& volume = r.Object(v, "volume", path);
-  if (volume.IsObject()) {
-    f.volumeCenter = Vec3(r, volume, "center", vol);
-    f.volumeSize = Vec3(r, volume, "size", vol);
-  }
+  BoxAt(r, v, "volume", path, &f.volumeCenter, &f.volumeSize);
   f.slotsPerRow = r.Int(v, "slots", path);
   if (v.Has("slots")) r.CheckRange(f.slotsPerRow, 1, 12, DataReader::Join(path, "slots"));
   f.slotSpan = static_cast<float>(r.Number(v, "slotSpan", path));
   f.slotsAt = Vec3(r, v, "slotsAt", path);
-  const std::string trig = DataReader::Join(path, "trigger");
-  const DataValue& trigger = r.Object(v, "trigger", path);
-  if (trigger.IsObject()) {
-    f.triggerCenter = Vec3(r, trigger, "center", trig);
-    f.triggerSize = Vec3(r, trigger, "size", trig);
-  }
+  BoxAt(r, v, "trigger", path, &f.triggerCenter, &f.triggerSize);
   f.rows = Rows(r, v, "rows", path);
   f.priceTags = Rows(r, v, "priceTags", path);
   const std::string head = DataReader::Join(path, "header");
