@@ -21,6 +21,7 @@
 #include "game/computer/ExpansionBuilder.h"
 #include "game/customers/CheckoutBuilder.h"
 #include "game/scenes/SceneLook.h"
+#include "game/settings/GameSounds.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
 
@@ -826,6 +827,7 @@ class Builder {
 }  // namespace
 
 ShopLayout BuildShop(Scene& scene, const ShopPlan& plan, const PrefabSet* prefabs) {
+  DefineGameSounds();  // the shop's sources play the game's clips
   return Builder(scene, plan, prefabs).Build();
 }
 

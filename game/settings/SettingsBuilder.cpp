@@ -10,6 +10,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SceneLook.h"
+#include "game/settings/GameSounds.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
 
@@ -44,6 +45,7 @@ void BuildSettingsPanel(Scene& s, Transform* canvas, SettingsHudLayout& out) {
 }
 
 void BuildSettings(Scene&, const SettingsHudLayout& hud) {
+  DefineGameSounds();
   GameObject* audio = GameObject::Create("ToviAudioManager");
   auto* sounds = audio->AddComponent<ToviAudioManager>();
   sounds->clickSoundNew = Sound(audio->transform(), "clickSoundNew", "click");
