@@ -95,19 +95,19 @@ ActionButtonsLayout BuildActionButtons(Scene& s, Transform* hud) {
     dp->SetActive(false);
   }
 
-  // Right thumb: a round button whose centre lies `dx` left of and `dy` above the corner.
-  auto thumb = [&](const char* name, float dx, float dy, float diameter, vec4 colour, float fontSize,
-                   Text** label = nullptr) {
-    return RoundButton(s, name, hud, kBottomRight, Corner(dx, dy, diameter), diameter, colour, caption(name), fontSize,
-                       label);
+  // Right thumb: round buttons placed as the look says.
+  auto thumb = [&](const char* name, Text** label = nullptr) {
+    const ThumbButton& t = look.Thumb(name);
+    return RoundButton(s, name, hud, kBottomRight, Corner(t.at.x, t.at.y, t.size), t.size, t.colour, caption(name),
+                       t.fontSize, label);
   };
-  h.BtnInteract = thumb("BtnInteract", 150, 150, 220, c.green, 52);
+  h.BtnInteract = thumb("BtnInteract");
   HintMarker(s, h.BtnInteract->gameObject()->transform(), {0, 0});
   h.LeaveCash =
       PillButton(s, "LeaveCash", hud, kBottomRight, Corner(470, 530, 280, 96), {280, 96}, c.red, caption("LeaveCash"));
-  h.PickUp = thumb("PickUp", 390, 110, 160, c.orange, 32);
+  h.PickUp = thumb("PickUp");
   Text* dropLabel = nullptr;
-  h.DropBtn = thumb("DropBtn", 390, 110, 160, c.red, 36, &dropLabel);
+  h.DropBtn = thumb("DropBtn", &dropLabel);
   {
     // Child 1: an arrow glyph under the label; 2: hint marker; 3: lock overlay.
     Transform* t = h.DropBtn->gameObject()->transform();
@@ -115,20 +115,20 @@ ActionButtonsLayout BuildActionButtons(Scene& s, Transform* hud) {
     Text* arrow = Label(s, "Icon", t, "V", 34, c.white, UiTextAlign::MiddleCenter, true);
     Rect(arrow->gameObject())->Place(kCenter, {0, -30}, {80, 40});
     HintMarker(s, t, {0, 0});
-    LockOverlay(s, t, 170);
+    LockOverlay(s, t, look.Thumb("DropBtn").size + 10);
   }
-  h.FillShelfBtn = thumb("FillShelfBtn", 160, 390, 160, c.blue, 40);
+  h.FillShelfBtn = thumb("FillShelfBtn");
   HintMarker(s, h.FillShelfBtn->gameObject()->transform(), {0, 0});
-  h.UnpackItem = thumb("UnpackItem", 400, 330, 150, c.orange, 30);
-  h.MoveBtn = thumb("MoveBtn", 590, 110, 150, c.purple, 36);
-  h.ChangePriceBtn = thumb("ChangePriceBtn", 160, 390, 160, c.gold, 36);
+  h.UnpackItem = thumb("UnpackItem");
+  h.MoveBtn = thumb("MoveBtn");
+  h.ChangePriceBtn = thumb("ChangePriceBtn");
   HintMarker(s, h.ChangePriceBtn->gameObject()->transform(), {0, 0});
-  h.PlaceBtn = thumb("PlaceBtn", 390, 110, 160, c.green, 36);
-  h.RotateLeft = thumb("RotateLeft", 590, 110, 150, c.blue, 30);
-  h.RotateRight = thumb("RotateRight", 160, 390, 160, c.blue, 30);
+  h.PlaceBtn = thumb("PlaceBtn");
+  h.RotateLeft = thumb("RotateLeft");
+  h.RotateRight = thumb("RotateRight");
   // Eraser and empty hand, a pair on the right edge.
-  h.EmptyHand = thumb("EmptyHand", 210, 620, 110, c.teal, 26);
-  h.ActiveEraser = thumb("ActiveEraser", 80, 620, 110, c.pink, 24);
+  h.EmptyHand = thumb("EmptyHand");
+  h.ActiveEraser = thumb("ActiveEraser");
   for (Button* b : {h.BtnInteract, h.LeaveCash, h.PickUp, h.DropBtn, h.FillShelfBtn, h.UnpackItem, h.MoveBtn,
                     h.ChangePriceBtn, h.PlaceBtn, h.RotateLeft, h.RotateRight})
     b->gameObject()->SetActive(false);

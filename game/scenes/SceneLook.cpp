@@ -56,6 +56,11 @@ constexpr const char* kCaptions[] = {"BtnInteract", "LeaveCash", "PickUp",      
                                      "RotateRight", "EmptyHand", "ActiveEraser",   "SettingBtn", "SoundBtn",
                                      "TutorialBtn", "Shop",      "Customization",  "TurnOff"};
 
+// The round buttons within reach of the right thumb.
+constexpr const char* kThumbButtons[] = {"BtnInteract", "PickUp",      "DropBtn",        "FillShelfBtn",
+                                         "UnpackItem",  "MoveBtn",     "ChangePriceBtn", "PlaceBtn",
+                                         "RotateLeft",  "RotateRight", "EmptyHand",      "ActiveEraser"};
+
 // The palette's entries by name.
 struct ColourKey {
   const char* key;
@@ -265,6 +270,36 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
   if (captions.IsObject())
     for (const char* name : kCaptions) look.texts[std::string("button.") + name] = r.String(captions, name, "buttons");
 
+  // The thumb buttons' colours name palette entries, or are colours of their own.
+  const DataValue& thumbs = r.Object(doc, "thumbButtons", "");
+  if (thumbs.IsObject()) {
+    for (const char* name : kThumbButtons) {
+      const std::string at = DataReader::Join("thumbButtons", name);
+      const DataValue& v = r.Object(thumbs, name, "thumbButtons");
+      if (!v.IsObject()) continue;
+      ThumbButton b;
+      b.at = Vec2(r, v, "at", at);
+      b.size = static_cast<float>(r.Number(v, "size", at));
+      if (v.Has("size")) r.CheckRange(b.size, 40, 400, DataReader::Join(at, "size"));
+      b.fontSize = static_cast<float>(r.Number(v, "fontSize", at));
+      if (v.Has("fontSize")) r.CheckRange(b.fontSize, 8, 120, DataReader::Join(at, "fontSize"));
+      const std::string colourAt = DataReader::Join(at, "colour");
+      if (const DataValue* c = v.Find("colour")) {
+        const ColourKey* named = nullptr;
+        if (c->IsString())
+          for (const ColourKey& k : kColours)
+            if (c->AsString() == k.key) named = &k;
+        if (named)
+          b.colour = look.palette.*(named->field);
+        else
+          ReadColour(r, *c, colourAt, &b.colour);
+      } else {
+        r.Error(colourAt, "missing");
+      }
+      look.thumbButtons[name] = b;
+    }
+  }
+
   const DataValue& banners = r.Array(doc, "banners", "");
   if (banners.IsArray()) {
     if (banners.size() < 1 || banners.size() > 6)
@@ -330,6 +365,12 @@ const std::vector<std::string>& SceneLook::List(std::string_view key) const {
   static const std::vector<std::string> none;
   auto b = blanks.find(key);
   return b == blanks.end() ? none : b->second;
+}
+
+const ThumbButton& SceneLook::Thumb(std::string_view button) const {
+  static const ThumbButton none;
+  auto it = thumbButtons.find(button);
+  return it == thumbButtons.end() ? none : it->second;
 }
 
 const std::string& SceneLook::Caption(std::string_view button) const { return Text("button." + std::string(button)); }

@@ -34,8 +34,18 @@ struct FurnitureShape {
   float indicatorY = 1.f;      // the tutorial pointer's anchor
 };
 
+// Where a round action button sits: its centre `at` (x left of, y above the screen's bottom-right
+// corner, in reference units), its diameter, label size and colour.
+struct ThumbButton {
+  glm::vec2 at{0.f};
+  float size = 100.f;
+  float fontSize = 30.f;
+  glm::vec4 colour{1.f};
+};
+
 struct SceneLook {
   Palette palette;
+  std::map<std::string, ThumbButton, std::less<>> thumbButtons;  // by button name
   struct Banner {
     std::string text;
     glm::vec4 colour{1.f};
@@ -51,6 +61,7 @@ struct SceneLook {
   const std::vector<std::string>& List(std::string_view key) const;
   // The caption of an action button, by the button's name.
   const std::string& Caption(std::string_view button) const;
+  const ThumbButton& Thumb(std::string_view button) const;
 
   // Reads and checks the file; problems go to `reader` as "<file>: <field>: <problem>".
   static std::optional<SceneLook> Read(const engine::DataValue& doc, engine::DataReader& reader);

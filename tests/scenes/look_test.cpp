@@ -63,6 +63,8 @@ TEST(SceneLook, BrokenLookNamesFieldAndProblem) {
        "scene.json: furniture.shelf.slots"},
       {"three rows for four", [](DataValue& d) { d["furniture"]["fridge"]["rows"].MutableArray().pop_back(); },
        "scene.json: furniture.fridge.rows: must list 4 points, one a row, found 3"},
+      {"a thumb button too big to reach", [](DataValue& d) { d["thumbButtons"]["PickUp"].Set("size", 900); },
+       "scene.json: thumbButtons.PickUp.size"},
       {"a banner without colour", [](DataValue& d) { d["banners"].MutableArray()[0] = DataValue::MakeObject(); },
        "scene.json: banners[0].colour: missing"},
   };
