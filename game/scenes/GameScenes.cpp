@@ -60,10 +60,11 @@ void EnsureServices() { CreateServiceObjects(g_launch.contentDir); }
 
 void BuildSplash(engine::Scene& s) {
   const Palette& c = Colours();
+  const SceneLook& look = Look();
   GameObject* canvas = Backdrop(s, "SplashCanvas", c.sky);
   Transform* t = canvas->transform();
-  PlacedLabel(s, "Title", t, kCenter, {0, 80}, {1400, 200}, "TOVI MART", 150, c.white);
-  PlacedLabel(s, "Subtitle", t, kCenter, {0, -60}, {1400, 80}, "your corner shop", 56, c.white, false);
+  PlacedLabel(s, "Title", t, kCenter, {0, 80}, {1400, 200}, look.Text("gameTitle"), 150, c.white);
+  PlacedLabel(s, "Subtitle", t, kCenter, {0, -60}, {1400, 80}, look.Text("tagline"), 56, c.white, false);
   auto* splash = canvas->AddComponent<splashLoading>();
   splash->fillImage = ProgressBar(s, t, {0, 160}, {1100, 44}, c.menuGold);
   // The advertising manager leaves the splash after its delay (or when the launch ad closes).
@@ -72,10 +73,11 @@ void BuildSplash(engine::Scene& s) {
 
 void BuildHomeLoading(engine::Scene& s) {
   const Palette& c = Colours();
+  const SceneLook& look = Look();
   GameObject* canvas = Backdrop(s, "HomeLoadingCanvas", c.menuInk);
   Transform* t = canvas->transform();
-  PlacedLabel(s, "Title", t, kCenter, {0, 60}, {1400, 160}, "TOVI MART", 110, c.menuGold);
-  PlacedLabel(s, "Loading", t, kBottom, {0, 240}, {800, 70}, "LOADING...", 44, c.white);
+  PlacedLabel(s, "Title", t, kCenter, {0, 60}, {1400, 160}, look.Text("gameTitle"), 110, c.menuGold);
+  PlacedLabel(s, "Loading", t, kBottom, {0, 240}, {800, 70}, look.Text("loading"), 44, c.white);
   canvas->AddComponent<HomeLoading>()->fillImage = ProgressBar(s, t, {0, 160}, {1100, 44}, c.menuGold);
 }
 
@@ -90,11 +92,12 @@ engine::Text* Purse(engine::Scene& s, Transform* parent, const char* name, vec2 
 
 void BuildMainMenu(engine::Scene& s) {
   const Palette& c = Colours();
+  const SceneLook& look = Look();
   GameObject* canvas = Backdrop(s, "MainMenuCanvas", c.sky);
   Transform* t = canvas->transform();
   auto* menu = canvas->AddComponent<MainMenuManager>();
   auto* main = canvas->AddComponent<ToviMain>();
-  PlacedLabel(s, "Title", t, kTop, {0, -190}, {1400, 180}, "TOVI MART", 140, c.white);
+  PlacedLabel(s, "Title", t, kTop, {0, -190}, {1400, 180}, look.Text("gameTitle"), 140, c.white);
 
   // Money and energy pills, each with its coin.
   menu->totalCashText =
@@ -104,21 +107,23 @@ void BuildMainMenu(engine::Scene& s) {
 
   const engine::Ref<ToviMain> mainRef(main);
   const engine::Ref<MainMenuManager> menuRef(menu);
-  PillButton(s, "PlayButton", t, kCenter, {0, -40}, {520, 160}, c.menuGreen, "PLAY")->onClick.AddListener([mainRef] {
-    if (mainRef) mainRef->StartGame();
-  });
-  PillButton(s, "ExitButton", t, kCenter, {0, -240}, {360, 110}, c.menuRed, "EXIT")->onClick.AddListener([menuRef] {
-    if (menuRef) menuRef->ExitGame();
-  });
+  PillButton(s, "PlayButton", t, kCenter, {0, -40}, {520, 160}, c.menuGreen, look.Text("playButton"))
+      ->onClick.AddListener([mainRef] {
+        if (mainRef) mainRef->StartGame();
+      });
+  PillButton(s, "ExitButton", t, kCenter, {0, -240}, {360, 110}, c.menuRed, look.Text("exitButton"))
+      ->onClick.AddListener([menuRef] {
+        if (menuRef) menuRef->ExitGame();
+      });
 
   GameObject* exitPanel = Cover(s, "ExitPanel", t, vec4(0.05f, 0.07f, 0.12f, 0.6f), true);
   GameObject* card = Panel(s, "Card", exitPanel->transform(), kCenter, {0, 0}, {900, 460}, c.white, 36, true);
-  PlacedLabel(s, "Question", card->transform(), kTop, {0, -110}, {860, 100}, "QUIT THE GAME?", 64, c.menuInk);
-  PillButton(s, "ExitYesBtn", card->transform(), kBottom, {-200, 70}, {320, 120}, c.menuRed, "YES")
+  PlacedLabel(s, "Question", card->transform(), kTop, {0, -110}, {860, 100}, look.Text("quitQuestion"), 64, c.menuInk);
+  PillButton(s, "ExitYesBtn", card->transform(), kBottom, {-200, 70}, {320, 120}, c.menuRed, look.Text("quitYes"))
       ->onClick.AddListener([menuRef] {
         if (menuRef) menuRef->ExitYesBtn();
       });
-  PillButton(s, "ExitNoBtn", card->transform(), kBottom, {200, 70}, {320, 120}, c.menuGreen, "NO")
+  PillButton(s, "ExitNoBtn", card->transform(), kBottom, {200, 70}, {320, 120}, c.menuGreen, look.Text("quitNo"))
       ->onClick.AddListener([menuRef] {
         if (menuRef) menuRef->ExitNoBtn();
       });
@@ -179,6 +184,9 @@ void BuildPlay(engine::Scene& scene) {
 void RegisterScenes(engine::Scene& scene, const LaunchOptions& options) {
   g_launch = options;
   DefineGameSounds();
+  // The screens before the play scene show the look's texts; a broken file is reported when the
+  // play scene loads all the content.
+  SceneLook::Load(options.contentDir, nullptr);
   scene.RegisterScene(Tovimont::scenes::kSplash, "Splash", BuildSplash);
   scene.RegisterScene(Tovimont::scenes::kHomeLoading, "HomeLoading", BuildHomeLoading);
   scene.RegisterScene(Tovimont::scenes::kMainMenu, "MainMenu", BuildMainMenu);

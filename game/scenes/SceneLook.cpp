@@ -21,7 +21,15 @@ struct TextKey {
   const char* key;
   int lines;  // 0: one text
 };
-constexpr TextKey kTexts[] = {{"checkoutSign", 0},
+constexpr TextKey kTexts[] = {{"gameTitle", 0},
+                              {"tagline", 0},
+                              {"loading", 0},
+                              {"playButton", 0},
+                              {"exitButton", 0},
+                              {"quitQuestion", 0},
+                              {"quitYes", 0},
+                              {"quitNo", 0},
+                              {"checkoutSign", 0},
                               {"binSign", 0},
                               {"computerScreen", 0},
                               {"blockerNotice", 0},
