@@ -241,6 +241,8 @@ void DefineGameSounds() {
       {"voice_murmur_high", [] { return VoiceMurmur("voice_murmur_high", 215); }},
       {"music_loop", MusicLoop}};
   for (const auto& [name, recipe] : recipes) AudioClips::Define(name, recipe);
+  // Made now, at start-up, rather than when a scene first plays one.
+  AudioClips::Load();
 }
 
 }  // namespace game

@@ -41,7 +41,7 @@ inline constexpr std::array<const char*, 23> kClipNames = {"click",
                                                            "voice_murmur_high",
                                                            "music_loop"};
 
-// Defines every clip above in the engine's clip bank; safe to call more than once.
+// Defines every clip above in the engine's clip bank and makes them; safe to call more than once.
 void DefineGameSounds();
 
 }  // namespace game
