@@ -1,9 +1,9 @@
 #pragma once
-// The stock's part of the play scene. Templates ("prefabs"), built under an inactive "Templates" root:
-// Instantiate(template, parent) gives an active copy. Product units, the small and big delivery
-// boxes, the furniture of the catalogue, the box drop marker and landing puff. Only engine
-// components are added here (renderers, colliders, bodies, clips); the game components go on in
-// the scene assembly, so a template and its copies carry them alike.
+// The stock's part of the play scene. Templates ("prefabs"), built under an inactive "Templates"
+// root: Instantiate(template, parent) gives an active copy. Product units, the small and big
+// delivery boxes, the furniture of the catalogue, the box drop marker and landing puff. The
+// builders add engine components only (renderers, colliders, bodies, clips); WireStock puts the
+// game components on the templates, so a template and its copies carry them alike.
 //
 // Furniture template, children in this order (what shelves, customers and the tutorial rely on):
 //   0..3 "Row0".."Row3"   one row of slots each (layer 11; a trigger volume in front)
