@@ -8,9 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/stock/StockBuilder.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
+#include "game/stock/StockBuilder.h"
 
 namespace scenetest {
 
