@@ -81,12 +81,17 @@ CheckoutLayout BuildCheckout(Scene& s, const ShopPlan& plan, Transform* shop, Na
   L.CashierTrigger = Group(s, "CashierTrigger", t, {-0.35f, 2.02f, 0});
   Volume(L.CashierTrigger, vec3(0.f), {0.2f, 1.14f, plan.counterLength}, true);
   L.CashierTrigger->layer = layers::kFixture;
-  // Checkout sign over it, reading towards the customers.
-  GameObject* sign = Group(s, "CheckoutSign", t, {-0.35f, 2.75f, 0});
-  Part(s, "Board", sign->transform(), "box", {0, 0, 0}, {0.05f, 0.36f, 1.6f}, c.brand);
-  for (int i = 0; i < 2; ++i)
-    Part(s, "Wire", sign->transform(), "box", {0, 0.3f, i == 0 ? -0.6f : 0.6f}, {0.01f, 0.3f, 0.01f}, c.darkSteel);
-  TwoSidedText(s, sign->transform(), "Text", "TextBack", Look().Text("checkoutSign"), 0.22f, {-0.03f, 0, 0}, 90);
+  // Checkout sign over it, reading towards the customers on its -x side and back at the cashier.
+  SignSpec sign;
+  sign.board = {1.6f, 0.36f, 0.05f};
+  sign.colour = c.brand;
+  sign.text = Look().Text("checkoutSign");
+  sign.characterSize = 0.22f;
+  sign.textDepth = 0.03f;
+  sign.twoSided = true;
+  sign.wireSpacing = 1.2f;
+  sign.wireLength = 0.3f;
+  Sign(s, "CheckoutSign", t, {-0.35f, 2.75f, 0}, 90, sign);
   return L;
 }
 

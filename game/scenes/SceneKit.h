@@ -130,6 +130,19 @@ engine::TextMesh* WorldText(Scene& s, std::string name, Transform* parent, glm::
 std::array<engine::TextMesh*, 2> TwoSidedText(Scene& s, Transform* board, std::string frontName, std::string backName,
                                               const std::string& text, float characterSize, glm::vec3 frontPos,
                                               float frontYaw);
+// A sign: a board of `board` size centred on the sign's origin, its text in front (local -Z, at
+// `textDepth` from the centre) and, when `twoSided`, behind it turned round; hung from the
+// ceiling on two wires `wireSpacing` apart when `wireLength` is above 0.
+struct SignSpec {
+  glm::vec3 board{1.f, 0.3f, 0.03f};
+  glm::vec4 colour{1.f};
+  std::string text;
+  float characterSize = 0.2f;
+  float textDepth = 0.02f;
+  bool twoSided = false;
+  float wireSpacing = 0.f, wireLength = 0.f;
+};
+GameObject* Sign(Scene& s, std::string name, Transform* parent, glm::vec3 pos, float yaw, const SignSpec& spec);
 // A yellow arrow pointing down, glowing, hidden until a hint shows it.
 GameObject* HintArrow(Scene& s, std::string name, Transform* parent, glm::vec3 pos, glm::vec3 stem, glm::vec3 head,
                       float stemY);

@@ -679,16 +679,24 @@ class Builder {
     for (std::size_t i = 0; i < banners.size(); ++i) {
       const float x =
           sf.min.x + (sf.max.x - sf.min.x) * static_cast<float>(i + 1) / static_cast<float>(banners.size() + 1);
-      GameObject* b = Group(s_, "Banner" + banners[i].text, Root(), {x, p_.wallHeight - 0.55f, sf.min.y + 7.2f});
-      Part(s_, "Board", b->transform(), "box", {0, 0, 0}, {1.6f, 0.45f, 0.04f}, banners[i].colour);
-      TwoSidedText(s_, b->transform(), "Text", "Text", banners[i].text, 0.24f, {0, 0, -0.025f}, 0);
-      for (int w = 0; w < 2; ++w)
-        Part(s_, "Wire", b->transform(), "box", {w == 0 ? -0.7f : 0.7f, 0.4f, 0}, {0.01f, 0.4f, 0.01f}, c_.darkSteel);
+      SignSpec banner;
+      banner.board = {1.6f, 0.45f, 0.04f};
+      banner.colour = banners[i].colour;
+      banner.text = banners[i].text;
+      banner.characterSize = 0.24f;
+      banner.textDepth = 0.025f;
+      banner.twoSided = true;
+      banner.wireSpacing = 1.4f;
+      banner.wireLength = 0.4f;
+      Sign(s_, "Banner" + banners[i].text, Root(), {x, p_.wallHeight - 0.55f, sf.min.y + 7.2f}, 0, banner);
     }
-    GameObject* staff = Group(s_, "StaffSign", Root(),
-                              {p_.storageDoor.at.x, p_.storageDoor.height + 0.35f, p_.salesFloor.max.y - 0.12f});
-    Part(s_, "Board", staff->transform(), "box", {0, 0, 0}, {1.5f, 0.3f, 0.03f}, vec4(0.2f, 0.22f, 0.28f, 1));
-    WorldText(s_, "Text", staff->transform(), {0, 0, -0.02f}, Look().Text("storageSign"), 0.17f);
+    SignSpec staff;
+    staff.board = {1.5f, 0.3f, 0.03f};
+    staff.colour = vec4(0.2f, 0.22f, 0.28f, 1);
+    staff.text = Look().Text("storageSign");
+    staff.characterSize = 0.17f;
+    Sign(s_, "StaffSign", Root(), {p_.storageDoor.at.x, p_.storageDoor.height + 0.35f, p_.salesFloor.max.y - 0.12f}, 0,
+         staff);
   }
 
   // Fixed dressing that makes the rooms look used; kept to the walls, clear of the walkways.
