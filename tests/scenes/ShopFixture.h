@@ -19,6 +19,10 @@ class ShopScene : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(game::LoadShopContent(TOVI_CONTENT_DIR, &error)) << error;
+    BuildScene();
+  }
+  // Templates, shop and HUD from the content loaded now.
+  void BuildScene() {
     engine::Time::Reset();
     engine::Random::InitState(1);
     scene = std::make_unique<engine::Scene>();

@@ -97,14 +97,7 @@ class RetunedShop : public scenetest::ShopScene {
     std::ofstream(dir.path() / "content" / "scene.json") << doc.Dump(2);
     std::string error;
     ASSERT_TRUE(game::LoadShopContent((dir.path() / "content").string(), &error)) << error;
-    engine::Time::Reset();
-    scene = std::make_unique<engine::Scene>();
-    scene->RegisterScene(3, "Play", [this](engine::Scene& s) {
-      prefabs = game::BuildPrefabs(s, *game::Catalogue::instance());
-      shop = game::BuildShop(s, *game::ShopPlan::instance(), &prefabs);
-      hud = game::BuildHud(s);
-    });
-    scene->LoadSceneNow(3);
+    BuildScene();
   }
   void TearDown() override {
     scene.reset();
