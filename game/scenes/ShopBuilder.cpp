@@ -3,20 +3,11 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/Poses.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
-#include "engine/nav/NavMeshObstacle.h"
-#include "engine/nav/NavMeshSource.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/computer/ComputerBuilder.h"
 #include "game/computer/ExpansionBuilder.h"
 #include "game/customers/CheckoutBuilder.h"
