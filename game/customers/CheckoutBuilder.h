@@ -1,7 +1,7 @@
 #pragma once
 // The checkout's part of the play scene: the cash counter with its belt, scanner, register screen,
-// card terminal and cash drawer, and the places the payment uses. The game design fixes the name
-// of the counter's trigger, "CashierTrigger".
+// card terminal and cash drawer, and the places the payment uses. Other code finds the
+// counter's trigger by its name, "CashierTrigger", so that name is fixed.
 #include <vector>
 
 #include "engine/core/Scene.h"

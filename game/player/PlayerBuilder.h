@@ -2,7 +2,7 @@
 // The player's part of the play scene: the body with its camera, carried-box holder and eraser;
 // the touch controls (the stick and the look pad); the action buttons within reach of the right
 // thumb with the box prompt; the hint strip shown while furniture is moved; and the button
-// registry's wiring. The game design fixes children of some buttons: child 1 of BtnInteract,
+// registry's wiring. Some buttons' children are found by index: child 1 of BtnInteract,
 // FillShelfBtn and ChangePriceBtn is the hint marker; child 2 of DropBtn is its hint marker and
 // child 3 its lock overlay; DataPrompt's child 0 is the name text and child 1 the icon image.
 #include <array>

@@ -216,17 +216,17 @@ std::array<engine::TextMesh*, 2> TwoSidedText(Scene& s, Transform* board, std::s
           WorldText(s, std::move(backName), board, -frontPos, text, characterSize, {0, frontYaw + 180.f, 0})};
 }
 
-GameObject* Sign(Scene& s, std::string name, Transform* parent, vec3 pos, float yaw, const SignSpec& spec) {
+GameObject* Sign(Scene& s, std::string name, Transform* parent, vec3 pos, float yaw, const SignSpec& style) {
   GameObject* sign = Group(s, std::move(name), parent, pos, {0, yaw, 0});
   Transform* t = sign->transform();
-  Part(s, "Board", t, "box", {0, 0, 0}, spec.board, spec.colour);
-  if (spec.twoSided)
-    TwoSidedText(s, t, "Text", "TextBack", spec.text, spec.characterSize, {0, 0, -spec.textDepth}, 0);
+  Part(s, "Board", t, "box", {0, 0, 0}, style.board, style.colour);
+  if (style.twoSided)
+    TwoSidedText(s, t, "Text", "TextBack", style.text, style.characterSize, {0, 0, -style.textDepth}, 0);
   else
-    WorldText(s, "Text", t, {0, 0, -spec.textDepth}, spec.text, spec.characterSize);
-  if (spec.wireLength > 0)
-    for (float x : {-spec.wireSpacing * 0.5f, spec.wireSpacing * 0.5f})
-      Part(s, "Wire", t, "box", {x, spec.wireLength, 0}, {0.01f, spec.wireLength, 0.01f}, Colours().darkSteel);
+    WorldText(s, "Text", t, {0, 0, -style.textDepth}, style.text, style.characterSize);
+  if (style.wireLength > 0)
+    for (float x : {-style.wireSpacing * 0.5f, style.wireSpacing * 0.5f})
+      Part(s, "Wire", t, "box", {x, style.wireLength, 0}, {0.01f, style.wireLength, 0.01f}, Colours().darkSteel);
   return sign;
 }
 

@@ -142,7 +142,7 @@ struct SignSpec {
   bool twoSided = false;
   float wireSpacing = 0.f, wireLength = 0.f;
 };
-GameObject* Sign(Scene& s, std::string name, Transform* parent, glm::vec3 pos, float yaw, const SignSpec& spec);
+GameObject* Sign(Scene& s, std::string name, Transform* parent, glm::vec3 pos, float yaw, const SignSpec& style);
 // A yellow arrow pointing down, glowing, hidden until a hint shows it.
 GameObject* HintArrow(Scene& s, std::string name, Transform* parent, glm::vec3 pos, glm::vec3 stem, glm::vec3 head,
                       float stemY);

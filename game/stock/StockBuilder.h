@@ -98,7 +98,7 @@ void WireStock(PrefabSet& prefabs, ToviMods* mods);
 
 struct ShopPlan;
 
-// The bin in the storage room. The game design fixes the trigger's name "BoxDestroyer".
+// The bin in the storage room. Other code finds its trigger by the name "BoxDestroyer".
 struct BinLayout {
   engine::GameObject* BoxDestroyer = nullptr;  // trigger at the bin's mouth
   engine::GameObject* TriggerTrash = nullptr;  // floor volume in front of the bin
