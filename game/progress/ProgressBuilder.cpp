@@ -1,0 +1,300 @@
+#include "game/progress/ProgressBuilder.h"
+
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/ToviController.h"
+#include "game/core/ToviUI.h"
+#include "game/player/ToviReference.h"
+#include "game/progress/EndDayScript.h"
+#include "game/progress/HintPointer.h"
+#include "game/progress/ObjectiveManager.h"
+#include "game/progress/OnEnableCheckOuts.h"
+#include "game/progress/ProgressContent.h"
+#include "game/progress/TimeManager.h"
+#include "game/progress/TutorialManager.h"
+#include "game/scenes/HudBuilder.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/SceneLook.h"
+#include "game/scenes/ShopBuilder.h"
+#include "game/stock/StockBuilder.h"
+#include "game/stock/ToviBox.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Scene;
+using engine::Text;
+using engine::Transform;
+using engine::UiTextAlign;
+using namespace uikit;
+
+void BuildTutorialButton(Scene& s, Transform* hud, ProgressHudLayout& out) {
+  out.TutorialBtn =
+      RoundButton(s, "TutorialBtn", hud, kTopRight, {-28, -258}, 90, Colours().blue, Look().Caption("TutorialBtn"), 48);
+}
+
+void BuildObjectiveCards(Scene& s, Transform* hud, ProgressHudLayout& h) {
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
+  const std::vector<std::string>& titles = look.List("objectiveTitles");
+  const std::vector<std::string>& goals = look.List("objectiveGoals");  // empty: no counter
+  h.notificationCanvas = Node(s, "notificationCanvas", hud);
+  Rect(h.notificationCanvas)->Place(kLeft, {28, 60}, {440, 190});
+  for (std::size_t i = 0; i < kObjectiveNames.size(); ++i) {
+    GameObject* card = Panel(s, std::string(kObjectiveNames[i]), h.notificationCanvas->transform(), kCenter, {0, 0},
+                             {440, 190}, c.panel, 28);
+    Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 190}, c.green, 8);
+    Text* head = Label(s, "Heading", card->transform(), look.Text("objectiveHeading"), 28, c.inkSoft,
+                       UiTextAlign::UpperLeft, true);
+    Rect(head->gameObject())->Stretch({40, 0}, {20, 18});
+    Text* title = Label(s, "Title", card->transform(), titles[i], 40, c.ink, UiTextAlign::MiddleLeft, true);
+    Rect(title->gameObject())->Stretch({40, 40}, {20, 40});
+    if (!goals[i].empty()) {
+      Text* count = Label(s, "Count", card->transform(), "0", 40, c.greenDark, UiTextAlign::LowerLeft, true);
+      Rect(count->gameObject())->Stretch({40, 18}, {300, 0});
+      Text* goal = Label(s, "Goal", card->transform(), goals[i], 40, c.inkSoft, UiTextAlign::LowerLeft, true);
+      Rect(goal->gameObject())->Stretch({150, 18}, {20, 0});
+      switch (i) {
+        case 0:
+          h.objectiveCheckouts4Text = count;
+          break;
+        case 2:
+          h.objectiveCheckouts8Text = count;
+          break;
+        case 4:
+          h.objectiveCheckouts12Text = count;
+          break;
+        case 6:
+          h.objectiveCheckouts15Text = count;
+          break;
+        default:
+          h.objectiveCheckoutsGenericText = count;
+          h.objectiveCheckoutsGenericTotalText = goal;
+      }
+    }
+    card->SetActive(false);
+    h.objectiveScreens[i] = card;
+  }
+  h.notificationCanvas->SetActive(false);
+}
+
+void BuildDayEndButton(Scene& s, Transform* hud, ProgressHudLayout& out) {
+  out.dayEnd = PillButton(s, "dayEnd", hud, kTop, {0, -270}, {420, 100}, Colours().orange, Look().Text("dayEndButton"));
+  out.dayEnd->gameObject()->SetActive(false);
+}
+
+void BuildTutorialBoards(Scene& s, Transform* canvas, ProgressHudLayout& out) {
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
+  const std::vector<std::string>& titles = look.List("tutorialBoardTitles");
+  const std::vector<std::string>& lines = look.List("tutorialBoardLines");
+  for (std::size_t i = 0; i < 2; ++i) {
+    GameObject* board = nullptr;
+    GameObject* card = ModalScreen(s, "PanelTutorial" + std::to_string(i), canvas, {1000, 520},
+                                   i == 0 ? c.blue : c.green, titles[i], &board);
+    CardLine(s, card->transform(), "Line1", lines[i], -200, 36, c.ink);
+    if (i == 1)
+      out.tutorialBoardClose =
+          PillButton(s, "CloseTutorial", card->transform(), kBottom, {0, 40}, {360, 110}, c.green,
+                     look.Text("tutorialBoardClose"));
+    board->SetActive(false);
+    (i == 0 ? out.PanelTutorial0 : out.PanelTutorial1) = board;
+  }
+}
+
+void BuildTutorialHintLayer(Scene& s, Transform* canvas, ProgressHudLayout& out) {
+  out.tutorialHints = Node(s, "TutorialHints", canvas);
+  Rect(out.tutorialHints)->Stretch();
+}
+
+namespace {
+
+// One hint card between the energy read-out and the objective cards: a title and a short
+// instruction.
+GameObject* HintCardObject(Scene& s, Transform* parent, const TutorialHint& hint) {
+  const Palette& c = Colours();
+  GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, kTopLeft, {28, -222},
+                           {700, 156}, c.panelSolid, 28);
+  Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 156}, c.yellow, 8);
+  Text* title = Label(s, "Title", card->transform(), hint.title, 34, c.ink, UiTextAlign::UpperLeft, true);
+  Rect(title->gameObject())->Stretch({40, 100}, {20, 12});
+  Text* text = Label(s, "Text", card->transform(), hint.text, 30, c.inkSoft, UiTextAlign::UpperLeft, false);
+  text->wrap = true;
+  Rect(text->gameObject())->Stretch({40, 8}, {24, 60});
+  card->SetActive(false);
+  return card;
+}
+
+}  // namespace
+
+void BuildTutorialHints(Scene& s, Transform* canvas, ProgressHudLayout& out) {
+  const ProgressContent* content = ProgressContent::instance();
+  if (!content) return;
+  if (!out.tutorialHints) BuildTutorialHintLayer(s, canvas, out);
+  out.tutorialHintsOverPanels = Node(s, "TutorialHintsOverPanels", canvas);
+  Rect(out.tutorialHintsOverPanels)->Stretch();
+  for (const TutorialHint& hint : content->tutorial) {
+    GameObject* parent = hint.overPanels ? out.tutorialHintsOverPanels : out.tutorialHints;
+    out.hintCards.push_back({&hint, HintCardObject(s, parent->transform(), hint)});
+  }
+}
+
+void BuildDayEndPanel(Scene& s, Transform* canvas, ProgressHudLayout& out) {
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
+  GameObject* panel = Cover(s, "EndDayPanel", canvas, c.shade, true);
+  GameObject* card = Panel(s, "Card", panel->transform(), kCenter, {0, 0}, {900, 640}, c.panelSolid, 36);
+  GameObject* figures = Node(s, "Figures", card->transform());
+  Rect(figures)->Stretch({380, 170}, {60, 130});
+  GameObject* captions = Node(s, "Captions", card->transform());
+  Rect(captions)->Stretch({60, 170}, {420, 130});
+  GameObject* head = Panel(s, "Header", card->transform(), kTop, {0, 0}, {900, 120}, c.orange, 36);
+  Label(s, "Title", head->transform(), look.Text("dayEndTitle"), 54, c.white, UiTextAlign::MiddleCenter, true);
+  Label(s, "Heading", figures->transform(), "", 10, c.ink)->gameObject()->SetActive(false);
+  const std::vector<std::string>& words = look.List("dayEndFigures");
+  const char* names[3] = {"Profit", "Purchases", "Sales"};
+  for (int i = 0; i < 3; ++i) {
+    Text* value = Label(s, names[i], figures->transform(), "$0.00", 48, i == 0 ? c.greenDark : c.ink,
+                        UiTextAlign::MiddleRight, true);
+    Rect(value->gameObject())->Place(kTop, {0, -100.f * i}, {460, 90});
+    Text* word = Label(s, names[i], captions->transform(), words[static_cast<std::size_t>(i)], 40, c.inkSoft,
+                       UiTextAlign::MiddleLeft, true);
+    Rect(word->gameObject())->Place(kTop, {0, -100.f * i}, {420, 90});
+  }
+  out.nextDayButton = PillButton(s, "NextDay", card->transform(), kBottom, {0, 40}, {520, 120}, c.green,
+                                 look.Text("nextDayButton"));
+  panel->SetActive(false);
+  out.endDayPanel = panel;
+}
+
+ProgressLayout BuildProgress(Scene&) {
+  ProgressLayout p;
+  GameObject* day = GameObject::Create("TimeManager");
+  p.clock = day->AddComponent<TimeManager>();
+  if (const ProgressContent* content = ProgressContent::instance())
+    p.clock->shopOpenDuration = content->shopOpenDuration;
+  p.endDay = day->AddComponent<EndDayScript>();
+  p.objectives = GameObject::Create("ObjectiveManager")->AddComponent<ObjectiveManager>();
+  p.tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+  return p;
+}
+
+namespace {
+
+// The hint marker of a HUD button: its "Hint" child, made like the others when it has none.
+GameObject* MarkerOf(Scene& s, engine::Button* b) {
+  if (!b) return nullptr;
+  if (Transform* hint = b->transform()->Find("Hint")) return hint->gameObject();
+  return HintMarker(s, b->transform(), {0, 0});
+}
+
+GameObject* MarkerOf(Scene& s, const HudLayout& hud, const std::string& button) {
+  if (button.empty()) return nullptr;
+  if (button == "computerCross") {
+    Transform* hint = hud.computerCrossBtn ? hud.computerCrossBtn->transform()->Find("Hint") : nullptr;
+    return hint ? hint->gameObject() : nullptr;
+  }
+  if (button == "dayEnd") return MarkerOf(s, hud.dayEnd);
+  return MarkerOf(s, hud.LinkerButton(button));
+}
+
+// What a hint's arrow points at, looked up when the hint shows (the first delivery box and the
+// tutorial shelf appear later).
+std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout& shop, ToviController* controller) {
+  const Ref<ToviController> c(controller);
+  auto fixed = [](GameObject* g) {
+    const Ref<GameObject> r(g);
+    return std::function<GameObject*()>([r] { return r.get(); });
+  };
+  if (kind == "box")
+    return [c]() -> GameObject* {
+      if (c && c->spawnBoxRef) return c->spawnBoxRef.get();
+      ToviBox* box = GameObject::FindObjectOfType<ToviBox>();
+      return box ? box->gameObject() : nullptr;
+    };
+  if (kind == "shelf")
+    return [c]() -> GameObject* {
+      if (c && c->shelfTutorial) return c->shelfTutorial.get();
+      ToviReference* shelf = GameObject::FindObjectOfType<ToviReference>();
+      return shelf ? shelf->gameObject() : nullptr;
+    };
+  if (kind == "bin") return fixed(shop.BoxDestroyer);
+  if (kind == "door") return fixed(shop.entranceDoor);
+  if (kind == "counter") return fixed(shop.cashCounter);
+  if (kind == "computer") return fixed(shop.InteractComputer);
+  if (kind == "delivery") return fixed(shop.ListSmallBox.empty() ? nullptr : shop.ListSmallBox[0]->gameObject());
+  return {};
+}
+
+}  // namespace
+
+void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const ShopLayout& shop,
+                  const PrefabSet& prefabs, ToviController* controller, ToviUI* ui) {
+  ui->dayEnd = hud.dayEnd;
+  ui->PanelTutorial0 = hud.PanelTutorial0;
+  ui->PanelTutorial1 = hud.PanelTutorial1;
+  controller->notificationCanvas = hud.notificationCanvas;
+  controller->objectiveCheckouts4Text = hud.objectiveCheckouts4Text;
+  controller->objectiveCheckouts8Text = hud.objectiveCheckouts8Text;
+  controller->objectiveCheckouts12Text = hud.objectiveCheckouts12Text;
+  controller->objectiveCheckouts15Text = hud.objectiveCheckouts15Text;
+  controller->objectiveCheckoutsGenericText = hud.objectiveCheckoutsGenericText;
+  controller->objectiveCheckoutsGenericTotalText = hud.objectiveCheckoutsGenericTotalText;
+  Scene& s = *Scene::Current();
+
+  // The help button: the how-to-play board for 2 s, then the first day's board until closed.
+  const Ref<ToviUI> u(ui);
+  if (hud.TutorialBtn)
+    hud.TutorialBtn->onClick.AddListener([u] {
+      if (u) u->SetTutorialFirstTime(1);
+    });
+  if (hud.tutorialBoardClose) {
+    const Ref<GameObject> board(hud.PanelTutorial1);
+    hud.tutorialBoardClose->onClick.AddListener([board] {
+      if (board) board->SetActive(false);
+    });
+  }
+
+  // The clock and the end of the day. The day-end button opens the evening's panel; the register
+  // hands in the day's sums (until it does they read $0.00). The panel's button starts the next day.
+  TimeManager* clock = progress.clock;
+  clock->door = shop.entranceDoor;
+  clock->_toviController = controller;
+  EndDayScript* endDay = progress.endDay;
+  endDay->endDayPanel = hud.endDayPanel;
+  const Ref<EndDayScript> e(endDay);
+  if (hud.dayEnd) {
+    endDay->dayEndButton = hud.dayEnd->gameObject();
+    hud.dayEnd->onClick.AddListener([e] {
+      if (e) e->ShowDayEndPanel(0.f, 0.f, 0.f);
+    });
+  }
+  if (hud.nextDayButton)
+    hud.nextDayButton->onClick.AddListener([e] {
+      if (e) e->DayEndBtnPressed();
+    });
+
+  ObjectiveManager* objectives = progress.objectives;
+  for (std::size_t i = 0; i < hud.objectiveScreens.size(); ++i)
+    objectives->objectiveData.push_back({static_cast<ObjectiveState>(i), hud.objectiveScreens[i]});
+  if (GameObject* generic = hud.objectiveScreens[static_cast<std::size_t>(ObjectiveState::PerformGenericCheckOuts)])
+    generic->AddComponent<OnEnableCheckOuts>();
+
+  TutorialManager* tutorial = progress.tutorial;
+  tutorial->notificationPanel = hud.notificationCanvas;
+  tutorial->gamePlayCanvas = hud.hudRoot;
+  tutorial->tutorialPanel = hud.tutorialHints;
+  for (const HintCard& h : hud.hintCards) {
+    auto* pointer = h.card->AddComponent<HintPointer>();
+    pointer->buttonMarker = MarkerOf(s, hud, h.hint->button);
+    pointer->arrowTemplate = prefabs.waypointIndicator;
+    pointer->target = TargetOf(h.hint->target, shop, controller);
+    tutorial->tutorialData.push_back({h.hint->step, h.card});
+  }
+}
+
+}  // namespace game

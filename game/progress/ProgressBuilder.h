@@ -1,0 +1,93 @@
+#pragma once
+// The progress part of the play scene: the tutorial button, the objective cards on the left
+// (shown from the fast-delivery tutorial step on), the tutorial's hint cards with their pointers,
+// the day-end button and the evening's panel, the two first-day tutorial boards, the managers of
+// the clock, the objectives and the tutorial, and their wiring to the controller.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "game/progress/TutorialState.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+class EndDayScript;
+class ObjectiveManager;
+class TimeManager;
+class ToviController;
+class ToviUI;
+class TutorialManager;
+
+namespace game {
+
+struct HudLayout;
+struct PrefabSet;
+struct ShopLayout;
+struct TutorialHint;
+
+// The ten objective screens, in objective order (names as the objectives are called).
+inline constexpr std::array<std::string_view, 10> kObjectiveNames = {
+    "Perform4CheckOuts",  "Buy2Products",           "Perform8CheckOuts",  "PurchaseNewProductLicense",
+    "Perform12CheckOuts", "PurchaseNewShelf",       "Perform15CheckOuts", "PurchaseNewExpansion",
+    "BuyMoreProducts",    "PerformGenericCheckOuts"};
+
+struct HintCard {
+  const TutorialHint* hint = nullptr;  // its content (progress.json)
+  engine::GameObject* card = nullptr;  // title as child "Title", instruction as child "Text"
+};
+
+struct ProgressHudLayout {
+  engine::Button* TutorialBtn = nullptr;
+  engine::GameObject* notificationCanvas = nullptr;
+  std::array<engine::GameObject*, 10> objectiveScreens{};  // as kObjectiveNames
+  engine::Text* objectiveCheckouts4Text = nullptr;
+  engine::Text* objectiveCheckouts8Text = nullptr;
+  engine::Text* objectiveCheckouts12Text = nullptr;
+  engine::Text* objectiveCheckouts15Text = nullptr;
+  engine::Text* objectiveCheckoutsGenericText = nullptr;
+  engine::Text* objectiveCheckoutsGenericTotalText = nullptr;
+  engine::Button* dayEnd = nullptr;  // ends the day once the shop has closed
+  engine::GameObject* PanelTutorial0 = nullptr;
+  engine::GameObject* PanelTutorial1 = nullptr;
+  engine::Button* tutorialBoardClose = nullptr;  // on PanelTutorial1
+  // Hint cards: under the full-screen panels (over the walking view, so they stay in sight at the
+  // counter), or over them for a hint about a panel.
+  engine::GameObject* tutorialHints = nullptr;
+  engine::GameObject* tutorialHintsOverPanels = nullptr;
+  std::vector<HintCard> hintCards;  // in the order of progress.json
+  // The evening's panel: its child 0 (the card) has the figures as child 0, whose children 1, 2
+  // and 3 are the day's profit, purchases and sales.
+  engine::GameObject* endDayPanel = nullptr;
+  engine::Button* nextDayButton = nullptr;
+};
+
+struct ProgressLayout {
+  TimeManager* clock = nullptr;
+  EndDayScript* endDay = nullptr;
+  ObjectiveManager* objectives = nullptr;
+  TutorialManager* tutorial = nullptr;
+};
+
+void BuildTutorialButton(engine::Scene& s, engine::Transform* hud, ProgressHudLayout& out);
+void BuildObjectiveCards(engine::Scene& s, engine::Transform* hud, ProgressHudLayout& out);
+void BuildDayEndButton(engine::Scene& s, engine::Transform* hud, ProgressHudLayout& out);
+// The layer of the hint cards that sit under the panels; into the canvas after the walking view.
+void BuildTutorialHintLayer(engine::Scene& s, engine::Transform* canvas, ProgressHudLayout& out);
+// A short board, then the one that stays until dismissed; into the canvas.
+void BuildTutorialBoards(engine::Scene& s, engine::Transform* canvas, ProgressHudLayout& out);
+// The hint cards from progress.json (and the layer over the panels); into the canvas after the panels.
+void BuildTutorialHints(engine::Scene& s, engine::Transform* canvas, ProgressHudLayout& out);
+void BuildDayEndPanel(engine::Scene& s, engine::Transform* canvas, ProgressHudLayout& out);
+
+// The clock, the end of the day, the objective chain and the tutorial manager.
+ProgressLayout BuildProgress(engine::Scene& s);
+// The managers get their screens, hints and pointers; the objective counters and day-end button
+// go to the hub.
+void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const ShopLayout& shop,
+                  const PrefabSet& prefabs, ToviController* controller, ToviUI* ui);
+
+}  // namespace game
