@@ -49,10 +49,10 @@ void BuildRewardOffers(Scene& s, GameObject* bankPage, AdTriggersHudLayout& out)
   const std::vector<std::string>& captions = Look().List("rewardButtons");
   GameObject* offers = Node(s, "RewardOffers", bankPage->transform());
   Rect(offers)->Place(kBottom, {0, 40}, {1100, 140});
-  out.GetCashThroughAd = PillButton(s, "GetCashThroughAd", offers->transform(), kLeft, {0, 0}, {520, 120}, c.green,
-                                    captions[0]);
-  out.GetEnergyThroughAd = PillButton(s, "GetEnergyThroughAd", offers->transform(), kRight, {0, 0}, {520, 120},
-                                      c.blue, captions[1]);
+  out.GetCashThroughAd =
+      PillButton(s, "GetCashThroughAd", offers->transform(), kLeft, {0, 0}, {520, 120}, c.green, captions[0]);
+  out.GetEnergyThroughAd =
+      PillButton(s, "GetEnergyThroughAd", offers->transform(), kRight, {0, 0}, {520, 120}, c.blue, captions[1]);
 }
 
 void BuildUpdateButton(Scene& s, GameObject* settingsFrame, AdTriggersHudLayout& out) {
@@ -68,8 +68,7 @@ void BuildIdleBreakPanel(Scene& s, Transform* canvas, AdTriggersHudLayout& out) 
   GameObject* card = Panel(s, "Card", panel->transform(), kCenter, {0, 0}, {760, 460}, c.panelSolid, 36);
   GameObject* head = Panel(s, "Header", card->transform(), kTop, {0, 0}, {760, 120}, c.purple, 36);
   Label(s, "Title", head->transform(), look.Text("adBreakTitle"), 54, c.white, UiTextAlign::MiddleCenter, true);
-  PlacedLabel(s, "Line", card->transform(), kTop, {0, -150}, {700, 60}, look.Text("adBreakLine"), 34, c.inkSoft,
-              false);
+  PlacedLabel(s, "Line", card->transform(), kTop, {0, -150}, {700, 60}, look.Text("adBreakLine"), 34, c.inkSoft, false);
   out.counterText = PlacedLabel(s, "counterText", card->transform(), kBottom, {0, 40}, {300, 220}, "", 150, c.purple);
   panel->SetActive(false);
   out.adBreakPanel = panel;

@@ -98,9 +98,8 @@ void BuildTutorialBoards(Scene& s, Transform* canvas, ProgressHudLayout& out) {
                                    i == 0 ? c.blue : c.green, titles[i], &board);
     CardLine(s, card->transform(), "Line1", lines[i], -200, 36, c.ink);
     if (i == 1)
-      out.tutorialBoardClose =
-          PillButton(s, "CloseTutorial", card->transform(), kBottom, {0, 40}, {360, 110}, c.green,
-                     look.Text("tutorialBoardClose"));
+      out.tutorialBoardClose = PillButton(s, "CloseTutorial", card->transform(), kBottom, {0, 40}, {360, 110}, c.green,
+                                          look.Text("tutorialBoardClose"));
     board->SetActive(false);
     (i == 0 ? out.PanelTutorial0 : out.PanelTutorial1) = board;
   }
@@ -165,8 +164,8 @@ void BuildDayEndPanel(Scene& s, Transform* canvas, ProgressHudLayout& out) {
                        UiTextAlign::MiddleLeft, true);
     Rect(word->gameObject())->Place(kTop, {0, -100.f * i}, {420, 90});
   }
-  out.nextDayButton = PillButton(s, "NextDay", card->transform(), kBottom, {0, 40}, {520, 120}, c.green,
-                                 look.Text("nextDayButton"));
+  out.nextDayButton =
+      PillButton(s, "NextDay", card->transform(), kBottom, {0, 40}, {520, 120}, c.green, look.Text("nextDayButton"));
   panel->SetActive(false);
   out.endDayPanel = panel;
 }

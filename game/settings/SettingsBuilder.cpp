@@ -168,9 +168,8 @@ void BuildSettingsButtons(Scene& s, Transform* hud, SettingsHudLayout& out) {
 void BuildSettingsPanel(Scene& s, Transform* canvas, SettingsHudLayout& out) {
   const Palette& c = Colours();
   const SceneLook& look = Look();
-  out.PanelSettings =
-      FramePanel(s, "PanelSettings", canvas, look.Text("settingsTitle"), c.ink, &out.settingsCloseButton,
-                 &out.settingsFrame);
+  out.PanelSettings = FramePanel(s, "PanelSettings", canvas, look.Text("settingsTitle"), c.ink,
+                                 &out.settingsCloseButton, &out.settingsFrame);
   if (!out.settingsFrame) return;
   GameObject* body = Node(s, "SettingsBody", out.settingsFrame->transform());
   Rect(body)->Stretch({60, 40}, {60, 150});
