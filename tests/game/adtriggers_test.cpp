@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/InternetConnectivity.h"
 #include "game/adtriggers/GameUpdate.h"
 #include "game/adtriggers/IdleStateAd.h"
 #include "game/adtriggers/InternetCheck.h"
@@ -212,6 +213,25 @@ TEST_F(AdTriggersTest, NetworkNoticeFollowsReachability) {
   engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   Frames(1);
   EXPECT_FALSE(check->panel->activeSelf());
+}
+
+TEST_F(AdTriggersTest, TheAdvertisingNoticeHidesWhenItIsNotNeeded) {
+  StartWithFakeAds();
+  engine::GameObject* notice = engine::CreateUiObject("Notice", ToviController::instance->gameObject()->transform());
+  notice->AddComponent<InternetConnectivity>();
+  engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+  ads->internetConnectivityState = true;
+  notice->SetActive(true);
+  Frames(2);
+  EXPECT_TRUE(notice->activeSelf());  // needed and offline: it stays
+  engine::Application::SetReachabilityOverride(engine::NetworkReachability::ReachableViaCarrierDataNetwork);
+  Frames(1);
+  EXPECT_FALSE(notice->activeSelf());
+  engine::Application::SetReachabilityOverride(engine::NetworkReachability::NotReachable);
+  ads->internetConnectivityState = false;
+  notice->SetActive(true);
+  Frames(1);
+  EXPECT_FALSE(notice->activeSelf());  // advertising does not need the network
 }
 
 TEST_F(AdTriggersTest, UpdateButtonOpensTheStorePage) {
