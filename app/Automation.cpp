@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -36,13 +38,19 @@ Json RefJson(const engine::Object* o) {
   return j;
 }
 
-Json FieldJson(const engine::FieldPtr& f) {
+Json Finite(double d) { return std::isfinite(d) ? Json(d) : Json(nullptr); }
+
+// A field's value, or nullopt with `type` set for a field of a type that cannot be shown.
+std::optional<Json> FieldJson(const engine::FieldPtr& f, std::string* type) {
   using namespace engine;
   return std::visit(
-      [](auto&& p) -> Json {
+      [&](auto&& p) -> std::optional<Json> {
         using T = std::decay_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, EnumField>) {
-          return p.Get();
+        if constexpr (std::is_same_v<T, OpaqueField>) {
+          *type = std::string(p.typeName);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<T, EnumField>) {
+          return Json(p.Get());
         } else if constexpr (std::is_same_v<T, RefBase*>) {
           return RefJson(p->GetObject());
         } else if constexpr (std::is_same_v<T, RefList*>) {
@@ -50,17 +58,23 @@ Json FieldJson(const engine::FieldPtr& f) {
           for (std::size_t i = 0; i < p->Size(); ++i) a.push_back(RefJson(p->At(i).GetObject()));
           return a;
         } else if constexpr (std::is_same_v<T, glm::vec2*>) {
-          return Json::array({p->x, p->y});
+          return Json::array({Finite(p->x), Finite(p->y)});
         } else if constexpr (std::is_same_v<T, glm::vec3*>) {
-          return Vec(*p);
-        } else if constexpr (std::is_same_v<T, glm::vec4*>) {
-          return Json::array({p->x, p->y, p->z, p->w});
-        } else if constexpr (std::is_same_v<T, glm::quat*>) {
-          return Json::array({p->x, p->y, p->z, p->w});
+          return Json::array({Finite(p->x), Finite(p->y), Finite(p->z)});
+        } else if constexpr (std::is_same_v<T, glm::vec4*> || std::is_same_v<T, glm::quat*>) {
+          return Json::array({Finite(p->x), Finite(p->y), Finite(p->z), Finite(p->w)});
         } else if constexpr (std::is_same_v<T, float*> || std::is_same_v<T, double*>) {
-          return std::isfinite(*p) ? Json(*p) : Json(nullptr);
+          return Finite(*p);
+        } else if constexpr (std::is_same_v<T, std::vector<float>*> || std::is_same_v<T, std::vector<double>*>) {
+          Json a = Json::array();
+          for (double d : *p) a.push_back(Finite(d));
+          return a;
+        } else if constexpr (std::is_same_v<T, std::vector<bool>*>) {
+          Json a = Json::array();
+          for (bool b : *p) a.push_back(b);
+          return a;
         } else {
-          return *p;
+          return Json(*p);
         }
       },
       f);
@@ -89,6 +103,18 @@ std::string SetField(const engine::FieldPtr& f, const Json& v) {
   } else if (auto* i = std::get_if<int*>(&f)) {
     if (!num(d) || d != std::floor(d) || std::abs(d) > 2147483647.0) return "expected a whole number";
     **i = static_cast<int>(d);
+  } else if (auto* i64 = std::get_if<int64_t*>(&f)) {
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX)))
+      return "expected a whole number";
+    **i64 = v.get<int64_t>();
+  } else if (auto* u32 = std::get_if<uint32_t*>(&f)) {
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 4294967295LL)
+      return "expected a whole number from 0 to 4294967295";
+    **u32 = static_cast<uint32_t>(v.get<long long>());
+  } else if (auto* u64 = std::get_if<uint64_t*>(&f)) {
+    if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
+      return "expected a whole number from 0";
+    **u64 = v.get<uint64_t>();
   } else if (auto* fl = std::get_if<float*>(&f)) {
     if (!num(d)) return "expected a number";
     **fl = static_cast<float>(d);
@@ -119,11 +145,12 @@ class ToJsonVisitor final : public engine::FieldVisitor {
   void Visit(std::string_view name, const engine::FieldPtr& f) override {
     if (!found && name == want_) {
       found = true;
-      value = FieldJson(f);
+      value = FieldJson(f, &unshownType);
     }
   }
   bool found = false;
-  Json value;
+  std::optional<Json> value;
+  std::string unshownType;  // set when the field exists but cannot be shown
 
  private:
   std::string_view want_;
@@ -146,11 +173,17 @@ class SetVisitor final : public engine::FieldVisitor {
   const Json& v_;
 };
 
-std::optional<Json> ReadField(engine::Component* c, const std::string& field) {
+// A field's value; nullopt with `error` set when there is no such field or it cannot be shown.
+std::optional<Json> ReadField(engine::Component* c, const std::string& field, std::string* error = nullptr) {
   if (field == "enabled") return c->enabled();
   ToJsonVisitor v(field);
   c->Fields(v);
-  if (!v.found) return std::nullopt;
+  if (error) {
+    if (!v.found)
+      *error = std::string(c->TypeName()) + " has no field '" + field + "'";
+    else if (!v.value)
+      *error = std::string(c->TypeName()) + "." + field + " is of type " + v.unshownType + ", which cannot be shown";
+  }
   return v.value;
 }
 
@@ -306,6 +339,10 @@ void AutomationServer::ReaderTcp() {
 }
 
 void AutomationServer::Send(const Json& reply) {
+  if (replySink) {
+    replySink(reply);
+    return;
+  }
   const std::string text = reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
   std::lock_guard lock(sendMutex_);
   if (stdio_) {
@@ -353,7 +390,38 @@ void AutomationServer::FrameDone() {
   }
 }
 
+std::optional<std::string> AutomationServer::Request::Str(const char* key) const {
+  if (body.contains(key) && body[key].is_string()) return body[key].get<std::string>();
+  return std::nullopt;
+}
+
+Json AutomationServer::Request::Ok(Json extra) const {
+  Json r = {{"id", id}, {"ok", true}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
+  return r;
+}
+
+Json AutomationServer::Request::Fail(const std::string& message) const { return Error(id, message); }
+
 std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
+  using Handler = Reply (AutomationServer::*)(const Request&);
+  static const std::pair<std::string_view, Handler> kVerbs[] = {
+      {"step", &AutomationServer::Step},
+      {"state", &AutomationServer::State},
+      {"load_scene", &AutomationServer::LoadScene},
+      {"find", &AutomationServer::Find},
+      {"get", &AutomationServer::Get},
+      {"set", &AutomationServer::Set},
+      {"press", &AutomationServer::Press},
+      {"tap_world", &AutomationServer::TapWorld},
+      {"look_at", &AutomationServer::LookAt},
+      {"axis", &AutomationServer::Axis},
+      {"pref_get", &AutomationServer::PrefGet},
+      {"pref_set", &AutomationServer::PrefSet},
+      {"log", &AutomationServer::LogLines},
+      {"screenshot", &AutomationServer::Screenshot},
+      {"quit", &AutomationServer::Quit},
+  };
   if (line.empty() || line == "\r") return std::nullopt;
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
   Json req;
@@ -366,173 +434,194 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
   const Json id = req.contains("id") ? req["id"] : Json(nullptr);
   if (!req.contains("cmd") || !req["cmd"].is_string()) return Error(id, "missing \"cmd\"");
   const std::string cmd = req["cmd"].get<std::string>();
-  auto str = [&](const char* k) -> std::optional<std::string> {
-    if (req.contains(k) && req[k].is_string()) return req[k].get<std::string>();
-    return std::nullopt;
-  };
-  auto ok = [&](Json extra = Json::object()) {
-    Json r = {{"id", id}, {"ok", true}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
-    return r;
-  };
   try {
-    if (cmd == "step") {
-      long long frames = 1;
-      if (req.contains("frames")) {
-        if (!req["frames"].is_number_integer() || req["frames"].get<long long>() < 0 ||
-            req["frames"].get<long long>() > 10'000'000)
-          return Error(id, "frames must be a whole number from 0 to 10000000");
-        frames = req["frames"].get<long long>();
-      } else if (req.contains("seconds")) {
-        if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0 || req["seconds"].get<double>() > 100000)
-          return Error(id, "seconds must be a number from 0 to 100000");
-        frames = static_cast<long long>(std::ceil(req["seconds"].get<double>() * 60.0 - 1e-9));
-      }
-      if (frames == 0) return ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
-      stepId_ = id;
-      stepFramesLeft_ = frames;
-      stepPending_ = true;
-      return std::nullopt;  // answered when the frames have run
-    }
-    if (cmd == "state") {
-      Json r = ok({{"scene", scene_.activeSceneIndex()}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
-      r["game"] = hooks_.gameState ? hooks_.gameState() : Json::object();
-      return r;
-    }
-    if (cmd == "load_scene") {
-      if (!req.contains("index") || !req["index"].is_number_integer()) return Error(id, "load_scene needs \"index\"");
-      const int index = req["index"].get<int>();
-      const uint64_t before = engine::Log::lastSeq();
-      scene_.LoadSceneNow(index);
-      if (scene_.activeSceneIndex() != index) {
-        for (auto& l : engine::Log::Since(before))
-          if (l.level == engine::LogLevel::Error) return Error(id, l.text);
-        return Error(id, "scene " + std::to_string(index) + " did not load");
-      }
-      return ok({{"scene", index}});
-    }
-    if (cmd == "find") {
-      Json objects = Json::array();
-      if (auto path = str("path")) {
-        if (auto* g = scene_.Find(*path, true)) objects.push_back(ObjectJson(g));
-      } else if (auto name = str("name")) {
-        scene_.ForEachObject([&](engine::GameObject* g) {
-          if (g->name == *name && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
-        });
-      } else if (auto comp = str("component")) {
-        scene_.ForEachObject([&](engine::GameObject* g) {
-          if (g->GetComponentByName(*comp) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
-        });
-      } else {
-        return Error(id, "find needs \"name\", \"path\" or \"component\"");
-      }
-      return ok({{"objects", objects}});
-    }
-    if (cmd == "get" || cmd == "set") {
-      auto comp = str("component");
-      auto field = str("field");
-      if (!comp || !field) return Error(id, cmd + " needs \"component\" and \"field\"");
-      engine::Component* c = nullptr;
-      if (auto path = str("object")) {
-        engine::GameObject* g = scene_.Find(*path, true);
-        if (!g) return Error(id, "no object at '" + *path + "'");
-        c = g->GetComponentByName(*comp);
-        if (!c) return Error(id, "'" + *path + "' has no " + *comp);
-      } else {
-        scene_.ForEachObject([&](engine::GameObject* g) {
-          if (!c) c = g->GetComponentByName(*comp);
-        });
-        if (!c) return Error(id, "no object carries " + *comp);
-      }
-      if (cmd == "get") {
-        auto v = ReadField(c, *field);
-        if (!v) return Error(id, *comp + " has no field '" + *field + "'");
-        return ok({{"value", *v}});
-      }
-      if (!req.contains("value")) return Error(id, "set needs \"value\"");
-      if (*field == "enabled") {
-        if (!req["value"].is_boolean()) return Error(id, "expected true or false");
-        c->SetEnabled(req["value"].get<bool>());
-        return ok();
-      }
-      SetVisitor v(*field, req["value"]);
-      c->Fields(v);
-      if (!v.found) return Error(id, *comp + " has no field '" + *field + "'");
-      if (!v.error.empty()) return Error(id, *field + ": " + v.error);
-      return ok();
-    }
-    if (cmd == "press" || cmd == "tap_world") {
-      auto target = str("target");
-      if (!target) target = str("object");
-      if (!target) return Error(id, cmd + " needs \"target\"");
-      auto& hook = cmd == "press" ? hooks_.press : hooks_.tapWorld;
-      if (!hook) return Error(id, cmd + " is not available in this build");
-      const std::string err = hook(*target);
-      return err.empty() ? ok() : Error(id, err);
-    }
-    if (cmd == "look_at") {
-      if (!hooks_.lookAt) return Error(id, "look_at is not available in this build");
-      const std::string err = hooks_.lookAt(req);
-      return err.empty() ? ok() : Error(id, err);
-    }
-    if (cmd == "axis") {
-      auto name = str("name");
-      if (!name || !req.contains("value") || !req["value"].is_number())
-        return Error(id, "axis needs \"name\" and a number \"value\"");
-      int frames = 1;
-      if (req.contains("frames")) {
-        if (!req["frames"].is_number_integer() || req["frames"].get<int>() < 0) return Error(id, "frames must be >= 0");
-        frames = req["frames"].get<int>();
-      }
-      if (!hooks_.axis) return Error(id, "axis is not available in this build");
-      const std::string err = hooks_.axis(*name, req["value"].get<float>(), frames);
-      return err.empty() ? ok() : Error(id, err);
-    }
-    if (cmd == "pref_get") {
-      auto key = str("key");
-      if (!key) return Error(id, "pref_get needs \"key\"");
-      if (!hooks_.prefGet) return Error(id, "no save store");
-      auto [kind, value] = hooks_.prefGet(*key);
-      return ok({{"kind", kind}, {"value", value}});
-    }
-    if (cmd == "pref_set") {
-      auto key = str("key");
-      auto kind = str("kind");
-      if (!key || !kind || !req.contains("value")) return Error(id, "pref_set needs \"key\", \"kind\" and \"value\"");
-      if (!hooks_.prefSet) return Error(id, "no save store");
-      const std::string err = hooks_.prefSet(*key, *kind, req["value"]);
-      return err.empty() ? ok() : Error(id, err);
-    }
-    if (cmd == "log") {
-      uint64_t since = 0;
-      if (req.contains("since")) {
-        if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer()) return Error(id, "since must be a number");
-        since = static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
-      }
-      Json lines = Json::array();
-      for (auto& l : engine::Log::Since(since))
-        lines.push_back({{"seq", l.seq},
-                         {"level", l.level == engine::LogLevel::Error ? "error"
-                                   : l.level == engine::LogLevel::Warning ? "warning"
-                                                                           : "info"},
-                         {"text", l.text}});
-      return ok({{"lines", lines}, {"last", engine::Log::lastSeq()}});
-    }
-    if (cmd == "screenshot") {
-      auto file = str("file");
-      if (!file) return Error(id, "screenshot needs \"file\"");
-      if (!hooks_.screenshot) return Error(id, "screenshots need a window (not --headless)");
-      const std::string err = hooks_.screenshot(*file);
-      return err.empty() ? ok({{"file", *file}}) : Error(id, err);
-    }
-    if (cmd == "quit") {
-      quit_ = true;
-      return ok();
-    }
+    for (const auto& [name, handler] : kVerbs)
+      if (name == cmd) return (this->*handler)(Request{req, id});
     return Error(id, "unknown cmd '" + cmd + "'");
   } catch (const std::exception& e) {
     return Error(id, std::string("request failed: ") + e.what());
   }
+}
+
+AutomationServer::Reply AutomationServer::Step(const Request& r) {
+  const Json& req = r.body;
+  long long frames = 1;
+  if (req.contains("frames")) {
+    if (!req["frames"].is_number_integer() || req["frames"].get<long long>() < 0 ||
+        req["frames"].get<long long>() > 10'000'000)
+      return r.Fail("frames must be a whole number from 0 to 10000000");
+    frames = req["frames"].get<long long>();
+  } else if (req.contains("seconds")) {
+    if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0 || req["seconds"].get<double>() > 100000)
+      return r.Fail("seconds must be a number from 0 to 100000");
+    frames = static_cast<long long>(std::ceil(req["seconds"].get<double>() * 60.0 - 1e-9));
+  }
+  if (frames == 0) return r.Ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
+  stepId_ = r.id;
+  stepFramesLeft_ = frames;
+  stepPending_ = true;
+  return std::nullopt;  // answered when the frames have run
+}
+
+AutomationServer::Reply AutomationServer::State(const Request& r) {
+  Json reply = r.Ok({{"scene", scene_.activeSceneIndex()}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
+  reply["game"] = hooks_.gameState ? hooks_.gameState() : Json::object();
+  return reply;
+}
+
+AutomationServer::Reply AutomationServer::LoadScene(const Request& r) {
+  const Json& req = r.body;
+  if (!req.contains("index") || !req["index"].is_number_integer()) return r.Fail("load_scene needs \"index\"");
+  const int index = req["index"].get<int>();
+  const uint64_t before = engine::Log::lastSeq();
+  scene_.LoadSceneNow(index);
+  if (scene_.activeSceneIndex() != index) {
+    for (auto& l : engine::Log::Since(before))
+      if (l.level == engine::LogLevel::Error) return r.Fail(l.text);
+    return r.Fail("scene " + std::to_string(index) + " did not load");
+  }
+  return r.Ok({{"scene", index}});
+}
+
+AutomationServer::Reply AutomationServer::Find(const Request& r) {
+  Json objects = Json::array();
+  if (auto path = r.Str("path")) {
+    if (auto* g = scene_.Find(*path, true)) objects.push_back(ObjectJson(g));
+  } else if (auto name = r.Str("name")) {
+    scene_.ForEachObject([&](engine::GameObject* g) {
+      if (g->name == *name && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
+    });
+  } else if (auto comp = r.Str("component")) {
+    scene_.ForEachObject([&](engine::GameObject* g) {
+      if (g->GetComponentByName(*comp) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
+    });
+  } else {
+    return r.Fail("find needs \"name\", \"path\" or \"component\"");
+  }
+  return r.Ok({{"objects", objects}});
+}
+
+AutomationServer::Reply AutomationServer::GetOrSet(const Request& r, bool set) {
+  const std::string cmd = set ? "set" : "get";
+  auto comp = r.Str("component");
+  auto field = r.Str("field");
+  if (!comp || !field) return r.Fail(cmd + " needs \"component\" and \"field\"");
+  engine::Component* c = nullptr;
+  if (auto path = r.Str("object")) {
+    engine::GameObject* g = scene_.Find(*path, true);
+    if (!g) return r.Fail("no object at '" + *path + "'");
+    c = g->GetComponentByName(*comp);
+    if (!c) return r.Fail("'" + *path + "' has no " + *comp);
+  } else {
+    scene_.ForEachObject([&](engine::GameObject* g) {
+      if (!c) c = g->GetComponentByName(*comp);
+    });
+    if (!c) return r.Fail("no object carries " + *comp);
+  }
+  if (!set) {
+    std::string error;
+    auto v = ReadField(c, *field, &error);
+    if (!v) return r.Fail(error);
+    return r.Ok({{"value", *v}});
+  }
+  const Json& req = r.body;
+  if (!req.contains("value")) return r.Fail("set needs \"value\"");
+  if (*field == "enabled") {
+    if (!req["value"].is_boolean()) return r.Fail("expected true or false");
+    c->SetEnabled(req["value"].get<bool>());
+    return r.Ok();
+  }
+  SetVisitor v(*field, req["value"]);
+  c->Fields(v);
+  if (!v.found) return r.Fail(*comp + " has no field '" + *field + "'");
+  if (!v.error.empty()) return r.Fail(*field + ": " + v.error);
+  return r.Ok();
+}
+
+AutomationServer::Reply AutomationServer::Press(const Request& r) {
+  auto target = r.Str("target");
+  if (!target) target = r.Str("object");
+  if (!target) return r.Fail("press needs \"target\"");
+  if (!hooks_.press) return r.Fail("press is not available in this build");
+  const std::string err = hooks_.press(*target);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::TapWorld(const Request& r) {
+  auto target = r.Str("target");
+  if (!target) target = r.Str("object");
+  if (!target) return r.Fail("tap_world needs \"target\"");
+  if (!hooks_.tapWorld) return r.Fail("tap_world is not available in this build");
+  const std::string err = hooks_.tapWorld(*target);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::LookAt(const Request& r) {
+  if (!hooks_.lookAt) return r.Fail("look_at is not available in this build");
+  const std::string err = hooks_.lookAt(r.body);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::Axis(const Request& r) {
+  const Json& req = r.body;
+  auto name = r.Str("name");
+  if (!name || !req.contains("value") || !req["value"].is_number())
+    return r.Fail("axis needs \"name\" and a number \"value\"");
+  int frames = 1;
+  if (req.contains("frames")) {
+    if (!req["frames"].is_number_integer() || req["frames"].get<int>() < 0) return r.Fail("frames must be >= 0");
+    frames = req["frames"].get<int>();
+  }
+  if (!hooks_.axis) return r.Fail("axis is not available in this build");
+  const std::string err = hooks_.axis(*name, req["value"].get<float>(), frames);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::PrefGet(const Request& r) {
+  auto key = r.Str("key");
+  if (!key) return r.Fail("pref_get needs \"key\"");
+  if (!hooks_.prefGet) return r.Fail("no save store");
+  auto [kind, value] = hooks_.prefGet(*key);
+  return r.Ok({{"kind", kind}, {"value", value}});
+}
+
+AutomationServer::Reply AutomationServer::PrefSet(const Request& r) {
+  auto key = r.Str("key");
+  auto kind = r.Str("kind");
+  if (!key || !kind || !r.body.contains("value")) return r.Fail("pref_set needs \"key\", \"kind\" and \"value\"");
+  if (!hooks_.prefSet) return r.Fail("no save store");
+  const std::string err = hooks_.prefSet(*key, *kind, r.body["value"]);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::LogLines(const Request& r) {
+  const Json& req = r.body;
+  uint64_t since = 0;
+  if (req.contains("since")) {
+    if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer()) return r.Fail("since must be a number");
+    since = static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
+  }
+  Json lines = Json::array();
+  for (auto& l : engine::Log::Since(since))
+    lines.push_back({{"seq", l.seq},
+                     {"level", l.level == engine::LogLevel::Error     ? "error"
+                               : l.level == engine::LogLevel::Warning ? "warning"
+                                                                      : "info"},
+                     {"text", l.text}});
+  return r.Ok({{"lines", lines}, {"last", engine::Log::lastSeq()}});
+}
+
+AutomationServer::Reply AutomationServer::Screenshot(const Request& r) {
+  auto file = r.Str("file");
+  if (!file) return r.Fail("screenshot needs \"file\"");
+  if (!hooks_.screenshot) return r.Fail("screenshots need a window (not --headless)");
+  const std::string err = hooks_.screenshot(*file);
+  return err.empty() ? r.Ok({{"file", *file}}) : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::Quit(const Request& r) {
+  quit_ = true;
+  return r.Ok();
 }
 
 }  // namespace app

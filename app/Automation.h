@@ -54,8 +54,37 @@ class AutomationServer {
 
   // Handles one request line and returns the reply (exposed for tests and fuzzing).
   std::optional<Json> HandleLine(const std::string& line);
+  // Where replies of requests that span frames go instead of the transport (tests).
+  std::function<void(const Json&)> replySink;
+
+  // One verb's request, as its handler sees it.
+  struct Request {
+    const Json& body;
+    Json id;
+    std::optional<std::string> Str(const char* key) const;
+    Json Ok(Json extra = Json::object()) const;
+    Json Fail(const std::string& message) const;
+  };
+  using Reply = std::optional<Json>;  // nullopt: answered later, when its frames have run
 
  private:
+  Reply Step(const Request& r);
+  Reply State(const Request& r);
+  Reply LoadScene(const Request& r);
+  Reply Find(const Request& r);
+  Reply GetOrSet(const Request& r, bool set);
+  Reply Get(const Request& r) { return GetOrSet(r, false); }
+  Reply Set(const Request& r) { return GetOrSet(r, true); }
+  Reply Press(const Request& r);
+  Reply TapWorld(const Request& r);
+  Reply LookAt(const Request& r);
+  Reply Axis(const Request& r);
+  Reply PrefGet(const Request& r);
+  Reply PrefSet(const Request& r);
+  Reply LogLines(const Request& r);
+  Reply Screenshot(const Request& r);
+  Reply Quit(const Request& r);
+
   // Request lines waiting for the main thread. Shared with the reader thread, which may outlive
   // the server: a blocking read of standard input cannot be interrupted, so that thread is let go.
   struct Inbox {
