@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 
 namespace app {
 namespace {
@@ -22,6 +23,16 @@ namespace {
 constexpr std::size_t kMaxLine = 1 << 20;
 
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+bool ReadVec3(const Json& j, glm::vec3* out) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    const Json& e = j[static_cast<std::size_t>(i)];
+    if (!e.is_number() || !std::isfinite(e.get<double>()) || std::abs(e.get<double>()) > 1e9) return false;
+    (*out)[i] = e.get<float>();
+  }
+  return true;
+}
 
 // The fields a reference reply carries for the object behind it.
 void AddUiFacts(const engine::GameObject* g, Json& out);
@@ -156,21 +167,43 @@ class ToJsonVisitor final : public engine::FieldVisitor {
   std::string_view want_;
 };
 
+// Finds the field and checks the value against a copy; the write itself (`Apply`) happens after
+// the visit, because a control's change handlers may reach back into the component.
 class SetVisitor final : public engine::FieldVisitor {
  public:
-  SetVisitor(std::string_view want, const Json& v) : want_(want), v_(v) {}
+  SetVisitor(engine::Component* c, std::string_view want, const Json& v) : c_(c), want_(want), v_(v) {}
   void Visit(std::string_view name, const engine::FieldPtr& f) override {
-    if (!found && name == want_) {
-      found = true;
-      error = SetField(f, v_);
-    }
+    if (found || name != want_) return;
+    found = true;
+    std::visit(
+        [&](auto&& p) {
+          using T = std::decay_t<decltype(p)>;
+          if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, engine::RefBase*> &&
+                        !std::is_same_v<T, engine::RefList*>) {
+            using V = std::remove_pointer_t<T>;
+            V copy = *p;
+            error = SetField(engine::FieldPtr(&copy), v_);
+            if (error.empty())
+              apply_ = [c = c_, name = std::string(name), p, copy]() mutable {
+                if (!c->SetFieldAsInput(name, engine::FieldPtr(&copy))) *p = copy;
+              };
+          } else {
+            error = SetField(f, v_);
+          }
+        },
+        f);
+  }
+  void Apply() {
+    if (apply_) apply_();
   }
   bool found = false;
   std::string error;
 
  private:
+  engine::Component* c_;
   std::string_view want_;
   const Json& v_;
+  std::function<void()> apply_;
 };
 
 // A field's value; nullopt with `error` set when there is no such field or it cannot be shown.
@@ -464,7 +497,8 @@ AutomationServer::Reply AutomationServer::Step(const Request& r) {
 }
 
 AutomationServer::Reply AutomationServer::State(const Request& r) {
-  Json reply = r.Ok({{"scene", scene_.activeSceneIndex()}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
+  Json reply =
+      r.Ok({{"scene", scene_.activeSceneIndex()}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   reply["game"] = hooks_.gameState ? hooks_.gameState() : Json::object();
   return reply;
 }
@@ -506,6 +540,7 @@ AutomationServer::Reply AutomationServer::GetOrSet(const Request& r, bool set) {
   auto comp = r.Str("component");
   auto field = r.Str("field");
   if (!comp || !field) return r.Fail(cmd + " needs \"component\" and \"field\"");
+  if (*comp == "Transform") return TransformField(r, set);
   engine::Component* c = nullptr;
   if (auto path = r.Str("object")) {
     engine::GameObject* g = scene_.Find(*path, true);
@@ -531,11 +566,51 @@ AutomationServer::Reply AutomationServer::GetOrSet(const Request& r, bool set) {
     c->SetEnabled(req["value"].get<bool>());
     return r.Ok();
   }
-  SetVisitor v(*field, req["value"]);
+  SetVisitor v(c, *field, req["value"]);
   c->Fields(v);
   if (!v.found) return r.Fail(*comp + " has no field '" + *field + "'");
   if (!v.error.empty()) return r.Fail(*field + ": " + v.error);
+  v.Apply();
   return r.Ok();
+}
+
+// Every object's pose, as a component would show it. A moved body takes its colliders (the
+// player's character controller among them) along at once, not at the next physics step.
+AutomationServer::Reply AutomationServer::TransformField(const Request& r, bool set) {
+  auto path = r.Str("object");
+  const std::string field = *r.Str("field");
+  if (!path) return r.Fail("Transform needs \"object\" (a path)");
+  engine::GameObject* g = scene_.Find(*path, true);
+  if (!g) return r.Fail("no object at '" + *path + "'");
+  engine::Transform* t = g->transform();
+  struct Pose {
+    const char* name;
+    glm::vec3 (*get)(const engine::Transform&);
+    void (*put)(engine::Transform&, const glm::vec3&);
+  };
+  static const Pose kPoses[] = {
+      {"position", [](const engine::Transform& x) { return x.position(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetPosition(v); }},
+      {"euler", [](const engine::Transform& x) { return x.eulerAngles(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetEulerAngles(v); }},
+      {"localPosition", [](const engine::Transform& x) { return x.localPosition(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetLocalPosition(v); }},
+      {"localEuler", [](const engine::Transform& x) { return x.localEulerAngles(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetLocalEulerAngles(v); }},
+      {"localScale", [](const engine::Transform& x) { return x.localScale(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetLocalScale(v); }},
+  };
+  for (const Pose& pose : kPoses) {
+    if (field != pose.name) continue;
+    if (!set) return r.Ok({{"value", Vec(pose.get(*t))}});
+    if (!r.body.contains("value")) return r.Fail("set needs \"value\"");
+    glm::vec3 v;
+    if (!ReadVec3(r.body["value"], &v)) return r.Fail(field + ": expected [x, y, z] of finite numbers");
+    pose.put(*t, v);
+    engine::Physics::SyncTransforms();
+    return r.Ok();
+  }
+  return r.Fail("Transform has no field '" + field + "' (position, euler, localPosition, localEuler, localScale)");
 }
 
 AutomationServer::Reply AutomationServer::Press(const Request& r) {
@@ -598,7 +673,8 @@ AutomationServer::Reply AutomationServer::LogLines(const Request& r) {
   const Json& req = r.body;
   uint64_t since = 0;
   if (req.contains("since")) {
-    if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer()) return r.Fail("since must be a number");
+    if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer())
+      return r.Fail("since must be a number");
     since = static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
   }
   Json lines = Json::array();

@@ -23,8 +23,8 @@ using Json = nlohmann::ordered_json;
 
 // What the protocol reaches beyond the scene; each is optional.
 struct AutomationHooks {
-  std::function<Json()> gameState;                                      // "game" part of `state`
-  std::function<std::string(const std::string& target)> press;          // "" or an error
+  std::function<Json()> gameState;                              // "game" part of `state`
+  std::function<std::string(const std::string& target)> press;  // "" or an error
   std::function<std::string(const std::string& target)> tapWorld;
   std::function<std::string(const Json& request)> lookAt;
   std::function<std::string(const std::string& axis, float value, int frames)> axis;
@@ -73,6 +73,7 @@ class AutomationServer {
   Reply LoadScene(const Request& r);
   Reply Find(const Request& r);
   Reply GetOrSet(const Request& r, bool set);
+  Reply TransformField(const Request& r, bool set);
   Reply Get(const Request& r) { return GetOrSet(r, false); }
   Reply Set(const Request& r) { return GetOrSet(r, true); }
   Reply Press(const Request& r);

@@ -59,6 +59,13 @@ void InputField::Fields(FieldVisitor& v) {
   v("text", text_);
 }
 
+bool InputField::SetFieldAsInput(std::string_view name, const FieldPtr& value) {
+  const std::string* const* t = std::get_if<std::string*>(&value);
+  if (name != "text" || !t) return false;
+  SetText(**t);
+  return true;
+}
+
 bool InputField::isFocused() const {
   UiSystem* ui = SystemOf(this);
   return ui && ui->focusedField() == this;
@@ -136,10 +143,18 @@ void InputField::Key(UiEditKey key) {
       Replace(text_.substr(0, a) + text_.substr(b), from, true);
       return;
     }
-    case UiEditKey::Left: SetCaretPosition(caret_ - 1); return;
-    case UiEditKey::Right: SetCaretPosition(caret_ + 1); return;
-    case UiEditKey::Home: SetCaretPosition(0); return;
-    case UiEditKey::End: SetCaretPosition(len); return;
+    case UiEditKey::Left:
+      SetCaretPosition(caret_ - 1);
+      return;
+    case UiEditKey::Right:
+      SetCaretPosition(caret_ + 1);
+      return;
+    case UiEditKey::Home:
+      SetCaretPosition(0);
+      return;
+    case UiEditKey::End:
+      SetCaretPosition(len);
+      return;
     case UiEditKey::Enter:
     case UiEditKey::Escape:
       if (UiSystem* ui = SystemOf(this); ui && ui->focusedField() == this) {

@@ -20,6 +20,20 @@ void Slider::Fields(FieldVisitor& v) {
   v("value", value_);
 }
 
+bool Slider::SetFieldAsInput(std::string_view name, const FieldPtr& value) {
+  const float* const* f = std::get_if<float*>(&value);
+  if (!f) return false;
+  if (name == "value")
+    SetValue(**f);
+  else if (name == "minValue")
+    SetMinValue(**f);
+  else if (name == "maxValue")
+    SetMaxValue(**f);
+  else
+    return false;
+  return true;
+}
+
 float Slider::Clamp(float v) const {
   const float lo = std::fmin(min_, max_), hi = std::fmax(min_, max_);
   v = std::fmin(hi, std::fmax(lo, v));
@@ -101,10 +115,18 @@ void Slider::SetFromPointer(const PointerEventData& e) {
   const glm::vec2 t = (px - r.min) / r.size();  // y down
   float n = 0.f;
   switch (direction) {
-    case SliderDirection::LeftToRight: n = t.x; break;
-    case SliderDirection::RightToLeft: n = 1.f - t.x; break;
-    case SliderDirection::BottomToTop: n = 1.f - t.y; break;
-    case SliderDirection::TopToBottom: n = t.y; break;
+    case SliderDirection::LeftToRight:
+      n = t.x;
+      break;
+    case SliderDirection::RightToLeft:
+      n = 1.f - t.x;
+      break;
+    case SliderDirection::BottomToTop:
+      n = 1.f - t.y;
+      break;
+    case SliderDirection::TopToBottom:
+      n = t.y;
+      break;
   }
   SetNormalizedValue(n);
 }
