@@ -23,8 +23,8 @@ using Json = nlohmann::ordered_json;
 
 // What the protocol reaches beyond the scene; each is optional.
 struct AutomationHooks {
-  std::function<Json()> gameState;                              // "game" part of `state`
-  std::function<std::string(const std::string& target)> press;  // "" or an error
+  std::function<Json()> gameState;                                      // "game" part of `state`
+  std::function<std::string(const std::string& target)> press;          // "" or an error
   std::function<std::string(const std::string& target)> tapWorld;
   std::function<std::string(const Json& request)> lookAt;
   std::function<std::string(const std::string& axis, float value, int frames)> axis;

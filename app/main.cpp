@@ -16,8 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
-#include "engine/services/Application.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/services/Application.h"
 #include "game/ads/ServicesSetup.h"
 #include "game/scenes/GameScenes.h"
 
@@ -40,14 +40,10 @@ app::Json GameState() { return ToJson(game::AutomationState()); }
 std::pair<std::string, app::Json> PrefGet(const std::string& key) {
   auto& st = engine::PreferenceStore::Instance();
   switch (st.Kind(key)) {
-    case engine::PrefKind::Text:
-      return {"text", st.GetString(key)};
-    case engine::PrefKind::Int:
-      return {"int", st.GetInt(key)};
-    case engine::PrefKind::Float:
-      return {"float", st.GetFloat(key)};
-    default:
-      return {"none", nullptr};
+    case engine::PrefKind::Text: return {"text", st.GetString(key)};
+    case engine::PrefKind::Int: return {"int", st.GetInt(key)};
+    case engine::PrefKind::Float: return {"float", st.GetFloat(key)};
+    default: return {"none", nullptr};
   }
 }
 

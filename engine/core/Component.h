@@ -62,12 +62,12 @@ class Component : public Object {
 };
 
 // Declares the reflection boilerplate of a concrete component class.
-#define TOVI_COMPONENT(T)                                                                            \
- public:                                                                                             \
-  [[maybe_unused]] static constexpr const char* kTypeName = #T;                                      \
-  const char* TypeName() const override { return #T; }                                               \
+#define TOVI_COMPONENT(T)                                                                       \
+ public:                                                                                        \
+  [[maybe_unused]] static constexpr const char* kTypeName = #T;                                 \
+  const char* TypeName() const override { return #T; }                                          \
   std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<T>(*this); } \
-                                                                                                     \
+                                                                                                \
  private:
 
 }  // namespace engine

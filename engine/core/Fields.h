@@ -23,30 +23,18 @@ struct EnumField {
   std::size_t size;
   long long Get() const {
     switch (size) {
-      case 1:
-        return *static_cast<signed char*>(ptr);
-      case 2:
-        return *static_cast<short*>(ptr);
-      case 8:
-        return *static_cast<long long*>(ptr);
-      default:
-        return *static_cast<int*>(ptr);
+      case 1: return *static_cast<signed char*>(ptr);
+      case 2: return *static_cast<short*>(ptr);
+      case 8: return *static_cast<long long*>(ptr);
+      default: return *static_cast<int*>(ptr);
     }
   }
   void Set(long long v) const {
     switch (size) {
-      case 1:
-        *static_cast<signed char*>(ptr) = static_cast<signed char>(v);
-        break;
-      case 2:
-        *static_cast<short*>(ptr) = static_cast<short>(v);
-        break;
-      case 8:
-        *static_cast<long long*>(ptr) = v;
-        break;
-      default:
-        *static_cast<int*>(ptr) = static_cast<int>(v);
-        break;
+      case 1: *static_cast<signed char*>(ptr) = static_cast<signed char>(v); break;
+      case 2: *static_cast<short*>(ptr) = static_cast<short>(v); break;
+      case 8: *static_cast<long long*>(ptr) = v; break;
+      default: *static_cast<int*>(ptr) = static_cast<int>(v); break;
     }
   }
 };
@@ -85,10 +73,10 @@ constexpr std::string_view TypeNameOf() {
   return f.substr(0, f.find_first_of(";]"));
 }
 
-using FieldPtr =
-    std::variant<bool*, int*, float*, double*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*, glm::quat*, EnumField,
-                 RefBase*, RefList*, std::vector<int>*, std::vector<float>*, std::vector<std::string>*, int64_t*,
-                 uint32_t*, uint64_t*, std::vector<double>*, std::vector<bool>*, std::vector<int64_t>*, OpaqueField>;
+using FieldPtr = std::variant<bool*, int*, float*, double*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*,
+                              glm::quat*, EnumField, RefBase*, RefList*, std::vector<int>*, std::vector<float>*,
+                              std::vector<std::string>*, int64_t*, uint32_t*, uint64_t*, std::vector<double>*,
+                              std::vector<bool>*, std::vector<int64_t>*, OpaqueField>;
 
 class FieldVisitor {
  public:

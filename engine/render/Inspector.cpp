@@ -39,69 +39,68 @@ class FieldEditor final : public FieldVisitor {
  public:
   void Visit(std::string_view name, const FieldPtr& field) override {
     const std::string label(name);
-    std::visit(
-        Overloaded{
-            [&](bool* p) { ImGui::Checkbox(label.c_str(), p); },
-            [&](int* p) { ImGui::DragInt(label.c_str(), p); },
-            [&](float* p) { ImGui::DragFloat(label.c_str(), p, 0.01f); },
-            [&](double* p) { ImGui::InputDouble(label.c_str(), p); },
-            [&](std::string* p) { ImGui::InputText(label.c_str(), p); },
-            [&](glm::vec2* p) { ImGui::DragFloat2(label.c_str(), &p->x, 0.01f); },
-            [&](glm::vec3* p) { ImGui::DragFloat3(label.c_str(), &p->x, 0.01f); },
-            [&](glm::vec4* p) {
-              if (LooksLikeColor(name))
-                ImGui::ColorEdit4(label.c_str(), &p->x, ImGuiColorEditFlags_Float);
-              else
-                ImGui::DragFloat4(label.c_str(), &p->x, 0.01f);
-            },
-            [&](glm::quat* p) {
-              glm::vec3 e = EulerFromQuat(*p);
-              if (ImGui::DragFloat3(label.c_str(), &e.x, 0.5f)) *p = QuatFromEuler(e);
-            },
-            [&](EnumField e) {
-              int v = int(e.Get());
-              if (ImGui::InputInt(label.c_str(), &v)) e.Set(v);
-            },
-            [&](RefBase* r) { ImGui::Text("%s: %s", label.c_str(), Describe(r->GetObject()).c_str()); },
-            [&](RefList* l) {
-              if (ImGui::TreeNode(label.c_str(), "%s (%zu)", label.c_str(), l->Size())) {
-                for (std::size_t i = 0; i < l->Size(); ++i)
-                  ImGui::BulletText("%s", Describe(l->At(i).GetObject()).c_str());
-                ImGui::TreePop();
-              }
-            },
-            [&](std::vector<int>* v) { EditList(label, *v, [](const char* l, int* x) { ImGui::DragInt(l, x); }); },
-            [&](std::vector<float>* v) {
-              EditList(label, *v, [](const char* l, float* x) { ImGui::DragFloat(l, x, 0.01f); });
-            },
-            [&](std::vector<std::string>* v) {
-              EditList(label, *v, [](const char* l, std::string* x) { ImGui::InputText(l, x); });
-            },
-            [&](int64_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_S64, p); },
-            [&](uint32_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_U32, p); },
-            [&](uint64_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_U64, p); },
-            [&](std::vector<double>* v) {
-              EditList(label, *v, [](const char* l, double* x) { ImGui::InputDouble(l, x); });
-            },
-            [&](std::vector<int64_t>* v) {
-              EditList(label, *v, [](const char* l, int64_t* x) { ImGui::InputScalar(l, ImGuiDataType_S64, x); });
-            },
-            [&](std::vector<bool>* v) {
-              // Bits, not addressable: edited through a copy.
-              if (!ImGui::TreeNode(label.c_str(), "%s (%zu)", label.c_str(), v->size())) return;
-              for (std::size_t i = 0; i < v->size(); ++i) {
-                char l[32];
-                std::snprintf(l, sizeof l, "[%zu]", i);
-                bool b = (*v)[i];
-                if (ImGui::Checkbox(l, &b)) (*v)[i] = b;
-              }
-              ImGui::TreePop();
-            },
-            [&](OpaqueField o) {
-              ImGui::TextDisabled("%s: %.*s", label.c_str(), int(o.typeName.size()), o.typeName.data());
-            },
-        },
-        field);
+    std::visit(Overloaded{
+                   [&](bool* p) { ImGui::Checkbox(label.c_str(), p); },
+                   [&](int* p) { ImGui::DragInt(label.c_str(), p); },
+                   [&](float* p) { ImGui::DragFloat(label.c_str(), p, 0.01f); },
+                   [&](double* p) { ImGui::InputDouble(label.c_str(), p); },
+                   [&](std::string* p) { ImGui::InputText(label.c_str(), p); },
+                   [&](glm::vec2* p) { ImGui::DragFloat2(label.c_str(), &p->x, 0.01f); },
+                   [&](glm::vec3* p) { ImGui::DragFloat3(label.c_str(), &p->x, 0.01f); },
+                   [&](glm::vec4* p) {
+                     if (LooksLikeColor(name))
+                       ImGui::ColorEdit4(label.c_str(), &p->x, ImGuiColorEditFlags_Float);
+                     else
+                       ImGui::DragFloat4(label.c_str(), &p->x, 0.01f);
+                   },
+                   [&](glm::quat* p) {
+                     glm::vec3 e = EulerFromQuat(*p);
+                     if (ImGui::DragFloat3(label.c_str(), &e.x, 0.5f)) *p = QuatFromEuler(e);
+                   },
+                   [&](EnumField e) {
+                     int v = int(e.Get());
+                     if (ImGui::InputInt(label.c_str(), &v)) e.Set(v);
+                   },
+                   [&](RefBase* r) { ImGui::Text("%s: %s", label.c_str(), Describe(r->GetObject()).c_str()); },
+                   [&](RefList* l) {
+                     if (ImGui::TreeNode(label.c_str(), "%s (%zu)", label.c_str(), l->Size())) {
+                       for (std::size_t i = 0; i < l->Size(); ++i)
+                         ImGui::BulletText("%s", Describe(l->At(i).GetObject()).c_str());
+                       ImGui::TreePop();
+                     }
+                   },
+                   [&](std::vector<int>* v) { EditList(label, *v, [](const char* l, int* x) { ImGui::DragInt(l, x); }); },
+                   [&](std::vector<float>* v) {
+                     EditList(label, *v, [](const char* l, float* x) { ImGui::DragFloat(l, x, 0.01f); });
+                   },
+                   [&](std::vector<std::string>* v) {
+                     EditList(label, *v, [](const char* l, std::string* x) { ImGui::InputText(l, x); });
+                   },
+                   [&](int64_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_S64, p); },
+                   [&](uint32_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_U32, p); },
+                   [&](uint64_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_U64, p); },
+                   [&](std::vector<double>* v) {
+                     EditList(label, *v, [](const char* l, double* x) { ImGui::InputDouble(l, x); });
+                   },
+                   [&](std::vector<int64_t>* v) {
+                     EditList(label, *v, [](const char* l, int64_t* x) { ImGui::InputScalar(l, ImGuiDataType_S64, x); });
+                   },
+                   [&](std::vector<bool>* v) {
+                     // Bits, not addressable: edited through a copy.
+                     if (!ImGui::TreeNode(label.c_str(), "%s (%zu)", label.c_str(), v->size())) return;
+                     for (std::size_t i = 0; i < v->size(); ++i) {
+                       char l[32];
+                       std::snprintf(l, sizeof l, "[%zu]", i);
+                       bool b = (*v)[i];
+                       if (ImGui::Checkbox(l, &b)) (*v)[i] = b;
+                     }
+                     ImGui::TreePop();
+                   },
+                   [&](OpaqueField o) {
+                     ImGui::TextDisabled("%s: %.*s", label.c_str(), int(o.typeName.size()), o.typeName.data());
+                   },
+               },
+               field);
   }
 
  private:
@@ -222,17 +221,14 @@ void Inspector::DrawPreferences() {
   ImGui::Text("%zu keys, %s", store.size(), store.isPersistent() ? store.path().c_str() : "memory only");
   auto valueText = [&](const std::string& key) -> std::string {
     switch (store.Kind(key)) {
-      case PrefKind::Text:
-        return store.GetString(key);
-      case PrefKind::Int:
-        return std::to_string(store.GetInt(key));
+      case PrefKind::Text: return store.GetString(key);
+      case PrefKind::Int: return std::to_string(store.GetInt(key));
       case PrefKind::Float: {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.9g", double(store.GetFloat(key)));
         return buf;
       }
-      default:
-        return "";
+      default: return "";
     }
   };
   if (listPreferenceKeys) {
@@ -287,8 +283,7 @@ void Inspector::DrawFrameTime(const RenderStats& stats) {
   // The newest frames, oldest first.
   std::vector<float> recent;
   for (int i = 0; i < frameCount_; ++i)
-    recent.push_back(
-        frameMs_[std::size_t((frameHead_ - frameCount_ + i + int(frameMs_.size())) % int(frameMs_.size()))]);
+    recent.push_back(frameMs_[std::size_t((frameHead_ - frameCount_ + i + int(frameMs_.size())) % int(frameMs_.size()))]);
   if (recent.empty()) recent.push_back(0.f);
   const float sum = std::accumulate(recent.begin(), recent.end(), 0.f);
   const float maxMs = *std::max_element(recent.begin(), recent.end());

@@ -143,18 +143,10 @@ void InputField::Key(UiEditKey key) {
       Replace(text_.substr(0, a) + text_.substr(b), from, true);
       return;
     }
-    case UiEditKey::Left:
-      SetCaretPosition(caret_ - 1);
-      return;
-    case UiEditKey::Right:
-      SetCaretPosition(caret_ + 1);
-      return;
-    case UiEditKey::Home:
-      SetCaretPosition(0);
-      return;
-    case UiEditKey::End:
-      SetCaretPosition(len);
-      return;
+    case UiEditKey::Left: SetCaretPosition(caret_ - 1); return;
+    case UiEditKey::Right: SetCaretPosition(caret_ + 1); return;
+    case UiEditKey::Home: SetCaretPosition(0); return;
+    case UiEditKey::End: SetCaretPosition(len); return;
     case UiEditKey::Enter:
     case UiEditKey::Escape:
       if (UiSystem* ui = SystemOf(this); ui && ui->focusedField() == this) {

@@ -115,18 +115,10 @@ void Slider::SetFromPointer(const PointerEventData& e) {
   const glm::vec2 t = (px - r.min) / r.size();  // y down
   float n = 0.f;
   switch (direction) {
-    case SliderDirection::LeftToRight:
-      n = t.x;
-      break;
-    case SliderDirection::RightToLeft:
-      n = 1.f - t.x;
-      break;
-    case SliderDirection::BottomToTop:
-      n = 1.f - t.y;
-      break;
-    case SliderDirection::TopToBottom:
-      n = t.y;
-      break;
+    case SliderDirection::LeftToRight: n = t.x; break;
+    case SliderDirection::RightToLeft: n = 1.f - t.x; break;
+    case SliderDirection::BottomToTop: n = 1.f - t.y; break;
+    case SliderDirection::TopToBottom: n = t.y; break;
   }
   SetNormalizedValue(n);
 }
