@@ -14,13 +14,44 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "app/AutomationWalk.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/physics/Physics.h"
 
 namespace app {
 namespace {
 
 constexpr std::size_t kMaxLine = 1 << 20;
+constexpr int64_t kAutomationFinger = 1 << 20;  // the pointer id of drags and holds
+constexpr glm::vec2 kCanvas{1920.f, 1080.f};   // scripts aim in pixels of the reference canvas
+
+glm::vec2 ToWindow(glm::vec2 canvas) {
+  return canvas * glm::vec2(engine::Screen::width, engine::Screen::height) / kCanvas;
+}
+glm::vec2 ToCanvas(glm::vec2 window) {
+  return window * kCanvas / glm::vec2(std::max(1, engine::Screen::width), std::max(1, engine::Screen::height));
+}
+Json Point(glm::vec2 p) { return Json::array({p.x, p.y}); }
+
+// An [x, y] of finite numbers.
+bool ReadVec2(const Json& j, glm::vec2* out) {
+  if (!j.is_array() || j.size() != 2) return false;
+  for (int i = 0; i < 2; ++i) {
+    const Json& e = j[static_cast<std::size_t>(i)];
+    if (!e.is_number() || !std::isfinite(e.get<double>()) || std::abs(e.get<double>()) > 1e6) return false;
+    (*out)[i] = e.get<float>();
+  }
+  return true;
+}
+
+void Finger(engine::InputEvent::Type type, glm::vec2 window) {
+  engine::Input::Feed(engine::InputEvent::Pointer(type, kAutomationFinger, window));
+}
 
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
@@ -230,7 +261,15 @@ void AddUiFacts(const engine::GameObject* g, Json& out) {
   }
 }
 
-Json ObjectJson(engine::GameObject* g) {
+// UI elements on screen also say where, so a script can aim: `screen` is the centre of the
+// visible part and `size` its extent (screen canvases), in reference-canvas pixels.
+void AddScreenFacts(engine::UiSystem* ui, engine::GameObject* g, Json& out) {
+  if (!ui || !g->GetComponent<engine::RectTransform>()) return;
+  if (auto p = ui->ScreenPointOf(g)) out["screen"] = Point(ToCanvas(*p));
+  if (auto rect = ui->ScreenRectOf(g)) out["size"] = Point(ToCanvas(rect->size()));
+}
+
+Json ObjectJson(engine::GameObject* g, engine::UiSystem* ui) {
   Json comps = Json::array();
   for (auto& c : g->components()) comps.push_back(c->TypeName());
   Json j = {{"path", g->path()},
@@ -242,6 +281,7 @@ Json ObjectJson(engine::GameObject* g) {
             {"euler", Vec(g->transform()->eulerAngles())},
             {"components", comps}};
   AddUiFacts(g, j);
+  AddScreenFacts(ui, g, j);
   return j;
 }
 
@@ -394,6 +434,7 @@ void AutomationServer::Send(const Json& reply) {
 int AutomationServer::Pump(bool block) {
   for (;;) {
     if (stepPending_) return static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
+    if (task_) return 1;
     std::string line;
     {
       Inbox& in = *inbox_;
@@ -408,7 +449,7 @@ int AutomationServer::Pump(bool block) {
     }
     if (auto reply = HandleLine(line)) Send(*reply);
     if (quit_) return 0;
-    if (!block && !stepPending_) {
+    if (!block && !stepPending_ && !task_) {
       std::lock_guard lock(inbox_->mutex);
       if (inbox_->lines.empty()) return 0;
     }
@@ -416,6 +457,13 @@ int AutomationServer::Pump(bool block) {
 }
 
 void AutomationServer::FrameDone() {
+  if (task_) {
+    if (auto reply = task_()) {
+      task_ = nullptr;
+      Send(*reply);
+    }
+    return;
+  }
   if (!stepPending_) return;
   if (--stepFramesLeft_ <= 0) {
     stepPending_ = false;
@@ -454,6 +502,10 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
       {"log", &AutomationServer::LogLines},
       {"screenshot", &AutomationServer::Screenshot},
       {"quit", &AutomationServer::Quit},
+      {"drag", &AutomationServer::Drag},
+      {"hold", &AutomationServer::Hold},
+      {"type", &AutomationServer::Type},
+      {"walk_to", &AutomationServer::WalkTo},
   };
   if (line.empty() || line == "\r") return std::nullopt;
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
@@ -519,6 +571,8 @@ AutomationServer::Reply AutomationServer::LoadScene(const Request& r) {
 
 AutomationServer::Reply AutomationServer::Find(const Request& r) {
   Json objects = Json::array();
+  engine::UiSystem* ui = scene_.GetSystem<engine::UiSystem>();
+  auto ObjectJson = [ui](engine::GameObject* g) { return app::ObjectJson(g, ui); };
   if (auto path = r.Str("path")) {
     if (auto* g = scene_.Find(*path, true)) objects.push_back(ObjectJson(g));
   } else if (auto name = r.Str("name")) {
@@ -698,6 +752,178 @@ AutomationServer::Reply AutomationServer::Screenshot(const Request& r) {
 AutomationServer::Reply AutomationServer::Quit(const Request& r) {
   quit_ = true;
   return r.Ok();
+}
+
+// ---- requests that span frames: a real finger, keyboard or stick over several frames ----
+
+void AutomationServer::RunOverFrames(std::function<std::optional<Json>()> afterFrame) { task_ = std::move(afterFrame); }
+
+std::string AutomationServer::AimAt(const std::string& target, glm::vec2* point) {
+  engine::GameObject* obj = scene_.Find(target, false);
+  if (!obj) return scene_.Find(target, true) ? "'" + target + "' is not active" : "no object '" + target + "'";
+  auto* ui = scene_.GetSystem<engine::UiSystem>();
+  auto p = ui->ScreenPointOf(obj);
+  if (!p) return "'" + target + "' is not on screen";
+  // A covered target is refused instead of pressing whatever covers it.
+  const engine::UiHit hit = ui->Raycast(*p);
+  if (!hit.object) return "a press on '" + target + "' would reach nothing";
+  if (hit.object != obj && !hit.object->transform()->IsChildOf(obj->transform()) &&
+      !obj->transform()->IsChildOf(hit.object->transform()))
+    return "'" + target + "' is covered by '" + hit.object->path() + "'";
+  *point = *p;
+  return "";
+}
+
+namespace {
+
+// `frames` of a request: a whole number in [lo, hi], or `fallback` when absent.
+std::optional<int> FramesArg(const Json& body, int fallback, int lo, int hi) {
+  if (!body.contains("frames")) return fallback;
+  const Json& f = body["frames"];
+  if (!f.is_number_integer() || f.get<long long>() < lo || f.get<long long>() > hi) return std::nullopt;
+  return f.get<int>();
+}
+
+}  // namespace
+
+// Press at the start, move in even steps over the frames, release at the end.
+AutomationServer::Reply AutomationServer::Drag(const Request& r) {
+  const Json& b = r.body;
+  glm::vec2 from, to;
+  if (auto target = r.Str("target")) {
+    const std::string err = AimAt(*target, &from);
+    if (!err.empty()) return r.Fail(err);
+  } else if (b.contains("from")) {
+    glm::vec2 c;
+    if (!ReadVec2(b["from"], &c)) return r.Fail("from must be [x, y] in canvas pixels");
+    from = ToWindow(c);
+  } else {
+    return r.Fail("drag needs \"target\" or \"from\"");
+  }
+  glm::vec2 c;
+  if (b.contains("to")) {
+    if (!ReadVec2(b["to"], &c)) return r.Fail("to must be [x, y] in canvas pixels");
+    to = ToWindow(c);
+  } else if (b.contains("by")) {
+    if (!ReadVec2(b["by"], &c)) return r.Fail("by must be [dx, dy] in canvas pixels");
+    to = from + ToWindow(c);
+  } else {
+    return r.Fail("drag needs \"to\" or \"by\"");
+  }
+  const auto frames = FramesArg(b, 10, 1, 3600);
+  if (!frames) return r.Fail("frames must be a whole number from 1 to 3600");
+  Finger(engine::InputEvent::Type::PointerDown, from);
+  RunOverFrames([id = r.id, from, to, n = *frames, k = 0]() mutable -> std::optional<Json> {
+    ++k;
+    if (k <= n) {
+      Finger(engine::InputEvent::Type::PointerMove, glm::mix(from, to, float(k) / float(n)));
+    } else if (k == n + 1) {
+      Finger(engine::InputEvent::Type::PointerUp, to);
+    } else {
+      return Json{{"id", id}, {"ok", true}, {"from", Point(ToCanvas(from))}, {"to", Point(ToCanvas(to))}};
+    }
+    return std::nullopt;
+  });
+  return std::nullopt;
+}
+
+// Press and keep the finger still for the frames, then release.
+AutomationServer::Reply AutomationServer::Hold(const Request& r) {
+  auto target = r.Str("target");
+  if (!target) return r.Fail("hold needs \"target\"");
+  const auto frames = FramesArg(r.body, 30, 1, 36000);
+  if (!frames) return r.Fail("frames must be a whole number from 1 to 36000");
+  glm::vec2 at;
+  const std::string err = AimAt(*target, &at);
+  if (!err.empty()) return r.Fail(err);
+  Finger(engine::InputEvent::Type::PointerDown, at);
+  RunOverFrames([id = r.id, at, n = *frames, k = 0]() mutable -> std::optional<Json> {
+    ++k;
+    if (k == n) Finger(engine::InputEvent::Type::PointerUp, at);
+    if (k <= n) return std::nullopt;
+    return Json{{"id", id}, {"ok", true}, {"frames", n}};
+  });
+  return std::nullopt;
+}
+
+// A press focuses the field; the next frame gets the characters, one text event each, and
+// `submit` then presses enter. The reply carries the field's text.
+AutomationServer::Reply AutomationServer::Type(const Request& r) {
+  auto target = r.Str("target");
+  auto text = r.Str("text");
+  if (!target || !text) return r.Fail("type needs \"target\" and \"text\"");
+  bool submit = false;
+  if (r.body.contains("submit")) {
+    if (!r.body["submit"].is_boolean()) return r.Fail("submit must be true or false");
+    submit = r.body["submit"].get<bool>();
+  }
+  engine::GameObject* obj = scene_.Find(*target, false);
+  engine::InputField* field = obj ? obj->GetComponent<engine::InputField>() : nullptr;
+  if (obj && !field) return r.Fail("'" + *target + "' is not a text entry");
+  glm::vec2 at;
+  const std::string err = AimAt(*target, &at);
+  if (!err.empty()) return r.Fail(err);
+  Finger(engine::InputEvent::Type::PointerDown, at);
+  Finger(engine::InputEvent::Type::PointerUp, at);
+  engine::UiSystem* ui = scene_.GetSystem<engine::UiSystem>();
+  RunOverFrames([id = r.id, ui, entry = engine::Ref<engine::InputField>(field), chars = *text, submit,
+                 target = *target, k = 0]() mutable -> std::optional<Json> {
+    ++k;
+    engine::InputField* f = entry.get();
+    if (!f) return Error(id, "'" + target + "' went away while typing");
+    if (k == 1) {
+      if (ui->focusedField() != f) return Error(id, "'" + target + "' did not take the keyboard (not interactable?)");
+      // One event a character (UTF-8 sequences kept whole), as a keyboard sends them.
+      for (std::size_t i = 0; i < chars.size();) {
+        std::size_t n = 1;
+        while (i + n < chars.size() && (static_cast<unsigned char>(chars[i + n]) & 0xC0) == 0x80) ++n;
+        engine::Input::Feed(engine::InputEvent::TextEvent(chars.substr(i, n)));
+        i += n;
+      }
+      return std::nullopt;
+    }
+    if (k == 2 && submit) {
+      engine::Input::Feed(engine::InputEvent::KeyEvent(true, engine::Key::Return));
+      engine::Input::Feed(engine::InputEvent::KeyEvent(false, engine::Key::Return));
+      return std::nullopt;
+    }
+    return Json{{"id", id}, {"ok", true}, {"text", f->text()}, {"focused", ui->focusedField() == f}};
+  });
+  return std::nullopt;
+}
+
+// Turns the camera and holds the stick until the player stands within reach of the goal.
+AutomationServer::Reply AutomationServer::WalkTo(const Request& r) {
+  const Json& b = r.body;
+  glm::vec3 goal;
+  if (b.contains("point")) {
+    if (!ReadVec3(b["point"], &goal)) return r.Fail("point must be [x, y, z] of finite numbers");
+  } else if (auto name = r.Str("object")) {
+    engine::GameObject* g = scene_.Find(*name, false);
+    if (!g) return r.Fail("no active object '" + *name + "'");
+    goal = g->transform()->position();
+  } else {
+    return r.Fail("walk_to needs \"object\" or \"point\"");
+  }
+  float within = 1.2f;
+  if (b.contains("within")) {
+    if (!b["within"].is_number() || !(b["within"].get<double>() > 0) || b["within"].get<double>() > 1000)
+      return r.Fail("within must be a number above 0 and up to 1000");
+    within = b["within"].get<float>();
+  }
+  const auto frames = FramesArg(b, 1800, 1, 360000);
+  if (!frames) return r.Fail("frames must be a whole number from 1 to 360000");
+  std::string err;
+  std::shared_ptr<app::WalkTo> walk = app::WalkTo::Start(scene_, goal, within, *frames, &err);
+  if (!walk) return r.Fail(err);
+  RunOverFrames([id = r.id, walk]() -> std::optional<Json> {
+    auto outcome = walk->AfterFrame();
+    if (!outcome) return std::nullopt;
+    Json reply = {{"id", id}, {"ok", true}};
+    for (auto it = outcome->begin(); it != outcome->end(); ++it) reply[it.key()] = it.value();
+    return reply;
+  });
+  return std::nullopt;
 }
 
 }  // namespace app

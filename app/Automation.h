@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -85,6 +86,15 @@ class AutomationServer {
   Reply LogLines(const Request& r);
   Reply Screenshot(const Request& r);
   Reply Quit(const Request& r);
+  Reply Drag(const Request& r);
+  Reply Hold(const Request& r);
+  Reply Type(const Request& r);
+  Reply WalkTo(const Request& r);
+
+  // Where a finger would press `target` (window pixels), or an error.
+  std::string AimAt(const std::string& target, glm::vec2* point);
+  // Runs `afterFrame` after every frame until it gives the reply.
+  void RunOverFrames(std::function<std::optional<Json>()> afterFrame);
 
   // Request lines waiting for the main thread. Shared with the reader thread, which may outlive
   // the server: a blocking read of standard input cannot be interrupted, so that thread is let go.
@@ -115,6 +125,8 @@ class AutomationServer {
   Json stepId_;
   long long stepFramesLeft_ = 0;
   bool stepPending_ = false;
+  // The running request that spans frames (drag, hold, type, walk_to).
+  std::function<std::optional<Json>()> task_;
 };
 
 }  // namespace app
