@@ -36,7 +36,11 @@ glm::vec2 ToWindow(glm::vec2 canvas) {
 glm::vec2 ToCanvas(glm::vec2 window) {
   return window * kCanvas / glm::vec2(std::max(1, engine::Screen::width), std::max(1, engine::Screen::height));
 }
-Json Point(glm::vec2 p) { return Json::array({p.x, p.y}); }
+// Hundredths of a pixel are plenty to aim with, and keep the figures readable.
+Json Point(glm::vec2 p) {
+  auto r = [](float v) { return std::isfinite(v) ? Json(std::round(double(v) * 100.0) / 100.0) : Json(nullptr); };
+  return Json::array({r(p.x), r(p.y)});
+}
 
 // An [x, y] of finite numbers.
 bool ReadVec2(const Json& j, glm::vec2* out) {
