@@ -850,16 +850,18 @@ AutomationServer::Reply AutomationServer::Hold(const Request& r) {
   return std::nullopt;
 }
 
-// A press focuses the field; the next frame gets the characters, one text event each, and
-// `submit` then presses enter. The reply carries the field's text.
+// A press focuses the field; the next frame gets the characters, one text event each, at the
+// caret (after the text already there; `clear` first deletes it with backspaces), and `submit`
+// then presses enter. The reply carries the field's text.
 AutomationServer::Reply AutomationServer::Type(const Request& r) {
   auto target = r.Str("target");
   auto text = r.Str("text");
   if (!target || !text) return r.Fail("type needs \"target\" and \"text\"");
-  bool submit = false;
-  if (r.body.contains("submit")) {
-    if (!r.body["submit"].is_boolean()) return r.Fail("submit must be true or false");
-    submit = r.body["submit"].get<bool>();
+  bool submit = false, clear = false;
+  for (auto [key, flag] : {std::pair<const char*, bool*>{"submit", &submit}, {"clear", &clear}}) {
+    if (!r.body.contains(key)) continue;
+    if (!r.body[key].is_boolean()) return r.Fail(std::string(key) + " must be true or false");
+    *flag = r.body[key].get<bool>();
   }
   engine::GameObject* obj = scene_.Find(*target, false);
   engine::InputField* field = obj ? obj->GetComponent<engine::InputField>() : nullptr;
@@ -870,13 +872,22 @@ AutomationServer::Reply AutomationServer::Type(const Request& r) {
   Finger(engine::InputEvent::Type::PointerDown, at);
   Finger(engine::InputEvent::Type::PointerUp, at);
   engine::UiSystem* ui = scene_.GetSystem<engine::UiSystem>();
-  RunOverFrames([id = r.id, ui, entry = engine::Ref<engine::InputField>(field), chars = *text, submit,
+  RunOverFrames([id = r.id, ui, entry = engine::Ref<engine::InputField>(field), chars = *text, submit, clear,
                  target = *target, k = 0]() mutable -> std::optional<Json> {
     ++k;
     engine::InputField* f = entry.get();
     if (!f) return Error(id, "'" + target + "' went away while typing");
     if (k == 1) {
-      if (ui->focusedField() != f) return Error(id, "'" + target + "' did not take the keyboard (not interactable?)");
+      if (ui->focusedField() != f) return Error(id, "'" + target + "' did not take the keyboard (not interactable, or its press lands elsewhere)");
+      if (clear) {  // to the end, then back over every character
+        auto key = [](engine::Key k) {
+          engine::Input::Feed(engine::InputEvent::KeyEvent(true, k));
+          engine::Input::Feed(engine::InputEvent::KeyEvent(false, k));
+        };
+        key(engine::Key::End);
+        for (std::size_t i = 0; i < f->text().size(); ++i)
+          if ((static_cast<unsigned char>(f->text()[i]) & 0xC0) != 0x80) key(engine::Key::Backspace);
+      }
       // One event a character (UTF-8 sequences kept whole), as a keyboard sends them.
       for (std::size_t i = 0; i < chars.size();) {
         std::size_t n = 1;

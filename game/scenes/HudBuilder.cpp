@@ -489,6 +489,7 @@ HudLayout BuildHud(Scene& s) {
     GameObject* field = Panel(s, "Field", card->transform(), kCenter, {0, 10}, {700, 110}, vec4(0.93f, 0.95f, 0.98f, 1),
                               24);
     h.loginField = field->AddComponent<engine::InputField>();
+    field->GetComponent<engine::Image>()->raycastTarget = true;  // a tap on the entry focuses it
     Text* ft = Label(s, "Text", field->transform(), "", 48, kInk, UiTextAlign::MiddleLeft, true);
     Rect(ft->gameObject())->Stretch({30, 0}, {30, 0});
     Text* ph = Label(s, "Placeholder", field->transform(), "Shop name", 48, kInkSoft, UiTextAlign::MiddleLeft, false);

@@ -153,6 +153,11 @@ TEST_F(AutomationInputTest, TypingFillsTheEntryKeyByKeyAndSubmitConfirmsIt) {
   EXPECT_EQ(done["focused"], false);
   EXPECT_EQ(ended, (std::vector<std::string>{"Épicerie Tovi"}));
 
+  const Json fresh = Run(R"({"id":6,"cmd":"type","target":"Canvas/Name","text":"Tovi","clear":true})");
+  EXPECT_EQ(fresh["text"], "Tovi") << fresh.dump();
+  ASSERT_TRUE(Run(R"({"id":8,"cmd":"type","target":"Canvas/Name","text":"","submit":true})").value("ok", false));
+  EXPECT_EQ(ended.back(), "Tovi");
+
   field->readOnly = true;
   field->interactable = false;
   EXPECT_NE(Run(R"({"id":3,"cmd":"type","target":"Canvas/Name","text":"x"})")["error"].get<std::string>().find(
@@ -160,7 +165,7 @@ TEST_F(AutomationInputTest, TypingFillsTheEntryKeyByKeyAndSubmitConfirmsIt) {
             std::string::npos);
   EXPECT_TRUE(Run(R"({"id":4,"cmd":"type","target":"Canvas/Other","text":"x"})").contains("error"));
   EXPECT_TRUE(Run(R"({"id":5,"cmd":"type","target":"Canvas/Name"})").contains("error"));
-  EXPECT_EQ(field->text(), "Épicerie Tovi");
+  EXPECT_EQ(field->text(), "Tovi");
 }
 
 }  // namespace
