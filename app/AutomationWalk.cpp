@@ -26,6 +26,12 @@ void Hold(float vertical, float horizontal) {
   engine::Input::SetAxisOverride("Horizontal", horizontal, 1);
 }
 
+// The stick back to the player.
+void Release() {
+  engine::Input::SetAxisOverride("Vertical", 0.f, 0);
+  engine::Input::SetAxisOverride("Horizontal", 0.f, 0);
+}
+
 }  // namespace
 
 std::unique_ptr<WalkTo> WalkTo::Start(engine::Scene& scene, const glm::vec3& goal, float within, int frameLimit,
@@ -49,7 +55,7 @@ std::unique_ptr<WalkTo> WalkTo::Start(engine::Scene& scene, const glm::vec3& goa
   return w;
 }
 
-WalkTo::~WalkTo() { Hold(0.f, 0.f); }
+WalkTo::~WalkTo() { Release(); }
 
 float WalkTo::FloorDistance(const glm::vec3& at) const { return Flat(at, goal_); }
 
@@ -76,7 +82,7 @@ void WalkTo::Steer(const glm::vec3& at) {
 }
 
 nlohmann::ordered_json WalkTo::Finish(bool arrived, const glm::vec3& at) {
-  Hold(0.f, 0.f);
+  Release();
   return {{"arrived", arrived},
           {"position", {at.x, at.y, at.z}},
           {"distance", FloorDistance(at)},
@@ -86,7 +92,7 @@ nlohmann::ordered_json WalkTo::Finish(bool arrived, const glm::vec3& at) {
 std::optional<nlohmann::ordered_json> WalkTo::AfterFrame() {
   engine::Transform* body = body_.get();
   if (!body || !camera_) {
-    Hold(0.f, 0.f);
+    Release();
     return nlohmann::ordered_json{{"arrived", false}, {"position", nullptr}, {"distance", nullptr}, {"frames", frames_}};
   }
   const glm::vec3 at = body->position();
