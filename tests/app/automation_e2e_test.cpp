@@ -384,6 +384,11 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
         ASSERT_TRUE(r.contains("ok") || r.contains("error")) << r.dump();
         presses += r.contains("ok");
       }
+    } else if (rng() % 5 == 0) {
+      const char* places[] = {"InteractComputer", "CashCounter", "StorageFloor", "entranceDoor"};
+      nlohmann::json req = {{"id", ++id}, {"cmd", "walk_to"}, {"object", places[rng() % 4]}, {"frames", 120}};
+      auto r = p.Call(req.dump());
+      ASSERT_TRUE(r.contains("arrived") || r.contains("error")) << r.dump();
     } else {
       nlohmann::json req = {{"id", ++id}, {"cmd", "axis"}, {"name", axes[rng() % 4]},
                             {"value", static_cast<int>(rng() % 201) / 100.0 - 1.0}, {"frames", 30}};
