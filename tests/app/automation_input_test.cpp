@@ -145,6 +145,7 @@ TEST_F(AutomationInputTest, TypingFillsTheEntryKeyByKeyAndSubmitConfirmsIt) {
   EXPECT_EQ(typed["text"], "Épicerie");
   EXPECT_EQ(typed["focused"], true);
   EXPECT_EQ(changes.size(), 8u) << "one change a character";
+  EXPECT_EQ(field->caretPosition(), 8);
   EXPECT_TRUE(ended.empty());
 
   const Json done = Run(R"({"id":2,"cmd":"type","target":"Canvas/Name","text":" Tovi","submit":true})");
@@ -155,6 +156,7 @@ TEST_F(AutomationInputTest, TypingFillsTheEntryKeyByKeyAndSubmitConfirmsIt) {
 
   const Json fresh = Run(R"({"id":6,"cmd":"type","target":"Canvas/Name","text":"Tovi","clear":true})");
   EXPECT_EQ(fresh["text"], "Tovi") << fresh.dump();
+  EXPECT_EQ(field->caretPosition(), 4);
   ASSERT_TRUE(Run(R"({"id":8,"cmd":"type","target":"Canvas/Name","text":"","submit":true})").value("ok", false));
   EXPECT_EQ(ended.back(), "Tovi");
 
