@@ -13,22 +13,22 @@
 #include <cstring>
 #include <iostream>
 
-#include "engine/core/Log.h"
 #include "app/AutomationWalk.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/physics/Physics.h"
 
 namespace app {
 namespace {
 
 constexpr std::size_t kMaxLine = 1 << 20;
 constexpr int64_t kAutomationFinger = 1 << 20;  // the pointer id of drags and holds
-constexpr glm::vec2 kCanvas{1920.f, 1080.f};   // scripts aim in pixels of the reference canvas
+constexpr glm::vec2 kCanvas{1920.f, 1080.f};    // scripts aim in pixels of the reference canvas
 
 glm::vec2 ToWindow(glm::vec2 canvas) {
   return canvas * glm::vec2(engine::Screen::width, engine::Screen::height) / kCanvas;
@@ -878,7 +878,8 @@ AutomationServer::Reply AutomationServer::Type(const Request& r) {
     engine::InputField* f = entry.get();
     if (!f) return Error(id, "'" + target + "' went away while typing");
     if (k == 1) {
-      if (ui->focusedField() != f) return Error(id, "'" + target + "' did not take the keyboard (not interactable, or its press lands elsewhere)");
+      if (ui->focusedField() != f)
+        return Error(id, "'" + target + "' did not take the keyboard (not interactable, or its press lands elsewhere)");
       if (clear) {  // to the end, then back over every character
         auto key = [](engine::Key k) {
           engine::Input::Feed(engine::InputEvent::KeyEvent(true, k));

@@ -37,7 +37,8 @@ void Release() {
 std::unique_ptr<WalkTo> WalkTo::Start(engine::Scene& scene, const glm::vec3& goal, float within, int frameLimit,
                                       std::string* error) {
   engine::Camera* cam = engine::Camera::main();
-  engine::CharacterController* cc = cam ? cam->gameObject()->GetComponentInParent<engine::CharacterController>() : nullptr;
+  engine::CharacterController* cc =
+      cam ? cam->gameObject()->GetComponentInParent<engine::CharacterController>() : nullptr;
   if (!cc) {
     *error = "no player to walk (a character controller carrying the main camera)";
     return nullptr;
@@ -83,17 +84,15 @@ void WalkTo::Steer(const glm::vec3& at) {
 
 nlohmann::ordered_json WalkTo::Finish(bool arrived, const glm::vec3& at) {
   Release();
-  return {{"arrived", arrived},
-          {"position", {at.x, at.y, at.z}},
-          {"distance", FloorDistance(at)},
-          {"frames", frames_}};
+  return {{"arrived", arrived}, {"position", {at.x, at.y, at.z}}, {"distance", FloorDistance(at)}, {"frames", frames_}};
 }
 
 std::optional<nlohmann::ordered_json> WalkTo::AfterFrame() {
   engine::Transform* body = body_.get();
   if (!body || !camera_) {
     Release();
-    return nlohmann::ordered_json{{"arrived", false}, {"position", nullptr}, {"distance", nullptr}, {"frames", frames_}};
+    return nlohmann::ordered_json{
+        {"arrived", false}, {"position", nullptr}, {"distance", nullptr}, {"frames", frames_}};
   }
   const glm::vec3 at = body->position();
   if (FloorDistance(at) <= within_) return Finish(true, at);

@@ -104,10 +104,10 @@ TEST_F(AutomationInputTest, DraggingASlidersKnobMovesItsValueTheDragsWay) {
   EXPECT_LT(slider->value(), mid);
   EXPECT_EQ(slider->value(), heard.back());
 
-  for (const char* bad : {R"({"id":4,"cmd":"drag","target":"Canvas/Age","by":[1]})",
-                          R"({"id":4,"cmd":"drag","from":[1,2]})", R"({"id":4,"cmd":"drag","to":[1,2]})",
-                          R"({"id":4,"cmd":"drag","target":"Nowhere","by":[1,0]})",
-                          R"({"id":4,"cmd":"drag","from":[1,2],"by":[1,0],"frames":0})"})
+  for (const char* bad :
+       {R"({"id":4,"cmd":"drag","target":"Canvas/Age","by":[1]})", R"({"id":4,"cmd":"drag","from":[1,2]})",
+        R"({"id":4,"cmd":"drag","to":[1,2]})", R"({"id":4,"cmd":"drag","target":"Nowhere","by":[1,0]})",
+        R"({"id":4,"cmd":"drag","from":[1,2],"by":[1,0],"frames":0})"})
     EXPECT_TRUE(Run(bad).contains("error")) << bad;
 }
 
