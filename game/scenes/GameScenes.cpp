@@ -21,6 +21,8 @@
 #include "game/ads/ServicesSetup.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/computer/ComputerButtons.h"
+#include "game/computer/ComputerScreenBuilder.h"
+#include "game/computer/OrderingState.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/SelectedShopTabCatagory.h"
 #include "game/core/HomeLoading.h"
@@ -380,21 +382,8 @@ void BuildPlay(engine::Scene& scene) {
   // The shop's recolourable surfaces.
   if (shop.root) shop.root->AddComponent<ToviCustomColor>()->SetRenders(shop.recolourable);
 
-  // The computer, with the catalogue tabs bound to this scene's templates.
-  if (hud.PanelComputer) {
-    auto* computer = hud.PanelComputer->AddComponent<ComputerController>();
-    computer->crossBtn = hud.computerCrossBtn;
-    if (hud.computerBgRef) computer->bgRef = hud.computerBgRef->GetComponent<engine::RectTransform>();
-    GameObject* tabs = GameObject::Create("CatalogueTabs", hud.PanelComputer->transform());
-    for (std::size_t i = 0; i < prefabs.tabs.size(); ++i) {
-      const std::string name = i < prefabs.tabNames.size() ? prefabs.tabNames[i] : "Tab" + std::to_string(i);
-      auto* tab = GameObject::Create(name, tabs->transform())->AddComponent<ComputerButtons>();
-      tab->ControllerCOMP = computer;
-      tab->Items = prefabs.tabs[i];
-      computer->COMP.emplace_back(tab);
-    }
-  }
-  if (hud.computerBg) hud.computerBg->AddComponent<SelectedShopTabCatagory>();
+  // The computer's screen, with the catalogue tabs bound to this scene's templates.
+  const ComputerScreenLayout computerScreen = BuildComputerScreen(scene, hud, prefabs, catalogue, controller);
 
   // The register the camera flies to.
   if (shop.cashCounter) shop.cashCounter->AddComponent<CashRegister>()->CameraReference = shop.CameraReference;
@@ -462,6 +451,7 @@ void BuildPlay(engine::Scene& scene) {
   OnClick(hud.loginConfirm, [login] {
     if (login) login->SetActive(false);
   });
+  WireComputerScreen(computerScreen, hud, shop, controller);
   // Tapping the shop's name opens the name entry.
   if (hud.NameStore) {
     hud.NameStore->raycastTarget = true;
@@ -550,6 +540,7 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddOrderingState(game);
   return game;
 }
 
