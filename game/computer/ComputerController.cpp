@@ -121,6 +121,8 @@ void ComputerController::Start() {
 
 void ComputerController::OnEnable() {
   ToviController::currentGameState = GameState::GamePause;
+  // The screen's balance shows the money as it is now.
+  if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
   OriginalNames.clear();
   for (ComputerButtons* tab : COMP)
     if (tab && tab->ContentContainer) OriginalNames.push_back(tab->ContentContainer->gameObject()->name);

@@ -56,7 +56,7 @@ constexpr vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}
 const vec4 kScreen{0.9f, 0.93f, 0.97f, 1};   // the monitor's page colour
 const vec4 kCard{1, 1, 1, 1};
 const vec4 kLine{0.82f, 0.86f, 0.92f, 1};
-const vec4 kShade{0.08f, 0.1f, 0.16f, 0.72f};
+const vec4 kShade{0.08f, 0.1f, 0.16f, 0.8f};
 
 Text* Caption(engine::Scene& s, const std::string& name, Transform* parent, vec2 anchor, vec2 pos, vec2 size,
               std::string text, float fontSize, vec4 colour, UiTextAlign align, bool bold = false) {
@@ -154,12 +154,12 @@ GameObject* CardTemplate(engine::Scene& s, Transform* content) {
   add->gameObject()->SetActive(false);
   // The lock a product shows until its licence is bought.
   GameObject* lock = Panel(s, "LevelLock", card->transform(), kCenter, {0, 0}, {250, 372}, kShade, 20);
-  Caption(s, "LicenceText", lock->transform(), kBottom, {0, 30}, {230, 40}, "License 1", 30, kWhite,
+  Caption(s, "LicenceText", lock->transform(), kBottom, {0, 16}, {230, 44}, "License 1", 32, kWhite,
           UiTextAlign::MiddleCenter, true);
-  Caption(s, "Needs", lock->transform(), kBottom, {0, 74}, {230, 26}, "NEEDS", 18, vec4(1, 1, 1, 0.8f),
+  Caption(s, "Needs", lock->transform(), kBottom, {0, 60}, {230, 26}, "NEEDS", 18, vec4(1, 1, 1, 0.8f),
           UiTextAlign::MiddleCenter, true);
   GameObject* pad = Node(s, "Padlock", lock->transform());
-  Rect(pad)->Place(kCenter, {0, 40}, {90, 100});
+  Rect(pad)->Place(kTop, {0, -34}, {90, 100});
   Panel(s, "Shackle", pad->transform(), kTop, {0, 0}, {54, 60}, kWhite, 27);
   Panel(s, "Hole", pad->transform(), kTop, {0, -14}, {30, 44}, kShade, 15);
   Panel(s, "Body", pad->transform(), kBottom, {0, 0}, {90, 62}, kGold, 12);
