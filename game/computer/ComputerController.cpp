@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/InputField.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -59,13 +60,15 @@ int FirstDigits(const std::string& s) {
   std::size_t i = 0;
   while (i < s.size() && !std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
   long long n = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) n = std::min(n * 10 + (s[i] - '0'), 1000000LL);
+  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
+    n = std::min(n * 10 + (s[i] - '0'), 1000000LL);
   return static_cast<int>(n);
 }
 
 bool TutorialAtOrderStep() {
   const TutorialManager* t = TutorialManager::instance.get();
-  return t && t->_currentTutorialState == TutorialState::OrderSomeItems && TutorialFlag(TutorialState::OrderSomeItems) == 0;
+  return t && t->_currentTutorialState == TutorialState::OrderSomeItems &&
+         TutorialFlag(TutorialState::OrderSomeItems) == 0;
 }
 
 engine::InputField* QuantityField(GameObject* card) {
@@ -205,6 +208,7 @@ void ComputerController::AddCard(ComputerButtons* tab, const game::ShopItem& p) 
   if (!content || content->childCount() == 0) return;
   GameObject* tpl = content->GetChild(0)->gameObject();
   GameObject* card = engine::Instantiate(tpl, content);
+  card->name = p.NameItem;  // each card reachable by its product
   card->transform()->SetLocalScale(tpl->transform()->localScale());
   spawnItemsList.emplace_back(card);
   shopItemsList.push_back(p);

@@ -30,9 +30,9 @@ class ComputerController : public engine::Behaviour {
 
   engine::Ref<engine::GameObject> PanelShop, PanelCustomize, PanelBasket;
   engine::Ref<engine::GameObject> ClearBasket, OrderBtn;
-  engine::Ref<engine::GameObject> BasketSall;  // template row of the basket list
-  engine::Ref<engine::GameObject> LockPanel;   // a hidden copy goes on every card
-  engine::Ref<engine::Image> LockLevel;        // shown as a locked card's image when set
+  engine::Ref<engine::GameObject> BasketSall;      // template row of the basket list
+  engine::Ref<engine::GameObject> LockPanel;       // a hidden copy goes on every card
+  engine::Ref<engine::Image> LockLevel;            // shown as a locked card's image when set
   std::vector<engine::Ref<ComputerButtons>> COMP;  // the category tabs, in order
   std::vector<BasketLine> ModesData;               // the basket, in the order the lines were added
   std::vector<std::string> OriginalNames;
@@ -41,9 +41,9 @@ class ComputerController : public engine::Behaviour {
   std::vector<std::string> productList;
   int spawningBoxNumber = 0;
   std::vector<engine::Ref<engine::GameObject>> spawnItemsList;  // the cards created
-  std::vector<game::ShopItem> shopItemsList;                     // the product of each card
-  engine::Ref<engine::GameObject> crossBtn;  // the close button; child 1 is a tutorial hint
-  engine::Ref<engine::RectTransform> bgRef;  // an overlay used by the tutorial
+  std::vector<game::ShopItem> shopItemsList;                    // the product of each card
+  engine::Ref<engine::GameObject> crossBtn;                     // the close button; child 1 is a tutorial hint
+  engine::Ref<engine::RectTransform> bgRef;                     // an overlay used by the tutorial
   game::ShopItem singleShopItem, singleBigBoxShopItem;
   engine::Ref<engine::GameObject> notEnoughMoneyToast, levelReachToast, notEnoughMoneyShopToast;
   engine::Ref<engine::GameObject> alertCustomization, alertLicense;

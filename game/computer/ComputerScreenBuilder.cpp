@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -53,7 +54,7 @@ using namespace uikit;
 constexpr vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0},
     kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kRight{1, 0.5f}, kBottom{0.5f, 0};
 
-const vec4 kScreen{0.9f, 0.93f, 0.97f, 1};   // the monitor's page colour
+const vec4 kScreen{0.9f, 0.93f, 0.97f, 1};  // the monitor's page colour
 const vec4 kCard{1, 1, 1, 1};
 const vec4 kLine{0.82f, 0.86f, 0.92f, 1};
 const vec4 kShade{0.08f, 0.1f, 0.16f, 0.8f};
@@ -119,7 +120,8 @@ GameObject* CardTemplate(engine::Scene& s, Transform* content) {
   GameObject* card = Node(s, "ItemCard", content);
   Rect(card)->sizeDelta = {250, 372};
   Fill(card, kCard, 20);
-  GameObject* iconBack = Panel(s, "IconBack", card->transform(), kTop, {0, -12}, {226, 150}, vec4(0.94f, 0.96f, 0.99f, 1), 16);
+  GameObject* iconBack =
+      Panel(s, "IconBack", card->transform(), kTop, {0, -12}, {226, 150}, vec4(0.94f, 0.96f, 0.99f, 1), 16);
   (void)iconBack;
   GameObject* image = Node(s, "Item Image", card->transform());
   Rect(image)->Place(kTop, {0, -18}, {276, 276});  // drawn at half scale
@@ -133,7 +135,8 @@ GameObject* CardTemplate(engine::Scene& s, Transform* content) {
           UiTextAlign::MiddleLeft, true);
   Caption(s, "MarketCaption", card->transform(), kTopRight, {-14, -254}, {110, 22}, "MARKET", 15, kInkSoft,
           UiTextAlign::MiddleRight, true);
-  Caption(s, "UnitPrice", card->transform(), kTopLeft, {14, -276}, {110, 30}, "$0", 26, kInk, UiTextAlign::MiddleLeft, true);
+  Caption(s, "UnitPrice", card->transform(), kTopLeft, {14, -276}, {110, 30}, "$0", 26, kInk, UiTextAlign::MiddleLeft,
+          true);
   Caption(s, "MarketPrice", card->transform(), kTopRight, {-14, -276}, {110, 30}, "$0", 26, kGreenDark,
           UiTextAlign::MiddleRight, true);
   // Quantity counter: "-", "+" and the number, in that order.
@@ -285,8 +288,8 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const HudLayout& hud,
   // Basket.
   L.basket = Panel(s, "PanelBasket", shop, kTopRight, {-16, -16}, {444, 500}, kCard, 22);
   computer->PanelBasket = L.basket;
-  Caption(s, "Title", L.basket->transform(), kTopLeft, {22, -12}, {300, 44}, "BASKET", 32, kInk, UiTextAlign::MiddleLeft,
-          true);
+  Caption(s, "Title", L.basket->transform(), kTopLeft, {22, -12}, {300, 44}, "BASKET", 32, kInk,
+          UiTextAlign::MiddleLeft, true);
   Caption(s, "Limit", L.basket->transform(), kTopRight, {-22, -12}, {200, 44}, "UP TO 5 LINES", 18, kInkSoft,
           UiTextAlign::MiddleRight, true);
   GameObject* rows = Node(s, "Rows", L.basket->transform());
@@ -326,15 +329,19 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const HudLayout& hud,
   Column(energies, 6);
   GameObject* templates = Node(s, "DeliveryTemplates", L.deliveries->transform());
   templates->SetActive(false);
-  GameObject* timerRow = Panel(s, "OrderTimer", templates->transform(), kTop, {0, 0}, {0, 40}, vec4(0.94f, 0.96f, 0.99f, 1), 10);
+  GameObject* timerRow =
+      Panel(s, "OrderTimer", templates->transform(), kTop, {0, 0}, {0, 40}, vec4(0.94f, 0.96f, 0.99f, 1), 10);
   Caption(s, "Name", timerRow->transform(), kLeft, {12, 0}, {200, 36}, "", 20, kInk, UiTextAlign::MiddleLeft, true);
   Caption(s, "Time", timerRow->transform(), kRight, {-12, 0}, {96, 36}, "WAITING", 20, kBlue, UiTextAlign::MiddleRight,
           true);
-  GameObject* energyRow = Panel(s, "OrderEnergy", templates->transform(), kTop, {0, 0}, {0, 40}, vec4(0.2f, 0.56f, 0.9f, 0.14f), 10);
-  Caption(s, "Glyph", energyRow->transform(), kLeft, {10, 0}, {30, 36}, "E", 20, kBlue, UiTextAlign::MiddleCenter, true);
-  Caption(s, "Value", energyRow->transform(), kRight, {-12, 0}, {60, 36}, "-", 22, kInk, UiTextAlign::MiddleRight, true);
-  L.skipByEnergy = PillButton(s, "SkipByEnergy", L.deliveries->transform(), kBottomLeft, {16, 16}, {200, 72}, kBlue,
-                              "SKIP: ENERGY");
+  GameObject* energyRow =
+      Panel(s, "OrderEnergy", templates->transform(), kTop, {0, 0}, {0, 40}, vec4(0.2f, 0.56f, 0.9f, 0.14f), 10);
+  Caption(s, "Glyph", energyRow->transform(), kLeft, {10, 0}, {30, 36}, "E", 20, kBlue, UiTextAlign::MiddleCenter,
+          true);
+  Caption(s, "Value", energyRow->transform(), kRight, {-12, 0}, {60, 36}, "-", 22, kInk, UiTextAlign::MiddleRight,
+          true);
+  L.skipByEnergy =
+      PillButton(s, "SkipByEnergy", L.deliveries->transform(), kBottomLeft, {16, 16}, {200, 72}, kBlue, "SKIP: ENERGY");
   L.skipByAd = PillButton(s, "SkipByAd", L.deliveries->transform(), kBottomRight, {-16, 16}, {200, 72}, kPurple,
                           "SKIP: WATCH AD");
   for (Button* b : {L.skipByEnergy, L.skipByAd})
@@ -358,11 +365,12 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const HudLayout& hud,
   auto* pages = hud.customizationPage->AddComponent<CustomizationPage>();
   GameObject* customTabs = Node(s, "Tabs", custom);
   Rect(customTabs)->Place(kTopRight, {-16, -12}, {600, 66});
-  L.expansionsTab = PillButton(s, "ExpansionsTab", customTabs->transform(), kLeft, {0, 0}, {280, 62}, kTeal, "EXPANSIONS");
+  L.expansionsTab =
+      PillButton(s, "ExpansionsTab", customTabs->transform(), kLeft, {0, 0}, {280, 62}, kTeal, "EXPANSIONS");
   L.licencesTab = PillButton(s, "LicencesTab", customTabs->transform(), kRight, {0, 0}, {280, 62}, kPurple, "LICENCES");
   pages->selectedSprites = {HighlightUnder(s, L.expansionsTab), HighlightUnder(s, L.licencesTab)};
-  computer->alertLicense = Panel(s, "alertLicense", L.licencesTab->gameObject()->transform(), kTopRight, {6, 10},
-                                 {30, 30}, kRed, 15);
+  computer->alertLicense =
+      Panel(s, "alertLicense", L.licencesTab->gameObject()->transform(), kTopRight, {6, 10}, {30, 30}, kRed, 15);
 
   Scroll expansionList = MakeScroll(s, "ExpansionsPage", custom, {16, 16}, {16, 92});
   Column(expansionList.content, 12, vec4(4, 4, 4, 4));
@@ -438,8 +446,10 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const HudLayout& hud,
   // ---- the right-hand switches: highlights and the bank ----
   if (hud.computerBg) {
     auto* top = hud.computerBg->AddComponent<SelectedShopTabCatagory>();
-    for (Button* b : {hud.Shop, hud.Customization}) top->selectedSprites.emplace_back(b ? HighlightUnder(s, b) : nullptr);
-    L.bankButton = PillButton(s, "Bank", hud.computerBg->transform(), kRight, {-30, -160}, {240, 110}, kGreenDark, "BANK");
+    for (Button* b : {hud.Shop, hud.Customization})
+      top->selectedSprites.emplace_back(b ? HighlightUnder(s, b) : nullptr);
+    L.bankButton =
+        PillButton(s, "Bank", hud.computerBg->transform(), kRight, {-30, -160}, {240, 110}, kGreenDark, "BANK");
     top->selectedSprites.emplace_back(HighlightUnder(s, L.bankButton));
     if (hud.Customization)
       computer->alertCustomization = Panel(s, "alertCustomization", hud.Customization->gameObject()->transform(),
@@ -572,8 +582,10 @@ void WireComputerScreen(const ComputerScreenLayout& L, const HudLayout& hud, con
       a->clip = clip;
       return a;
     };
-    if (!sounds->paymentCompleteAudioSource) sounds->paymentCompleteAudioSource = source("paymentCompleteAudioSource", "chime_up");
-    if (!sounds->ProductArrivalAudioSource) sounds->ProductArrivalAudioSource = source("ProductArrivalAudioSource", "chime");
+    if (!sounds->paymentCompleteAudioSource)
+      sounds->paymentCompleteAudioSource = source("paymentCompleteAudioSource", "chime_up");
+    if (!sounds->ProductArrivalAudioSource)
+      sounds->ProductArrivalAudioSource = source("ProductArrivalAudioSource", "chime");
   }
 }
 

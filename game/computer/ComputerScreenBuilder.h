@@ -29,9 +29,9 @@ struct ComputerScreenLayout {
   OrderManager* orders = nullptr;
   LicenseManager* licences = nullptr;
   ExpansionManager* expansions = nullptr;
-  engine::GameObject* catalogue = nullptr;        // the cards and their category tabs
-  engine::GameObject* basket = nullptr;           // PanelBasket
-  engine::GameObject* deliveries = nullptr;       // the delivery list
+  engine::GameObject* catalogue = nullptr;   // the cards and their category tabs
+  engine::GameObject* basket = nullptr;      // PanelBasket
+  engine::GameObject* deliveries = nullptr;  // the delivery list
   engine::Button* skipByEnergy = nullptr;
   engine::Button* skipByAd = nullptr;
   engine::Button* orderButton = nullptr;

@@ -18,5 +18,6 @@ void CustomizationPage::SelectedTab(int index) {
   if (i < pages.size() && pages[i]) pages[i]->SetActive(true);
   if (index == 1)
     if (ToviController* c = ToviController::instance.get())
-      if (c->ComputerController && c->ComputerController->alertLicense) c->ComputerController->alertLicense->SetActive(false);
+      if (c->ComputerController && c->ComputerController->alertLicense)
+        c->ComputerController->alertLicense->SetActive(false);
 }

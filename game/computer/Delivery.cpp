@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
@@ -108,8 +109,8 @@ void PlaceInside(ToviController& c, const game::ManagerSpawning& line) {
       if (r->IconItem == line.IconItem || r == ref) ++n;
     glm::vec3 at(0.f);
     if (spots && !spots->ListInsideRoom.empty())
-      at = SpotPosition(spots->ListInsideRoom,
-                        engine::Random::Range(0, static_cast<int>(spots->ListInsideRoom.size())));
+      at =
+          SpotPosition(spots->ListInsideRoom, engine::Random::Range(0, static_cast<int>(spots->ListInsideRoom.size())));
     piece->transform()->SetPosition(at);
     piece->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     piece->layer = 11;

@@ -28,7 +28,8 @@ void LicenseManager::Start() {
   store.SetInt(ToviRef::LicenseFlag(0), 1);
   for (std::size_t i = 0; i < licenses.size() && i < licenseDatas.size(); ++i)
     if (licenses[i])
-      licenses[i]->Setdata(licenseDatas[i].licenseUnlockNumber, licenseDatas[i].licensePrice, licenseDatas[i].licenseId);
+      licenses[i]->Setdata(licenseDatas[i].licenseUnlockNumber, licenseDatas[i].licensePrice,
+                           licenseDatas[i].licenseId);
 }
 
 void LicenseManager::PerformAction(int id) {
@@ -55,7 +56,8 @@ void LicenseManager::PerformAction(int id) {
     return;
   }
   if (level < static_cast<float>(data.licenseUnlockNumber)) {
-    if (controller) controller->SpawnNotification({"Store Level Does Not Meet!" + FormatIntText(data.licenseUnlockNumber)});
+    if (controller)
+      controller->SpawnNotification({"Store Level Does Not Meet!" + FormatIntText(data.licenseUnlockNumber)});
     toastShown_ = computer ? computer->levelReachToast : engine::Ref<engine::GameObject>();
   } else {
     if (controller) {

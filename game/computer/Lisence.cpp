@@ -5,7 +5,8 @@
 
 void Lisence::Setdata(int lisenceUnlockNumber, float licensePrice, int id) {
   ID = id;
-  if (liceneUnlockLevelText) liceneUnlockLevelText->text = "REQUIRED STORE LEVEL: " + FormatIntText(lisenceUnlockNumber);
+  if (liceneUnlockLevelText)
+    liceneUnlockLevelText->text = "REQUIRED STORE LEVEL: " + FormatIntText(lisenceUnlockNumber);
   if (licensePriceText) licensePriceText->text = "$" + FormatFloatText(licensePrice);
 }
 

@@ -104,7 +104,8 @@ OrderManager::Order* OrderManager::PlaceOrder(float deliveryTime, engine::GameOb
     if (!o || !o->objectt) return;
     o->objectt->SetActive(true);
     if (!o->record.empty())
-      if (ToviController* c = me ? me->toviController.get() : ToviController::instance.get()) c->AddDataObject(o->record);
+      if (ToviController* c = me ? me->toviController.get() : ToviController::instance.get())
+        c->AddDataObject(o->record);
   });
   Order* raw = order.get();
   if (currentOrder) {

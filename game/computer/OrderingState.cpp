@@ -1,6 +1,7 @@
 #include "game/computer/OrderingState.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/OrderManager.h"
@@ -51,9 +52,9 @@ void AddOrderingState(engine::DataValue& game) {
     if (store.GetInt(ToviRef::LicenseFlag(static_cast<int>(n)), 0) == 1) licences.Push(static_cast<int>(n));
   game.Set("licences", std::move(licences));
 
-  static constexpr std::string_view kKeys[8] = {ToviRef::ExpandBoxOne,   ToviRef::ExpandBoxTwo, ToviRef::ExpandBoxThree,
-                                                ToviRef::ExpandBoxFour,  ToviRef::ExpandBoxFive, ToviRef::ExpandBoxSix,
-                                                ToviRef::ExpandBoxSeven, ToviRef::ExpandBoxEight};
+  static constexpr std::string_view kKeys[8] = {
+      ToviRef::ExpandBoxOne,  ToviRef::ExpandBoxTwo, ToviRef::ExpandBoxThree, ToviRef::ExpandBoxFour,
+      ToviRef::ExpandBoxFive, ToviRef::ExpandBoxSix, ToviRef::ExpandBoxSeven, ToviRef::ExpandBoxEight};
   DataValue expansions = DataValue::MakeArray();
   for (int k = 0; k < 8; ++k)
     if (store.GetString(kKeys[k]) == "done") expansions.Push(k + 1);

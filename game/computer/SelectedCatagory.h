@@ -13,7 +13,8 @@ class SelectedCatagory : public engine::Behaviour {
 
   void UpdateSelectedCatagory(int index) {
     AllOff();
-    if (index >= 0 && static_cast<std::size_t>(index) < selectedSprites.size() && selectedSprites[static_cast<std::size_t>(index)])
+    if (index >= 0 && static_cast<std::size_t>(index) < selectedSprites.size() &&
+        selectedSprites[static_cast<std::size_t>(index)])
       selectedSprites[static_cast<std::size_t>(index)]->SetActive(true);
   }
   void AllOff() {

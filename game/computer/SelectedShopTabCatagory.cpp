@@ -14,7 +14,8 @@ void SelectedShopTabCatagory::AllOf() {
 void SelectedShopTabCatagory::SelectedTab(int index) {
   selectedTab = index;
   AllOf();
-  if (index >= 0 && static_cast<std::size_t>(index) < selectedSprites.size() && selectedSprites[static_cast<std::size_t>(index)])
+  if (index >= 0 && static_cast<std::size_t>(index) < selectedSprites.size() &&
+      selectedSprites[static_cast<std::size_t>(index)])
     selectedSprites[static_cast<std::size_t>(index)]->SetActive(true);
   if (index == 1)
     if (ToviController* c = ToviController::instance.get())

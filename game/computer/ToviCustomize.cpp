@@ -19,14 +19,15 @@ void SetActive(engine::GameObject* g, bool on) {
   if (g) g->SetActive(on);
 }
 
-constexpr std::string_view kKeys[8] = {ToviRef::ExpandBoxOne,  ToviRef::ExpandBoxTwo,  ToviRef::ExpandBoxThree,
-                                       ToviRef::ExpandBoxFour, ToviRef::ExpandBoxFive, ToviRef::ExpandBoxSix,
+constexpr std::string_view kKeys[8] = {ToviRef::ExpandBoxOne,   ToviRef::ExpandBoxTwo,  ToviRef::ExpandBoxThree,
+                                       ToviRef::ExpandBoxFour,  ToviRef::ExpandBoxFive, ToviRef::ExpandBoxSix,
                                        ToviRef::ExpandBoxSeven, ToviRef::ExpandBoxEight};
 
 }  // namespace
 
 int ToviCustomize::ExpansionNumber() const {
-  const bool flags[8] = {ExpandOne, ExpandTwo, ExpandThree, ExpandFour, ExpandFive, ExpandSix, ExpandSeven, ExpandEight};
+  const bool flags[8] = {ExpandOne,  ExpandTwo, ExpandThree, ExpandFour,
+                         ExpandFive, ExpandSix, ExpandSeven, ExpandEight};
   for (int i = 0; i < 8; ++i)
     if (flags[i]) return i + 1;
   return 0;
@@ -70,7 +71,8 @@ void ToviCustomize::UnlockExpansion() {
     SetActive(PlayerContainer.get(), false);
     SetActive(CustomizePage.get(), false);
   }
-  const bool flags[8] = {ExpandOne, ExpandTwo, ExpandThree, ExpandFour, ExpandFive, ExpandSix, ExpandSeven, ExpandEight};
+  const bool flags[8] = {ExpandOne,  ExpandTwo, ExpandThree, ExpandFour,
+                         ExpandFive, ExpandSix, ExpandSeven, ExpandEight};
   for (int i = 0; i < 8; ++i) {
     if (!flags[i]) continue;
     ToviBackend::SaveData(kKeys[i], "done", DataType::stringV);

@@ -97,7 +97,8 @@ class ComputerTest : public GameTest {
   std::vector<ToviBox*> Boxes(bool activeOnly) {
     std::vector<ToviBox*> out;
     for (ToviBox* b : engine::GameObject::FindObjectsOfType<ToviBox>(true))
-      if (b->gameObject()->transform()->root()->gameObject()->name != "Templates" && (!activeOnly || b->gameObject()->activeInHierarchy()))
+      if (b->gameObject()->transform()->root()->gameObject()->name != "Templates" &&
+          (!activeOnly || b->gameObject()->activeInHierarchy()))
         out.push_back(b);
     return out;
   }
@@ -356,7 +357,8 @@ TEST_F(ComputerTest, ATapRunsOnlyWhenThePointerStaysWithinFivePixels) {
     glm::vec2 up;
     bool runs;
   };
-  for (const Case& k : {Case{{103, 104}, true}, Case{{105, 100}, true}, Case{{106, 100}, false}, Case{{100, 130}, false}}) {
+  for (const Case& k :
+       {Case{{103, 104}, true}, Case{{105, 100}, true}, Case{{106, 100}, false}, Case{{100, 130}, false}}) {
     engine::GameObject* g = scene->CreateGameObject("Tappable");
     auto* tap = g->AddComponent<MarketItem>();
     int runs = 0;

@@ -42,9 +42,10 @@ TEST(PendingDeliveries, RoundTripKeepsEveryFieldAndTheOrder) {
 
 TEST(PendingDeliveries, BrokenLinesAreLeftOutAndNamed) {
   std::vector<std::string> problems;
-  const Saved s = Decode("at\t12\nWATER\ticon\t8\t0\t0\t8\t30\t2\nshort\tline\nX\ticon\tmany\t0\t0\t8\t30\t2\n"
-                         "Y\ticon\t8\t0\t7\t8\t30\t2\nZ\ticon\t8\t0\t0\t8\tnan\t2",
-                         &problems);
+  const Saved s = Decode(
+      "at\t12\nWATER\ticon\t8\t0\t0\t8\t30\t2\nshort\tline\nX\ticon\tmany\t0\t0\t8\t30\t2\n"
+      "Y\ticon\t8\t0\t7\t8\t30\t2\nZ\ticon\t8\t0\t0\t8\tnan\t2",
+      &problems);
   ASSERT_EQ(s.orders.size(), 1u);
   EXPECT_EQ(s.orders[0].product, "WATER");
   EXPECT_EQ(problems.size(), 4u);
