@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -53,7 +54,15 @@ void SetText(GameObject* g, std::string s) {
   if (auto* t = g ? g->GetComponentInChildren<engine::Text>(true) : nullptr) t->text = std::move(s);
 }
 
-std::string Dollars(float v) { return "$" + FormatFloatText(v); }
+// Prices as a shopper reads them: up to seven significant digits, so a sum that float arithmetic
+// leaves at 21.599998 shows as 21.6.
+std::string PriceText(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+  return std::string(buf, r.ptr);
+}
+
+std::string Dollars(float v) { return "$" + PriceText(v); }
 
 // The first run of decimal digits in a text, 0 if there is none.
 int FirstDigits(const std::string& s) {
@@ -381,7 +390,7 @@ void ComputerController::AddItemToBasket(const game::ManagerSpawning& line, int 
   }
   SetActive(ClearBasket.get(), true);
   SetActive(OrderBtn.get(), true);
-  if (TotalPrice) TotalPrice->text = "$" + FormatFloatText(TotalPricePaid) + kTotalTail;
+  if (TotalPrice) TotalPrice->text = Dollars(TotalPricePaid) + kTotalTail;
   ModesData.push_back({line, count});
 }
 
