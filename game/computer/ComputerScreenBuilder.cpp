@@ -456,33 +456,47 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const HudLayout& hud,
                                            kTopRight, {6, 10}, {30, 30}, kRed, 15);
   }
 
-  // ---- colour editor ----
+  // ---- colour editor: a strip along the bottom, so the shop shows the new colour behind it ----
   if (hud.PanelColorize && controller) {
+    if (auto* backdrop = hud.PanelColorize->GetComponent<engine::Image>()) backdrop->color = vec4(0.f);
     Transform* card = hud.PanelColorize->transform()->childCount() > 0 ? hud.PanelColorize->transform()->GetChild(0)
                                                                        : hud.PanelColorize->transform();
+    Rect(card->gameObject())->Place(kBottom, {0, 24}, {1240, 470});
     static const char* kNames[3] = {"ValueR", "ValueG", "ValueB"};
+    static const char* kLetters[3] = {"R", "G", "B"};
     static const vec4 kChannel[3] = {kRed, kGreen, kBlue};
     static const SliderMods::Mode kModes[3] = {SliderMods::Mode::ColorR, SliderMods::Mode::ColorG,
                                                SliderMods::Mode::ColorB};
     engine::Slider* sliders[3] = {};
     for (int i = 0; i < 3; ++i) {
-      GameObject* g = Panel(s, kNames[i], card, kTop, {0, -280.f - 90.f * static_cast<float>(i)}, {640, 36}, kLine, 18);
+      const float y = -170.f - 80.f * static_cast<float>(i);
+      Caption(s, std::string(kLetters[i]) + "Caption", card, kTopLeft, {60, y}, {60, 50}, kLetters[i], 40, kChannel[i],
+              UiTextAlign::MiddleCenter, true);
+      GameObject* g = Panel(s, kNames[i], card, kTopLeft, {150, y - 7}, {700, 36}, kLine, 18);
+      g->GetComponent<engine::Image>()->raycastTarget = true;
       GameObject* fill = Panel(s, "Fill", g->transform(), kLeft, {0, 0}, {0, 36}, kChannel[i], 18);
       auto* fillRect = Rect(fill);
       fillRect->anchorMin = {0, 0};
       fillRect->anchorMax = {0, 1};
-      GameObject* handle = Panel(s, "Handle", g->transform(), kLeft, {0, 0}, {56, 56}, kWhite, 28);
+      fillRect->sizeDelta = {0, 0};
+      GameObject* area = Node(s, "HandleArea", g->transform());
+      Rect(area)->Stretch({28, 0}, {28, 0});
+      GameObject* handle = Panel(s, "Handle", area->transform(), kLeft, {0, 0}, {56, 56}, kWhite, 28);
+      Panel(s, "Dot", handle->transform(), kCenter, {0, 0}, {24, 24}, kChannel[i], 12);
       auto* slider = g->AddComponent<engine::Slider>();
       slider->fillRect = fillRect;
       slider->handleRect = Rect(handle);
       slider->SetMinValue(0.f);
       slider->SetMaxValue(1.f);
-      slider->SetValueWithoutNotify(engine::PreferenceStore::Instance().GetFloat(ToviRef::ColorChannel("rgb"[i]), 0.f));
-      g->AddComponent<SliderMods>()->Manager = kModes[i];
       const std::string key = ToviRef::ColorChannel("rgb"[i]);
+      slider->SetValueWithoutNotify(engine::PreferenceStore::Instance().GetFloat(key, 0.f));
+      g->AddComponent<SliderMods>()->Manager = kModes[i];
       slider->onValueChanged.AddListener([key](float v) { engine::PreferenceStore::Instance().SetFloat(key, v); });
       sliders[i] = slider;
     }
+    Caption(s, "SwatchCaption", card, kTopRight, {-60, -150}, {260, 30}, "NEW COLOUR", 22, kInkSoft,
+            UiTextAlign::MiddleCenter, true);
+    GameObject* swatch = Panel(s, "Swatch", card, kTopRight, {-60, -186}, {260, 124}, kWhite, 24);
     if (auto* paint = GameObject::FindObjectOfType<ToviCustomColor>(true)) {
       paint->ValueR = sliders[0];
       paint->ValueG = sliders[1];
@@ -490,8 +504,9 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const HudLayout& hud,
       paint->editorPanel = hud.PanelColorize;
       paint->ComputePanel = hud.PanelComputer;
       paint->WorkCustomizePanel = hud.customizationPage;
+      paint->swatch = swatch->GetComponent<engine::Image>();
     }
-    L.colourDone = PillButton(s, "Done", card, kBottom, {0, 50}, {320, 100}, kGreen, "DONE");
+    L.colourDone = PillButton(s, "Done", card, kBottomRight, {-60, 30}, {260, 90}, kGreen, "DONE");
   }
   return L;
 }
@@ -568,6 +583,10 @@ void WireComputerScreen(const ComputerScreenLayout& L, const HudLayout& hud, con
     if (c) c->OpenShop(false);
     showPage(0);
     if (SelectedShopTabCatagory* top = SelectedShopTabCatagory::Instance.get()) top->WatchAdInterstitial();
+  });
+  click(hud.colorizeCloseButton, [panel] {
+    if (auto* paint = GameObject::FindObjectOfType<ToviCustomColor>(true)) paint->BackOriginal();
+    if (panel) panel->SetActive(true);
   });
   click(L.colourDone, [panel] {
     if (auto* paint = GameObject::FindObjectOfType<ToviCustomColor>(true)) paint->BackOriginal();

@@ -18,7 +18,9 @@ void ToviCustomColor::Apply(const glm::vec4& colour) {
 void ToviCustomColor::LateUpdate() {
   if (!editorPanel || !editorPanel->activeInHierarchy()) return;
   auto channel = [](const engine::Ref<engine::Slider>& s) { return s ? s->value() : 0.f; };
-  Apply(glm::vec4(channel(ValueR), channel(ValueG), channel(ValueB), 1.f));
+  const glm::vec4 colour(channel(ValueR), channel(ValueG), channel(ValueB), 1.f);
+  Apply(colour);
+  if (swatch) swatch->color = colour;
 }
 
 void ToviCustomColor::BackOriginal() {

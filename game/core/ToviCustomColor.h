@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class ToviCustomColor : public engine::Behaviour {
   engine::Ref<engine::GameObject> PlayerPanel, ComputePanel, WorkCustomizePanel;
   std::vector<engine::Ref<engine::MeshRenderer>> Renders;
   engine::Ref<engine::GameObject> editorPanel;  // the colour editor itself
+  engine::Ref<engine::Image> swatch;            // the editor's preview of the colour
 
   void SetRenders(const std::vector<engine::MeshRenderer*>& renders);
   void LateUpdate() override;
@@ -37,5 +39,6 @@ class ToviCustomColor : public engine::Behaviour {
     v("WorkCustomizePanel", WorkCustomizePanel);
     v("Renders", Renders);
     v("editorPanel", editorPanel);
+    v("swatch", swatch);
   }
 };

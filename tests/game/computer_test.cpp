@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameTestUtil.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
@@ -27,6 +28,7 @@
 #include "game/computer/OrderManager.h"
 #include "game/computer/PendingDeliveries.h"
 #include "game/computer/ToviCustomize.h"
+#include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
 #include "game/stock/ToviBox.h"
@@ -441,6 +443,42 @@ TEST_F(ComputerTest, APaidDeliverySurvivesAKilledProcess) {
   EXPECT_NEAR(m->currentOrder->remainingTime, 179.f, 0.1f);
   EXPECT_EQ(m->currentOrder->saved.product, "WATER");
   EXPECT_FLOAT_EQ(m->orderQueue.front()->remainingTime, 210.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ComputerTest, TheColourEntryOpensTheEditorWhichPaintsTheShopLive) {
+  ToviController* hub = StartLater();
+  OpenComputer();
+  OpenCustomisation(0);
+  ToviCustomize* paint = nullptr;
+  for (ToviCustomize* e : engine::GameObject::FindObjectsOfType<ToviCustomize>(true))
+    if (e->IsColorize) paint = e;
+  ASSERT_NE(paint, nullptr);
+  ToviUI* ui = hub->gameObject()->GetComponent<ToviUI>();
+  paint->BuyBtnPressed();
+  Frames(1);
+  EXPECT_TRUE(Shown(ui->PanelColorize.get()));
+  EXPECT_FALSE(Shown(ui->PanelComputer.get()));
+  EXPECT_EQ(ToviController::currentGameState, GameState::GameRun);
+  EXPECT_EQ(Store().GetFloat(ToviRef::CashValue), 1000.f - static_cast<float>(paint->Price));
+
+  auto* colour = engine::GameObject::FindObjectOfType<ToviCustomColor>(true);
+  ASSERT_TRUE(colour && colour->ValueR && !colour->Renders.empty());
+  colour->ValueR->SetValue(1.f);
+  colour->ValueG->SetValue(0.5f);
+  colour->ValueB->SetValue(0.f);
+  Frames(1);
+  EXPECT_EQ(colour->Renders.front()->material.color, glm::vec4(1.f, 0.5f, 0.f, 1.f));
+  EXPECT_EQ(Store().GetFloat(ToviRef::ColorChannel('g')), 0.5f);
+  colour->BackOriginal();
+  EXPECT_FALSE(Shown(ui->PanelColorize.get()));
+  EXPECT_TRUE(Shown(ui->PanelComputer.get()));
+  // The colour has no saved ownership: painting again costs again.
+  paint->BuyBtnPressed();
+  EXPECT_EQ(Store().GetFloat(ToviRef::CashValue), 1000.f - 2.f * static_cast<float>(paint->Price));
 }
 
 }  // namespace
