@@ -1,9 +1,11 @@
 #include "game/computer/Delivery.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
@@ -130,12 +132,11 @@ void Queue(ToviController& c, const MadeBox& made, float seconds, int energy, co
   e.bigBox = line.IsBigBox;
   if (ToviBox* b = made.box->GetComponent<ToviBox>()) e.count = b->CountItems;
   if (OrderManager* m = OrderManager::instance.get()) {
-    m->PlaceOrder(seconds, made.box, energy, std::move(e), made.record);
+    m->PlaceOrder(seconds, made.box, energy, std::move(e));
     return;
   }
   // Nothing times deliveries in this scene: the box arrives at once.
-  made.box->SetActive(true);
-  c.AddDataObject(made.record);
+  Arrive(&c, made.box);
 }
 
 }  // namespace
@@ -172,6 +173,32 @@ void Deliver(ToviController& c, std::vector<std::string> information, const std:
   }
 }
 
+void Arrive(ToviController* c, GameObject* boxObject) {
+  if (!boxObject) return;
+  ToviBox* box = boxObject->GetComponent<ToviBox>();
+  glm::vec3 at = boxObject->transform()->position();
+  // Boxes of the same spot from earlier rounds may still lie there: the new one goes on top.
+  float height = 0.36f;
+  if (auto* volume = boxObject->GetComponent<engine::BoxCollider>()) height = volume->size.y;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (ToviBox* other : GameObject::FindObjectsOfType<ToviBox>()) {
+      if (other == box) continue;
+      const glm::vec3 p = other->gameObject()->transform()->position();
+      if (glm::length(glm::vec2(p.x - at.x, p.z - at.z)) < 0.35f && std::abs(p.y - at.y) < height * 0.9f) {
+        at.y = p.y + height + 0.02f;
+        moved = true;
+      }
+    }
+  }
+  boxObject->transform()->SetPosition(at);
+  boxObject->SetActive(true);
+  if (!box || !c) return;
+  box->IDInformation = worldsave::MakeRecord(boxObject->name, box->ItemName, box->IconItem, box->IsUsed,
+                                             box->CountItems, at, boxObject->transform()->eulerAngles());
+  c->AddDataObject(box->IDInformation);
+}
+
 bool Restore(ToviController* c, const pendingdeliveries::Entry& entry, OrderManager& manager) {
   if (!c) return false;
   const ::ComputerController* computer = c->ComputerController.get();
@@ -189,7 +216,7 @@ bool Restore(ToviController* c, const pendingdeliveries::Entry& entry, OrderMana
   if (spots) at = SpotPosition(line.IsBigBox ? spots->ListBigBox : spots->ListSmallBox, entry.spawnIndex);
   const MadeBox made = MakeBox(*c, line, at, entry.count);
   if (!made.box) return false;
-  manager.PlaceOrder(entry.remaining, made.box, entry.energy, entry, made.record);
+  manager.PlaceOrder(entry.remaining, made.box, entry.energy, entry);
   return true;
 }
 

@@ -10,6 +10,9 @@
 
 class ToviController;
 class OrderManager;
+namespace engine {
+class GameObject;
+}
 
 namespace delivery {
 
@@ -22,6 +25,10 @@ struct OrderedLine {
 // the single line goes to the tutorial's spots and timing, and nothing is announced.
 void Deliver(ToviController& controller, std::vector<std::string> information, const std::vector<OrderedLine>& lines,
              bool tutorial);
+
+// Shows an arrived box at its spot, on top of any box still lying there, and adds it to the world
+// save.
+void Arrive(ToviController* controller, engine::GameObject* box);
 
 // Makes the hidden box of a delivery kept from an earlier run and queues it with its remaining
 // time. False when the catalogue no longer has the product.

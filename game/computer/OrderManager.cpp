@@ -80,7 +80,7 @@ void OrderManager::ShowContainers(bool on) {
 }
 
 OrderManager::Order* OrderManager::PlaceOrder(float deliveryTime, engine::GameObject* gameObject1, int energy,
-                                              pendingdeliveries::Entry saved, std::string record) {
+                                              pendingdeliveries::Entry saved) {
   auto order = std::make_shared<Order>();
   if (orderTimerPrefab) {
     engine::GameObject* row = engine::Instantiate(orderTimerPrefab.get(), timerParent.get());
@@ -98,14 +98,11 @@ OrderManager::Order* OrderManager::PlaceOrder(float deliveryTime, engine::GameOb
   order->energy = energy;
   order->objectt = gameObject1;
   order->saved = std::move(saved);
-  order->record = std::move(record);
   const engine::Ref<OrderManager> me(this);
   order->OnOrderCompleted.AddListener([me](Order* o) {
     if (!o || !o->objectt) return;
-    o->objectt->SetActive(true);
-    if (!o->record.empty())
-      if (ToviController* c = me ? me->toviController.get() : ToviController::instance.get())
-        c->AddDataObject(o->record);
+    delivery::Arrive(me && me->toviController ? me->toviController.get() : ToviController::instance.get(),
+                     o->objectt.get());
   });
   Order* raw = order.get();
   if (currentOrder) {

@@ -35,8 +35,6 @@ class OrderManager : public engine::Behaviour {
     engine::Event<Order*> OnOrderCompleted;
     // What brings the order back after a restart.
     pendingdeliveries::Entry saved;
-    // The world-save record the box gets once it is shown.
-    std::string record;
   };
 
   static inline engine::Ref<OrderManager> instance;
@@ -57,9 +55,9 @@ class OrderManager : public engine::Behaviour {
   void OnDestroy() override;
 
   // Creates the order's texts and times it after the ones before it. `saved` describes its box so
-  // that it can be made again after a restart; `record` is the box's world-save record.
+  // that it can be made again after a restart.
   Order* PlaceOrder(float deliveryTime, engine::GameObject* gameObject1, int energy,
-                    pendingdeliveries::Entry saved = {}, std::string record = {});
+                    pendingdeliveries::Entry saved = {});
   void CompleteCurrentOrderByAd();
   void RewardSkipTime(const std::string& s);
   void CompleteCurrentOrderByEnergy();

@@ -231,6 +231,12 @@ TEST_F(ComputerTest, DeliveriesAfterALaterStartTwoAtOnceThenThirtySeconds) {
   seen = Watch(2.5);
   EXPECT_EQ(Boxes(true).size(), 3u);
   EXPECT_EQ(CountOf(seen, "Order has arrived!"), 1);
+  // All three rounds use the first spot: each box lands on the one before, not inside it.
+  std::vector<float> heights;
+  for (ToviBox* b : Boxes(true)) heights.push_back(b->gameObject()->transform()->position().y);
+  std::sort(heights.begin(), heights.end());
+  EXPECT_GT(heights[1] - heights[0], 0.3f);
+  EXPECT_GT(heights[2] - heights[1], 0.3f);
   // Delivered boxes are in the world save, so they stay after a restart.
   EXPECT_NE(Store().GetString(ToviRef::ContainerGamePlay).find("Interactive Box/CHOCO BAR/"), std::string::npos);
   EXPECT_FALSE(m->timerParent->gameObject()->activeSelf());
