@@ -23,7 +23,6 @@
 #include "game/computer/ExpansionManager.h"
 #include "game/computer/LicenseManager.h"
 #include "game/computer/Lisence.h"
-#include "game/computer/MarketItem.h"
 #include "game/computer/OrderManager.h"
 #include "game/computer/SelectedCatagory.h"
 #include "game/computer/SelectedShopTabCatagory.h"
@@ -204,7 +203,7 @@ OfferRow MakeOfferRow(engine::Scene& s, Transform* list, const std::string& name
 }
 
 GameObject* Toast(engine::Scene& s, Transform* parent, const std::string& name, const std::string& text, vec4 colour) {
-  GameObject* t = Panel(s, name, parent, kTop, {0, -130}, {760, 90}, colour, 45);
+  GameObject* t = Panel(s, name, parent, kBottom, {-150, 70}, {760, 90}, colour, 45);
   Label(s, "Text", t->transform(), text, 36, kWhite, UiTextAlign::MiddleCenter, true);
   t->SetActive(false);
   return t;
@@ -232,6 +231,8 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const HudLayout& hud,
   if (hud.computerBgRef) computer->bgRef = hud.computerBgRef->GetComponent<engine::RectTransform>();
   computer->PanelShop = hud.shopPage;
   computer->PanelCustomize = hud.customizationPage;
+  if (const ShopItem* small = prefabs.Item(catalogue.tutorialSmallBox)) computer->singleShopItem = *small;
+  if (const ShopItem* big = prefabs.Item(catalogue.tutorialBigBox)) computer->singleBigBoxShopItem = *big;
 
   // Page titles move to the top-left corner of each page.
   for (GameObject* page : {hud.shopPage, hud.customizationPage, hud.bankPage}) {
@@ -244,6 +245,13 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const HudLayout& hud,
     }
     if (auto* img = page->GetComponent<engine::Image>()) img->color = kScreen;
   }
+
+  // Notices raised on the computer ("MAX ORDER 5 ITEMS", "NO ENOUGH MONEY") show above its screen.
+  if (hud.NotificationPref && hud.canvas)
+    if (Transform* list = hud.NotificationPref->transform()->parent()) {
+      list->SetParent(hud.canvas->transform(), false);
+      list->SetAsLastSibling();
+    }
 
   // ---- shop page: catalogue on the left, basket and deliveries on the right ----
   Transform* shop = hud.shopPage->transform();
