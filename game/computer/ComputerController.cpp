@@ -302,14 +302,15 @@ void ComputerController::ShowAddButton(GameObject* card, const game::ShopItem& p
   b->onClick.RemoveAllListeners();
   const engine::Ref<ComputerController> me(this);
   const engine::Ref<GameObject> cardRef(card), addRef(add);
-  b->onClick.AddListener([me, cardRef, addRef, n] {
+  b->onClick.AddListener([me, cardRef, addRef, n, hints] {
     if (!me || !cardRef) return;
-    SetActive(ChildAt(addRef.get(), 1), false);
-    if (me->OrderBtn) SetActive(ChildAt(me->OrderBtn.get(), 1), TutorialAtOrderStep());
+    if (hints) {
+      SetActive(ChildAt(addRef.get(), 1), false);
+      if (me->OrderBtn) SetActive(ChildAt(me->OrderBtn.get(), 1), TutorialAtOrderStep());
+    }
     const auto* holder = cardRef->GetComponent<CardOrderLine>();
     if (holder) me->AddItemToBasket(holder->line, n);
   });
-  (void)hints;
 }
 
 void ComputerController::Plus(GameObject* card, const game::ShopItem& p) {

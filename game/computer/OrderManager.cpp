@@ -117,7 +117,8 @@ OrderManager::Order* OrderManager::PlaceOrder(float deliveryTime, engine::GameOb
 
 void OrderManager::Update() {
   if (!currentOrder) return;
-  Order& o = *currentOrder;
+  const std::shared_ptr<Order> keep = currentOrder;  // alive until this step is done
+  Order& o = *keep;
   o.remainingTime -= static_cast<float>(engine::Time::deltaTime);
   if (o.remainingTime > 0.f) {
     if (o.timerText) o.timerText->text = FormatOrderTimer(o.remainingTime);
@@ -196,7 +197,8 @@ void OrderManager::CompleteCurrentOrderByAd() {
 void OrderManager::RewardSkipTime(const std::string& /*s*/) {
   if (!currentOrder) return;
   AfterSkip();
-  Order& o = *currentOrder;
+  const std::shared_ptr<Order> keep = currentOrder;
+  Order& o = *keep;
   o.remainingTime = 0.f;
   CompleteOrder(o);
   DestroyTexts(o);
@@ -206,7 +208,8 @@ void OrderManager::RewardSkipTime(const std::string& /*s*/) {
 
 void OrderManager::CompleteCurrentOrderByEnergy() {
   if (!currentOrder) return;
-  Order& o = *currentOrder;
+  const std::shared_ptr<Order> keep = currentOrder;
+  Order& o = *keep;
   const int energy = engine::PreferenceStore::Instance().GetInt(ToviRef::EnergyValue, 100);
   if (energy < o.energy) {
     if (ToviController* c = toviController.get()) c->SpawnNotification({"Not Enough Energy"});
