@@ -250,8 +250,9 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
 // then a new process finds the pending delivery, the licence and the expansion kept.
 TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-order-" + std::to_string(getpid()));
-  const std::vector<std::string> base = {TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "5", "--data-dir", dir,
-                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  const std::vector<std::string> base = {
+      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "5", "--data-dir", dir, "--automation", "stdio",
+      "--consent-dialog", "0",          "--ads-fail-rate", "1"};
   int id = 100;
   auto call = [&id](Process& p, nlohmann::json req) {
     req["id"] = ++id;
@@ -267,9 +268,12 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
   const std::string cards = shop + "Catalogue/CatalogueTabs/";
   {
     Process p(base);
-    for (auto [key, kind, value] : {std::tuple<const char*, const char*, nlohmann::json>{"ToviLauncher", "text", "done"},
-                                    {"DaysCounter", "int", 2}, {"CashValue", "float", 500}, {"LevelStore", "float", 1},
-                                    {"EnergyValue", "int", 100}})
+    for (auto [key, kind, value] :
+         {std::tuple<const char*, const char*, nlohmann::json>{"ToviLauncher", "text", "done"},
+          {"DaysCounter", "int", 2},
+          {"CashValue", "float", 500},
+          {"LevelStore", "float", 1},
+          {"EnergyValue", "int", 100}})
       call(p, {{"cmd", "pref_set"}, {"key", key}, {"kind", kind}, {"value", value}});
     call(p, {{"cmd", "load_scene"}, {"index", 3}});
     call(p, {{"cmd", "step"}, {"frames", 5}});
