@@ -15,7 +15,7 @@
 #include "game/core/ToviTransform.h"
 #include "game/core/WorldSave.h"
 #include "game/player/ToviReference.h"
-#include "game/scenes/Prefabs.h"
+#include "game/stock/StockBuilder.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ToviBox.h"
 
