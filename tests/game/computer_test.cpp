@@ -31,6 +31,7 @@
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/progress/TutorialState.h"
 #include "game/stock/ToviBox.h"
 
 using gametest::GameTest;
@@ -107,7 +108,8 @@ class ComputerTest : public GameTest {
   // Runs frames and gathers every notification that appears on screen, once per appearance.
   std::vector<std::string> Watch(double seconds) {
     std::vector<std::string> seen;
-    std::map<std::string, int> before;
+    std::map<std::string, int> before;  // already on screen: not new
+    for (const std::string& n : ToviController::instance->NotificationsOnScreen()) ++before[n];
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
       Frames(1);
       std::map<std::string, int> now;
@@ -148,9 +150,12 @@ TEST_F(ComputerTest, CardCountsBoxesFromZeroToFiveAndLocksNeedTheirLicence) {
   EXPECT_FALSE(Shown(Child(Child(locked, "Adding"), "+")));
   EXPECT_FALSE(Shown(Child(locked, "AdToBasket")));
 
-  // Closing the shop page empties the tabs; opening the computer fills them again, once.
+  // Closing the shop page empties the basket and the tabs; opening the computer fills them again, once.
   const std::size_t cards = c->spawnItemsList.size();
+  c->AddItemToBasket(Line("CHOCO BAR"), 1);
   c->OpenShop(false);
+  EXPECT_TRUE(c->ModesData.empty());
+  EXPECT_EQ(c->TotalPricePaid, 0.f);
   ToviController::instance->gameObject()->GetComponent<ToviUI>()->PanelComputer->SetActive(false);
   Frames(1);
   EXPECT_EQ(ToviController::currentGameState, GameState::GameRun);
@@ -291,6 +296,24 @@ TEST_F(ComputerTest, EnergySkipCostsExactlyItsPrice) {
   EXPECT_TRUE(m->Pending().empty());
   m->CompleteCurrentOrderByEnergy();  // nothing running: nothing happens
   EXPECT_EQ(Store().GetInt(ToviRef::EnergyValue), 96);
+}
+
+TEST_F(ComputerTest, AWatchedAdvertisementSkipsTheRunningDeliveryWithoutANotice) {
+  StartLater();
+  ComputerController* c = OpenComputer();
+  c->AddItemToBasket(Line("CHOCO BAR"), 3);
+  c->PlaceBasketOrder();
+  Watch(0.5);
+  OrderManager* m = OrderManager::instance.get();
+  ASSERT_EQ(m->Pending().size(), 1u);
+  m->RewardSkipTime("Rewarded Completed");
+  EXPECT_TRUE(m->Pending().empty());
+  EXPECT_EQ(Boxes(true).size(), 3u);
+  EXPECT_EQ(Store().GetInt(ToviRef::EnergyValue), 100);
+  EXPECT_EQ(CountOf(Watch(0.5), "Order has arrived!"), 0);
+  EXPECT_EQ(TutorialFlag(TutorialState::FastDelivery), 1);
+  m->RewardSkipTime("");  // nothing running: nothing happens
+  EXPECT_TRUE(m->Pending().empty());
 }
 
 TEST_F(ComputerTest, LicenceNeedsTheLevelFirstThenTheCashAndUnlocksCardsAtOnce) {
