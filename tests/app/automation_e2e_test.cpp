@@ -10,6 +10,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -403,6 +404,116 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
   EXPECT_GE(s["game"]["money"].get<double>(), 0.0);
   p.Call(R"({"id":3,"cmd":"quit"})");
   EXPECT_EQ(p.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// Ordering as a player does it on the computer, with the money and level set through the store:
+// two basket lines, the order, an energy skip and a timed arrival, a licence and an expansion,
+// then a new process finds the pending delivery, the licence and the expansion kept.
+TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-order-" + std::to_string(getpid()));
+  const std::vector<std::string> base = {
+      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "5", "--data-dir", dir, "--automation", "stdio",
+      "--consent-dialog", "0",          "--ads-fail-rate", "1"};
+  int id = 100;
+  auto call = [&id](Process& p, nlohmann::json req) {
+    req["id"] = ++id;
+    return p.Call(req.dump());
+  };
+  auto press = [&](Process& p, const std::string& target) {
+    auto r = call(p, {{"cmd", "press"}, {"target", target}});
+    EXPECT_TRUE(r.contains("ok")) << target << ": " << r.dump();
+    call(p, {{"cmd", "step"}, {"frames", 2}});
+  };
+  const std::string screen = "HUD/PanelComputer/computerBg/";
+  const std::string shop = screen + "shopPage/";
+  const std::string cards = shop + "Catalogue/CatalogueTabs/";
+  {
+    Process p(base);
+    for (auto [key, kind, value] :
+         {std::tuple<const char*, const char*, nlohmann::json>{"ToviLauncher", "text", "done"},
+          {"DaysCounter", "int", 2},
+          {"CashValue", "float", 500},
+          {"LevelStore", "float", 1},
+          {"EnergyValue", "int", 100}})
+      call(p, {{"cmd", "pref_set"}, {"key", key}, {"kind", kind}, {"value", value}});
+    call(p, {{"cmd", "load_scene"}, {"index", 3}});
+    call(p, {{"cmd", "step"}, {"frames", 5}});
+    press(p, "plusBtnCash");  // the money shortcut opens the computer on its bank page
+    press(p, screen + "Shop");
+    const std::string choco = cards + "Sweet/Content/CHOCO BAR";
+    const std::string water = cards + "General/Content/WATER";
+    press(p, choco + "/Adding/+");
+    press(p, choco + "/Adding/+");
+    press(p, choco + "/AdToBasket");
+    press(p, shop + "Catalogue/CategoryTabs/TabGeneral");
+    press(p, water + "/Adding/+");
+    press(p, water + "/Adding/+");
+    press(p, water + "/AdToBasket");
+    auto game = call(p, {{"cmd", "state"}})["game"];
+    ASSERT_EQ(game["basket"]["lines"].size(), 2u) << game.dump();
+    EXPECT_EQ(game["basket"]["lines"][0]["product"], "CHOCO BAR");
+    EXPECT_EQ(game["basket"]["lines"][0]["count"], 2);
+    EXPECT_NEAR(game["basket"]["total"].get<double>(), 25.6, 1e-4);
+    EXPECT_EQ(game["gameState"], "GamePause");
+    press(p, shop + "PanelBasket/OrderBtn");
+    call(p, {{"cmd", "step"}, {"frames", 5}});
+    game = call(p, {{"cmd", "state"}})["game"];
+    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6, 1e-3);
+    // The first two boxes of this run arrive at once; the next two wait 30 s and 60 s.
+    ASSERT_EQ(game["deliveries"].size(), 2u) << game.dump();
+    EXPECT_EQ(game["deliveries"][0]["energy"], 2);
+    EXPECT_TRUE(game["deliveries"][0]["running"].get<bool>());
+    press(p, shop + "Deliveries/SkipByEnergy");
+    game = call(p, {{"cmd", "state"}})["game"];
+    EXPECT_EQ(game["energy"], 98);
+    ASSERT_EQ(game["deliveries"].size(), 1u);
+    EXPECT_EQ(game["deliveries"][0]["product"], "WATER");
+    call(p, {{"cmd", "step"}, {"seconds", 61}});
+    EXPECT_TRUE(call(p, {{"cmd", "state"}})["game"]["deliveries"].empty());
+
+    // A licence and an expansion once the level allows.
+    call(p, {{"cmd", "pref_set"}, {"key", "LevelStore"}, {"kind", "float"}, {"value", 2}});
+    const std::string custom = screen + "customizationPage/";
+    press(p, screen + "Customization");
+    press(p, custom + "Tabs/LicencesTab");
+    press(p, custom + "LicencesPage/Content/Licence1/BtnShop");
+    press(p, custom + "Tabs/ExpansionsTab");
+    press(p, custom + "ExpansionsPage/Content/Expansion1/BtnShop");
+    game = call(p, {{"cmd", "state"}})["game"];
+    EXPECT_EQ(game["licences"], nlohmann::json({0, 1}));
+    EXPECT_EQ(game["expansions"], nlohmann::json({1}));
+    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6 - 100 - 300, 1e-3);
+
+    // One more order, and the process ends before it arrives.
+    press(p, screen + "Shop");
+    press(p, shop + "Catalogue/CategoryTabs/TabSweet");
+    const std::string jam = cards + "Sweet/Content/STRAWBERRY JAM";
+    press(p, jam + "/Adding/+");
+    press(p, jam + "/AdToBasket");
+    press(p, shop + "PanelBasket/OrderBtn");
+    game = call(p, {{"cmd", "state"}})["game"];
+    ASSERT_EQ(game["deliveries"].size(), 1u);
+    EXPECT_EQ(game["deliveries"][0]["product"], "STRAWBERRY JAM");
+    EXPECT_TRUE(call(p, {{"cmd", "quit"}})["ok"].get<bool>());
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  {
+    Process p(base);
+    call(p, {{"cmd", "step"}, {"frames", 3}});
+    auto game = call(p, {{"cmd", "state"}})["game"];
+    ASSERT_EQ(game["deliveries"].size(), 1u) << game.dump();
+    EXPECT_EQ(game["deliveries"][0]["product"], "STRAWBERRY JAM");
+    EXPECT_GT(game["deliveries"][0]["remainingSeconds"].get<double>(), 60.0);
+    EXPECT_EQ(game["licences"], nlohmann::json({0, 1}));
+    EXPECT_EQ(game["expansions"], nlohmann::json({1}));
+    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6 - 100 - 300 - 17.6, 1e-3);
+    auto blocker = call(p, {{"cmd", "find"}, {"name", "BoxOne"}})["objects"];
+    ASSERT_EQ(blocker.size(), 1u);
+    EXPECT_FALSE(blocker[0]["active"].get<bool>());
+    p.Call(R"({"id":3,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
   std::filesystem::remove_all(dir);
 }
 
