@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -237,20 +238,35 @@ bool AdsManager::fullScreenAdHeldBack() const {
          engine::Time::unscaledTime - lastFullScreenAdAt_ < static_cast<double>(fullScreenAdMinInterval);
 }
 
-void AdsManager::NoteFullScreenAdShown() { lastFullScreenAdAt_ = engine::Time::unscaledTime; }
-
-bool AdsManager::HeldBackByPlayerActivity(const std::string& placement) const {
-  if (!holdFullScreenWhileBusy) return false;
-  const PlayerActivity activity = CurrentPlayerActivity();
-  if (!activity.busy()) return false;
-  engine::Log::Info("Full-screen ad held back while the player is " + activity.Describe() +
-                    (placement.empty() ? std::string() : ": " + placement));
-  return true;
+bool AdsManager::HoldBackShow(const std::string& kind, const std::string& placement) const {
+  const std::string what = "Ads: " + kind + (placement.empty() ? "" : " '" + placement + "'");
+  if (fullScreenAdOnScreen()) {
+    Log::Info(what + " not shown: another full-screen ad is on screen");
+    return true;
+  }
+  const double since = engine::Time::unscaledTime - lastFullScreenAdAt_;
+  if (since < static_cast<double>(fullScreenAdMinInterval)) {
+    char text[160];
+    std::snprintf(text, sizeof text, " held back: %.1f s since the last full-screen ad, fullScreenAdMinInterval is %g s",
+                  since, static_cast<double>(fullScreenAdMinInterval));
+    Log::Info(what + text);
+    return true;
+  }
+  if (holdFullScreenWhileBusy) {
+    const PlayerActivity activity = CurrentPlayerActivity();
+    if (activity.busy()) {
+      Log::Info(what + " held back while the player is " + activity.Describe());
+      return true;
+    }
+  }
+  return false;
 }
+
+void AdsManager::NoteFullScreenAdShown() { lastFullScreenAdAt_ = engine::Time::unscaledTime; }
 
 void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed,
                                   const std::string& placement) {
-  if (AccountMissing() || fullScreenAdHeldBack() || HeldBackByPlayerActivity(placement)) return;
+  if (AccountMissing() || HoldBackShow("interstitial", placement)) return;
   for (IAdsProvider* p : _adsProviders) {
     if (!p->CheckInterstitialIsAvailable()) continue;
     if (p->ShowInterstitialAd(onComplete, onSkipped, onFailed)) NoteFullScreenAdShown();
@@ -260,7 +276,7 @@ void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, A
 
 void AdsManager::ShowStaticInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed,
                                         const std::string& placement) {
-  if (AccountMissing() || fullScreenAdHeldBack() || HeldBackByPlayerActivity(placement)) return;
+  if (AccountMissing() || HoldBackShow("static interstitial", placement)) return;
   for (IAdsProvider* p : _adsProviders) {
     if (!p->CheckStaticInterstitialIsAvailable()) continue;
     if (p->ShowStaticInterstitialAd(onComplete, onSkipped, onFailed)) NoteFullScreenAdShown();

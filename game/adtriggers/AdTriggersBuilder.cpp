@@ -48,11 +48,11 @@ void BuildRewardOffers(Scene& s, GameObject* bankPage, AdTriggersHudLayout& out)
   const Palette& c = Colours();
   const std::vector<std::string>& captions = Look().List("rewardButtons");
   GameObject* offers = Node(s, "RewardOffers", bankPage->transform());
-  Rect(offers)->Place(kBottom, {0, 40}, {1100, 140});
+  Rect(offers)->Place(kBottom, {0, 40}, {1220, 110});
   out.GetCashThroughAd =
-      PillButton(s, "GetCashThroughAd", offers->transform(), kLeft, {0, 0}, {520, 120}, c.green, captions[0]);
+      PillButton(s, "GetCashThroughAd", offers->transform(), kLeft, {0, 0}, {580, 96}, c.teal, captions[0]);
   out.GetEnergyThroughAd =
-      PillButton(s, "GetEnergyThroughAd", offers->transform(), kRight, {0, 0}, {520, 120}, c.blue, captions[1]);
+      PillButton(s, "GetEnergyThroughAd", offers->transform(), kRight, {0, 0}, {580, 96}, c.blue, captions[1]);
 }
 
 void BuildUpdateButton(Scene& s, GameObject* settingsFrame, AdTriggersHudLayout& out) {

@@ -12,6 +12,15 @@ std::string_view ObjectiveStateName(ObjectiveState state) {
   return i >= 0 && i < kObjectiveStateCount ? kNames[i] : std::string_view();
 }
 
+bool ObjectiveStateFromName(std::string_view name, ObjectiveState* out) {
+  for (int i = 0; i < kObjectiveStateCount; ++i)
+    if (ObjectiveStateName(static_cast<ObjectiveState>(i)) == name) {
+      *out = static_cast<ObjectiveState>(i);
+      return true;
+    }
+  return false;
+}
+
 std::string ObjectiveFlagKey(ObjectiveState state) { return ToviRef::ObjectiveFlag(ObjectiveStateName(state)); }
 
 int ObjectiveFlag(ObjectiveState state) {

@@ -21,6 +21,8 @@ inline constexpr int kObjectiveStateCount = 10;
 
 // The name as declared; "" for a value out of range.
 std::string_view ObjectiveStateName(ObjectiveState state);
+// The state of that name; false for an unknown name.
+bool ObjectiveStateFromName(std::string_view name, ObjectiveState* out);
 std::string ObjectiveFlagKey(ObjectiveState state);
 // The flag's value (0 when absent).
 int ObjectiveFlag(ObjectiveState state);

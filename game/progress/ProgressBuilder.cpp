@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/computer/ComputerHooks.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
 #include "game/player/ToviReference.h"
@@ -278,6 +279,13 @@ void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const Sh
     });
 
   ObjectiveManager* objectives = progress.objectives;
+  // Ordering, licences and expansions complete their objectives themselves and ask for the next
+  // screen by name.
+  computerhooks::showObjective = [](std::string_view name) {
+    ObjectiveState state;
+    if (ObjectiveManager* m = ObjectiveManager::instance.get())
+      if (ObjectiveStateFromName(name, &state)) m->ShowObjective(state);
+  };
   for (std::size_t i = 0; i < hud.objectiveScreens.size(); ++i)
     objectives->objectiveData.push_back({static_cast<ObjectiveState>(i), hud.objectiveScreens[i]});
   if (GameObject* generic = hud.objectiveScreens[static_cast<std::size_t>(ObjectiveState::PerformGenericCheckOuts)])

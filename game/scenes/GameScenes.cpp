@@ -12,6 +12,7 @@
 #include "game/adtriggers/AdTriggersBuilder.h"
 #include "game/computer/ComputerBuilder.h"
 #include "game/computer/ExpansionBuilder.h"
+#include "game/computer/OrderingState.h"
 #include "game/core/HomeLoading.h"
 #include "game/core/HubBuilder.h"
 #include "game/core/HudFrameBuilder.h"
@@ -172,7 +173,7 @@ void BuildPlay(engine::Scene& scene) {
   WireActionButtons(hud.LinkerButtons(), hub.linker);
   WireShop(shop, prefabs, hub);
   WireExpansions(shop, controller);
-  WireComputer(shop, hud, hud, prefabs, controller, hub.ui);
+  WireComputer(shop, hud, hud, hud, prefabs, controller, hub.ui);
   WireCheckout(shop, shop.CameraReference, controller);
   WirePricePanel(hud, hub.ui);
   const ProgressLayout progress = BuildProgress(scene);  // the clock, objectives and tutorial
@@ -267,6 +268,7 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddOrderingState(game);
   AddProgressState(game);
   return game;
 }

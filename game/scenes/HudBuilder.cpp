@@ -45,6 +45,8 @@ HudLayout BuildHud(engine::Scene& s) {
   BuildTutorialHints(s, canvas, h);
   BuildDayEndPanel(s, canvas, h);
   static_cast<FirstStartLayout&>(h) = BuildFirstStartScreens(s, canvas);
+  // The computer's screen fills its panel (and lifts the notices above everything).
+  static_cast<ComputerScreenLayout&>(h) = BuildComputerScreen(s, h, h, h, canvas);
   // The advertisement break covers everything.
   BuildIdleBreakPanel(s, canvas, h);
   return h;

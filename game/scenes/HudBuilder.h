@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "game/adtriggers/AdTriggersBuilder.h"
 #include "game/computer/ComputerBuilder.h"
+#include "game/computer/ComputerScreenBuilder.h"
 #include "game/core/HudFrameBuilder.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/progress/ProgressBuilder.h"
@@ -30,6 +31,7 @@ struct HudLayout : HudFrameLayout,
                    ProgressHudLayout,
                    HudMessagesLayout,
                    ComputerPanelLayout,
+                   ComputerScreenLayout,
                    ColourPanelLayout,
                    PricePanelLayout,
                    FirstStartLayout,

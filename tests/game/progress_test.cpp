@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/computer/ComputerHooks.h"
 #include "game/core/ToviUI.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviLinker.h"
@@ -251,7 +252,9 @@ TEST_F(ProgressTest, AnEarlyLicenceSkipsItsObjective) {
   Store().SetInt(ObjectiveManager::kCount4, 4);
   StartPlayScene();
   EXPECT_EQ(ShownObjectives(), std::vector<int>{2});
-  ObjectiveManager::LicenceBought();
+  // The computer marks the licence objective itself and asks for the next screen by name.
+  computerhooks::SetObjectiveFlag("PurchaseNewProductLicense", 1);
+  computerhooks::ShowObjective("Perform12CheckOuts");
   EXPECT_TRUE(ObjectiveDone(S::PurchaseNewProductLicense));
   EXPECT_EQ(ShownObjectives(), std::vector<int>{4});
   Checkouts(8);  // objective 2 completes and asks for objective 3, which is done: nothing shows
