@@ -409,7 +409,7 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
 
 // The tutorial and the settings through real processes: the first hint after the objectives
 // overview, the next one after looking around, both where they were after a restart; a volume
-// switch pressed on the settings panel is still on after the restart.
+// switch pressed and the resolution slider dragged on the settings panel are kept too.
 TEST(AutomationEndToEnd, TheTutorialAndTheSettingsResumeAfterARestart) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-hints-" + std::to_string(getpid()));
   const std::vector<std::string> args = {TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "4", "--data-dir", dir,
@@ -435,6 +435,17 @@ TEST(AutomationEndToEnd, TheTutorialAndTheSettingsResumeAfterARestart) {
     EXPECT_EQ(s["game"]["settings"]["music"], 1.0);
     EXPECT_EQ(s["game"]["settings"]["resolution"], 0.5);
     EXPECT_EQ(s["game"]["settings"]["renderScale"], 1.0);
+    // The resolution slider pulled to its end by a finger: the render scale follows at once.
+    const nlohmann::json drag = {{"id", 17},
+                                 {"cmd", "drag"},
+                                 {"target", "HUD/PanelSettings/Frame/SettingsBody/ResolutionSetting/Track/"
+                                            "Handle Slide Area/Handle"},
+                                 {"by", {900, 0}}};
+    ASSERT_TRUE(p.Call(drag.dump())["ok"].get<bool>());
+    p.Call(R"({"id":18,"cmd":"step","frames":2})");
+    s = p.Call(R"({"id":19,"cmd":"state"})");
+    EXPECT_EQ(s["game"]["settings"]["resolution"], 1.0);
+    EXPECT_EQ(s["game"]["settings"]["renderScale"], 1.5);
     EXPECT_TRUE(p.Call(R"({"id":16,"cmd":"quit"})")["ok"].get<bool>());
     EXPECT_EQ(p.Wait(), 0);
   }
@@ -444,6 +455,7 @@ TEST(AutomationEndToEnd, TheTutorialAndTheSettingsResumeAfterARestart) {
     auto s = p.Call(R"({"id":2,"cmd":"state"})");
     EXPECT_EQ(s["game"]["hint"], "MoveAround");
     EXPECT_EQ(s["game"]["settings"]["music"], 1.0);
+    EXPECT_EQ(s["game"]["settings"]["renderScale"], 1.5);
     EXPECT_EQ(s["game"]["day"], 1);
     EXPECT_FALSE(s["game"]["shopOpen"].get<bool>());
     EXPECT_TRUE(p.Call(R"({"id":3,"cmd":"quit"})")["ok"].get<bool>());
