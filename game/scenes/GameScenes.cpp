@@ -37,6 +37,7 @@
 #include "game/core/splashLoading.h"
 #include "game/customers/CashRegister.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/InteractionWiring.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
@@ -48,6 +49,7 @@
 #include "game/scenes/ShopBuilder.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
+#include "game/stock/StockWiring.h"
 #include "game/stock/ToviBox.h"
 
 namespace game {
@@ -220,6 +222,7 @@ void DressTemplates(PrefabSet& prefabs) {
   if (GameObject* big = prefabs.BoxLarg.root) big->AddComponent<ToviBox>()->RenderObject = prefabs.BoxLarg.model;
   for (FurnitureTemplate& f : prefabs.furniture)
     if (f.root) f.root->AddComponent<ToviReference>();
+  DressStockTemplates(prefabs);
 }
 
 ToviCharacter* BuildPlayer(const ShopLayout& shop, ToviController* controller) {
@@ -419,6 +422,8 @@ void BuildPlay(engine::Scene& scene) {
   }
 
   ToviCharacter* player = BuildPlayer(shop, controller);
+  WireStock(prefabs, shop, hud);
+  WireInteraction(shop);
 
   // Scene wiring of the buttons whose operations have no caller in code.
   const engine::Ref<ToviController> c(controller);
@@ -550,6 +555,7 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddInteractionState(game);
   return game;
 }
 
