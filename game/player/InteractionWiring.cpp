@@ -24,11 +24,11 @@ std::string PathOf(const engine::GameObject* g) {
 
 }  // namespace
 
-void WireInteraction(const ShopLayout& shop) {
+void WireInteraction(const ShopLayout& shop, ToviAudioManager* sounds) {
   for (engine::GameObject* fixture : {shop.CashierTrigger, shop.InteractComputer, shop.entranceDoor, shop.storageDoor})
     if (fixture && !fixture->GetComponent<MarketItem>()) fixture->AddComponent<MarketItem>();
 
-  if (ToviAudioManager* sounds = engine::GameObject::FindObjectOfType<ToviAudioManager>(true)) {
+  if (sounds) {
     const std::pair<engine::Ref<engine::AudioSource> ToviAudioManager::*, const char*> clips[] = {
         {&ToviAudioManager::pickUpAudioSource, "pop"},
         {&ToviAudioManager::boxOpenAudioSource, "box_open"},

@@ -8,8 +8,11 @@ class DataValue;
 namespace game {
 
 struct ShopLayout;
+}  // namespace game
+class ToviAudioManager;
+namespace game {
 
-void WireInteraction(const ShopLayout& shop);
+void WireInteraction(const ShopLayout& shop, ToviAudioManager* sounds);
 // Adds "target", "held", "moving" and "tutorialStep" to the state reply's game section.
 void AddInteractionState(engine::DataValue& game);
 

@@ -422,8 +422,8 @@ void BuildPlay(engine::Scene& scene) {
   }
 
   ToviCharacter* player = BuildPlayer(shop, controller);
-  WireStock(prefabs, shop, hud);
-  WireInteraction(shop);
+  WireStock(prefabs, shop, hud, controller);
+  WireInteraction(shop, sounds);
 
   // Scene wiring of the buttons whose operations have no caller in code.
   const engine::Ref<ToviController> c(controller);

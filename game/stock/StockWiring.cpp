@@ -124,8 +124,7 @@ void DressStockTemplates(PrefabSet& prefabs) {
   for (FurnitureTemplate& f : prefabs.furniture) DressFurniture(f);
 }
 
-void WireStock(const PrefabSet&, const ShopLayout& shop, const HudLayout& hud) {
-  ToviController* controller = ToviController::instance.get();
+void WireStock(const PrefabSet&, const ShopLayout& shop, const HudLayout& hud, ToviController* controller) {
   engine::Scene* scene = engine::Scene::Current();
   if (!controller || !scene) return;
   if (ToviUI* ui = controller->gameObject()->GetComponent<ToviUI>()) {
@@ -134,6 +133,10 @@ void WireStock(const PrefabSet&, const ShopLayout& shop, const HudLayout& hud) {
   }
   BuildPricePanel(*scene, hud, controller);
 
+  // Big boxes are delivered along the storage room's back wall: they face into the room.
+  for (engine::Transform* spot : shop.ListBigBox)
+    if (spot) spot->SetRotation(engine::QuatFromEuler(glm::vec3(0.f, 180.f, 0.f)));
+
   // The bin and its lids.
   if (shop.TriggerTrash) {
     auto* bin = shop.TriggerTrash->AddComponent<Dumpset>();
@@ -141,11 +144,16 @@ void WireStock(const PrefabSet&, const ShopLayout& shop, const HudLayout& hud) {
       if (auto* a = lid ? lid->GetComponent<engine::Animator>() : nullptr) bin->BodyCap.emplace_back(a);
   }
 
-  if (ComputerController* computer = engine::GameObject::FindObjectOfType<ComputerController>(true))
+  if (ComputerController* computer = hud.PanelComputer ? hud.PanelComputer->GetComponent<ComputerController>() : nullptr) {
     if (const Catalogue* catalogue = Catalogue::instance()) {
       computer->tutorialSmallItem = catalogue->tutorialSmallBox;
       computer->tutorialBigItem = catalogue->tutorialBigBox;
     }
+    // The tabs sit in the closed computer panel and would start only once it opens; every shelf
+    // label and the price panel read the prices before that, so they are seeded with the scene.
+    for (const auto& tab : computer->COMP)
+      if (tab) tab->PricesByDefaultSet();
+  }
 }
 
 }  // namespace game

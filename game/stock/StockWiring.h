@@ -6,10 +6,13 @@ namespace game {
 struct PrefabSet;
 struct ShopLayout;
 struct HudLayout;
+}  // namespace game
+class ToviController;
+namespace game {
 
 // On the templates, so every copy carries them.
 void DressStockTemplates(PrefabSet& prefabs);
 // Once the hub (the controller and its siblings) exists.
-void WireStock(const PrefabSet& prefabs, const ShopLayout& shop, const HudLayout& hud);
+void WireStock(const PrefabSet& prefabs, const ShopLayout& shop, const HudLayout& hud, ToviController* controller);
 
 }  // namespace game

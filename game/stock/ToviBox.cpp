@@ -29,8 +29,9 @@
 namespace {
 
 constexpr float kMarkerSmoothTime = 0.1f;
-// A body slower than this (m/s) counts as at rest for the world save.
-constexpr float kRestSpeed = 0.05f;
+// A box that has moved less than this (m) a frame for kRestSeconds is at rest for the world save.
+constexpr float kStillMove = 0.0005f;
+constexpr float kRestSeconds = 0.25f;
 
 engine::Collider* FirstCollider(engine::GameObject* g) {
   return g ? g->GetComponentInChildren<engine::Collider>(true) : nullptr;
@@ -145,10 +146,14 @@ void ToviBox::LateUpdate() {
   }
   const bool moved = glm::dot(pos - PositionMe, pos - PositionMe) >= worldsave::kSamePoseSqr ||
                      glm::dot(rot - RotationMe, rot - RotationMe) >= worldsave::kSamePoseSqr;
-  if (!moved || BoxInUse || dropping_) return;
   // A falling or tumbling box is written once it has come to rest, not on every frame of the fall.
-  if (auto* body = gameObject()->GetComponent<engine::Rigidbody>())
-    if (!body->isKinematic && glm::length(body->velocity()) > kRestSpeed) return;
+  const glm::quat q = transform()->rotation();
+  const bool still = glm::dot(pos - lastPos_, pos - lastPos_) < kStillMove * kStillMove &&
+                     std::abs(glm::dot(q, lastRot_)) > 1.f - 1e-7f;
+  stillTime_ = still ? stillTime_ + engine::Time::deltaTime : 0.f;
+  lastPos_ = pos;
+  lastRot_ = q;
+  if (!moved || BoxInUse || dropping_ || stillTime_ < kRestSeconds) return;
   controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, IDInformation, pos, rot, 1);
   PositionMe = pos;
   RotationMe = rot;
@@ -233,6 +238,10 @@ void ToviBox::SpawnBigObject(const glm::vec3& moveTo) {
   if (piece) {
     piece->transform()->SetParent(nullptr, true);
     piece->transform()->SetPosition(moveTo);
+    // The piece faces the way the box was set down (to the quarter turn), so a box delivered
+    // against a wall unpacks facing into the room.
+    const float yaw = std::round(transform()->eulerAngles().y / 90.f) * 90.f;
+    piece->transform()->SetEulerAngles(glm::vec3(0.f, yaw, 0.f));
     piece->transform()->SetLocalScale(glm::vec3(1.4f, 1.38f, 1.35f));
     if (engine::Collider* c = FirstCollider(piece)) c->SetEnabled(true);
     piece->layer = 11;
@@ -248,6 +257,8 @@ void ToviBox::SpawnBigObject(const glm::vec3& moveTo) {
       ref->IconItem = IconItem;
     }
     piece->SetActive(true);
+    // The tutorial points at the piece placed last.
+    if (ToviController* c = _Controller.get()) c->shelfTutorial = piece;
   }
   ToviAudioManager::Play(&ToviAudioManager::bigBoxAudioSource);
   if (ToviController* c = _Controller.get()) c->RemoveObject(IDInformation);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -83,4 +84,7 @@ class ToviBox : public engine::Behaviour {
   void Trash();
   bool trashed_ = false;
   bool dropping_ = false;
+  glm::vec3 lastPos_{0.f};
+  glm::quat lastRot_{1.f, 0.f, 0.f, 0.f};
+  float stillTime_ = 0.f;
 };
