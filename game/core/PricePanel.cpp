@@ -39,8 +39,20 @@ engine::Transform* LabelRoot(engine::GameObject* panel) {
   return first->childCount() > 1 ? first->GetChild(1) : nullptr;
 }
 
+// The first object of that name below `root`, at any depth.
+engine::Transform* Below(engine::Transform* root, std::string_view name) {
+  engine::Transform* found = nullptr;
+  if (root)
+    root->gameObject()->ForEachInHierarchy([&](engine::GameObject* g) {
+      if (g->transform() == root || g->name != name) return true;
+      found = g->transform();
+      return false;
+    });
+  return found;
+}
+
 engine::Text* LabelNamed(engine::Transform* root, std::string_view name) {
-  engine::Transform* t = root ? root->Find(name) : nullptr;
+  engine::Transform* t = Below(root, name);
   return t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
 }
 
@@ -85,7 +97,7 @@ void ToviController::PanelPriceOpenBySHELF(TriggerShelf* Shelf) {
   SetLabel(labels, "Price", Dollars(o.sale));
   SetLabel(labels, "Cost Price", Dollars(unit->Priceitem));
   SetLabel(labels, "Profit Price", Dollars(o.sale - unit->Priceitem));
-  if (engine::Transform* img = labels ? labels->Find("Item Image") : nullptr)
+  if (engine::Transform* img = Below(labels, "Item Image"))
     if (auto* image = img->gameObject()->GetComponent<engine::Image>()) image->sprite = unit->IconItem;
   if (ui && ui->EnergyOfPrice) ui->EnergyOfPrice->text = "0";
 

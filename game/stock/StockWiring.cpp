@@ -1,6 +1,7 @@
 #include "game/stock/StockWiring.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -37,6 +38,18 @@ void DressBox(BoxTemplate& b, const PrefabSet& prefabs) {
   if (!b.root->GetComponent<ItemType>()) b.root->AddComponent<ItemType>();
 }
 
+// Aiming at a price tag must find the tag before the row's own volume, also from above, where the
+// volume of the row below reaches up over the tag: the tag's volume stands in front of the row's.
+void StandTagProud(GameObject* row, GameObject* tag) {
+  auto* rowVolume = row ? row->GetComponent<engine::BoxCollider>() : nullptr;
+  auto* tagVolume = tag ? tag->GetComponent<engine::BoxCollider>() : nullptr;
+  if (!rowVolume || !tagVolume) return;
+  const float rowFront = rowVolume->center.z + rowVolume->size.z * 0.5f;
+  const float tagFront = tag->transform()->localPosition().z + tagVolume->center.z + tagVolume->size.z * 0.5f;
+  constexpr float kAhead = 0.02f;
+  if (tagFront < rowFront + kAhead) tagVolume->center.z += rowFront + kAhead - tagFront;
+}
+
 void DressFurniture(FurnitureTemplate& f) {
   if (!f.root) return;
   ToviReference* ref = f.root->GetComponent<ToviReference>();
@@ -54,6 +67,7 @@ void DressFurniture(FurnitureTemplate& f) {
     if (Transform* t = rowObject->transform()->Find("Toggle")) row->ToggleShelf = t->gameObject();
     if (Transform* t = rowObject->transform()->Find("Eraser")) row->EraserShelf = t->gameObject();
     if (f.priceTexts[r]) row->Prices.emplace_back(f.priceTexts[r]);
+    StandTagProud(rowObject, f.priceTags[r]);
     shelf->Shelfs.emplace_back(row);
   }
 }
