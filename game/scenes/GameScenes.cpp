@@ -423,7 +423,7 @@ void BuildPlay(engine::Scene& scene) {
 
   ToviCharacter* player = BuildPlayer(shop, controller);
   WireStock(prefabs, shop, hud, controller);
-  WireInteraction(shop, sounds);
+  WireInteraction(shop, sounds, player);
 
   // Scene wiring of the buttons whose operations have no caller in code.
   const engine::Ref<ToviController> c(controller);
