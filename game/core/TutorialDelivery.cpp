@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"

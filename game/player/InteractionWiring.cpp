@@ -18,7 +18,8 @@ namespace {
 
 std::string PathOf(const engine::GameObject* g) {
   std::string path = g->name;
-  for (const engine::Transform* t = g->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+  for (const engine::Transform* t = g->transform()->parent(); t; t = t->parent())
+    path = t->gameObject()->name + "/" + path;
   return path;
 }
 
@@ -84,8 +85,8 @@ void AddInteractionState(engine::DataValue& game) {
   game.Set("moving", std::move(moving));
 
   TutorialManager* tutorial = TutorialManager::instance.get();
-  game.Set("tutorialStep", tutorial ? DataValue(std::string(TutorialStateName(tutorial->_currentTutorialState)))
-                                    : DataValue());
+  game.Set("tutorialStep",
+           tutorial ? DataValue(std::string(TutorialStateName(tutorial->_currentTutorialState))) : DataValue());
 }
 
 }  // namespace game

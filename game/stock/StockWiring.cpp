@@ -27,7 +27,7 @@ using engine::Transform;
 using glm::vec2;
 using glm::vec4;
 
-constexpr vec2 kCentre{0.5f, 0.5f}, kLeftSide{0.f, 0.5f}, kRightSide{1.f, 0.5f}, kBottomSide{0.5f, 0.f};
+constexpr vec2 kCentre{0.5f, 0.5f}, kLeftSide{0.f, 0.5f}, kBottomSide{0.5f, 0.f};
 
 void DressBox(BoxTemplate& b, const PrefabSet& prefabs, bool small) {
   if (!b.root) return;
@@ -92,7 +92,8 @@ engine::Text* PanelLine(engine::Scene& s, Transform* parent, const std::string& 
   engine::Text* c = uikit::Label(s, name + "Caption", line->transform(), caption, 38, uikit::kInkSoft,
                                  engine::UiTextAlign::MiddleLeft);
   (void)c;
-  engine::Text* value = uikit::Label(s, name, line->transform(), "$0.00", 44, colour, engine::UiTextAlign::MiddleRight, true);
+  engine::Text* value =
+      uikit::Label(s, name, line->transform(), "$0.00", 44, colour, engine::UiTextAlign::MiddleRight, true);
   return value;
 }
 
@@ -105,8 +106,8 @@ void BuildPricePanel(engine::Scene& s, const HudLayout& hud, ToviController* con
   GameObject* confirmArea = uikit::Node(s, "ConfirmArea", frame);
   uikit::Rect(confirmArea)->Stretch();
   confirmArea->transform()->SetSiblingIndex(0);
-  engine::Button* confirm =
-      uikit::PillButton(s, "ConfirmPrice", confirmArea->transform(), {1.f, 0.f}, {-40, 40}, {340, 100}, uikit::kGreen, "OK");
+  engine::Button* confirm = uikit::PillButton(s, "ConfirmPrice", confirmArea->transform(), {1.f, 0.f}, {-40, 40},
+                                              {340, 100}, uikit::kGreen, "OK");
   GameObject* content = uikit::Node(s, "Content", frame);
   uikit::Rect(content)->Stretch({40, 150}, {40, 130});
   content->transform()->SetSiblingIndex(1);
@@ -117,12 +118,13 @@ void BuildPricePanel(engine::Scene& s, const HudLayout& hud, ToviController* con
   PanelLine(s, c, "Market price", "Market Price", 150, uikit::kInk);
   PanelLine(s, c, "Your price", "Price", 80, uikit::kBlue);
   PanelLine(s, c, "Unit cost", "Cost Price", 10, uikit::kInk);
-  engine::Text* profit = PanelLine(s, c, "Change", "Profit Price", -60, uikit::kGreenDark);
+  engine::Text* profit = PanelLine(s, c, "Profit", "Profit Price", -60, uikit::kGreenDark);
   // The caption of the change line turns green or red with it.
   if (Transform* line = profit->transform()->parent())
     if (Transform* cap = line->Find("Profit PriceCaption")) cap->gameObject()->name = "ProfitPriceText";
 
-  GameObject* track = uikit::Panel(s, "PriceSlider", c, kBottomSide, {0, 20}, {900, 44}, vec4(0.82f, 0.84f, 0.88f, 1), 22);
+  GameObject* track =
+      uikit::Panel(s, "PriceSlider", c, kBottomSide, {0, 20}, {900, 44}, vec4(0.82f, 0.84f, 0.88f, 1), 22);
   auto* slider = track->AddComponent<engine::Slider>();
   GameObject* fill = uikit::Node(s, "Fill", track->transform());
   uikit::Rect(fill)->Stretch();
@@ -171,7 +173,8 @@ void WireStock(const PrefabSet&, const ShopLayout& shop, const HudLayout& hud, T
       if (auto* a = lid ? lid->GetComponent<engine::Animator>() : nullptr) bin->BodyCap.emplace_back(a);
   }
 
-  if (ComputerController* computer = hud.PanelComputer ? hud.PanelComputer->GetComponent<ComputerController>() : nullptr) {
+  if (ComputerController* computer =
+          hud.PanelComputer ? hud.PanelComputer->GetComponent<ComputerController>() : nullptr) {
     if (const Catalogue* catalogue = Catalogue::instance()) {
       computer->tutorialSmallItem = catalogue->tutorialSmallBox;
       computer->tutorialBigItem = catalogue->tutorialBigBox;

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
@@ -111,7 +112,8 @@ void ToviBox::Start() {
     if (engine::Transform* t = transform()->Find(face))
       if (auto* img = t->gameObject()->GetComponentInChildren<engine::Image>(true)) img->sprite = IconItem;
   // All small boxes share one template; the category is the product's.
-  if (const game::ProductDef* product = game::Catalogue::instance() ? game::Catalogue::instance()->Find(ItemName) : nullptr) {
+  if (const game::ProductDef* product =
+          game::Catalogue::instance() ? game::Catalogue::instance()->Find(ItemName) : nullptr) {
     ItemType* type = gameObject()->GetComponent<ItemType>();
     if (!type) type = gameObject()->AddComponent<ItemType>();
     type->itemType = static_cast<ItemTypeEnum>(static_cast<int>(product->category));
