@@ -8,7 +8,7 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviTransform.h"
-#include "game/scenes/Prefabs.h"
+#include "game/stock/StockBuilder.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ManagerSpawning.h"
 #include "game/stock/ToviBox.h"
