@@ -18,6 +18,8 @@
 #include "game/core/ToviUI.h"
 #include "game/core/WorldSave.h"
 #include "game/player/Door.h"
+#include "game/player/GenericLookAt.h"
+#include "game/player/LookScript.h"
 #include "game/player/MarketItem.h"
 #include "game/player/ToviReference.h"
 #include "game/stock/ItemInfo.h"
@@ -383,6 +385,44 @@ TEST_F(PricePanelTest, HoldingPlusClimbsToTheTopAsFastAfterEveryOpening) {
   Seconds(5);
   c->OnPlusButtonReleased();
   EXPECT_FLOAT_EQ(slider->value(), slider->maxValue());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TargetingTest, TutorialPointersMarkTheirTargetAndTurnTheCamera) {
+  Start(true);
+  Seconds(1);
+  ASSERT_TRUE(c->spawnBoxRef);
+  engine::GameObject* screen = scene->CreateGameObject("TutorialScreen");
+  screen->SetActive(false);
+  auto* look = screen->AddComponent<LookScript>();
+  screen->SetActive(true);
+  Seconds(0.4);
+  EXPECT_FALSE(look->instantiatedWayPointer);
+  Seconds(1.3);
+  ASSERT_TRUE(look->instantiatedWayPointer);
+  EXPECT_EQ(look->instantiatedWayPointer->transform()->parent(), c->spawnBoxRef->transform());
+  engine::Transform* cam = player->CameraTransform.get();
+  const glm::vec3 toBox = glm::normalize(c->spawnBoxRef->transform()->position() - cam->position());
+  EXPECT_GT(glm::dot(cam->forward(), toBox), 0.99f);
+  screen->SetActive(false);
+  EXPECT_FALSE(look->instantiatedWayPointer->activeSelf());
+
+  // The generic pointer marks its own target at once and turns the camera half a second later.
+  engine::GameObject* counter = engine::GameObject::Find("CashierTrigger");
+  engine::GameObject* other = scene->CreateGameObject("OtherScreen");
+  other->SetActive(false);
+  auto* generic = other->AddComponent<GenericLookAt>();
+  generic->targetLookAt = counter;
+  other->SetActive(true);
+  Frames(1);
+  ASSERT_TRUE(generic->instantiatedWayPointer);
+  EXPECT_EQ(generic->instantiatedWayPointer->transform()->parent(), counter->transform());
+  Seconds(1.7);
+  const glm::vec3 toCounter = glm::normalize(counter->transform()->position() - cam->position());
+  EXPECT_GT(glm::dot(cam->forward(), toCounter), 0.99f);
 }
 
 }  // namespace
