@@ -176,7 +176,10 @@ void ToviCharacter::DecideFrame() {
     TriggerShelf* row = tag->Shelf.get();
     if (row && row->FirstUnit()) {
       ToviLinker::Show(L->MoveBtn, false);
-      if (!ToviLinker::IsShown(L->ChangePriceBtn)) {
+      // Also re-bound when the gaze slides from one stocked row's tag straight onto another's,
+      // so the panel opens for the row looked at.
+      if (!ToviLinker::IsShown(L->ChangePriceBtn) || priceRow_.get() != row) {
+        priceRow_ = row;
         const engine::Ref<TriggerShelf> target(row);
         ToviLinker::BindSolely(L->ChangePriceBtn, [me, target] {
           if (me && target) me->OpenShelfPrices(target.get());
@@ -211,7 +214,10 @@ void ToviCharacter::DecideFrame() {
           ToviLinker::Show(L->UnpackItem, false);
           return;
         }
-        if (ToviLinker::IsShown(L->UnpackItem) || box->BoxInUse) return;
+        if (box->BoxInUse) return;
+        // Shown for another box (the gaze slid from one straight onto the next): bound anew.
+        if (ToviLinker::IsShown(L->UnpackItem) && unpackBox_.get() == box) return;
+        unpackBox_ = box;
         const engine::Ref<ToviBox> target(box);
         ToviLinker::BindSolely(L->UnpackItem, [me, target] {
           if (me && target) me->UnpackBigBox(target.get());

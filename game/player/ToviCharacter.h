@@ -153,4 +153,6 @@ class ToviCharacter : public engine::Behaviour {
   void ClearShelfMarkers();
   engine::Coroutine NoMoreProductsToast();
   engine::Ref<engine::GameObject> primaryTarget_;
+  engine::Ref<TriggerShelf> priceRow_;  // the row ChangePriceBtn is bound to
+  engine::Ref<ToviBox> unpackBox_;      // the box UnpackItem is bound to
 };

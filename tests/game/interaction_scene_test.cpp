@@ -163,6 +163,26 @@ TEST_F(TargetingTest, WhatEachGazeOffers) {
   }
 }
 
+TEST_F(TargetingTest, ThePriceButtonFollowsTheGazeFromTagToTag) {
+  FurnishedShop(1);
+  // A second stocked row, its tag just below the first's.
+  TriggerShelf* lower = shelf->Shelfs[kRow - 1].get();
+  const game::ShopItem* water = c->ComputerController->FindProduct("WATER");
+  engine::GameObject* unit = engine::Instantiate(water->OBJ.get(), lower->SlotsMenu[0].get());
+  auto* info = unit->AddComponent<ItemInfo>();
+  info->ItemName = water->NameItem;
+  info->Priceitem = 0.5f;  // tells the two rows' units apart on the panel
+  unit->SetActive(true);
+  lower->UpdateShelfData(unit);
+  LookAt(shelf->Shelfs[kRow]->transform()->GetChild(4)->gameObject(), {0, 0, -1.5f});
+  ASSERT_TRUE(Offered(linker->ChangePriceBtn));
+  // Straight onto the other tag, without looking away.
+  Aim(CentreOf(lower->transform()->GetChild(4)->gameObject()), 3);
+  ASSERT_TRUE(IsUnder(player->PrimaryTarget(), lower->transform()->GetChild(4)->gameObject()));
+  ASSERT_TRUE(Press(linker->ChangePriceBtn));
+  EXPECT_EQ(c->priceOpening.unit.get(), info);
+}
+
 TEST_F(TargetingTest, FixtureTapsFollowTheGaze) {
   FurnishedShop();
   TutorialThrough(TutorialState::GoCashCounter);
