@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "InteractionFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Outline.h"
 #include "game/computer/ComputerController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/WorldSave.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/TutorialManager.h"
+#include "game/stock/Dumpset.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ManagerSpawning.h"
 #include "game/stock/ToviShelf.h"
@@ -257,6 +259,22 @@ TEST_F(StockTest, DroppingAndFillingFollowTheTutorial) {
   EXPECT_EQ(TutorialFlag(TutorialState::BoxPutInToBasket), 1);
   EXPECT_EQ(TutorialManager::instance->_currentTutorialState, TutorialState::SetPrice);
   EXPECT_TRUE(engine::Log::Contains("Firebase Event Triggered : ItemsBoxDestroy"));
+}
+
+TEST_F(StockTest, TheBinOpensWhileThePlayerStandsBeforeIt) {
+  Start(false);
+  auto* bin = engine::GameObject::FindObjectOfType<Dumpset>();
+  ASSERT_TRUE(bin && !bin->BodyCap.empty());
+  engine::GameObject* front = engine::GameObject::Find("TriggerTrash");
+  ASSERT_NE(front, nullptr);
+  auto lid = [bin] { return bin->BodyCap[0]->GetCurrentAnimatorStateInfo(0); };
+  StandAt(front->transform()->position() - glm::vec3(0.f, 0.15f, 0.f));
+  Frames(5);
+  EXPECT_TRUE(lid().IsName("OpenLid"));
+  EXPECT_FALSE(bin->IsBussy);
+  StandAt(glm::vec3(0.f, 0.f, 12.f));
+  Frames(5);
+  EXPECT_TRUE(lid().IsName("CloseLid01"));
 }
 
 TEST_F(StockTest, ADroppedBoxLandsAndIsWrittenOnceAtRest) {
