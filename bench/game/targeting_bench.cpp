@@ -59,7 +59,8 @@ struct Shop {
     for (const game::ShopItem* item : c->ComputerController->AllProducts()) {
       if (!item->IsBigBox) continue;
       for (int copy = 0; copy < 2; ++copy, ++placed) {
-        c->SpawnNotificationNew({}, ManagerSpawning::From(*item, 1));
+        ToviController::orderCounter = -2;  // the first start's schedule: arrives at once
+        c->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(*item, 1));
         Frames(2);
         for (ToviBox* b : engine::GameObject::FindObjectsOfType<ToviBox>())
           if (b->gameObject()->name == "BigBox")
@@ -80,7 +81,10 @@ struct Shop {
           unit->SetActive(true);
           row->UpdateShelfData(unit);
         }
-    for (int i = 0; i < 3; ++i) c->SpawnNotificationNew({}, ManagerSpawning::From(*water, 8));
+    for (int i = 0; i < 3; ++i) {
+      ToviController::orderCounter = -2;
+      c->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(*water, 8));
+    }
     Frames(60);
     for (ToviShelf* s : engine::GameObject::FindObjectsOfType<ToviShelf>())
       if (!shelf || s->transform()->position().z < shelf->transform()->position().z) shelf = s;

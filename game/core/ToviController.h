@@ -31,11 +31,16 @@ class ComputerController;
 class ToviBox;
 class TriggerShelf;
 class ItemInfo;
-struct ManagerSpawning;
 namespace engine {
 class EventTrigger;
 enum class EventTriggerType : uint8_t;
 }  // namespace engine
+namespace delivery {
+struct OrderedLine;
+}
+namespace game {
+struct ManagerSpawning;
+}
 
 class ToviController : public engine::Behaviour {
   TOVI_COMPONENT(ToviController)
@@ -174,6 +179,9 @@ class ToviController : public engine::Behaviour {
 
   // Notifications, the pick-up prompt and the shop-name entry.
   void SpawnNotification(std::vector<std::string> Information);
+  // The delivery operation: announces the products, then makes each line's box and times its
+  // delivery (game/computer/Delivery.h).
+  void SpawnNotification(std::vector<std::string> Information, const std::vector<delivery::OrderedLine>& Items);
   void ActivateInventory(ToviBox* box, bool Status);
   void SetNameChange();
 
@@ -205,7 +213,7 @@ class ToviController : public engine::Behaviour {
   void ConfirmPrice();
 
   // The tutorial's delivery of one line at the first start: the box is there at once.
-  void SpawnNotificationNew(std::vector<std::string> Information, const ManagerSpawning& line);
+  void SpawnNotificationNew(std::vector<std::string> Information, const game::ManagerSpawning& line);
 
   void Fields(engine::FieldVisitor& v) override;
 

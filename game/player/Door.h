@@ -1,6 +1,8 @@
 #pragma once
 // A door that swings open or shut. The entrance door (first child "CloseStatus") also opens and
 // closes the shop.
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 
 class Door : public engine::Behaviour {
@@ -10,6 +12,7 @@ class Door : public engine::Behaviour {
   bool opened = true;          // the next toggle opens the shop
   bool IsInisilized = false;   // prepared for the interact button
   float TargetRotation = 0.f;  // yaw of one swing, degrees
+  uint64_t tapSubscription = 0;  // the player's subscription to this door's tap
 
   void Awake() override;
   void Start() override;

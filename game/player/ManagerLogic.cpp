@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/computer/ComputerController.h"
+#include "game/computer/MarketItem.h"
 #include "game/core/Interstitials.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
@@ -23,7 +24,6 @@
 #include "game/core/ToviUI.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/Door.h"
-#include "game/player/MarketItem.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
@@ -134,13 +134,12 @@ void ToviCharacter::DecideFrame() {
     ToviLinker::Show(L->BtnInteract, true);
     if (hitCashCounterObject) return;
     hitCashCounterObject = obj;
-    MarketItem& taps = TapActions(obj);
-    if (taps.ActionCount("EnterCashCounter") == 0)
-      taps.AddAction("EnterCashCounter", [me] {
-        if (me) me->EnterCashCounter();
-      });
+    counterTap_ = TapActions(obj).onclick.AddListener([me] {
+      if (me) me->EnterCashCounter();
+    });
   } else if (hitCashCounterObject) {
-    if (auto* m = hitCashCounterObject->GetComponent<MarketItem>()) m->RemoveAction("EnterCashCounter");
+    if (auto* m = hitCashCounterObject->GetComponent<MarketItem>()) m->onclick.RemoveListener(counterTap_);
+    counterTap_ = 0;
     hitCashCounterObject = nullptr;
   }
 
@@ -387,7 +386,10 @@ void ToviCharacter::FixtureStep(const engine::RaycastHit& hit, int layer) {
     if (!d->IsInisilized) {
       ToviLinker::ShowHint(interact, hint);
       const engine::Ref<Door> target(d);
-      TapActions(obj).AddAction("TapShopDoor", [me, target] {
+      // One subscription per door, also when it is prepared again after another door.
+      MarketItem& taps = TapActions(obj);
+      if (d->tapSubscription) taps.onclick.RemoveListener(d->tapSubscription);
+      d->tapSubscription = taps.onclick.AddListener([me, target] {
         if (me && target) me->TapShopDoor(target.get());
       });
       ToviLinker::BindSolely(interact, [me] {
@@ -414,10 +416,10 @@ void ToviCharacter::FixtureStep(const engine::RaycastHit& hit, int layer) {
       ToviLinker::Show(interact, true);
       ToviLinker::ShowHint(interact, !Done(TS::InteractComputer));
       MarketItem& taps = TapActions(obj);
-      if (taps.ActionCount("SetComputer") == 0)
-        taps.AddAction("SetComputer", [me] {
-          if (me) me->SetComputer();
-        });
+      if (computerTap_) taps.onclick.RemoveListener(computerTap_);
+      computerTap_ = taps.onclick.AddListener([me] {
+        if (me) me->SetComputer();
+      });
       if (interact)
         interact->onClick.AddListener([me] {
           if (me) me->SetComputer();
@@ -426,11 +428,13 @@ void ToviCharacter::FixtureStep(const engine::RaycastHit& hit, int layer) {
       return;
     }
     if (computerSteps && ToviController::currentGameState == GameState::GamePause && computerhitedObject) {
-      if (auto* m = computerhitedObject->GetComponent<MarketItem>()) m->RemoveAction("SetComputer");
+      if (auto* m = computerhitedObject->GetComponent<MarketItem>()) m->onclick.RemoveListener(computerTap_);
+      computerTap_ = 0;
       computerhitedObject = nullptr;
     }
   } else if (computerhitedObject) {
-    if (auto* m = computerhitedObject->GetComponent<MarketItem>()) m->RemoveAction("SetComputer");
+    if (auto* m = computerhitedObject->GetComponent<MarketItem>()) m->onclick.RemoveListener(computerTap_);
+    computerTap_ = 0;
     computerhitedObject = nullptr;
   }
 }

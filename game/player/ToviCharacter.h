@@ -155,4 +155,6 @@ class ToviCharacter : public engine::Behaviour {
   engine::Ref<engine::GameObject> primaryTarget_;
   engine::Ref<TriggerShelf> priceRow_;  // the row ChangePriceBtn is bound to
   engine::Ref<ToviBox> unpackBox_;      // the box UnpackItem is bound to
+  uint64_t counterTap_ = 0;             // the subscriptions to the fixtures' taps
+  uint64_t computerTap_ = 0;
 };

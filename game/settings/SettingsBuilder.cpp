@@ -59,6 +59,8 @@ void BuildSettings(Scene&, const SettingsHudLayout& hud) {
   sounds->bigBoxAudioSource = Sound(audio->transform(), "bigBoxAudioSource", "box_open");
   sounds->sliderAudioSource = Sound(audio->transform(), "sliderAudioSource", "click_soft");
   sounds->shopOpenCloseAudioSource = Sound(audio->transform(), "shopOpenCloseAudioSource", "door");
+  sounds->paymentCompleteAudioSource = Sound(audio->transform(), "paymentCompleteAudioSource", "chime_up");
+  sounds->ProductArrivalAudioSource = Sound(audio->transform(), "ProductArrivalAudioSource", "chime");
 
   // The settings the controller seeds on the very first start.
   if (hud.PanelSettings) {

@@ -22,6 +22,8 @@ class ToviAudioManager : public engine::Behaviour {
   engine::Ref<engine::AudioSource> bigBoxAudioSource;
   engine::Ref<engine::AudioSource> sliderAudioSource;
   engine::Ref<engine::AudioSource> shopOpenCloseAudioSource;
+  engine::Ref<engine::AudioSource> paymentCompleteAudioSource;
+  engine::Ref<engine::AudioSource> ProductArrivalAudioSource;
 
   void Awake() override {
     if (!Instance) Instance = this;
@@ -45,5 +47,7 @@ class ToviAudioManager : public engine::Behaviour {
     v("bigBoxAudioSource", bigBoxAudioSource);
     v("sliderAudioSource", sliderAudioSource);
     v("shopOpenCloseAudioSource", shopOpenCloseAudioSource);
+    v("paymentCompleteAudioSource", paymentCompleteAudioSource);
+    v("ProductArrivalAudioSource", ProductArrivalAudioSource);
   }
 };

@@ -12,6 +12,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/TutorialState.h"
+#include "game/stock/ManagerSpawning.h"
 #include "game/stock/ToviBox.h"
 
 namespace gametest {
@@ -62,6 +63,11 @@ class InteractionTest : public GameTest {
     if (!Offered(b)) return false;
     b->onClick.Invoke();
     return true;
+  }
+  // One line delivered on the tutorial's spots, arriving at once.
+  void DeliverNow(const game::ShopItem& item, int units) {
+    ToviController::orderCounter = -2;
+    c->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(item, units));
   }
   std::vector<ToviBox*> Boxes(const std::string& name) {
     std::vector<ToviBox*> out;

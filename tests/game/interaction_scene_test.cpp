@@ -20,7 +20,7 @@
 #include "game/player/Door.h"
 #include "game/player/GenericLookAt.h"
 #include "game/player/LookScript.h"
-#include "game/player/MarketItem.h"
+#include "game/computer/MarketItem.h"
 #include "game/player/ToviReference.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ManagerSpawning.h"
@@ -40,7 +40,7 @@ class TargetingTest : public InteractionTest {
     const game::ShopItem* shelfItem = c->ComputerController->FindProduct("GENERAL SHELF");
     const game::ShopItem* water = c->ComputerController->FindProduct("WATER");
     ASSERT_TRUE(shelfItem && water);
-    c->SpawnNotificationNew({}, ManagerSpawning::From(*shelfItem, 1));
+    DeliverNow(*shelfItem, 1);
     Seconds(1);
     ToviBox* big = Boxes("BigBox").at(0);
     big->SpawnBigObject(glm::vec3(-1.5f, 0.27f, 6.5f));
@@ -58,8 +58,8 @@ class TargetingTest : public InteractionTest {
       unit->SetActive(true);
       row->UpdateShelfData(unit);
     }
-    c->SpawnNotificationNew({}, ManagerSpawning::From(*water, 8));
-    c->SpawnNotificationNew({}, ManagerSpawning::From(*shelfItem, 1));
+    DeliverNow(*water, 8);
+    DeliverNow(*shelfItem, 1);
     Seconds(1);
   }
   glm::vec3 CentreOf(engine::GameObject* g) {
@@ -190,11 +190,11 @@ TEST_F(TargetingTest, FixtureTapsFollowTheGaze) {
   auto* taps = counter->GetComponent<MarketItem>();
   ASSERT_NE(taps, nullptr);
   LookAt(counter, {-1.6f, 0, -1.2f});
-  EXPECT_EQ(taps->ActionCount("EnterCashCounter"), 1);
+  EXPECT_EQ(taps->onclick.listenerCount(), 1);
   LookAt(counter, {-1.6f, 0, -1.2f});
-  EXPECT_EQ(taps->ActionCount("EnterCashCounter"), 1);
+  EXPECT_EQ(taps->onclick.listenerCount(), 1);
   LookDown();
-  EXPECT_EQ(taps->ActionCount("EnterCashCounter"), 0);
+  EXPECT_EQ(taps->onclick.listenerCount(), 0);
 
   // From one door to the other: the second is prepared and its tap subscribed.
   engine::GameObject* entrance = engine::GameObject::Find("DoorEntrance");
@@ -210,11 +210,11 @@ TEST_F(TargetingTest, FixtureTapsFollowTheGaze) {
   LookAt(entrance, {0.3f, 0, 2.f});
   ASSERT_NE(entrance->GetComponent<Door>(), nullptr);
   EXPECT_TRUE(entrance->GetComponent<Door>()->IsInisilized);
-  EXPECT_EQ(entrance->GetComponent<MarketItem>()->ActionCount("TapShopDoor"), 1);
+  EXPECT_EQ(entrance->GetComponent<MarketItem>()->onclick.listenerCount(), 1);
   LookAt(storage, {0.f, 0, -2.f});
   ASSERT_NE(storage->GetComponent<Door>(), nullptr);
   EXPECT_EQ(player->DoorActive.get(), storage->transform());
-  EXPECT_EQ(storage->GetComponent<MarketItem>()->ActionCount("TapShopDoor"), 1);
+  EXPECT_EQ(storage->GetComponent<MarketItem>()->onclick.listenerCount(), 1);
   EXPECT_TRUE(Offered(linker->BtnInteract));
 }
 
@@ -303,7 +303,7 @@ TEST_F(TargetingTest, DoorsSwingByTheirNamesAndTheEntranceOpensTheShop) {
   Seconds(1);
   EXPECT_TRUE(flags->IsClosed);
   // The tap on the door itself opens it again.
-  entrance->GetComponent<MarketItem>()->Tap();
+  entrance->GetComponent<MarketItem>()->onclick.Invoke();
   Seconds(1);
   EXPECT_FALSE(flags->IsClosed);
 }

@@ -308,9 +308,9 @@ TEST_F(StockTest, ARowOfAnotherCategoryOffersNothing) {
   ASSERT_TRUE(c->ComputerController);
   const game::ShopItem* chips = c->ComputerController->FindProduct("VIN CHIPS");
   ASSERT_NE(chips, nullptr);
-  c->SpawnNotificationNew({}, ManagerSpawning::From(*chips, 8));
+  DeliverNow(*chips, 8);
   const game::ShopItem* shelfItem = c->ComputerController->FindProduct("GENERAL SHELF");
-  c->SpawnNotificationNew({}, ManagerSpawning::From(*shelfItem, 1));
+  DeliverNow(*shelfItem, 1);
   Seconds(1);
   auto big = Boxes("BigBox");
   ASSERT_EQ(big.size(), 1u);
@@ -332,7 +332,7 @@ TEST_F(StockTest, BigBoxesOfOneKindUnpackWithInstanceNumbers) {
   const game::ShopItem* shelfItem = c->ComputerController->FindProduct("GENERAL SHELF");
   ASSERT_NE(shelfItem, nullptr);
   for (int i = 0; i < 2; ++i) {
-    c->SpawnNotificationNew({}, ManagerSpawning::From(*shelfItem, 1));
+    DeliverNow(*shelfItem, 1);
     Seconds(1);
     auto big = Boxes("BigBox");
     ASSERT_EQ(big.size(), 1u);
