@@ -9,9 +9,9 @@ class Door : public engine::Behaviour {
   TOVI_COMPONENT(Door)
 
  public:
-  bool opened = true;          // the next toggle opens the shop
-  bool IsInisilized = false;   // prepared for the interact button
-  float TargetRotation = 0.f;  // yaw of one swing, degrees
+  bool opened = true;            // the next toggle opens the shop
+  bool IsInisilized = false;     // prepared for the interact button
+  float TargetRotation = 0.f;    // yaw of one swing, degrees
   uint64_t tapSubscription = 0;  // the player's subscription to this door's tap
 
   void Awake() override;

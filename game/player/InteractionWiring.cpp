@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/data/DataValue.h"
+#include "game/computer/MarketItem.h"
 #include "game/core/ToviUI.h"
 #include "game/player/BooleanManager.h"
-#include "game/computer/MarketItem.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviReference.h"
