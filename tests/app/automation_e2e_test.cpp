@@ -431,22 +431,10 @@ class Player {
   glm::vec3 Where(const nlohmann::json& o) {
     return {o["position"][0].get<float>(), o["position"][1].get<float>(), o["position"][2].get<float>()};
   }
-  glm::vec3 Me() {
-    const nlohmann::json found = Call({{"cmd", "find"}, {"component", "ToviCharacter"}});
-    return Where(found["objects"][0]);
-  }
-  // Turns toward the spot and walks, a few steps at a time, until within `stop` of it.
+  // Walks there as the player does, along the floor, until within `stop` of it.
   bool WalkTo(float x, float z, float stop = 0.4f) {
-    for (int i = 0; i < 300; ++i) {
-      const glm::vec3 me = Me();
-      const float d = std::hypot(x - me.x, z - me.z);
-      if (d < stop) return true;
-      Call({{"cmd", "look_at"}, {"point", {x, me.y + 0.65f, z}}});
-      const int n = std::clamp(static_cast<int>(d * 6), 1, 15);
-      Call({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}, {"frames", n}});
-      Step(n);
-    }
-    return false;
+    const nlohmann::json r = Call({{"cmd", "walk_to"}, {"point", {x, 0.f, z}}, {"within", stop}});
+    return r.contains("arrived") && r["arrived"].get<bool>();
   }
   void LookAt(glm::vec3 p) {
     Call({{"cmd", "look_at"}, {"point", {p.x, p.y, p.z}}});
@@ -489,7 +477,6 @@ TEST(AutomationEndToEnd, ShelvingThePricingAndTheDoorSurviveARestart) {
     auto bigBox = g.Find("BigBox"), smallBox = g.Find("Interactive Box");
     ASSERT_TRUE(!bigBox.is_null() && !smallBox.is_null());
     const glm::vec3 big = g.Where(bigBox), small = g.Where(smallBox);
-    ASSERT_TRUE(g.WalkTo(2.f, 9.f) && g.WalkTo(2.f, 11.5f)) << "through the storage room door";
 
     ASSERT_TRUE(g.WalkTo(big.x, big.z - 2.2f));
     g.LookAt(big);
@@ -549,7 +536,7 @@ TEST(AutomationEndToEnd, ShelvingThePricingAndTheDoorSurviveARestart) {
     EXPECT_EQ(g.Game()["tutorialStep"], "OpenShop");
 
     // Open the door.
-    ASSERT_TRUE(g.WalkTo(2.f, 9.f) && g.WalkTo(0.3f, 2.f, 0.3f));
+    ASSERT_TRUE(g.WalkTo(0.3f, 2.f, 0.3f));
     g.LookAt({0.f, 1.1f, 0.f});
     ASSERT_TRUE(g.Offered("BtnInteract"));
     ASSERT_TRUE(g.Press("HUD/Gameplay/BtnInteract"));
