@@ -24,6 +24,7 @@
 #include "game/core/splashLoading.h"
 #include "game/customers/CheckoutBuilder.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/ProgressBuilder.h"
@@ -172,12 +173,14 @@ void BuildPlay(engine::Scene& scene) {
   WireExpansions(shop, controller);
   WireComputer(shop, hud, hud, hud, prefabs, controller, hub.ui);
   WireCheckout(shop, shop.CameraReference, controller);
-  WirePricePanel(hud, hub.ui);
+  WirePricePanel(hud, hub.ui, controller);
+  WireBin(shop);
   BuildProgress(scene);
   WireProgress(hud, controller, hub.ui);
   BuildSettings(scene, hud);
   ToviCharacter* player = BuildPlayer(scene, shop, controller);
   WireSettings(hud, controller, player, hub.ui);
+  WireInteraction(shop, hud, hub.ui);
 }
 
 }  // namespace
@@ -263,6 +266,7 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddInteractionState(game);
   AddOrderingState(game);
   return game;
 }

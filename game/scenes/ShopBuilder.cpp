@@ -226,6 +226,7 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
   // Orders put up to five lines in a basket, one spawn point each.
   p.listSmallBox = Points(r, doc, "listSmallBox", 5);
   p.listBigBox = Points(r, doc, "listBigBox", 5);
+  if (doc.Has("bigBoxYaw")) p.bigBoxYaw = static_cast<float>(r.Number(doc, "bigBoxYaw", ""));
   p.listInsideRoom = Points(r, doc, "listInsideRoom", 1);
 
   if (!r.ok()) return std::nullopt;
@@ -795,6 +796,7 @@ class Builder {
     list("TargetWayPoint", p_.targetWayPoint, L.TargetWayPoint);
     list("ListSmallBox", p_.listSmallBox, L.ListSmallBox);
     list("ListBigBox", p_.listBigBox, L.ListBigBox);
+    for (Transform* spot : L.ListBigBox) spot->SetEulerAngles({0, p_.bigBoxYaw, 0});
     list("ListInsideRoom", p_.listInsideRoom, L.ListInsideRoom);
   }
 

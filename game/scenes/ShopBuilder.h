@@ -72,6 +72,7 @@ struct ShopPlan {
   PlanPose playerStart, tutorialShelf, payingZone, facePosition, flyOut, cameraReference;
   glm::vec3 lookAtIdle{0.f};
   std::vector<glm::vec3> pointSpawn, targetWayPoint, listSmallBox, listBigBox, listInsideRoom;
+  float bigBoxYaw = 0.f;  // heading of the big-box delivery spots (a box unpacks facing it)
 
   // Reads and checks the layout; problems go to `reader` as "<file>: <field>: <problem>".
   static std::optional<ShopPlan> Read(const engine::DataValue& doc, engine::DataReader& reader);
