@@ -61,6 +61,9 @@ class NavMeshWorld final : public SceneSystem {
   // Nearest mesh point within the box of half size `extents` around p.
   bool NearestPoint(const glm::vec3& p, const glm::vec3& extents, glm::vec3* out) const;
   bool SamplePosition(const glm::vec3& p, float maxDistance, glm::vec3* out) const;
+  // Whether a walk on the mesh from `from` ends within `tolerance` (across the ground) of `to`:
+  // false when `to` is walled off, lies on another island, or is not near the mesh.
+  bool PathExists(const glm::vec3& from, const glm::vec3& to, float tolerance) const;
 
   int tileCount() const;
   int polyCount() const;
