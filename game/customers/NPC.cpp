@@ -292,7 +292,7 @@ void NPC::FixedUpdate() {
   // Headway: only while the agent walks somewhere that is not where it already is.
   const bool walking = Agent && Agent->enabled() && !IsArrivedCashier && !IsHoldWaiting &&
                        !(Arrived && !LastStep && !Shelf() && !IsGoAway && !ItsTooLong);
-  if (walking && Agent->hasPath())
+  if (walking && Flat(transform()->position(), Agent->destination()) > 0.6f)
     WatchHeadway(Agent->destination(), dt);
   else
     stuckFor_ = 0.f;
@@ -489,9 +489,12 @@ engine::Coroutine NPC::LoadingAction() {
       auto intoBasket = [&] {
         if (!item || !ShoppingBasket) return;
         engine::Transform* lastEmpty = nullptr;
+        // The basket's places are its children without a model of their own.
         for (engine::Transform* s : ShoppingBasket->children())
-          if (s->childCount() == 0) lastEmpty = s;
-        if (!lastEmpty && ShoppingBasket->childCount() > 0) lastEmpty = ShoppingBasket->GetChild(ShoppingBasket->childCount() - 1);
+          if (s->childCount() == 0 && !s->gameObject()->GetComponent<engine::MeshRenderer>()) lastEmpty = s;
+        if (!lastEmpty)
+          for (engine::Transform* s : ShoppingBasket->children())
+            if (!s->gameObject()->GetComponent<engine::MeshRenderer>()) lastEmpty = s;
         if (!lastEmpty) return;
         item->SetParent(lastEmpty, false);
         item->SetLocalPosition(glm::vec3(0.f));

@@ -21,7 +21,7 @@ void SideCashier::Fields(engine::FieldVisitor& v) {
   v("IsBusy", IsBusy);
 }
 
-void SideCashier::Awake() { _ToviController = engine::GameObject::FindObjectOfType<ToviController>(true); }
+void SideCashier::Awake() { _ToviController = ToviController::instance; }
 
 void SideCashier::Forget(engine::Transform* customer) {
   const auto before = Clients.size();

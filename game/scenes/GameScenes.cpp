@@ -43,6 +43,7 @@
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/remoteconfig/RemoteConfigManager.h"
+#include "game/scenes/CustomerBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/Prefabs.h"
 #include "game/scenes/ShopBuilder.h"
@@ -396,8 +397,8 @@ void BuildPlay(engine::Scene& scene) {
   }
   if (hud.computerBg) hud.computerBg->AddComponent<SelectedShopTabCatagory>();
 
-  // The register the camera flies to.
-  if (shop.cashCounter) shop.cashCounter->AddComponent<CashRegister>()->CameraReference = shop.CameraReference;
+  // Customers, their spawner and the register.
+  CustomerLayout people = BuildCustomers(scene, shop, prefabs);
 
   // Managers of the scene.
   GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
@@ -419,6 +420,7 @@ void BuildPlay(engine::Scene& scene) {
   }
 
   ToviCharacter* player = BuildPlayer(shop, controller);
+  WireCustomers(people, shop, controller, player);
 
   // Scene wiring of the buttons whose operations have no caller in code.
   const engine::Ref<ToviController> c(controller);
