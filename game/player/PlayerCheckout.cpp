@@ -22,6 +22,7 @@
 #include "game/player/ToviLinker.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
+#include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
 
 namespace {
@@ -67,6 +68,7 @@ void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
 }  // namespace
 
 void ToviCharacter::EnterCashCounter() {
+  ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
   if (!CashData) return;
   if (_ToviController && _ToviController->shopSignGameObject) _ToviController->shopSignGameObject->SetActive(false);
   counterCheck = true;

@@ -13,8 +13,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/stock/ItemType.h"
 
 class ToviController;
 class BooleanManager;
@@ -29,6 +31,10 @@ class ToviCharacter : public engine::Behaviour {
 
  public:
   static inline engine::Ref<ToviCharacter> instance;
+  using ItemTypeEnum = ::ItemTypeEnum;
+  // Length of the secondary ray that finds the floor, shelves and the bin while carrying or moving.
+  static constexpr float kReachWhileHolding = 8.f;
+  static constexpr float kReach = 6.f;
 
   engine::Ref<engine::CharacterController> _Controller;  // the player's body
   engine::Ref<ToviController> _ToviController;
@@ -96,10 +102,32 @@ class ToviCharacter : public engine::Behaviour {
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;
+  // Stepping in front of the bin opens its lids.
+  void OnTriggerEnter(engine::Collider* other) override;
+  void OnTriggerExit(engine::Collider* other) override;
 
   // The per-frame targeting decision: which action buttons are offered for what the player
-  // looks at. It belongs to the interaction targeting work and does nothing yet.
+  // looks at, and what each does. A failure inside one frame's decision is logged; the next
+  // frame decides afresh.
   void ManagerLogic();
+  // What the primary ray hit at the last decision, or null.
+  engine::GameObject* PrimaryTarget() const { return primaryTarget_.get(); }
+
+  // Handlers the decision binds to the action buttons.
+  void FillShelfFromBox();
+  void DropHeldBox();
+  void UnpackBigBox(ToviBox* box);
+  void StartMovingObject();
+  void RotateGhostLeft();
+  void RotateGhostRight();
+  void PlaceIN();
+  void SetComputer();
+  void OpenShelfPrices(TriggerShelf* row);
+  void EnterCashCounter();
+  // The interact button at a shop door; the variant first bound plays the click sound.
+  void ToggleShopDoor(bool withClick);
+  // The door tapped directly.
+  void TapShopDoor(Door* tapped);
   // Look sensitivity from the settings, refreshed every frame.
   void ManagerCamera();
   // One walking and looking step, once per physics step.
@@ -117,7 +145,6 @@ class ToviCharacter : public engine::Behaviour {
   void SetEraser(bool Status);
 
   // The player's side of the checkout (game/player/PlayerCheckout.cpp).
-  void EnterCashCounter();
   void OnLeaveCashCounterPressed();
   void LeaveCashCounter();
   void InteractWithItem(engine::GameObject* item);
@@ -147,4 +174,11 @@ class ToviCharacter : public engine::Behaviour {
   engine::Coroutine DelayForHeadYes(float due);
   engine::Coroutine CashAcceptance();
   engine::Coroutine HideToastLater();
+  void DecideFrame();
+  // The carrying routine; false when it ends the frame.
+  bool CarryingRoutine(engine::RaycastHit& hit);
+  void FixtureStep(const engine::RaycastHit& hit, int layer);
+  void ClearShelfMarkers();
+  engine::Coroutine NoMoreProductsToast();
+  engine::Ref<engine::GameObject> primaryTarget_;
 };

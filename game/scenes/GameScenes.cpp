@@ -37,6 +37,7 @@
 #include "game/core/splashLoading.h"
 #include "game/customers/CashRegister.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/InteractionWiring.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
@@ -49,6 +50,7 @@
 #include "game/scenes/ShopBuilder.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
+#include "game/stock/StockWiring.h"
 #include "game/stock/ToviBox.h"
 
 namespace game {
@@ -221,6 +223,7 @@ void DressTemplates(PrefabSet& prefabs) {
   if (GameObject* big = prefabs.BoxLarg.root) big->AddComponent<ToviBox>()->RenderObject = prefabs.BoxLarg.model;
   for (FurnitureTemplate& f : prefabs.furniture)
     if (f.root) f.root->AddComponent<ToviReference>();
+  DressStockTemplates(prefabs);
 }
 
 ToviCharacter* BuildPlayer(const ShopLayout& shop, ToviController* controller) {
@@ -420,6 +423,8 @@ void BuildPlay(engine::Scene& scene) {
   }
 
   ToviCharacter* player = BuildPlayer(shop, controller);
+  WireStock(prefabs, shop, hud, controller);
+  WireInteraction(shop, sounds);
   WireCustomers(people, shop, controller, player);
 
   // Scene wiring of the buttons whose operations have no caller in code.
@@ -552,6 +557,7 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddInteractionState(game);
   return game;
 }
 

@@ -14,6 +14,14 @@ class ToviAudioManager : public engine::Behaviour {
   engine::Ref<engine::AudioSource> clickSoundNew;
   engine::Ref<engine::AudioSource> dayCompleteAudioSource;
   engine::Ref<engine::AudioSource> objectiverOpenSoundAudioSource;
+  engine::Ref<engine::AudioSource> pickUpAudioSource;
+  engine::Ref<engine::AudioSource> boxOpenAudioSource;
+  engine::Ref<engine::AudioSource> droppingBoxAudioSource;
+  engine::Ref<engine::AudioSource> itemPlaceInRackAudioSource;
+  engine::Ref<engine::AudioSource> noMoreProductsAudioSource;
+  engine::Ref<engine::AudioSource> bigBoxAudioSource;
+  engine::Ref<engine::AudioSource> sliderAudioSource;
+  engine::Ref<engine::AudioSource> shopOpenCloseAudioSource;
 
   void Awake() override {
     if (!Instance) Instance = this;
@@ -29,5 +37,13 @@ class ToviAudioManager : public engine::Behaviour {
     v("clickSoundNew", clickSoundNew);
     v("dayCompleteAudioSource", dayCompleteAudioSource);
     v("objectiverOpenSoundAudioSource", objectiverOpenSoundAudioSource);
+    v("pickUpAudioSource", pickUpAudioSource);
+    v("boxOpenAudioSource", boxOpenAudioSource);
+    v("droppingBoxAudioSource", droppingBoxAudioSource);
+    v("itemPlaceInRackAudioSource", itemPlaceInRackAudioSource);
+    v("noMoreProductsAudioSource", noMoreProductsAudioSource);
+    v("bigBoxAudioSource", bigBoxAudioSource);
+    v("sliderAudioSource", sliderAudioSource);
+    v("shopOpenCloseAudioSource", shopOpenCloseAudioSource);
   }
 };
