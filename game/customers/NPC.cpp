@@ -15,6 +15,7 @@
 #include "game/customers/CashPositionIndex.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/CustomerShelf.h"
+#include "game/customers/ShelfLink.h"
 #include "game/customers/SideCashier.h"
 #include "game/customers/ToviNPC.h"
 #include "game/player/BooleanManager.h"
@@ -349,6 +350,7 @@ void NPC::MoveTarget() {
       LeaveStep();
       return;
     }
+    ShelfLink::LinkAll();
     const auto& units = CustomerShelf::All();
     if (units.empty()) return;
     bool anyFree = false;

@@ -85,13 +85,12 @@ class Customers : public GameTest {
     GameTest::TearDown();
   }
 
-  // No customers, an allowance of five and a spawner that creates on the next frame.
+  // No customers, and none coming until a test says how many.
   void Clear() {
     spawner->LimitCharacter = 0;
     for (NPC* n : Live()) engine::Destroy(n->gameObject());
     Frames(2);
     spawner->TotalItems = 0;
-    spawner->LimitCharacter = spawner->RandomTotalBuyers = 5;
   }
   // One customer at a time unless a test lets more in.
   void Allow(int n) {
@@ -169,7 +168,7 @@ class Customers : public GameTest {
 
 TEST_F(Customers, SpawnerFillsItsAllowanceOneAFrameThenWaits) {
   Clear();
-  spawner->TimeBtw = 1000.f;
+  Allow(5);
   for (int i = 1; i <= 5; ++i) {
     Frames(1);
     EXPECT_EQ(spawner->TotalItems, i);
@@ -187,6 +186,7 @@ TEST_F(Customers, DayEndStopsNewCustomersButTheAllowanceTimerRuns) {
   Clear();
   reg->SetEnabled(false);  // the register would end the evening at once with nobody queued
   StoreDayEnd::Set(true);
+  spawner->LimitCharacter = 5;
   spawner->RandomTotalBuyers = 0;
   spawner->TimeBtw = 0.5f;
   Seconds(1.0);
@@ -546,6 +546,46 @@ TEST_F(Customers, SideCashierServesInItsOwnTimeAndCreditsTheCost) {
   EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 13.75f);
   EXPECT_EQ(side->TotalClients, 0);
   EXPECT_TRUE(Said("EMPLOYEE SOLD: $3.75"));
+}
+
+}  // namespace
+
+#include "StockedShelf.h"
+
+namespace {
+
+// With the shop's real furniture: the customer takes its products through the rows, which count
+// them off, and a unit holding one product yields exactly that one.
+TEST_F(Customers, RealShelfRowsGiveUpTheirProducts) {
+  struct Case {
+    int stocked, atMost;
+  } cases[] = {{1, 1}, {8, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stocked);
+    Clear();
+    for (CustomerShelf* s : std::vector<CustomerShelf*>(CustomerShelf::All()))
+      engine::Destroy(s->ShelfComponent()->gameObject());
+    Frames(1);
+    controller->TotalItems = 0;
+    Store().SetFloat("VANILLA YOGURT", 0.f);
+    ToviShelf* shelf = stockedshelf::Place("GeneralShelf", "VANILLA YOGURT", {-1.5f, 0.f, 6.5f}, 180.f, c.stocked);
+    ASSERT_NE(shelf, nullptr);
+    Frames(1);
+    ASSERT_EQ(shelf->TotalItems, c.stocked);
+    EXPECT_EQ(controller->TotalItems, c.stocked);
+    Allow(1);
+    NPC* npc = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+    engine::Ref<NPC> ref(npc);
+    ASSERT_TRUE(RunUntil([&] { return !ref || ref->LastStep; }, 90)) << npc->StateName();
+    ASSERT_TRUE(ref);
+    const int taken = static_cast<int>(ref->Items.size());
+    EXPECT_GE(taken, 1);
+    EXPECT_LE(taken, c.atMost);
+    EXPECT_EQ(shelf->TotalItems, c.stocked - taken);
+    EXPECT_FALSE(shelf->IsOnUse);
+    for (auto& item : ref->Items) EXPECT_TRUE(item->transform()->IsChildOf(ref->ShoppingBasket.get()));
+  }
 }
 
 }  // namespace
