@@ -1,6 +1,7 @@
 #include "game/customers/ToviNPC.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -49,6 +50,8 @@ NPC* ToviNPC::CreateCustomer() {
   if (!model) return nullptr;
   engine::GameObject* copy = engine::Instantiate(model, CustomersParent ? CustomersParent.get() : nullptr);
   copy->SetActive(false);
+  // A number after the model's name tells customers apart (the name's start picks the voice).
+  copy->name = model->name + "#" + std::to_string(++serial_);
   copy->transform()->SetPosition(start->position());
   NPC* npc = copy->GetComponent<NPC>();
   if (!npc) npc = copy->AddComponent<NPC>();

@@ -38,4 +38,5 @@ class ToviNPC : public engine::Behaviour {
  private:
   NPC* CreateCustomer();
   std::vector<engine::Ref<NPC>> spawned_;
+  int serial_ = 0;
 };

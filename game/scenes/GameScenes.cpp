@@ -36,6 +36,7 @@
 #include "game/core/Tovidata.h"
 #include "game/core/splashLoading.h"
 #include "game/customers/CashRegister.h"
+#include "game/customers/CustomerReport.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/InteractionWiring.h"
 #include "game/player/ToviCharacter.h"
@@ -558,6 +559,8 @@ engine::DataValue AutomationState() {
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
   AddInteractionState(game);
+  game.Set("customers", CustomersReport());
+  game.Set("register", RegisterReport());
   return game;
 }
 
