@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
@@ -310,6 +311,19 @@ void ToviCharacter::AddValue(float value) {
     if (tmpl && dest) {
       money = engine::Instantiate(tmpl, transform()->position(), glm::quat(1, 0, 0, 0));
       money->name = (coin ? "Coin " : "Note ") + Fixed2(value);
+      // Each denomination has its own face colour.
+      static const glm::vec4 kNoteFaces[] = {{0.6f, 0.8f, 0.55f, 1}, {0.55f, 0.7f, 0.9f, 1}, {0.95f, 0.75f, 0.45f, 1},
+                                             {0.75f, 0.6f, 0.85f, 1}, {0.9f, 0.55f, 0.5f, 1}};
+      static const glm::vec4 kCoinFaces[] = {{0.75f, 0.45f, 0.25f, 1}, {0.78f, 0.78f, 0.8f, 1}, {0.82f, 0.82f, 0.85f, 1},
+                                             {0.86f, 0.86f, 0.88f, 1}, {0.9f, 0.78f, 0.4f, 1}};
+      const float noteValues[] = {1.f, 5.f, 10.f, 20.f, 50.f};
+      const float coinValues[] = {0.01f, 0.05f, 0.1f, 0.25f, 0.5f};
+      int face = 0;
+      for (int i = 0; i < 5; ++i)
+        if (std::fabs((coin ? coinValues[i] : noteValues[i]) - value) < 1e-4f) face = i;
+      if (money->transform()->childCount() > 0)
+        if (auto* r = money->transform()->GetChild(0)->gameObject()->GetComponent<engine::MeshRenderer>())
+          r->material.color = coin ? kCoinFaces[face] : kNoteFaces[face];
       engine::Tween::Jump(money->transform(), dest->position(), 0.5f, 1, 0.5f);
       engine::Tween::Rotate(money->transform(), glm::vec3(0.f, engine::Random::Range(0.f, 360.f), 0.f), 0.5f);
     }

@@ -225,6 +225,18 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
       reg->ContainerItems = list->transform();
     }
   }
+  // Notes and coins the player lays down from the drawer.
+  if (prefabs.templatesRoot) {
+    Transform* t = prefabs.templatesRoot->transform();
+    GameObject* note = Group(scene, "CashNote", t);
+    Part(scene, "Face", note->transform(), "box", {0, 0.002f, 0}, {0.1f, 0.004f, 0.21f}, vec4(0.55f, 0.78f, 0.52f, 1));
+    Part(scene, "Print", note->transform(), "box", {0, 0.0045f, 0}, {0.05f, 0.001f, 0.07f}, vec4(0.25f, 0.45f, 0.3f, 1));
+    L.notePrefab = note;
+    GameObject* coin = Group(scene, "Coin", t);
+    Part(scene, "Face", coin->transform(), "kit/cyl24", {0, 0.002f, 0}, {0.045f, 0.006f, 0.045f}, vec4(0.85f, 0.72f, 0.35f, 1));
+    L.coinPrefab = coin;
+  }
+
   // Payment screens over the view.
   GameObject* pay = uikit::Node(scene, "Payment", nullptr);
   auto* canvas = pay->AddComponent<engine::Canvas>();
@@ -233,7 +245,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   canvas->sortOrder = 20;
   Transform* root = pay->transform();
   const glm::vec2 right{1.f, 0.5f};
-  L.cardPanel = uikit::Panel(scene, "CardTerminal", root, right, {-60, 0}, {560, 820}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
+  L.cardPanel = uikit::Panel(scene, "CardTerminal", root, right, {-60, 0}, {560, 900}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
   {
     Transform* t = L.cardPanel->transform();
     GameObject* screen = uikit::Panel(scene, "Display", t, {0.5f, 1.f}, {0, -40}, {480, 120}, vec4(0.55f, 0.85f, 0.95f, 1), 12);
@@ -243,18 +255,18 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
       L.register_->guideText = uikit::Label(scene, "GuideText", hint->transform(), "TYPE THE TOTAL", 30, vec4(0.8f, 0.85f, 0.9f, 1));
     const char* keys[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "del"};
     for (int i = 0; i < 12; ++i) {
-      const glm::vec2 pos{-160.f + 160.f * static_cast<float>(i % 3), -260.f - 120.f * static_cast<float>(i / 3)};
+      const glm::vec2 pos{-160.f + 160.f * static_cast<float>(i % 3), -240.f - 118.f * static_cast<float>(i / 3)};
       const vec4 colour = i == 11 ? uikit::kOrange : vec4(0.85f, 0.87f, 0.9f, 1);
       engine::Button* b = uikit::PillButton(scene, std::string("Key") + keys[i], t, {0.5f, 1.f}, pos, {140, 100}, colour,
                                             i == 11 ? "DEL" : keys[i]);
       L.terminalKeys.emplace_back(keys[i], b);
     }
-    engine::Button* check = uikit::PillButton(scene, "KeyCheck", t, {0.5f, 0.f}, {0, 60}, {460, 90}, uikit::kGreen, "OK");
+    engine::Button* check = uikit::PillButton(scene, "KeyCheck", t, {0.5f, 0.f}, {0, 40}, {460, 90}, uikit::kGreen, "OK");
     L.terminalKeys.emplace_back("check", check);
   }
   L.cardPanel->SetActive(false);
 
-  L.cashPanel = uikit::Panel(scene, "CashDrawer", root, {0.5f, 0.f}, {0, 30}, {1500, 430}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
+  L.cashPanel = uikit::Panel(scene, "CashDrawer", root, {0.5f, 0.f}, {0, 30}, {1500, 500}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
   {
     Transform* t = L.cashPanel->transform();
     auto label = [&](const char* name, glm::vec2 pos, const char* text, vec4 colour) {
@@ -276,13 +288,14 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     const char* names[10] = {"1c", "5c", "10c", "25c", "50c", "$1", "$5", "$10", "$20", "$50"};
     for (int i = 0; i < 10; ++i) {
       const bool coin = i < 5;
-      const glm::vec2 pos{110.f + 125.f * static_cast<float>(i), 110.f};
+      const glm::vec2 pos{coin ? 60.f + 122.f * static_cast<float>(i) : 700.f + 132.f * static_cast<float>(i - 5),
+                          coin ? 60.f : 40.f};
       engine::Button* b = coin ? uikit::RoundButton(scene, names[i], t, {0.f, 0.f}, pos, 110, vec4(0.8f, 0.68f, 0.35f, 1), names[i], 30)
                                : uikit::PillButton(scene, names[i], t, {0.f, 0.f}, pos, {115, 150}, vec4(0.42f, 0.68f, 0.44f, 1), names[i]);
       L.denominations.emplace_back(values[i], b);
     }
-    L.undo = uikit::PillButton(scene, "Undo", t, {1.f, 0.f}, {-220, 110}, {160, 110}, uikit::kOrange, "UNDO");
-    L.ok = uikit::PillButton(scene, "CashOk", t, {1.f, 0.f}, {-60, 110}, {140, 110}, uikit::kGreen, "OK");
+    L.undo = uikit::PillButton(scene, "Undo", t, {1.f, 1.f}, {-230, -175}, {170, 100}, uikit::kOrange, "UNDO");
+    L.ok = uikit::PillButton(scene, "CashOk", t, {1.f, 1.f}, {-40, -175}, {170, 100}, uikit::kGreen, "OK");
   }
   L.cashPanel->SetActive(false);
   return L;
@@ -329,6 +342,8 @@ void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviControlle
     if (p) p->OkBtnPressed();
   });
   if (controller) {
+    controller->cash1DollorPrefab = layout.notePrefab;
+    controller->oneCentPrefab = layout.coinPrefab;
     controller->cashOkBtn = layout.ok;
     controller->cashUndoBtn = layout.undo;
   }

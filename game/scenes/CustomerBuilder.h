@@ -37,6 +37,8 @@ struct CustomerLayout {
   std::vector<std::pair<float, engine::Button*>> denominations;
   engine::Button* undo = nullptr;
   engine::Button* ok = nullptr;
+  engine::GameObject* notePrefab = nullptr;  // a note and a coin as laid on the counter
+  engine::GameObject* coinPrefab = nullptr;
 };
 
 // Customer figure templates under `templatesRoot`; `count` of them, alternating men and women.
