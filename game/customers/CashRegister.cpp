@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Outline.h"
@@ -15,6 +16,7 @@
 #include "game/customers/NPC.h"
 #include "game/customers/StoreDayEnd.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/InteractWithItem.h"
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
@@ -200,6 +202,14 @@ engine::Coroutine CashRegister::ServingSequence(engine::Ref<NPC> customer) {
     outline->color = {0.f, 1.f, 0.f, 1.f};
     outline->width = 0.2f * 20.f;
     outline->SetEnabled(true);
+    // Tappable: the player scans it with a tap.
+    if (!g->GetComponent<InteractWithItem>()) g->AddComponent<InteractWithItem>();
+    if (!g->GetComponent<engine::Collider>()) {
+      auto* box = g->AddComponent<engine::BoxCollider>();
+      box->isTrigger = true;
+      box->center = {0, 0.1f, 0};
+      box->size = {0.16f, 0.22f, 0.16f};
+    }
     engine::Transform* slot = Slots[std::min(i, Slots.size() - 1)].get();
     if (!slot) continue;
     g->transform()->SetParent(slot, false);

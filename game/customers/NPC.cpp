@@ -19,6 +19,8 @@
 #include "game/customers/SideCashier.h"
 #include "game/customers/ToviNPC.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/CardID.h"
+#include "game/player/CashID.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
@@ -124,6 +126,9 @@ void NPC::Start() {
   Bankcard = FindDescendant(transform(), "Bankcard");
   CashHandy = FindDescendant(transform(), "CashHandy");
   Paperbag = FindDescendant(transform(), "Paper bag");
+  // The player taps the card or the cash at the counter.
+  if (CashHandy && !CashHandy->gameObject()->GetComponent<CashID>()) CashHandy->gameObject()->AddComponent<CashID>();
+  if (Bankcard && !Bankcard->gameObject()->GetComponent<CardID>()) Bankcard->gameObject()->AddComponent<CardID>();
 }
 
 // ---- small helpers --------------------------------------------------------------------------
