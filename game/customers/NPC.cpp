@@ -458,7 +458,9 @@ engine::Coroutine NPC::LoadingAction() {
       // Pick a stocked row and an occupied slot; stop when the unit has nothing left.
       int row = -1, slot = -1;
       engine::Transform* product = nullptr;
-      for (int tries = 0; !product; ++tries) {
+      // A row whose count says stocked while its slots are empty must not hold the customer
+      // for ever: after a while it takes what it has.
+      for (int tries = 0; !product && tries < 120; ++tries) {
         rows = activeRows(unit);
         if (rows.empty()) break;
         row = rows[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))];

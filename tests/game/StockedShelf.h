@@ -8,6 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/core/WorldSave.h"
+#include "game/player/ToviReference.h"
+#include "game/stock/Catalogue.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ToviShelf.h"
 #include "game/stock/TriggerShelf.h"
@@ -33,6 +36,23 @@ inline ToviShelf* Place(const std::string& furniture, const std::string& product
   copy->transform()->SetLocalScale({1.4f, 1.38f, 1.35f});
   auto* shelf = copy->GetComponent<ToviShelf>();
   if (!shelf) return nullptr;
+  // Known to the world save as a placed piece, so it and its rows' records come back.
+  if (auto* ref = copy->GetComponent<ToviReference>()) {
+    for (const game::ProductDef* d : game::Catalogue::instance()->All())
+      if (d->templateName == furniture) {
+        ref->ItemName = d->name;
+        ref->IconItem = d->icon;
+      }
+    // Pieces of one kind are told apart by their count, as unpacking numbers them.
+    int count = 0;
+    for (ToviReference* r : engine::GameObject::FindObjectsOfType<ToviReference>())
+      if (r->IconItem == ref->IconItem) ++count;
+    ref->IsUsed = 1;
+    ref->CountItems = count;
+    ref->IDIInformation =
+        worldsave::MakeRecord(copy->name, ref->ItemName, ref->IconItem, 1, count, copy->transform()->position(),
+                              copy->transform()->eulerAngles());
+  }
   int left = units;
   for (auto& row : shelf->Shelfs)
     for (auto& slot : row->SlotsMenu) {
@@ -45,6 +65,11 @@ inline ToviShelf* Place(const std::string& furniture, const std::string& product
       if (!info) info = u->AddComponent<ItemInfo>();
       info->ItemName = product;
       info->Priceitem = 1.f;
+      for (const game::ProductDef* d : game::Catalogue::instance()->All())
+        if (d->name == product) {
+          info->IconItem = d->icon;
+          info->Priceitem = d->unitCost;
+        }
       row->UpdateShelfData(u);
       --left;
     }
