@@ -65,7 +65,7 @@ void ToviController::SpawnNotificationNew(std::vector<std::string>, const Manage
     copy->transform()->SetLocalPosition(glm::vec3(0.f));
     copy->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     // Units sit in a box at the same size as in a box rebuilt from the save.
-    copy->transform()->SetLocalScale(glm::vec3(line.IsBigBox ? 0.37f : game::kBoxSlotScale));
+    copy->transform()->SetLocalScale(glm::vec3(line.IsBigBox ? 0.37f : ToviBox::kUnitScale));
   }
   const int c = orderCounter;
   orderCounter = c + 1;

@@ -24,7 +24,12 @@ std::string PathOf(const engine::GameObject* g) {
 
 }  // namespace
 
-void WireInteraction(const ShopLayout& shop, ToviAudioManager* sounds) {
+void WireInteraction(const ShopLayout& shop, ToviAudioManager* sounds, ToviCharacter* player) {
+  // The carried box sits low and ahead, open toward the camera, so the view and the buttons stay clear.
+  if (player && player->HolderBox) {
+    player->HolderBox->SetLocalPosition(glm::vec3(0.f, -0.5f, 0.95f));
+    player->HolderBox->SetLocalEulerAngles(glm::vec3(-28.f, 0.f, 0.f));
+  }
   for (engine::GameObject* fixture : {shop.CashierTrigger, shop.InteractComputer, shop.entranceDoor, shop.storageDoor})
     if (fixture && !fixture->GetComponent<MarketItem>()) fixture->AddComponent<MarketItem>();
 

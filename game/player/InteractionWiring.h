@@ -10,9 +10,10 @@ namespace game {
 struct ShopLayout;
 }  // namespace game
 class ToviAudioManager;
+class ToviCharacter;
 namespace game {
 
-void WireInteraction(const ShopLayout& shop, ToviAudioManager* sounds);
+void WireInteraction(const ShopLayout& shop, ToviAudioManager* sounds, ToviCharacter* player);
 // Adds "target", "held", "moving" and "tutorialStep" to the state reply's game section.
 void AddInteractionState(engine::DataValue& game);
 

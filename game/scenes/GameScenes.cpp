@@ -425,7 +425,7 @@ void BuildPlay(engine::Scene& scene) {
 
   ToviCharacter* player = BuildPlayer(shop, controller);
   WireStock(prefabs, shop, hud, controller);
-  WireInteraction(shop, sounds);
+  WireInteraction(shop, sounds, player);
   WireCustomers(people, shop, controller, player);
 
   // Scene wiring of the buttons whose operations have no caller in code.

@@ -29,8 +29,21 @@ using glm::vec4;
 
 constexpr vec2 kCentre{0.5f, 0.5f}, kLeftSide{0.f, 0.5f}, kRightSide{1.f, 0.5f}, kBottomSide{0.5f, 0.f};
 
-void DressBox(BoxTemplate& b, const PrefabSet& prefabs) {
+void DressBox(BoxTemplate& b, const PrefabSet& prefabs, bool small) {
   if (!b.root) return;
+  if (small) {
+    // The product's icon printed on both long sides (set when a box starts).
+    engine::Scene& s = *engine::Scene::Current();
+    for (int side = 0; side < 2; ++side) {
+      const float z = (side == 0 ? 1.f : -1.f) * 0.2235f;
+      GameObject* canvas = uikit::WorldCanvas(s, ToviBox::kIconFaces[side], b.root->transform(), {0.19f, 0.0f, z},
+                                              {0, side == 0 ? 180.f : 0.f, 0}, {200, 200}, {0.17f, 0.17f});
+      GameObject* icon = uikit::Node(s, "Icon", canvas->transform());
+      uikit::Rect(icon)->Stretch({8, 8}, {8, 8});
+      uikit::Paint(icon, vec4(1.f), 20);
+      modelkit::SetLayer(canvas, b.root->layer);
+    }
+  }
   ToviBox* box = b.root->GetComponent<ToviBox>();
   if (!box) box = b.root->AddComponent<ToviBox>();
   box->InterractiveBox = prefabs.dropMarker;
@@ -133,8 +146,8 @@ void BuildPricePanel(engine::Scene& s, const HudLayout& hud, ToviController* con
 }  // namespace
 
 void DressStockTemplates(PrefabSet& prefabs) {
-  DressBox(prefabs.BoxSmall, prefabs);
-  DressBox(prefabs.BoxLarg, prefabs);
+  DressBox(prefabs.BoxSmall, prefabs, true);
+  DressBox(prefabs.BoxLarg, prefabs, false);
   for (FurnitureTemplate& f : prefabs.furniture) DressFurniture(f);
 }
 

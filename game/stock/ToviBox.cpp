@@ -107,6 +107,9 @@ void ToviBox::Start() {
   OriginalScale = transform()->localScale();
   _Anim = gameObject()->GetComponent<engine::Animation>();
   if (!Items.empty() && Items[0]) Items[0]->SetActive(false);
+  for (const char* face : kIconFaces)
+    if (engine::Transform* t = transform()->Find(face))
+      if (auto* img = t->gameObject()->GetComponentInChildren<engine::Image>(true)) img->sprite = IconItem;
   // All small boxes share one template; the category is the product's.
   if (const game::ProductDef* product = game::Catalogue::instance() ? game::Catalogue::instance()->Find(ItemName) : nullptr) {
     ItemType* type = gameObject()->GetComponent<ItemType>();

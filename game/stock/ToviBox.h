@@ -23,6 +23,11 @@ class ToviBox : public engine::Behaviour {
   TOVI_COMPONENT(ToviBox)
 
  public:
+  // Local scale of a unit in a small box's slot: the units stand upright inside the box's walls.
+  static constexpr float kUnitScale = 0.6f;
+  // Objects below a small box that show its product's icon.
+  static constexpr const char* kIconFaces[2] = {"IconFront", "IconBack"};
+
   engine::Ref<ToviController> _Controller;
   engine::Ref<Dumpset> _Dumpset;
   std::vector<engine::Ref<engine::Transform>> Slots;  // unit i sits in Slots[i]
