@@ -110,8 +110,10 @@ void CashRegister::Update() {
     }
     if (!customerNighttextBool) {
       customerNighttextBool = true;
-      if (_controller)
-        _controller->SpawnNotification({"YOU NEED TO DEAL ALL CUSTOMERS INSIDE SHOP", "NO NEW CUSTOMER WILL COME AT NIGHT"});
+      if (_controller) {
+        _controller->SpawnNotification({"YOU NEED TO DEAL ALL CUSTOMERS INSIDE SHOP"});
+        _controller->SpawnNotification({"NO NEW CUSTOMER WILL COME AT NIGHT"});
+      }
     }
     SetActive(dayEndCanvas2, true);
   } else if (dayEnd && TotalClients == 0) {

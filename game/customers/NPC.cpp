@@ -142,6 +142,19 @@ void NPC::ReleaseShelf() {
 
 void NPC::Notify(const std::string& line) {
   if (Controller) Controller->SpawnNotification({line});
+  Say(line);
+}
+
+void NPC::Say(const std::string& text) {
+  if (transform()->childCount() == 0) return;
+  engine::Transform* bubble = transform()->GetChild(0);
+  if (bubble->gameObject()->GetComponent<engine::MeshRenderer>() || bubble->childCount() == 0) return;
+  bubble->gameObject()->SetActive(true);
+  engine::GameObject* label = bubble->GetChild(0)->gameObject();
+  if (auto* tm = label->GetComponent<engine::TextMesh>()) tm->text = text;
+  if (auto* t = label->GetComponent<engine::Text>()) t->text = text;
+  CancelInvoke("HideBubble");
+  Invoke("HideBubble", 3.0);
 }
 
 void NPC::PlayAnim(std::string_view state) {
@@ -662,17 +675,8 @@ void NPC::EndOfSale() {
       const std::string name =
           itemsNames.empty() ? std::string()
                              : itemsNames[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(itemsNames.size())))];
-      Notify(name + " Not Found!");
-      if (transform()->childCount() > 0) {
-        engine::Transform* bubble = transform()->GetChild(0);
-        bubble->gameObject()->SetActive(true);
-        if (bubble->childCount() > 0) {
-          engine::GameObject* label = bubble->GetChild(0)->gameObject();
-          const std::string text = " <color=green>" + name + "</color>  Not Found!";
-          if (auto* tm = label->GetComponent<engine::TextMesh>()) tm->text = text;
-          if (auto* t = label->GetComponent<engine::Text>()) t->text = text;
-        }
-      }
+      if (Controller) Controller->SpawnNotification({name + " Not Found!"});
+      Say(" <color=green>" + name + "</color>  Not Found!");
     }
     store.SetFloat(ToviRef::LevelPickedValue, store.GetFloat(ToviRef::LevelPickedValue, 0.f) + 1.f);
     if (Controller) Controller->LevelUpdate();
@@ -706,6 +710,11 @@ void NPC::EndOfSale() {
 bool NPC::OnInvoke(std::string_view method) {
   if (method == "DelayForLeaveCashCounter") {
     DelayForLeaveCashCounter();
+    return true;
+  }
+  if (method == "HideBubble") {
+    if (transform()->childCount() > 0 && !transform()->GetChild(0)->gameObject()->GetComponent<engine::MeshRenderer>())
+      transform()->GetChild(0)->gameObject()->SetActive(false);
     return true;
   }
   return engine::Behaviour::OnInvoke(method);

@@ -103,6 +103,8 @@ class NPC : public engine::Behaviour {
   void ReleaseShelf();
   void LeaveQueue();
   void Notify(const std::string& line);
+  // Shows a text in the speech bubble (the first child) for a few seconds.
+  void Say(const std::string& text);
   void WalkTo(const glm::vec3& p);
   void LeaveStep();  // walk to the exit and be removed there
   void RemoveSelf();

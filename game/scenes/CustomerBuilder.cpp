@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/ToviController.h"
+#include "game/core/ToviUI.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
 #include "game/customers/ToviNPC.h"
@@ -75,13 +76,9 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
   const float H = k.height, W = k.width;
   const float hip = 0.9f * H;
   // Child 0: the speech bubble over the head (shown with a message).
-  GameObject* bubble = Group(s, "SpeechBubble", r, {0, 2.05f * H, 0});
-  GameObject* label = Group(s, "Text", bubble->transform(), {0, 0, 0}, {0, 180, 0});
-  auto* tm = label->AddComponent<engine::TextMesh>();
-  tm->characterSize = 0.13f;
-  tm->color = vec4(1.f);
-  tm->bold = true;
-  Part(s, "Cloud", bubble->transform(), "kit/pillow", {0, 0, 0.02f}, {1.3f, 0.3f, 0.06f}, vec4(0.1f, 0.12f, 0.16f, 0.9f));
+  GameObject* bubble = uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 90}, {2.6f, 0.18f});
+  uikit::Paint(bubble, vec4(1.f, 1.f, 1.f, 0.92f), 40);
+  uikit::Label(s, "Text", bubble->transform(), "", 34, uikit::kInk, engine::UiTextAlign::MiddleCenter, true);
   bubble->SetActive(false);
 
   // Legs.
@@ -298,6 +295,46 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     L.ok = uikit::PillButton(scene, "CashOk", t, {1.f, 1.f}, {-40, -175}, {170, 100}, uikit::kGreen, "OK");
   }
   L.cashPanel->SetActive(false);
+
+  // The evening: a banner while customers are still inside, another once they are all served,
+  // and the day's figures.
+  auto banner = [&](const char* name, const char* text, vec4 colour) {
+    GameObject* b = uikit::Panel(scene, name, root, {0.5f, 1.f}, {0, -200}, {1100, 110}, colour, 30);
+    uikit::Label(scene, "Text", b->transform(), text, 44, vec4(1.f), engine::UiTextAlign::MiddleCenter, true);
+    b->SetActive(false);
+    return b;
+  };
+  L.dayEndCanvas2 = banner("DayEndCustomersInside", "SERVE THE CUSTOMERS STILL INSIDE", vec4(0.15f, 0.2f, 0.45f, 0.92f));
+  L.dayEndCanvas1 = banner("DayEndShopEmpty", "THE SHOP IS CLOSED FOR TODAY", vec4(0.12f, 0.45f, 0.3f, 0.92f));
+  L.endDayPanel = uikit::Panel(scene, "EndDayPanel", root, {0.5f, 0.5f}, {0, 0}, {900, 560}, vec4(0, 0, 0, 0.4f));
+  {
+    GameObject* card = uikit::Panel(scene, "Card", L.endDayPanel->transform(), {0.5f, 0.5f}, {0, 0}, {860, 520},
+                                    uikit::kPanelSolid, 30);
+    GameObject* figures = uikit::Node(scene, "Figures", card->transform());
+    uikit::Rect(figures)->Stretch();
+    GameObject* title = uikit::Panel(scene, "Title", figures->transform(), {0.5f, 1.f}, {0, -40}, {800, 80}, vec4(0, 0, 0, 0));
+    uikit::Label(scene, "TitleText", title->transform(), "TODAY", 52, uikit::kInk, engine::UiTextAlign::MiddleCenter, true);
+    const char* captions[3] = {"PROFIT", "PURCHASE", "SALE"};
+    for (int i = 0; i < 3; ++i) {
+      GameObject* line = uikit::Node(scene, captions[i], figures->transform());
+      uikit::Rect(line)->Place({0.5f, 1.f}, {0, -150.f - 100.f * static_cast<float>(i)}, {700, 80});
+      // The line's own text is the figure; its caption sits beside it.
+      engine::Text* value = line->AddComponent<engine::Text>();
+      value->text = "$0.00";
+      value->fontSize = 46;
+      value->color = i == 0 ? uikit::kGreenDark : uikit::kInk;
+      value->alignment = engine::UiTextAlign::MiddleRight;
+      GameObject* cap = uikit::Node(scene, "Caption", line->transform());
+      uikit::Rect(cap)->Stretch();
+      uikit::Label(scene, "CaptionText", cap->transform(), captions[i], 40, uikit::kInkSoft, engine::UiTextAlign::MiddleLeft);
+    }
+  }
+  L.endDayPanel->SetActive(false);
+  if (L.register_) {
+    L.register_->dayEndCanvas1 = L.dayEndCanvas1;
+    L.register_->dayEndCanvas2 = L.dayEndCanvas2;
+    L.register_->_endDayPanel = L.endDayPanel;
+  }
   return L;
 }
 
@@ -341,6 +378,14 @@ void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviControlle
   if (layout.ok) layout.ok->onClick.AddListener([p] {
     if (p) p->OkBtnPressed();
   });
+  if (controller && layout.register_)
+    if (auto* ui = controller->gameObject()->GetComponent<ToviUI>())
+      if (ui->dayEnd) {
+        const engine::Ref<CashRegister> reg(layout.register_);
+        ui->dayEnd->onClick.AddListener([reg] {
+          if (reg) reg->EndDayBtnPressend();
+        });
+      }
   if (controller) {
     controller->cash1DollorPrefab = layout.notePrefab;
     controller->oneCentPrefab = layout.coinPrefab;

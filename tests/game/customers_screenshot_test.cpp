@@ -89,7 +89,14 @@ TEST_F(CustomerLook, AislesAndBothPaymentScreens) {
   flags->IsClosed = false;
   spawner->LimitCharacter = spawner->RandomTotalBuyers = 7;
   spawner->TimeBtw = 1000.f;
-  Seconds(26.0);
+  // A moment with people at the shelves and in the queue.
+  auto count = [&](const char* state) {
+    int n = 0;
+    for (const auto& r : spawner->Spawned()) n += r && r->StateName() == state ? 1 : 0;
+    return n;
+  };
+  Seconds(15.0);
+  RunUntil([&] { return count("picking") >= 2 && count("queueing") >= 1; }, 60);
   // The aisles from the entrance side, over the player's shoulder.
   engine::Transform* cam = player->CameraTransform.get();
   ASSERT_NE(cam, nullptr);

@@ -589,3 +589,55 @@ TEST_F(Customers, RealShelfRowsGiveUpTheirProducts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The evening with customers still queued: the notices once, the "still inside" screen until
+// the last one is gone, then the closing screen once and the day-end flag cleared; the day's
+// figures on the end-of-day panel.
+TEST_F(Customers, EveningWaitsForTheCustomersInside) {
+  Allow(2);
+  for (float x : {-4.f, 2.f}) Shelf("Shelf Water", {x, 0.f, 7.f}, 4);
+  Store().SetFloat("Water", 0.f);
+  ASSERT_TRUE(RunUntil([&] { return reg->TotalClients == 2; }, 120));
+  spawner->LimitCharacter = 0;
+  StoreDayEnd::Set(true);
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (const auto& s : controller->NotificationsOnScreen()) n += s == text ? 1 : 0;
+    return n;
+  };
+  int inside = 0, night = 0;
+  for (int i = 0; i < 180; ++i) {
+    Frames(1);
+    inside = std::max(inside, count("YOU NEED TO DEAL ALL CUSTOMERS INSIDE SHOP"));
+    night = std::max(night, count("NO NEW CUSTOMER WILL COME AT NIGHT"));
+  }
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(night, 1);
+  ASSERT_TRUE(reg->dayEndCanvas2 && reg->dayEndCanvas1);
+  EXPECT_TRUE(reg->dayEndCanvas2->activeSelf());
+  EXPECT_FALSE(reg->dayEndCanvas1->activeSelf());
+  EXPECT_TRUE(StoreDayEnd::Get());
+  // Both leave the queue (served or not, they are gone from it).
+  for (NPC* n : Live())
+    if (n->LastStep) n->GiveUp();
+  Frames(2);
+  EXPECT_EQ(reg->TotalClients, 0);
+  EXPECT_FALSE(StoreDayEnd::Get());
+  EXPECT_TRUE(reg->dayEndCanvas1->activeSelf());
+  EXPECT_FALSE(reg->dayEndCanvas2->activeSelf());
+  EXPECT_FALSE(Said("NO NEW CUSTOMER WILL COME AT NIGHT"));  // shown once for the evening
+  // The end-of-day panel sums the day's orders.
+  reg->totalOrderProfitList = {1.5f, 2.f};
+  reg->totalPurchasingPriceList = {2.f, 1.f};
+  reg->totalSalePriceList = {3.5f, 3.f};
+  reg->EndDayBtnPressend();
+  ASSERT_TRUE(reg->_endDayPanel->activeSelf());
+  engine::Transform* figures = reg->_endDayPanel->transform()->GetChild(0)->GetChild(0);
+  const char* expect[3] = {"$3.50", "$3.00", "$6.50"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(figures->GetChild(i + 1)->gameObject()->GetComponent<engine::Text>()->text, expect[i]);
+}
+
+}  // namespace
