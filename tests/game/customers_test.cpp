@@ -641,3 +641,64 @@ TEST_F(Customers, EveningWaitsForTheCustomersInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// A served customer walks out past the queue without shoving it out of place, and a queue whose
+// checkout closes does not wait for ever.
+TEST_F(Customers, LeavingCustomerPassesTheQueueAndNobodyWaitsAtAClosedCounter) {
+  // Five in the queue: it reaches back across the way to the door.
+  Allow(5);
+  for (float x : {-5.f, -2.5f, 0.f, 2.5f}) Shelf("Shelf Water", {x, 0.f, 7.f}, 4);
+  Shelf("Shelf Water", {-1.f, 0.f, 9.3f}, 4);
+  Store().SetFloat("Water", 0.f);
+  std::vector<engine::Ref<NPC>> people;
+  ASSERT_TRUE(RunUntil([&] { return Live().size() == 5; }, 1));
+  for (NPC* n : Live()) people.emplace_back(n);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (auto& p : people)
+          if (!p || !p->IsArrivedCashier) return false;
+        return true;
+      },
+      300));
+  spawner->LimitCharacter = 0;
+  // Serve the head: pulled to the counter, then released as paid.
+  reg->IsLocked = true;
+  ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 20));
+  NPC* head = reg->Serving();
+  ASSERT_NE(head, nullptr);
+  reg->IsLocked = false;
+  reg->removeClient(head);
+  engine::Ref<NPC> leaving(head);
+  std::vector<std::pair<engine::Ref<NPC>, glm::vec3>> queued;
+  for (auto& p : people)
+    if (p && p.get() != head) queued.emplace_back(p, p->transform()->position());
+  ASSERT_EQ(queued.size(), 4u);
+  float worst = 0.f, closest = 1e9f;
+  for (int i = 0; i < 60 * 8 && leaving; ++i) {
+    Frames(1);
+    for (auto& [p, at] : queued) {
+      const glm::vec3 d = p->transform()->position() - at;
+      // Moving up one place is allowed; being pushed sideways is not.
+      worst = std::max(worst, std::abs(d.z));
+      if (leaving) {
+        const glm::vec3 gap = p->transform()->position() - leaving->transform()->position();
+        closest = std::min(closest, std::sqrt(gap.x * gap.x + gap.z * gap.z));
+      }
+    }
+  }
+  EXPECT_LT(worst, 0.3f);
+  EXPECT_GT(closest, 0.3f) << "walked around the queue, not through it";
+  // The register goes: the queue does not stand there waiting for it.
+  reg->gameObject()->SetActive(false);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (auto& [p, at] : queued)
+          if (p && !p->ItsTooLong) return false;
+        return true;
+      },
+      2));
+}
+
+}  // namespace
