@@ -251,9 +251,10 @@ void CashRegister::MoveItemToScan(ItemInfo* item) {
 }
 
 engine::Coroutine CashRegister::ScanSequence(engine::Ref<engine::Transform> product) {
-  engine::Transform* target = EndSlots.empty()
-                                  ? nullptr
-                                  : EndSlots[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(EndSlots.size())))].get();
+  engine::Transform* target =
+      EndSlots.empty()
+          ? nullptr
+          : EndSlots[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(EndSlots.size())))].get();
   float t = 0.f;
   while (product && target && t < 1.f) {
     if (Distance(product->position(), target->position()) < 0.1f) t = 1.f;
@@ -271,7 +272,8 @@ engine::Coroutine CashRegister::ScanSequence(engine::Ref<engine::Transform> prod
       if (auto* name = row->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>())
         name->text = info ? info->ItemName : std::string();
     if (row->transform()->childCount() > 1)
-      if (auto* p = row->transform()->GetChild(1)->gameObject()->GetComponent<engine::Text>()) p->text = "$" + Fixed2(price);
+      if (auto* p = row->transform()->GetChild(1)->gameObject()->GetComponent<engine::Text>())
+        p->text = "$" + Fixed2(price);
     row->SetActive(true);
   }
   // Off the counter slot: it waits past the scanner.
@@ -360,7 +362,8 @@ void CashRegister::Forget(engine::Transform* customer) {
 
 void CashRegister::CLearMacina() {
   if (ContainerItems)
-    for (int i = ContainerItems->childCount() - 1; i >= 1; --i) engine::Destroy(ContainerItems->GetChild(i)->gameObject());
+    for (int i = ContainerItems->childCount() - 1; i >= 1; --i)
+      engine::Destroy(ContainerItems->GetChild(i)->gameObject());
   if (PriceTotal) PriceTotal->text = "$0";
 }
 

@@ -501,7 +501,8 @@ engine::Coroutine NPC::LoadingAction() {
         if (!item) return;
         if (Paperbag) {
           Show(Paperbag, true);
-          for (auto* r : Paperbag->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(false);
+          for (auto* r : Paperbag->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+            r->SetEnabled(false);
           item->SetParent(Paperbag.get(), false);
         }
         item->SetLocalPosition(glm::vec3(0.f));
@@ -586,8 +587,9 @@ void NPC::GoToPose() {
   }
   if (Agent && !Agent->enabled()) Agent->SetEnabled(true);
   std::vector<SideCashier*> sides = engine::GameObject::FindObjectsOfType<SideCashier>();
-  SideCashier* side =
-      sides.empty() ? nullptr : sides[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(sides.size())))];
+  SideCashier* side = sides.empty()
+                          ? nullptr
+                          : sides[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(sides.size())))];
   ::CashRegister* reg = CashRegister && CashRegister->gameObject()->activeInHierarchy() ? CashRegister.get() : nullptr;
   engine::Transform* head = nullptr;
   if (side && (!reg || side->TotalClients < reg->TotalClients)) {
@@ -629,7 +631,8 @@ void NPC::Update() {
     if (side->UsingCharacter.get() == transform() && side->IsBusy) return;
   const int index = queue->IndexOf(gameObject());
   engine::Transform* head = queueHead_->transform();
-  const glm::vec3 place = head->position() - head->forward() * (CashPositionIndex::kSpacing * static_cast<float>(index));
+  const glm::vec3 place =
+      head->position() - head->forward() * (CashPositionIndex::kSpacing * static_cast<float>(index));
   if (Flat(transform()->position(), place) < kArrivePlace) {
     if (!arrivedAtPlace_) {
       arrivedAtPlace_ = true;
@@ -673,8 +676,9 @@ void NPC::EndOfSale() {
     itemNotFound = true;
     if (engine::Random::Range(0, 6) >= 4) {
       const std::string name =
-          itemsNames.empty() ? std::string()
-                             : itemsNames[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(itemsNames.size())))];
+          itemsNames.empty()
+              ? std::string()
+              : itemsNames[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(itemsNames.size())))];
       if (Controller) Controller->SpawnNotification({name + " Not Found!"});
       Say(" <color=green>" + name + "</color>  Not Found!");
     }

@@ -62,7 +62,7 @@ class NPC : public engine::Behaviour {
   ModePayement Mode = ModePayement::MasterCard;
   std::vector<engine::Ref<ItemInfo>> Items;
   bool itemNotFound = false, finishCheckOut = false, profitAdBool = false;
-  std::vector<std::string> itemsNames{"WATER",        "VIN CHIPS",      "BIG EGG",  "VANILLA YOGURT",
+  std::vector<std::string> itemsNames{"WATER",         "VIN CHIPS",      "BIG EGG",  "VANILLA YOGURT",
                                       "SOFT CLEANSER", "PIZZA MUSHROOM", "PURE BEEF"};
 
   // Seconds without headway before a walking customer gives up.

@@ -80,8 +80,7 @@ engine::Coroutine SideCashier::Sale(engine::Ref<NPC> customer) {
   if (customer) customer->FinishShopping = true;
   IsBusy = false;
   const auto before = Clients.size();
-  Clients.erase(std::remove_if(Clients.begin(), Clients.end(),
-                               [&](const auto& r) { return !r || r.get() == served; }),
+  Clients.erase(std::remove_if(Clients.begin(), Clients.end(), [&](const auto& r) { return !r || r.get() == served; }),
                 Clients.end());
   TotalClients = std::max(0, TotalClients - static_cast<int32_t>(before - Clients.size()));
   UsingCharacter = nullptr;

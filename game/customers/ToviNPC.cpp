@@ -38,7 +38,9 @@ void ToviNPC::Update() {
 
 NPC* ToviNPC::CreateCustomer() {
   if (PointSpawn.size() < 2 || TargetWayPoint.empty() || LISTNPC.empty()) return nullptr;
-  const auto pick = [](std::size_t n) { return static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(n))); };
+  const auto pick = [](std::size_t n) {
+    return static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(n)));
+  };
   engine::Transform* start = PointSpawn[pick(PointSpawn.size())].get();
   engine::Transform* target = TargetWayPoint[pick(TargetWayPoint.size())].get();
   engine::Transform* exit = nullptr;

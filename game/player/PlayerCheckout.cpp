@@ -191,7 +191,8 @@ void ToviCharacter::TakeCardPayment() {
     });
   }
   if (npc && !animStrings.empty())
-    npc->PlayAnim(animStrings[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(animStrings.size())))]);
+    npc->PlayAnim(
+        animStrings[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(animStrings.size())))]);
   inputValues.clear();
   value1.clear();
   if (inputText) inputText->text = "";
@@ -267,7 +268,8 @@ void ToviCharacter::TakeAction_Cash() {
   ShowText(CashData->guideText, false);
   NPC* npc = Served(CashData.get());
   if (npc && !animStrings.empty())
-    npc->PlayAnim(animStrings[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(animStrings.size())))]);
+    npc->PlayAnim(
+        animStrings[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(animStrings.size())))]);
   if (!CashData->PriceTotal || CashData->PriceTotal->text.empty()) return;
   std::string dueText = CashData->PriceTotal->text;
   dueText.pop_back();
@@ -293,7 +295,8 @@ void ToviCharacter::RefreshEnteredAmount() {
   if (totalValue < 0.009f) totalValue = 0.f;
   if (EnteredAmount) {
     EnteredAmount->text = "$" + Fixed2(totalValue);
-    EnteredAmount->color = PrintEqual(totalValue, changeGivebackToCustomer) ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
+    EnteredAmount->color =
+        PrintEqual(totalValue, changeGivebackToCustomer) ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1);
   }
 }
 
@@ -312,10 +315,16 @@ void ToviCharacter::AddValue(float value) {
       money = engine::Instantiate(tmpl, transform()->position(), glm::quat(1, 0, 0, 0));
       money->name = (coin ? "Coin " : "Note ") + Fixed2(value);
       // Each denomination has its own face colour.
-      static const glm::vec4 kNoteFaces[] = {{0.6f, 0.8f, 0.55f, 1}, {0.55f, 0.7f, 0.9f, 1}, {0.95f, 0.75f, 0.45f, 1},
-                                             {0.75f, 0.6f, 0.85f, 1}, {0.9f, 0.55f, 0.5f, 1}};
-      static const glm::vec4 kCoinFaces[] = {{0.75f, 0.45f, 0.25f, 1}, {0.78f, 0.78f, 0.8f, 1}, {0.82f, 0.82f, 0.85f, 1},
-                                             {0.86f, 0.86f, 0.88f, 1}, {0.9f, 0.78f, 0.4f, 1}};
+      static const glm::vec4 kNoteFaces[] = {{0.6f, 0.8f, 0.55f, 1},
+                                             {0.55f, 0.7f, 0.9f, 1},
+                                             {0.95f, 0.75f, 0.45f, 1},
+                                             {0.75f, 0.6f, 0.85f, 1},
+                                             {0.9f, 0.55f, 0.5f, 1}};
+      static const glm::vec4 kCoinFaces[] = {{0.75f, 0.45f, 0.25f, 1},
+                                             {0.78f, 0.78f, 0.8f, 1},
+                                             {0.82f, 0.82f, 0.85f, 1},
+                                             {0.86f, 0.86f, 0.88f, 1},
+                                             {0.9f, 0.78f, 0.4f, 1}};
       const float noteValues[] = {1.f, 5.f, 10.f, 20.f, 50.f};
       const float coinValues[] = {0.01f, 0.05f, 0.1f, 0.25f, 0.5f};
       int face = 0;
@@ -398,5 +407,6 @@ engine::Coroutine ToviCharacter::HideToastLater() {
 }
 
 void ToviCharacter::WrongValueToast() {
-  if (_ToviController && _ToviController->wrongValueEnteredToast) _ToviController->wrongValueEnteredToast->SetActive(false);
+  if (_ToviController && _ToviController->wrongValueEnteredToast)
+    _ToviController->wrongValueEnteredToast->SetActive(false);
 }

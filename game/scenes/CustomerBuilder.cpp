@@ -64,11 +64,13 @@ struct Look {
   bool female;
 };
 
-const vec4 kSkins[] = {{0.96f, 0.8f, 0.67f, 1}, {0.82f, 0.62f, 0.46f, 1}, {0.6f, 0.42f, 0.3f, 1}, {0.4f, 0.27f, 0.2f, 1}};
+const vec4 kSkins[] = {
+    {0.96f, 0.8f, 0.67f, 1}, {0.82f, 0.62f, 0.46f, 1}, {0.6f, 0.42f, 0.3f, 1}, {0.4f, 0.27f, 0.2f, 1}};
 const vec4 kHair[] = {{0.15f, 0.1f, 0.07f, 1}, {0.45f, 0.3f, 0.15f, 1}, {0.85f, 0.7f, 0.4f, 1}, {0.3f, 0.3f, 0.32f, 1}};
 const vec4 kTops[] = {{0.85f, 0.25f, 0.25f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.95f, 0.75f, 0.2f, 1},
                       {0.3f, 0.65f, 0.4f, 1},   {0.6f, 0.35f, 0.7f, 1}, {0.95f, 0.55f, 0.6f, 1}};
-const vec4 kBottoms[] = {{0.2f, 0.24f, 0.36f, 1}, {0.35f, 0.3f, 0.25f, 1}, {0.15f, 0.15f, 0.17f, 1}, {0.5f, 0.52f, 0.56f, 1}};
+const vec4 kBottoms[] = {
+    {0.2f, 0.24f, 0.36f, 1}, {0.35f, 0.3f, 0.25f, 1}, {0.15f, 0.15f, 0.17f, 1}, {0.5f, 0.52f, 0.56f, 1}};
 
 GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name, const Look& k) {
   GameObject* root = Group(s, name, parent);
@@ -76,7 +78,8 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
   const float H = k.height, W = k.width;
   const float hip = 0.9f * H;
   // Child 0: the speech bubble over the head (shown with a message).
-  GameObject* bubble = uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 90}, {2.6f, 0.18f});
+  GameObject* bubble =
+      uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 90}, {2.6f, 0.18f});
   uikit::Paint(bubble, vec4(1.f, 1.f, 1.f, 0.92f), 40);
   uikit::Label(s, "Text", bubble->transform(), "", 34, uikit::kInk, engine::UiTextAlign::MiddleCenter, true);
   bubble->SetActive(false);
@@ -116,8 +119,9 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
       Part(s, "Handle", basket->transform(), "box", {0, 0.06f, 0}, {0.02f, 0.14f, 0.3f}, vec4(0.2f, 0.2f, 0.22f, 1));
       // Goods stand in its slots; the tray and handle come first, so slot children start at 2.
       for (int i = 0; i < 5; ++i) {
-        GameObject* slot = Group(s, "BasketSlot" + std::to_string(i), basket->transform(),
-                                 {0.05f * (i % 2 == 0 ? -1.f : 1.f), 0.02f, -0.12f + 0.06f * i}, vec3(0.f), vec3(0.45f));
+        GameObject* slot =
+            Group(s, "BasketSlot" + std::to_string(i), basket->transform(),
+                  {0.05f * (i % 2 == 0 ? -1.f : 1.f), 0.02f, -0.12f + 0.06f * i}, vec3(0.f), vec3(0.45f));
         (void)slot;
       }
     } else {
@@ -213,7 +217,8 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
       auto* rr = uikit::Rect(row);
       rr->anchorMin = rr->anchorMax = {0.5f, 1.f};
       rr->sizeDelta = {340, 30};
-      engine::Text* name = uikit::Label(scene, "Name", row->transform(), "", 24, vec4(1.f), engine::UiTextAlign::MiddleLeft);
+      engine::Text* name =
+          uikit::Label(scene, "Name", row->transform(), "", 24, vec4(1.f), engine::UiTextAlign::MiddleLeft);
       engine::Text* price = uikit::Label(scene, "Price", row->transform(), "", 24, vec4(0.6f, 1, 0.7f, 1),
                                          engine::UiTextAlign::MiddleRight);
       (void)name;
@@ -227,10 +232,12 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     Transform* t = prefabs.templatesRoot->transform();
     GameObject* note = Group(scene, "CashNote", t);
     Part(scene, "Face", note->transform(), "box", {0, 0.002f, 0}, {0.1f, 0.004f, 0.21f}, vec4(0.55f, 0.78f, 0.52f, 1));
-    Part(scene, "Print", note->transform(), "box", {0, 0.0045f, 0}, {0.05f, 0.001f, 0.07f}, vec4(0.25f, 0.45f, 0.3f, 1));
+    Part(scene, "Print", note->transform(), "box", {0, 0.0045f, 0}, {0.05f, 0.001f, 0.07f},
+         vec4(0.25f, 0.45f, 0.3f, 1));
     L.notePrefab = note;
     GameObject* coin = Group(scene, "Coin", t);
-    Part(scene, "Face", coin->transform(), "kit/cyl24", {0, 0.002f, 0}, {0.045f, 0.006f, 0.045f}, vec4(0.85f, 0.72f, 0.35f, 1));
+    Part(scene, "Face", coin->transform(), "kit/cyl24", {0, 0.002f, 0}, {0.045f, 0.006f, 0.045f},
+         vec4(0.85f, 0.72f, 0.35f, 1));
     L.coinPrefab = coin;
   }
 
@@ -242,33 +249,40 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   canvas->sortOrder = 20;
   Transform* root = pay->transform();
   const glm::vec2 right{1.f, 0.5f};
-  L.cardPanel = uikit::Panel(scene, "CardTerminal", root, right, {-60, 0}, {560, 900}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
+  L.cardPanel =
+      uikit::Panel(scene, "CardTerminal", root, right, {-60, 0}, {560, 900}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
   {
     Transform* t = L.cardPanel->transform();
-    GameObject* screen = uikit::Panel(scene, "Display", t, {0.5f, 1.f}, {0, -40}, {480, 120}, vec4(0.55f, 0.85f, 0.95f, 1), 12);
-    L.terminalDisplay = uikit::Label(scene, "Amount", screen->transform(), "", 64, uikit::kInk, engine::UiTextAlign::MiddleRight, true);
+    GameObject* screen =
+        uikit::Panel(scene, "Display", t, {0.5f, 1.f}, {0, -40}, {480, 120}, vec4(0.55f, 0.85f, 0.95f, 1), 12);
+    L.terminalDisplay =
+        uikit::Label(scene, "Amount", screen->transform(), "", 64, uikit::kInk, engine::UiTextAlign::MiddleRight, true);
     GameObject* hint = uikit::Panel(scene, "Guide", t, {0.5f, 1.f}, {0, -170}, {480, 50}, vec4(0, 0, 0, 0));
     if (L.register_)
-      L.register_->guideText = uikit::Label(scene, "GuideText", hint->transform(), "TYPE THE TOTAL", 30, vec4(0.8f, 0.85f, 0.9f, 1));
+      L.register_->guideText =
+          uikit::Label(scene, "GuideText", hint->transform(), "TYPE THE TOTAL", 30, vec4(0.8f, 0.85f, 0.9f, 1));
     const char* keys[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "del"};
     for (int i = 0; i < 12; ++i) {
       const glm::vec2 pos{-160.f + 160.f * static_cast<float>(i % 3), -240.f - 118.f * static_cast<float>(i / 3)};
       const vec4 colour = i == 11 ? uikit::kOrange : vec4(0.85f, 0.87f, 0.9f, 1);
-      engine::Button* b = uikit::PillButton(scene, std::string("Key") + keys[i], t, {0.5f, 1.f}, pos, {140, 100}, colour,
-                                            i == 11 ? "DEL" : keys[i]);
+      engine::Button* b = uikit::PillButton(scene, std::string("Key") + keys[i], t, {0.5f, 1.f}, pos, {140, 100},
+                                            colour, i == 11 ? "DEL" : keys[i]);
       L.terminalKeys.emplace_back(keys[i], b);
     }
-    engine::Button* check = uikit::PillButton(scene, "KeyCheck", t, {0.5f, 0.f}, {0, 40}, {460, 90}, uikit::kGreen, "OK");
+    engine::Button* check =
+        uikit::PillButton(scene, "KeyCheck", t, {0.5f, 0.f}, {0, 40}, {460, 90}, uikit::kGreen, "OK");
     L.terminalKeys.emplace_back("check", check);
   }
   L.cardPanel->SetActive(false);
 
-  L.cashPanel = uikit::Panel(scene, "CashDrawer", root, {0.5f, 0.f}, {0, 30}, {1500, 500}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
+  L.cashPanel =
+      uikit::Panel(scene, "CashDrawer", root, {0.5f, 0.f}, {0, 30}, {1500, 500}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
   {
     Transform* t = L.cashPanel->transform();
     auto label = [&](const char* name, glm::vec2 pos, const char* text, vec4 colour) {
       GameObject* box = uikit::Panel(scene, name, t, {0.f, 1.f}, pos, {340, 60}, vec4(0, 0, 0, 0));
-      return uikit::Label(scene, std::string(name) + "Text", box->transform(), text, 34, colour, engine::UiTextAlign::MiddleLeft, true);
+      return uikit::Label(scene, std::string(name) + "Text", box->transform(), text, 34, colour,
+                          engine::UiTextAlign::MiddleLeft, true);
     };
     engine::Text* giving = label("Giving", {200, -40}, "CUSTOMER GIVES", vec4(0.8f, 0.85f, 0.9f, 1));
     engine::Text* receiving = label("Receiving", {560, -40}, "", uikit::kYellow);
@@ -287,8 +301,10 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
       const bool coin = i < 5;
       const glm::vec2 pos{coin ? 60.f + 122.f * static_cast<float>(i) : 700.f + 132.f * static_cast<float>(i - 5),
                           coin ? 60.f : 40.f};
-      engine::Button* b = coin ? uikit::RoundButton(scene, names[i], t, {0.f, 0.f}, pos, 110, vec4(0.8f, 0.68f, 0.35f, 1), names[i], 30)
-                               : uikit::PillButton(scene, names[i], t, {0.f, 0.f}, pos, {115, 150}, vec4(0.42f, 0.68f, 0.44f, 1), names[i]);
+      engine::Button* b =
+          coin ? uikit::RoundButton(scene, names[i], t, {0.f, 0.f}, pos, 110, vec4(0.8f, 0.68f, 0.35f, 1), names[i], 30)
+               : uikit::PillButton(scene, names[i], t, {0.f, 0.f}, pos, {115, 150}, vec4(0.42f, 0.68f, 0.44f, 1),
+                                   names[i]);
       L.denominations.emplace_back(values[i], b);
     }
     L.undo = uikit::PillButton(scene, "Undo", t, {1.f, 1.f}, {-230, -175}, {170, 100}, uikit::kOrange, "UNDO");
@@ -304,7 +320,8 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     b->SetActive(false);
     return b;
   };
-  L.dayEndCanvas2 = banner("DayEndCustomersInside", "SERVE THE CUSTOMERS STILL INSIDE", vec4(0.15f, 0.2f, 0.45f, 0.92f));
+  L.dayEndCanvas2 =
+      banner("DayEndCustomersInside", "SERVE THE CUSTOMERS STILL INSIDE", vec4(0.15f, 0.2f, 0.45f, 0.92f));
   L.dayEndCanvas1 = banner("DayEndShopEmpty", "THE SHOP IS CLOSED FOR TODAY", vec4(0.12f, 0.45f, 0.3f, 0.92f));
   L.endDayPanel = uikit::Panel(scene, "EndDayPanel", root, {0.5f, 0.5f}, {0, 0}, {900, 560}, vec4(0, 0, 0, 0.4f));
   {
@@ -312,8 +329,10 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
                                     uikit::kPanelSolid, 30);
     GameObject* figures = uikit::Node(scene, "Figures", card->transform());
     uikit::Rect(figures)->Stretch();
-    GameObject* title = uikit::Panel(scene, "Title", figures->transform(), {0.5f, 1.f}, {0, -40}, {800, 80}, vec4(0, 0, 0, 0));
-    uikit::Label(scene, "TitleText", title->transform(), "TODAY", 52, uikit::kInk, engine::UiTextAlign::MiddleCenter, true);
+    GameObject* title =
+        uikit::Panel(scene, "Title", figures->transform(), {0.5f, 1.f}, {0, -40}, {800, 80}, vec4(0, 0, 0, 0));
+    uikit::Label(scene, "TitleText", title->transform(), "TODAY", 52, uikit::kInk, engine::UiTextAlign::MiddleCenter,
+                 true);
     const char* captions[3] = {"PROFIT", "PURCHASE", "SALE"};
     for (int i = 0; i < 3; ++i) {
       GameObject* line = uikit::Node(scene, captions[i], figures->transform());
@@ -326,7 +345,8 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
       value->alignment = engine::UiTextAlign::MiddleRight;
       GameObject* cap = uikit::Node(scene, "Caption", line->transform());
       uikit::Rect(cap)->Stretch();
-      uikit::Label(scene, "CaptionText", cap->transform(), captions[i], 40, uikit::kInkSoft, engine::UiTextAlign::MiddleLeft);
+      uikit::Label(scene, "CaptionText", cap->transform(), captions[i], 40, uikit::kInkSoft,
+                   engine::UiTextAlign::MiddleLeft);
     }
   }
   L.endDayPanel->SetActive(false);
@@ -368,16 +388,19 @@ void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviControlle
   }
   for (auto& [value, button] : layout.denominations) {
     const float v = value;
-    if (button) button->onClick.AddListener([p, v] {
-      if (p) p->AddValue(v);
-    });
+    if (button)
+      button->onClick.AddListener([p, v] {
+        if (p) p->AddValue(v);
+      });
   }
-  if (layout.undo) layout.undo->onClick.AddListener([p] {
-    if (p) p->UndoLastAction();
-  });
-  if (layout.ok) layout.ok->onClick.AddListener([p] {
-    if (p) p->OkBtnPressed();
-  });
+  if (layout.undo)
+    layout.undo->onClick.AddListener([p] {
+      if (p) p->UndoLastAction();
+    });
+  if (layout.ok)
+    layout.ok->onClick.AddListener([p] {
+      if (p) p->OkBtnPressed();
+    });
   if (controller && layout.register_)
     if (auto* ui = controller->gameObject()->GetComponent<ToviUI>())
       if (ui->dayEnd) {

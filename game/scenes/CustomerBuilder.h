@@ -40,12 +40,13 @@ struct CustomerLayout {
   engine::GameObject* dayEndCanvas1 = nullptr;  // evening: everyone served
   engine::GameObject* dayEndCanvas2 = nullptr;  // evening: customers still inside
   engine::GameObject* endDayPanel = nullptr;    // the day's profit, purchase and sale
-  engine::GameObject* notePrefab = nullptr;  // a note and a coin as laid on the counter
+  engine::GameObject* notePrefab = nullptr;     // a note and a coin as laid on the counter
   engine::GameObject* coinPrefab = nullptr;
 };
 
 // Customer figure templates under `templatesRoot`; `count` of them, alternating men and women.
-std::vector<engine::GameObject*> BuildCustomerModels(engine::Scene& scene, engine::Transform* templatesRoot, int count = 6);
+std::vector<engine::GameObject*> BuildCustomerModels(engine::Scene& scene, engine::Transform* templatesRoot,
+                                                     int count = 6);
 
 // Builds the customer templates, the spawner and the register's receipt list and payment texts.
 CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, const PrefabSet& prefabs);

@@ -158,7 +158,7 @@ class CheckoutEndToEnd : public ::testing::Test {
     struct Piece {
       double value;
       const char* button;
-    } pieces[] = {{50, "$50"}, {20, "$20"}, {10, "$10"}, {5, "$5"},  {1, "$1"},
+    } pieces[] = {{50, "$50"},  {20, "$20"},   {10, "$10"},  {5, "$5"},    {1, "$1"},
                   {0.5, "50c"}, {0.25, "25c"}, {0.1, "10c"}, {0.05, "5c"}, {0.01, "1c"}};
     long cents = std::lround(change * 100);
     for (const Piece& pc : pieces) {
@@ -182,8 +182,8 @@ class CheckoutEndToEnd : public ::testing::Test {
     // Tap each product lying on the counter.
     const json products = Call({{"cmd", "find"}, {"component", "InteractWithItem"}})["objects"];
     for (const json& k : products)
-      if (k["activeInHierarchy"].get<bool>() && k["path"].get<std::string>().find("CounterSlots") != std::string::npos)
-      {
+      if (k["activeInHierarchy"].get<bool>() &&
+          k["path"].get<std::string>().find("CounterSlots") != std::string::npos) {
         Call({{"cmd", "look_at"}, {"object", k["path"]}});
         Step(2);
         Call({{"cmd", "tap_world"}, {"target", k["path"]}});
@@ -234,8 +234,7 @@ TEST_F(CheckoutEndToEnd, ServingCustomersPaysAndRaisesTheStoreLevel) {
   Step(10);  // the scene starts and rebuilds the saved pieces
   int shelves = 0;
   const json pieces = Call({{"cmd", "find"}, {"name", "SweetShelf"}})["objects"];
-  for (const json& o : pieces)
-    shelves += o["activeInHierarchy"].get<bool>() ? 1 : 0;
+  for (const json& o : pieces) shelves += o["activeInHierarchy"].get<bool>() ? 1 : 0;
   ASSERT_EQ(shelves, 3) << "the shelves came back";
   // Open the shop: a tap on the door.
   Call({{"cmd", "look_at"}, {"object", "DoorEntrance"}});

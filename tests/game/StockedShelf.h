@@ -27,12 +27,13 @@ inline engine::GameObject* Template(const std::string& name) {
 }
 
 // `units` of `product` spread over the rows in order; yaw 180 faces the unit towards -Z.
-inline ToviShelf* Place(const std::string& furniture, const std::string& product, glm::vec3 at, float yawDeg, int units) {
+inline ToviShelf* Place(const std::string& furniture, const std::string& product, glm::vec3 at, float yawDeg,
+                        int units) {
   engine::GameObject* tmpl = Template(furniture);
   engine::GameObject* unitTmpl = Template(product);
   if (!tmpl || !unitTmpl) return nullptr;
-  engine::GameObject* copy = engine::Instantiate(
-      tmpl, glm::vec3(at.x, 0.25f, at.z), glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)));
+  engine::GameObject* copy =
+      engine::Instantiate(tmpl, glm::vec3(at.x, 0.25f, at.z), glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)));
   copy->transform()->SetLocalScale({1.4f, 1.38f, 1.35f});
   auto* shelf = copy->GetComponent<ToviShelf>();
   if (!shelf) return nullptr;
@@ -49,9 +50,8 @@ inline ToviShelf* Place(const std::string& furniture, const std::string& product
       if (r->IconItem == ref->IconItem) ++count;
     ref->IsUsed = 1;
     ref->CountItems = count;
-    ref->IDIInformation =
-        worldsave::MakeRecord(copy->name, ref->ItemName, ref->IconItem, 1, count, copy->transform()->position(),
-                              copy->transform()->eulerAngles());
+    ref->IDIInformation = worldsave::MakeRecord(copy->name, ref->ItemName, ref->IconItem, 1, count,
+                                                copy->transform()->position(), copy->transform()->eulerAngles());
   }
   int left = units;
   for (auto& row : shelf->Shelfs)

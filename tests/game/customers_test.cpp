@@ -156,7 +156,8 @@ class Customers : public GameTest {
   void ScanAll() {
     for (auto& slot : reg->Slots)
       if (slot && slot->childCount() > 0)
-        if (auto* info = slot->GetChild(0)->gameObject()->GetComponent<ItemInfo>()) player->InteractWithItem(info->gameObject());
+        if (auto* info = slot->GetChild(0)->gameObject()->GetComponent<ItemInfo>())
+          player->InteractWithItem(info->gameObject());
   }
 
   ToviController* controller = nullptr;
@@ -228,10 +229,8 @@ TEST_F(Customers, CardTerminalAcceptsTheDueAmountOnly) {
     std::vector<std::string> keys;
     bool accepted;
   } cases[] = {
-      {{"1", "2", ".", "5"}, true},
-      {{"1", "2", ".", "5", "0"}, true},
-      {{"1", "2", ".", "5", "1"}, false},
-      {{"1", "2", ".", ".", "5"}, true},  // the second point is ignored
+      {{"1", "2", ".", "5"}, true},       {{"1", "2", ".", "5", "0"}, true},
+      {{"1", "2", ".", "5", "1"}, false}, {{"1", "2", ".", ".", "5"}, true},  // the second point is ignored
       {{"1", "2", "5"}, false},
   };
   for (const Case& c : cases) {
@@ -476,19 +475,21 @@ TEST_F(Customers, QueuePlacesAreHalfAMetreApartAndMoveUp) {
           if (!p || !p->IsArrivedCashier) return false;
         return true;
       },
-      200)) << [&] {
-    std::string out;
-    for (auto& q : people)
-      if (q) {
-        const glm::vec3 p = q->transform()->position();
-        out += q->StateName() + " place " + std::to_string(q->QueuePlace()) + " at " + std::to_string(p.x) + "," +
-               std::to_string(p.z) + " items " + std::to_string(q->Items.size()) + "; ";
-      } else {
-        out += "gone; ";
-      }
-    return out;
-  }();
-  engine::Transform* head = reg->gameObject() ? engine::GameObject::FindObjectOfType<ToviNPC>()->PayingZone.get() : nullptr;
+      200))
+      << [&] {
+           std::string out;
+           for (auto& q : people)
+             if (q) {
+               const glm::vec3 p = q->transform()->position();
+               out += q->StateName() + " place " + std::to_string(q->QueuePlace()) + " at " + std::to_string(p.x) +
+                      "," + std::to_string(p.z) + " items " + std::to_string(q->Items.size()) + "; ";
+             } else {
+               out += "gone; ";
+             }
+           return out;
+         }();
+  engine::Transform* head =
+      reg->gameObject() ? engine::GameObject::FindObjectOfType<ToviNPC>()->PayingZone.get() : nullptr;
   ASSERT_NE(head, nullptr);
   auto* queue = head->gameObject()->GetComponent<CashPositionIndex>();
   ASSERT_NE(queue, nullptr);
