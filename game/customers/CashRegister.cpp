@@ -10,6 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
+#include "game/analytics/AnalyticsManager.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
@@ -297,6 +298,7 @@ engine::Coroutine CashRegister::ScanSequence(engine::Ref<engine::Transform> prod
         if (hand) hand->gameObject()->SetActive(true);
       }
       npc->PlayAnim("GiveCashAnim");
+      AnalyticsManager::TriggerFirebaseEvent(npc->Mode == ModePayement::Cash ? "HoldingCash" : "HoldingCard");
     }
     for (auto& c : CashItems) {
       ItemInfo* i = c ? c->gameObject()->GetComponent<ItemInfo>() : nullptr;

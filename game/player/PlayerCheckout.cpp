@@ -12,6 +12,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/core/Interstitials.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
@@ -22,6 +24,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/TutorialManager.h"
+#include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
@@ -66,9 +69,18 @@ void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
   if (b) b->gameObject()->SetActive(on);
 }
 
+// The computer cannot be aimed at from behind the counter.
+void ComputerVolume(ToviController* c, bool on) {
+  if (!c || !c->computerObjectParent || c->computerObjectParent->transform()->childCount() == 0) return;
+  if (auto* col = c->computerObjectParent->transform()->GetChild(0)->gameObject()->GetComponent<engine::Collider>())
+    col->SetEnabled(on);
+}
+
 }  // namespace
 
 void ToviCharacter::EnterCashCounter() {
+  const MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
+  BreakInterstitial(remote && remote->EnterCashCounterValue, "Interstitial_Show_EnterCashCounter");
   ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
   if (!CashData) return;
   if (_ToviController && _ToviController->shopSignGameObject) _ToviController->shopSignGameObject->SetActive(false);
@@ -83,6 +95,8 @@ void ToviCharacter::EnterCashCounter() {
   ToviLinker* linker = Linker(_ToviController.get());
   const bool leaveShown = linker && linker->LeaveCash && linker->LeaveCash->gameObject()->activeSelf();
   if (!leaveShown) {
+    ComputerVolume(_ToviController.get(), false);
+    AnalyticsManager::TriggerFirebaseEvent("CashCounterEntered");
     CashData->IsLocked = true;
     if (BOOL) BOOL->IsLocked = true;
     if (linker && linker->LeaveCash) {
@@ -110,8 +124,12 @@ void ToviCharacter::OnLeaveCashCounterPressed() {
     SetTutorialFlag(TutorialState::leaveCashCounter, 1);
     if (TutorialManager::instance) TutorialManager::instance->ShowTutorial(TutorialState::InteractComputer);
   }
+  ComputerVolume(_ToviController.get(), true);
   if (_ToviController && _ToviController->hitCashCounterObject) _ToviController->hitCashCounterObject->SetActive(true);
+  AnalyticsManager::TriggerFirebaseEvent("CashCounterLeave");
   ++leaveTimes;
+  // From the fourth leave of a visit on, every leave is a break for an interstitial.
+  if (leaveTimes >= timesStampsToWatchAds) BreakInterstitial(true, nullptr);
   LeaveCashCounter();
 }
 
@@ -134,8 +152,10 @@ void ToviCharacter::InteractWithItem(engine::GameObject* item) {
   if (itemHand) itemHand->SetActive(false);
   if (!item || !BOOL || !BOOL->IsBusyWithItems || !BOOL->IsLocked) return;
   if (BOOL->IsCheckingMethode) return;
-  if (auto* info = item->GetComponent<ItemInfo>())
+  if (auto* info = item->GetComponent<ItemInfo>()) {
+    AnalyticsManager::TriggerFirebaseEvent("ItemScanned");
     if (CashData) CashData->MoveItemToScan(info);
+  }
 }
 
 void ToviCharacter::CameraToPaymentView() {
@@ -170,6 +190,7 @@ void ToviCharacter::InteractWithCard(engine::GameObject* card) {
   NPC* npc = Served(CashData.get());
   if (!npc || npc->Mode != ModePayement::MasterCard) return;
   if (cardHand) cardHand->SetActive(false);
+  AnalyticsManager::TriggerFirebaseEvent("CardReceived");
   Show(myCanvas, true);
   TakeCardPayment();
 }
@@ -255,6 +276,7 @@ void ToviCharacter::InteractWithCash(engine::GameObject* cash) {
   NPC* npc = Served(CashData.get());
   if (!npc || npc->Mode != ModePayement::Cash) return;
   if (cardHand) cardHand->SetActive(false);
+  AnalyticsManager::TriggerFirebaseEvent("CashReceived");
   Show(cashUiCanvas, true);
   TakeAction_Cash();
 }
@@ -369,6 +391,7 @@ void ToviCharacter::OkBtnPressed() {
   }
   ShowWrongValue();
   if (npc) npc->PlayAnim("HeadNo");
+  AnalyticsManager::TriggerFirebaseEvent("WrongPriceEntered");
 }
 
 engine::Coroutine ToviCharacter::CashAcceptance() {
@@ -377,6 +400,7 @@ engine::Coroutine ToviCharacter::CashAcceptance() {
   for (auto& m : cashStack)
     if (m) engine::Destroy(m.get());
   co_await engine::Wait(0.5);
+  AnalyticsManager::TriggerFirebaseEvent("CorrectPriceEntered");
   ClosePayment();
   Show(cashUiCanvas, false);
   totalValue = 0.f;
