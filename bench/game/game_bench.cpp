@@ -21,6 +21,7 @@
 #include "game/core/WorldSave.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ShopBuilder.h"
+#include "game/settings/GameSounds.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct TempDir {
 void Quiet() {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
   engine::Audio::UseNull();
+  game::DefineGameSounds();  // the clips are made once at start-up, not in a timed scene
 }
 
 void BM_PlaySceneStartup(benchmark::State& state) {

@@ -157,9 +157,12 @@ void ToviController::OnPriceSliderMoved(float v) {
   if (priceChangeHand1) priceChangeHand1->SetActive(false);
   if (priceChangeHand2) priceChangeHand2->SetActive(true);
   PriceOpening& o = priceOpening;
-  if (v > o.startValue && v < o.midValue) o.consumedEnergy = 2;
-  else if (v > o.midValue) o.consumedEnergy = 4;
-  else if (v < o.startValue) o.consumedEnergy = 0;
+  if (v > o.startValue && v < o.midValue)
+    o.consumedEnergy = 2;
+  else if (v > o.midValue)
+    o.consumedEnergy = 4;
+  else if (v < o.startValue)
+    o.consumedEnergy = 0;
   ToviUI* ui = UIController ? UIController.get() : gameObject()->GetComponent<ToviUI>();
   if (ui && ui->EnergyOfPrice) ui->EnergyOfPrice->text = FormatIntText(o.consumedEnergy);
   o.sale = v;

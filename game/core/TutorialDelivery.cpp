@@ -3,11 +3,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviTransform.h"
-#include "game/scenes/Prefabs.h"
+#include "game/stock/StockBuilder.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ManagerSpawning.h"
 #include "game/stock/ToviBox.h"

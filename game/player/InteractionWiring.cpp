@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/data/DataValue.h"
+#include "game/core/ToviUI.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/PlayerBuilder.h"
 #include "game/player/MarketItem.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/TutorialManager.h"
 #include "game/scenes/ShopBuilder.h"
-#include "game/settings/ToviAudioManager.h"
 #include "game/stock/ToviBox.h"
 
 namespace game {
@@ -18,39 +18,17 @@ namespace {
 
 std::string PathOf(const engine::GameObject* g) {
   std::string path = g->name;
-  for (const engine::Transform* t = g->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+  for (const engine::Transform* t = g->transform()->parent(); t; t = t->parent())
+    path = t->gameObject()->name + "/" + path;
   return path;
 }
 
 }  // namespace
 
-void WireInteraction(const ShopLayout& shop, ToviAudioManager* sounds, ToviCharacter* player) {
-  // The carried box sits low and ahead, open toward the camera, so the view and the buttons stay clear.
-  if (player && player->HolderBox) {
-    player->HolderBox->SetLocalPosition(glm::vec3(0.f, -0.5f, 0.95f));
-    player->HolderBox->SetLocalEulerAngles(glm::vec3(-28.f, 0.f, 0.f));
-  }
+void WireInteraction(const ShopLayout& shop, const GhostHintLayout& ghost, ToviUI* ui) {
   for (engine::GameObject* fixture : {shop.CashierTrigger, shop.InteractComputer, shop.entranceDoor, shop.storageDoor})
     if (fixture && !fixture->GetComponent<MarketItem>()) fixture->AddComponent<MarketItem>();
-
-  if (sounds) {
-    const std::pair<engine::Ref<engine::AudioSource> ToviAudioManager::*, const char*> clips[] = {
-        {&ToviAudioManager::pickUpAudioSource, "pop"},
-        {&ToviAudioManager::boxOpenAudioSource, "box_open"},
-        {&ToviAudioManager::droppingBoxAudioSource, "thud"},
-        {&ToviAudioManager::itemPlaceInRackAudioSource, "click_soft"},
-        {&ToviAudioManager::noMoreProductsAudioSource, "error"},
-        {&ToviAudioManager::bigBoxAudioSource, "whoosh"},
-        {&ToviAudioManager::sliderAudioSource, "click_soft"},
-        {&ToviAudioManager::shopOpenCloseAudioSource, "door"}};
-    for (const auto& [member, clip] : clips) {
-      if (sounds->*member) continue;
-      engine::GameObject* g = engine::GameObject::Create(clip, sounds->transform());
-      auto* a = g->AddComponent<engine::AudioSource>();
-      a->clip = clip;
-      sounds->*member = a;
-    }
-  }
+  if (ui) ui->PanelGhost = ghost.PanelGhost;
 }
 
 void AddInteractionState(engine::DataValue& game) {
@@ -84,8 +62,8 @@ void AddInteractionState(engine::DataValue& game) {
   game.Set("moving", std::move(moving));
 
   TutorialManager* tutorial = TutorialManager::instance.get();
-  game.Set("tutorialStep", tutorial ? DataValue(std::string(TutorialStateName(tutorial->_currentTutorialState)))
-                                    : DataValue());
+  game.Set("tutorialStep",
+           tutorial ? DataValue(std::string(TutorialStateName(tutorial->_currentTutorialState))) : DataValue());
 }
 
 }  // namespace game

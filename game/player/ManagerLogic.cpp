@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -29,8 +30,8 @@
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
-#include "game/stock/ItemType.h"
 #include "game/stock/Dumpset.h"
+#include "game/stock/ItemType.h"
 #include "game/stock/SetPrice.h"
 #include "game/stock/ToviBox.h"
 #include "game/stock/ToviShelf.h"
@@ -73,8 +74,8 @@ void Click() { ToviAudioManager::Play(&ToviAudioManager::clickSoundNew); }
 // A fixture's tap actions; a fixture without them is a fault in the scene.
 MarketItem& TapActions(engine::GameObject* fixture) {
   MarketItem* m = fixture ? fixture->GetComponent<MarketItem>() : nullptr;
-  if (!m) throw std::runtime_error("the fixture " + (fixture ? fixture->name : std::string("(none)")) +
-                                   " has no tap action");
+  if (!m)
+    throw std::runtime_error("the fixture " + (fixture ? fixture->name : std::string("(none)")) + " has no tap action");
   return *m;
 }
 
@@ -397,8 +398,8 @@ void ToviCharacter::FixtureStep(const engine::RaycastHit& hit, int layer) {
     }
     ToviLinker::SetPressable(interact, true);
   }
-  const bool computerSteps = AllDone({TS::PickedDeliveryItems, TS::PutInToShelf, TS::BoxPutInToBasket, TS::SetPrice,
-                                      TS::OpenShop, TS::GoCashCounter});
+  const bool computerSteps = AllDone(
+      {TS::PickedDeliveryItems, TS::PutInToShelf, TS::BoxPutInToBasket, TS::SetPrice, TS::OpenShop, TS::GoCashCounter});
   if (StartsWith(obj->name, "InteractComputer")) {
     if (computerSteps && ToviController::currentGameState == GameState::GameRun) {
       computerhitedObject = obj;

@@ -16,7 +16,7 @@ class Dumpset : public engine::Behaviour {
 
  public:
   std::vector<engine::Ref<engine::Animator>> BodyCap;  // the lids
-  std::vector<glm::vec3> ClosedRotation;  // kept, not read
+  std::vector<glm::vec3> ClosedRotation;               // kept, not read
   bool IsBussy = false;
 
   void Start() override;

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
@@ -96,6 +97,7 @@ void ToviBox::Fields(engine::FieldVisitor& v) {
   v("PriceItem", PriceItem);
   v("MarketPriceItem", MarketPriceItem);
   v("salePriceItem", salePriceItem);
+  v("IconFaces", IconFaces);
 }
 
 void ToviBox::Awake() {
@@ -107,11 +109,11 @@ void ToviBox::Start() {
   OriginalScale = transform()->localScale();
   _Anim = gameObject()->GetComponent<engine::Animation>();
   if (!Items.empty() && Items[0]) Items[0]->SetActive(false);
-  for (const char* face : kIconFaces)
-    if (engine::Transform* t = transform()->Find(face))
-      if (auto* img = t->gameObject()->GetComponentInChildren<engine::Image>(true)) img->sprite = IconItem;
+  for (const auto& face : IconFaces)
+    if (face) face->sprite = IconItem;
   // All small boxes share one template; the category is the product's.
-  if (const game::ProductDef* product = game::Catalogue::instance() ? game::Catalogue::instance()->Find(ItemName) : nullptr) {
+  if (const game::ProductDef* product =
+          game::Catalogue::instance() ? game::Catalogue::instance()->Find(ItemName) : nullptr) {
     ItemType* type = gameObject()->GetComponent<ItemType>();
     if (!type) type = gameObject()->AddComponent<ItemType>();
     type->itemType = static_cast<ItemTypeEnum>(static_cast<int>(product->category));

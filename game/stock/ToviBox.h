@@ -13,6 +13,7 @@
 
 namespace engine {
 class Animation;
+class Image;
 class MeshRenderer;
 }  // namespace engine
 
@@ -24,9 +25,7 @@ class ToviBox : public engine::Behaviour {
 
  public:
   // Local scale of a unit in a small box's slot: the units stand upright inside the box's walls.
-  static constexpr float kUnitScale = 0.6f;
-  // Objects below a small box that show its product's icon.
-  static constexpr const char* kIconFaces[2] = {"IconFront", "IconBack"};
+  static constexpr float kUnitScale = 0.55f;
 
   engine::Ref<ToviController> _Controller;
   engine::Ref<Dumpset> _Dumpset;
@@ -61,6 +60,7 @@ class ToviBox : public engine::Behaviour {
   float PriceItem = 0.f;
   float MarketPriceItem = 0.f;
   float salePriceItem = 0.f;
+  std::vector<engine::Ref<engine::Image>> IconFaces;  // where a small box shows its product's icon
 
   void Awake() override;
   void Start() override;

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/NumberText.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/computer/ComputerController.h"
@@ -107,8 +108,10 @@ void TriggerShelf::AddCount(int n) {
 }
 
 void TriggerShelf::SetActionToggle() {
-  if (ShelfData) ShelfData->ActivateTrigger(this);
-  else if (ToggleShelf) ToggleShelf->SetActive(true);
+  if (ShelfData)
+    ShelfData->ActivateTrigger(this);
+  else if (ToggleShelf)
+    ToggleShelf->SetActive(true);
 }
 
 void TriggerShelf::DisableToggle() {

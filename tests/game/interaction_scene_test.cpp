@@ -15,8 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/computer/ComputerController.h"
 #include "game/core/ToviRef.h"
-#include "game/core/WorldSave.h"
 #include "game/core/ToviUI.h"
+#include "game/core/WorldSave.h"
 #include "game/player/Door.h"
 #include "game/player/MarketItem.h"
 #include "game/player/ToviReference.h"
@@ -47,7 +47,8 @@ class TargetingTest : public InteractionTest {
     ASSERT_NE(shelf, nullptr);
     for (int i = 0; i < units; ++i) {
       TriggerShelf* row = shelf->Shelfs[kRow].get();
-      engine::GameObject* unit = engine::Instantiate(water->OBJ.get(), row->SlotsMenu[static_cast<std::size_t>(i)].get());
+      engine::GameObject* unit =
+          engine::Instantiate(water->OBJ.get(), row->SlotsMenu[static_cast<std::size_t>(i)].get());
       auto* info = unit->AddComponent<ItemInfo>();
       info->ItemName = water->NameItem;
       info->IconItem = water->ImageIcon;
@@ -116,9 +117,20 @@ TEST_F(TargetingTest, WhatEachGazeOffers) {
       {"computer after the counter step", TS::GoCashCounter, none, computer, {-1.8f, 0, 0}, &L::BtnInteract, nullptr},
       {"price tag of a stocked row", TS::LookAround, none, stockedTag, {0, 0, -1.5f}, &L::ChangePriceBtn, nullptr},
       {"price tag of an empty row", TS::LookAround, none, emptyTag, {0, 0, -1.5f}, nullptr, &L::ChangePriceBtn},
-      {"furniture before fast delivery", TS::OrderSomeItems, none,
-       shelf->gameObject(), {0, 0, -2.f}, nullptr, &L::MoveBtn},
-      {"furniture after fast delivery", TS::FastDelivery, none, shelf->gameObject(), {0, 0, -2.f}, &L::MoveBtn, nullptr},
+      {"furniture before fast delivery",
+       TS::OrderSomeItems,
+       none,
+       shelf->gameObject(),
+       {0, 0, -2.f},
+       nullptr,
+       &L::MoveBtn},
+      {"furniture after fast delivery",
+       TS::FastDelivery,
+       none,
+       shelf->gameObject(),
+       {0, 0, -2.f},
+       &L::MoveBtn,
+       nullptr},
       {"furniture with the eraser", TS::FastDelivery, eraser, shelf->gameObject(), {0, 0, -2.f}, nullptr, &L::MoveBtn},
       {"big box", TS::LookAround, none, bigBox->gameObject(), {0, 0, -2.5f}, &L::UnpackItem, nullptr},
       {"big box in use", TS::LookAround, inUse, bigBox->gameObject(), {0, 0, -2.5f}, nullptr, &L::UnpackItem},
@@ -234,8 +246,9 @@ TEST_F(TargetingTest, TheGhostShowsWhetherTheSpotIsFree) {
   EXPECT_NEAR(shelf->transform()->position().x, ghostAt.x, 1e-3f);
   EXPECT_NEAR(shelf->transform()->position().z, ghostAt.z, 1e-3f);
   EXPECT_NEAR(shelf->transform()->eulerAngles().y, 270.f, 0.1f);
-  EXPECT_NE(Store().GetString(ToviRef::ContainerGamePlay).find(worldsave::FormatVector3(shelf->transform()->position())),
-            std::string::npos);
+  EXPECT_NE(
+      Store().GetString(ToviRef::ContainerGamePlay).find(worldsave::FormatVector3(shelf->transform()->position())),
+      std::string::npos);
 }
 
 TEST_F(TargetingTest, DoorsSwingByTheirNamesAndTheEntranceOpensTheShop) {
@@ -285,10 +298,11 @@ class PricePanelTest : public TargetingTest {
   }
   std::string Label(const char* name) {
     engine::Text* found = nullptr;
-    ui->PanelPrices->transform()->GetChild(0)->GetChild(1)->gameObject()->ForEachInHierarchy([&](engine::GameObject* g) {
-      if (g->name == name) found = g->GetComponent<engine::Text>();
-      return !found;
-    });
+    ui->PanelPrices->transform()->GetChild(0)->GetChild(1)->gameObject()->ForEachInHierarchy(
+        [&](engine::GameObject* g) {
+          if (g->name == name) found = g->GetComponent<engine::Text>();
+          return !found;
+        });
     return found ? found->text : "(missing)";
   }
   ToviUI* ui = nullptr;

@@ -8,11 +8,11 @@
 
 #include "InteractionFixture.h"
 #include "engine/render/Outline.h"
+#include "game/computer/ComputerController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/WorldSave.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/TutorialManager.h"
-#include "game/computer/ComputerController.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ManagerSpawning.h"
 #include "game/stock/ToviShelf.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/CustomerBuilder.h"
+#include "game/customers/CustomerBuilder.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +23,8 @@
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/Prefabs.h"
+#include "game/scenes/SceneKit.h"
+#include "game/stock/StockBuilder.h"
 #include "game/scenes/ShopBuilder.h"
 
 namespace game {
@@ -81,7 +82,7 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
   GameObject* bubble =
       uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 90}, {2.6f, 0.18f});
   uikit::Paint(bubble, vec4(1.f, 1.f, 1.f, 0.92f), 40);
-  uikit::Label(s, "Text", bubble->transform(), "", 34, uikit::kInk, engine::UiTextAlign::MiddleCenter, true);
+  uikit::Label(s, "Text", bubble->transform(), "", 34, Colours().ink, engine::UiTextAlign::MiddleCenter, true);
   bubble->SetActive(false);
 
   // Legs.
@@ -256,7 +257,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     GameObject* screen =
         uikit::Panel(scene, "Display", t, {0.5f, 1.f}, {0, -40}, {480, 120}, vec4(0.55f, 0.85f, 0.95f, 1), 12);
     L.terminalDisplay =
-        uikit::Label(scene, "Amount", screen->transform(), "", 64, uikit::kInk, engine::UiTextAlign::MiddleRight, true);
+        uikit::Label(scene, "Amount", screen->transform(), "", 64, Colours().ink, engine::UiTextAlign::MiddleRight, true);
     GameObject* hint = uikit::Panel(scene, "Guide", t, {0.5f, 1.f}, {0, -170}, {480, 50}, vec4(0, 0, 0, 0));
     if (L.register_)
       L.register_->guideText =
@@ -264,13 +265,13 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     const char* keys[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "del"};
     for (int i = 0; i < 12; ++i) {
       const glm::vec2 pos{-160.f + 160.f * static_cast<float>(i % 3), -240.f - 118.f * static_cast<float>(i / 3)};
-      const vec4 colour = i == 11 ? uikit::kOrange : vec4(0.85f, 0.87f, 0.9f, 1);
+      const vec4 colour = i == 11 ? Colours().orange : vec4(0.85f, 0.87f, 0.9f, 1);
       engine::Button* b = uikit::PillButton(scene, std::string("Key") + keys[i], t, {0.5f, 1.f}, pos, {140, 100},
                                             colour, i == 11 ? "DEL" : keys[i]);
       L.terminalKeys.emplace_back(keys[i], b);
     }
     engine::Button* check =
-        uikit::PillButton(scene, "KeyCheck", t, {0.5f, 0.f}, {0, 40}, {460, 90}, uikit::kGreen, "OK");
+        uikit::PillButton(scene, "KeyCheck", t, {0.5f, 0.f}, {0, 40}, {460, 90}, Colours().green, "OK");
     L.terminalKeys.emplace_back("check", check);
   }
   L.cardPanel->SetActive(false);
@@ -285,11 +286,11 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
                           engine::UiTextAlign::MiddleLeft, true);
     };
     engine::Text* giving = label("Giving", {200, -40}, "CUSTOMER GIVES", vec4(0.8f, 0.85f, 0.9f, 1));
-    engine::Text* receiving = label("Receiving", {560, -40}, "", uikit::kYellow);
+    engine::Text* receiving = label("Receiving", {560, -40}, "", Colours().yellow);
     label("ChangeLabel", {200, -100}, "CHANGE DUE", vec4(0.8f, 0.85f, 0.9f, 1));
-    engine::Text* change = label("Change", {560, -100}, "", uikit::kYellow);
+    engine::Text* change = label("Change", {560, -100}, "", Colours().yellow);
     label("GivingBack", {900, -40}, "YOU GIVE", vec4(0.8f, 0.85f, 0.9f, 1));
-    L.enteredAmount = label("Entered", {900, -100}, "", uikit::kRed);
+    L.enteredAmount = label("Entered", {900, -100}, "", Colours().red);
     if (L.register_) {
       L.register_->givingText = giving;
       L.register_->customerReciving = receiving;
@@ -307,8 +308,8 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
                                    names[i]);
       L.denominations.emplace_back(values[i], b);
     }
-    L.undo = uikit::PillButton(scene, "Undo", t, {1.f, 1.f}, {-230, -175}, {170, 100}, uikit::kOrange, "UNDO");
-    L.ok = uikit::PillButton(scene, "CashOk", t, {1.f, 1.f}, {-40, -175}, {170, 100}, uikit::kGreen, "OK");
+    L.undo = uikit::PillButton(scene, "Undo", t, {1.f, 1.f}, {-230, -175}, {170, 100}, Colours().orange, "UNDO");
+    L.ok = uikit::PillButton(scene, "CashOk", t, {1.f, 1.f}, {-40, -175}, {170, 100}, Colours().green, "OK");
   }
   L.cashPanel->SetActive(false);
 
@@ -326,12 +327,12 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   L.endDayPanel = uikit::Panel(scene, "EndDayPanel", root, {0.5f, 0.5f}, {0, 0}, {900, 560}, vec4(0, 0, 0, 0.4f));
   {
     GameObject* card = uikit::Panel(scene, "Card", L.endDayPanel->transform(), {0.5f, 0.5f}, {0, 0}, {860, 520},
-                                    uikit::kPanelSolid, 30);
+                                    Colours().panelSolid, 30);
     GameObject* figures = uikit::Node(scene, "Figures", card->transform());
     uikit::Rect(figures)->Stretch();
     GameObject* title =
         uikit::Panel(scene, "Title", figures->transform(), {0.5f, 1.f}, {0, -40}, {800, 80}, vec4(0, 0, 0, 0));
-    uikit::Label(scene, "TitleText", title->transform(), "TODAY", 52, uikit::kInk, engine::UiTextAlign::MiddleCenter,
+    uikit::Label(scene, "TitleText", title->transform(), "TODAY", 52, Colours().ink, engine::UiTextAlign::MiddleCenter,
                  true);
     const char* captions[3] = {"PROFIT", "PURCHASE", "SALE"};
     for (int i = 0; i < 3; ++i) {
@@ -341,11 +342,11 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
       engine::Text* value = line->AddComponent<engine::Text>();
       value->text = "$0.00";
       value->fontSize = 46;
-      value->color = i == 0 ? uikit::kGreenDark : uikit::kInk;
+      value->color = i == 0 ? Colours().greenDark : Colours().ink;
       value->alignment = engine::UiTextAlign::MiddleRight;
       GameObject* cap = uikit::Node(scene, "Caption", line->transform());
       uikit::Rect(cap)->Stretch();
-      uikit::Label(scene, "CaptionText", cap->transform(), captions[i], 40, uikit::kInkSoft,
+      uikit::Label(scene, "CaptionText", cap->transform(), captions[i], 40, Colours().inkSoft,
                    engine::UiTextAlign::MiddleLeft);
     }
   }
