@@ -24,6 +24,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/SceneKit.h"
+#include "game/scenes/SceneLook.h"
 #include "game/stock/StockBuilder.h"
 #include "game/scenes/ShopBuilder.h"
 
@@ -59,7 +60,7 @@ std::shared_ptr<const engine::AnimatorController> CustomerAnimator() {
   return shared;
 }
 
-struct Look {
+struct FigureLook {
   vec4 skin, hair, top, bottom, shoes;
   float width, height;
   bool female;
@@ -73,7 +74,7 @@ const vec4 kTops[] = {{0.85f, 0.25f, 0.25f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.95f, 
 const vec4 kBottoms[] = {
     {0.2f, 0.24f, 0.36f, 1}, {0.35f, 0.3f, 0.25f, 1}, {0.15f, 0.15f, 0.17f, 1}, {0.5f, 0.52f, 0.56f, 1}};
 
-GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name, const Look& k) {
+GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name, const FigureLook& k) {
   GameObject* root = Group(s, name, parent);
   Transform* r = root->transform();
   const float H = k.height, W = k.width;
@@ -163,7 +164,7 @@ std::vector<GameObject*> BuildCustomerModels(engine::Scene& scene, Transform* te
   std::vector<GameObject*> out;
   const vec4 shoes[] = {{0.12f, 0.1f, 0.1f, 1}, {0.9f, 0.9f, 0.92f, 1}, {0.4f, 0.25f, 0.15f, 1}};
   for (int i = 0; i < count; ++i) {
-    Look k;
+    FigureLook k;
     k.female = i % 2 == 1;
     k.skin = kSkins[(i * 3 + 1) % 4];
     k.hair = kHair[(i * 5 + 2) % 4];
@@ -180,7 +181,10 @@ std::vector<GameObject*> BuildCustomerModels(engine::Scene& scene, Transform* te
 
 CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, const PrefabSet& prefabs) {
   CustomerLayout L;
-  if (prefabs.templatesRoot) L.models = BuildCustomerModels(scene, prefabs.templatesRoot->transform());
+  const ShopPlan::Customers tune = ShopPlan::instance() ? ShopPlan::instance()->customers : ShopPlan::Customers{};
+  if (prefabs.templatesRoot) L.models = BuildCustomerModels(scene, prefabs.templatesRoot->transform(), tune.figures);
+  for (GameObject* m : L.models)
+    if (auto* npc = m->GetComponent<NPC>()) npc->StuckGiveUpTime = tune.giveUpSeconds;
   GameObject* people = GameObject::Create("Customers");
   L.spawner = people->AddComponent<ToviNPC>();
   for (Transform* t : shop.PointSpawn) L.spawner->PointSpawn.emplace_back(t);
@@ -189,6 +193,9 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   L.spawner->PayingZone = shop.PayingZone;
   for (GameObject* m : L.models) L.spawner->LISTNPC.emplace_back(m);
   L.spawner->CustomersParent = people->transform();
+  L.spawner->RandomTotalBuyers = tune.allowance;
+  L.spawner->LimitCharacter = tune.limit;
+  L.spawner->TimeBtw = tune.firstWait;
 
   if (shop.cashCounter) {
     L.register_ = shop.cashCounter->GetComponent<CashRegister>();
@@ -261,7 +268,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     GameObject* hint = uikit::Panel(scene, "Guide", t, {0.5f, 1.f}, {0, -170}, {480, 50}, vec4(0, 0, 0, 0));
     if (L.register_)
       L.register_->guideText =
-          uikit::Label(scene, "GuideText", hint->transform(), "TYPE THE TOTAL", 30, vec4(0.8f, 0.85f, 0.9f, 1));
+          uikit::Label(scene, "GuideText", hint->transform(), Look().Text("terminalGuide"), 30, vec4(0.8f, 0.85f, 0.9f, 1));
     const char* keys[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "del"};
     for (int i = 0; i < 12; ++i) {
       const glm::vec2 pos{-160.f + 160.f * static_cast<float>(i % 3), -240.f - 118.f * static_cast<float>(i / 3)};
@@ -285,11 +292,12 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
       return uikit::Label(scene, std::string(name) + "Text", box->transform(), text, 34, colour,
                           engine::UiTextAlign::MiddleLeft, true);
     };
-    engine::Text* giving = label("Giving", {200, -40}, "CUSTOMER GIVES", vec4(0.8f, 0.85f, 0.9f, 1));
+    const auto& lines = Look().List("drawerLines");
+    engine::Text* giving = label("Giving", {200, -40}, lines[0].c_str(), vec4(0.8f, 0.85f, 0.9f, 1));
     engine::Text* receiving = label("Receiving", {560, -40}, "", Colours().yellow);
-    label("ChangeLabel", {200, -100}, "CHANGE DUE", vec4(0.8f, 0.85f, 0.9f, 1));
+    label("ChangeLabel", {200, -100}, lines[1].c_str(), vec4(0.8f, 0.85f, 0.9f, 1));
     engine::Text* change = label("Change", {560, -100}, "", Colours().yellow);
-    label("GivingBack", {900, -40}, "YOU GIVE", vec4(0.8f, 0.85f, 0.9f, 1));
+    label("GivingBack", {900, -40}, lines[2].c_str(), vec4(0.8f, 0.85f, 0.9f, 1));
     L.enteredAmount = label("Entered", {900, -100}, "", Colours().red);
     if (L.register_) {
       L.register_->givingText = giving;
@@ -315,15 +323,15 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
 
   // The evening: a banner while customers are still inside, another once they are all served,
   // and the day's figures.
-  auto banner = [&](const char* name, const char* text, vec4 colour) {
+  auto banner = [&](const char* name, const std::string& text, vec4 colour) {
     GameObject* b = uikit::Panel(scene, name, root, {0.5f, 1.f}, {0, -200}, {1100, 110}, colour, 30);
     uikit::Label(scene, "Text", b->transform(), text, 44, vec4(1.f), engine::UiTextAlign::MiddleCenter, true);
     b->SetActive(false);
     return b;
   };
   L.dayEndCanvas2 =
-      banner("DayEndCustomersInside", "SERVE THE CUSTOMERS STILL INSIDE", vec4(0.15f, 0.2f, 0.45f, 0.92f));
-  L.dayEndCanvas1 = banner("DayEndShopEmpty", "THE SHOP IS CLOSED FOR TODAY", vec4(0.12f, 0.45f, 0.3f, 0.92f));
+      banner("DayEndCustomersInside", Look().List("eveningBanners")[0], vec4(0.15f, 0.2f, 0.45f, 0.92f));
+  L.dayEndCanvas1 = banner("DayEndShopEmpty", Look().List("eveningBanners")[1], vec4(0.12f, 0.45f, 0.3f, 0.92f));
   L.endDayPanel = uikit::Panel(scene, "EndDayPanel", root, {0.5f, 0.5f}, {0, 0}, {900, 560}, vec4(0, 0, 0, 0.4f));
   {
     GameObject* card = uikit::Panel(scene, "Card", L.endDayPanel->transform(), {0.5f, 0.5f}, {0, 0}, {860, 520},
@@ -332,9 +340,10 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     uikit::Rect(figures)->Stretch();
     GameObject* title =
         uikit::Panel(scene, "Title", figures->transform(), {0.5f, 1.f}, {0, -40}, {800, 80}, vec4(0, 0, 0, 0));
-    uikit::Label(scene, "TitleText", title->transform(), "TODAY", 52, Colours().ink, engine::UiTextAlign::MiddleCenter,
+    uikit::Label(scene, "TitleText", title->transform(), Look().List("dayFigures")[0], 52, Colours().ink, engine::UiTextAlign::MiddleCenter,
                  true);
-    const char* captions[3] = {"PROFIT", "PURCHASE", "SALE"};
+    const auto& figureLines = Look().List("dayFigures");
+    const std::string captions[3] = {figureLines[1], figureLines[2], figureLines[3]};
     for (int i = 0; i < 3; ++i) {
       GameObject* line = uikit::Node(scene, captions[i], figures->transform());
       uikit::Rect(line)->Place({0.5f, 1.f}, {0, -150.f - 100.f * static_cast<float>(i)}, {700, 80});
