@@ -703,3 +703,42 @@ TEST_F(Customers, LeavingCustomerPassesTheQueueAndNobodyWaitsAtAClosedCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A due of 150: no single note covers it, yet the payment ends with change the drawer can give.
+TEST_F(Customers, CashPaymentOfAHundredAndFiftyEnds) {
+  reg->PriceTotal->text = "150.00$";
+  player->TakeAction_Cash();
+  EXPECT_FLOAT_EQ(player->customerNote, 200.f);
+  EXPECT_EQ(reg->customerReciving->text, "$200");
+  EXPECT_EQ(reg->customerChange->text, "$50.00");
+  player->AddValue(50.f);
+  player->OkBtnPressed();
+  Seconds(1.2);
+  EXPECT_FLOAT_EQ(player->totalValue, 0.f);  // accepted and cleared
+  EXPECT_FLOAT_EQ(player->customerNote, 0.f);
+}
+
+// Products priced at zero are never refused, however often they are judged.
+TEST_F(Customers, ZeroPriceIsNeverRefused) {
+  Store().SetFloat("Water", 0.f);
+  Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 12);
+  int judged = 0;
+  for (int i = 0; i < 12; ++i) {
+    Clear();
+    Allow(1);
+    NPC* npc = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+    engine::Ref<NPC> ref(npc);
+    ASSERT_TRUE(RunUntil([&] { return !ref || ref->CheckpriceOnce || ref->IsGoAway; }, 40));
+    // A refusal is made in the same step as the judgement.
+    if (ref && ref->CheckpriceOnce) {
+      ++judged;
+      EXPECT_FALSE(ref->ItsTooLong);
+    }
+  }
+  EXPECT_GT(judged, 0);
+}
+
+}  // namespace
