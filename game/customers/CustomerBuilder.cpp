@@ -25,8 +25,8 @@
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SceneLook.h"
-#include "game/stock/StockBuilder.h"
 #include "game/scenes/ShopBuilder.h"
+#include "game/stock/StockBuilder.h"
 
 namespace game {
 namespace {
@@ -263,12 +263,12 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     Transform* t = L.cardPanel->transform();
     GameObject* screen =
         uikit::Panel(scene, "Display", t, {0.5f, 1.f}, {0, -40}, {480, 120}, vec4(0.55f, 0.85f, 0.95f, 1), 12);
-    L.terminalDisplay =
-        uikit::Label(scene, "Amount", screen->transform(), "", 64, Colours().ink, engine::UiTextAlign::MiddleRight, true);
+    L.terminalDisplay = uikit::Label(scene, "Amount", screen->transform(), "", 64, Colours().ink,
+                                     engine::UiTextAlign::MiddleRight, true);
     GameObject* hint = uikit::Panel(scene, "Guide", t, {0.5f, 1.f}, {0, -170}, {480, 50}, vec4(0, 0, 0, 0));
     if (L.register_)
-      L.register_->guideText =
-          uikit::Label(scene, "GuideText", hint->transform(), Look().Text("terminalGuide"), 30, vec4(0.8f, 0.85f, 0.9f, 1));
+      L.register_->guideText = uikit::Label(scene, "GuideText", hint->transform(), Look().Text("terminalGuide"), 30,
+                                            vec4(0.8f, 0.85f, 0.9f, 1));
     const char* keys[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "del"};
     for (int i = 0; i < 12; ++i) {
       const glm::vec2 pos{-160.f + 160.f * static_cast<float>(i % 3), -240.f - 118.f * static_cast<float>(i / 3)};
@@ -329,8 +329,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     b->SetActive(false);
     return b;
   };
-  L.dayEndCanvas2 =
-      banner("DayEndCustomersInside", Look().List("eveningBanners")[0], vec4(0.15f, 0.2f, 0.45f, 0.92f));
+  L.dayEndCanvas2 = banner("DayEndCustomersInside", Look().List("eveningBanners")[0], vec4(0.15f, 0.2f, 0.45f, 0.92f));
   L.dayEndCanvas1 = banner("DayEndShopEmpty", Look().List("eveningBanners")[1], vec4(0.12f, 0.45f, 0.3f, 0.92f));
   L.endDayPanel = uikit::Panel(scene, "EndDayPanel", root, {0.5f, 0.5f}, {0, 0}, {900, 560}, vec4(0, 0, 0, 0.4f));
   {
@@ -340,8 +339,8 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     uikit::Rect(figures)->Stretch();
     GameObject* title =
         uikit::Panel(scene, "Title", figures->transform(), {0.5f, 1.f}, {0, -40}, {800, 80}, vec4(0, 0, 0, 0));
-    uikit::Label(scene, "TitleText", title->transform(), Look().List("dayFigures")[0], 52, Colours().ink, engine::UiTextAlign::MiddleCenter,
-                 true);
+    uikit::Label(scene, "TitleText", title->transform(), Look().List("dayFigures")[0], 52, Colours().ink,
+                 engine::UiTextAlign::MiddleCenter, true);
     const auto& figureLines = Look().List("dayFigures");
     const std::string captions[3] = {figureLines[1], figureLines[2], figureLines[3]};
     for (int i = 0; i < 3; ++i) {

@@ -24,8 +24,8 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/TutorialManager.h"
-#include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/progress/TutorialState.h"
+#include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
 
