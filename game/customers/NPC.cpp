@@ -52,8 +52,8 @@ std::string Upper(std::string s) {
 
 constexpr float kArriveTarget = 0.5f;
 constexpr float kArriveShelf = 0.2f;
-// The design asks for 0.1 m at a queue place; crowd separation keeps neighbours a little apart,
-// so a place counts as reached a little further out.
+// Crowd separation keeps queueing neighbours a little apart, so a queue place counts as reached
+// within 0.3 m rather than exactly.
 constexpr float kArrivePlace = 0.3f;
 constexpr float kExitReach = 5.f;
 
