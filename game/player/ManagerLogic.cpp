@@ -624,15 +624,6 @@ void ToviCharacter::OpenShelfPrices(TriggerShelf* row) {
     controller->PanelPriceOpenBySHELF(row);
 }
 
-void ToviCharacter::EnterCashCounter() {
-  // Stepping behind the counter itself comes with the checkout; here only its tutorial step.
-  Click();
-  if (!Done(TS::GoCashCounter)) {
-    SetTutorialFlag(TS::GoCashCounter, 1);
-    ShowTutorial(TS::CheckOut);
-  }
-}
-
 void ToviCharacter::ToggleShopDoor(bool withClick) {
   if (withClick) Click();
   Door* d = door.get();

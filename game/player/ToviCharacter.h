@@ -5,6 +5,7 @@
 // those features; the whole field list is here.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -143,9 +144,36 @@ class ToviCharacter : public engine::Behaviour {
   // The eraser in hand (true) or put away (false); refused while a box is carried or at the counter.
   void SetEraser(bool Status);
 
+  // The player's side of the checkout (game/player/PlayerCheckout.cpp).
+  void OnLeaveCashCounterPressed();
+  void LeaveCashCounter();
+  void InteractWithItem(engine::GameObject* item);
+  void InteractWithCard(engine::GameObject* card);
+  void InteractWithCash(engine::GameObject* cash);
+  void TakeCardPayment();
+  void TakeAction_Cash();
+  // Card terminal keys: a digit or ".", the delete key, the check key.
+  void Input(std::string_view value);
+  void Resetvalue();
+  void CheckCardAmount();
+  // Cash drawer keys: a denomination, undo, OK.
+  void AddValue(float value);
+  void UndoLastAction();
+  void OkBtnPressed();
+  void WrongValueToast();
+  // What the customer at the counter handed over in cash (0 while no cash payment runs).
+  float customerNote = 0.f;
+
   void Fields(engine::FieldVisitor& v) override;
 
  private:
+  void CameraToPaymentView();
+  void ClosePayment();
+  void ShowWrongValue();
+  void RefreshEnteredAmount();
+  engine::Coroutine DelayForHeadYes(float due);
+  engine::Coroutine CashAcceptance();
+  engine::Coroutine HideToastLater();
   void DecideFrame();
   // The carrying routine; false when it ends the frame.
   bool CarryingRoutine(engine::RaycastHit& hit);

@@ -23,6 +23,8 @@
 #include "game/core/ToviUI.h"
 #include "game/core/splashLoading.h"
 #include "game/customers/CheckoutBuilder.h"
+#include "game/customers/CustomerBuilder.h"
+#include "game/customers/CustomerReport.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
@@ -178,9 +180,11 @@ void BuildPlay(engine::Scene& scene) {
   BuildProgress(scene);
   WireProgress(hud, controller, hub.ui);
   BuildSettings(scene, hud);
+  CustomerLayout people = BuildCustomers(scene, shop, prefabs);
   ToviCharacter* player = BuildPlayer(scene, shop, controller);
   WireSettings(hud, controller, player, hub.ui);
   WireInteraction(shop, hud, hub.ui);
+  WireCustomers(people, shop, controller, player);
 }
 
 }  // namespace
@@ -268,6 +272,8 @@ engine::DataValue AutomationState() {
   game.Set("toasts", std::move(toasts));
   AddInteractionState(game);
   AddOrderingState(game);
+  game.Set("customers", CustomersReport());
+  game.Set("register", RegisterReport());
   return game;
 }
 
