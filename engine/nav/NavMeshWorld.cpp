@@ -464,6 +464,25 @@ bool NavMeshWorld::NearestPoint(const glm::vec3& p, const glm::vec3& extents, gl
   return true;
 }
 
+bool NavMeshWorld::PathExists(const glm::vec3& from, const glm::vec3& to, float tolerance) const {
+  if (!query_ || !Finite(from) || !Finite(to) || !(tolerance >= 0)) return false;
+  const float a[3] = {from.x, from.y, from.z};
+  const float b[3] = {to.x, to.y, to.z};
+  const float e[3] = {2.f, 2.f, 2.f};
+  dtQueryFilter filter;
+  dtPolyRef startRef = 0, endRef = 0;
+  float startPt[3], endPt[3];
+  if (dtStatusFailed(query_->findNearestPoly(a, e, &filter, &startRef, startPt)) || !startRef) return false;
+  if (dtStatusFailed(query_->findNearestPoly(b, e, &filter, &endRef, endPt)) || !endRef) return false;
+  if (std::hypot(endPt[0] - to.x, endPt[2] - to.z) > tolerance) return false;
+  constexpr int kMaxPolys = 512;
+  dtPolyRef path[kMaxPolys];
+  int count = 0;
+  const dtStatus st = query_->findPath(startRef, endRef, startPt, endPt, &filter, path, &count, kMaxPolys);
+  if (dtStatusFailed(st) || count == 0) return false;
+  return path[count - 1] == endRef;
+}
+
 bool NavMeshWorld::SamplePosition(const glm::vec3& p, float maxDistance, glm::vec3* out) const {
   if (!(maxDistance >= 0)) return false;
   glm::vec3 q;

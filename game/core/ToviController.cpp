@@ -615,7 +615,7 @@ void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods*
       box->Items.emplace_back(unit);
       unit->transform()->SetLocalPosition(glm::vec3(0.f));
       unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-      unit->transform()->SetLocalScale(glm::vec3(game::kBoxSlotScale));
+      unit->transform()->SetLocalScale(glm::vec3(ToviBox::kUnitScale));
       ItemInfo* info = unit->GetComponent<ItemInfo>();
       if (!info) info = unit->AddComponent<ItemInfo>();
       info->Priceitem = p->PriceItem;

@@ -5,31 +5,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
 
 void EndDayScript::Start() {
   if (!instance) instance = this;
-}
-
-void EndDayScript::ShowDayEndButton() {
-  if (dayEndButton) dayEndButton->SetActive(true);
-}
-
-void EndDayScript::ShowDayEndPanel(float profit, float purchases, float sales) {
-  ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
-  ToviAudioManager::Play(&ToviAudioManager::dayCompleteAudioSource);
-  if (!endDayPanel) return;
-  endDayPanel->SetActive(true);
-  engine::Transform* t = endDayPanel->transform();
-  if (t->childCount() == 0 || t->GetChild(0)->childCount() == 0) return;
-  engine::Transform* figures = t->GetChild(0)->GetChild(0);
-  const float sums[3] = {profit, purchases, sales};
-  for (int i = 0; i < 3 && i + 1 < figures->childCount(); ++i)
-    if (auto* text = figures->GetChild(i + 1)->gameObject()->GetComponent<engine::Text>())
-      text->text = "$" + FormatF2(sums[i]);
 }
 
 void EndDayScript::DayEndBtnPressed() {

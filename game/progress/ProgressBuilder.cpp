@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/render/Outline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/computer/ComputerHooks.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
+#include "game/player/Door.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/HintPointer.h"
@@ -143,34 +145,6 @@ void BuildTutorialHints(Scene& s, Transform* canvas, ProgressHudLayout& out) {
   }
 }
 
-void BuildDayEndPanel(Scene& s, Transform* canvas, ProgressHudLayout& out) {
-  const Palette& c = Colours();
-  const SceneLook& look = Look();
-  GameObject* panel = Cover(s, "EndDayPanel", canvas, c.shade, true);
-  GameObject* card = Panel(s, "Card", panel->transform(), kCenter, {0, 0}, {900, 640}, c.panelSolid, 36);
-  GameObject* figures = Node(s, "Figures", card->transform());
-  Rect(figures)->Stretch({380, 170}, {60, 130});
-  GameObject* captions = Node(s, "Captions", card->transform());
-  Rect(captions)->Stretch({60, 170}, {420, 130});
-  GameObject* head = Panel(s, "Header", card->transform(), kTop, {0, 0}, {900, 120}, c.orange, 36);
-  Label(s, "Title", head->transform(), look.Text("dayEndTitle"), 54, c.white, UiTextAlign::MiddleCenter, true);
-  Label(s, "Heading", figures->transform(), "", 10, c.ink)->gameObject()->SetActive(false);
-  const std::vector<std::string>& words = look.List("dayEndFigures");
-  const char* names[3] = {"Profit", "Purchases", "Sales"};
-  for (int i = 0; i < 3; ++i) {
-    Text* value = Label(s, names[i], figures->transform(), "$0.00", 48, i == 0 ? c.greenDark : c.ink,
-                        UiTextAlign::MiddleRight, true);
-    Rect(value->gameObject())->Place(kTop, {0, -100.f * i}, {460, 90});
-    Text* word = Label(s, names[i], captions->transform(), words[static_cast<std::size_t>(i)], 40, c.inkSoft,
-                       UiTextAlign::MiddleLeft, true);
-    Rect(word->gameObject())->Place(kTop, {0, -100.f * i}, {420, 90});
-  }
-  out.nextDayButton =
-      PillButton(s, "NextDay", card->transform(), kBottom, {0, 40}, {520, 120}, c.green, look.Text("nextDayButton"));
-  panel->SetActive(false);
-  out.endDayPanel = panel;
-}
-
 ProgressLayout BuildProgress(Scene&) {
   ProgressLayout p;
   GameObject* day = GameObject::Create("TimeManager");
@@ -259,24 +233,20 @@ void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const Sh
     });
   }
 
-  // The clock and the end of the day. The day-end button opens the evening's panel; the register
-  // hands in the day's sums (until it does they read $0.00). The panel's button starts the next day.
+  // The clock closes the entrance door at six: it swings shut, its next toggle opens the shop, and
+  // its outline turns red.
   TimeManager* clock = progress.clock;
   clock->door = shop.entranceDoor;
   clock->_toviController = controller;
-  EndDayScript* endDay = progress.endDay;
-  endDay->endDayPanel = hud.endDayPanel;
-  const Ref<EndDayScript> e(endDay);
-  if (hud.dayEnd) {
-    endDay->dayEndButton = hud.dayEnd->gameObject();
-    hud.dayEnd->onClick.AddListener([e] {
-      if (e) e->ShowDayEndPanel(0.f, 0.f, 0.f);
-    });
-  }
-  if (hud.nextDayButton)
-    hud.nextDayButton->onClick.AddListener([e] {
-      if (e) e->DayEndBtnPressed();
-    });
+  TimeManager::closeDoor = [](GameObject* door) {
+    if (!door) return;
+    Door* d = door->GetComponent<Door>();
+    if (!d) d = door->AddComponent<Door>();
+    d->StartCoroutine(d->LoadingDoor(false));
+    d->opened = true;
+    if (auto* outline = door->GetComponent<engine::Outline>()) outline->color = glm::vec4(1.f, 0.f, 0.f, 1.f);
+  };
+  if (hud.dayEnd) progress.endDay->dayEndButton = hud.dayEnd->gameObject();
 
   ObjectiveManager* objectives = progress.objectives;
   // Ordering, licences and expansions complete their objectives themselves and ask for the next
@@ -302,6 +272,20 @@ void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const Sh
     pointer->target = TargetOf(h.hint->target, shop, controller);
     tutorial->tutorialData.push_back({h.hint->step, h.card});
   }
+}
+
+void WireDayEnd(const ProgressLayout& progress, GameObject* endDayPanel) {
+  EndDayScript* endDay = progress.endDay;
+  endDay->endDayPanel = endDayPanel;
+  if (!endDayPanel || endDayPanel->transform()->childCount() == 0) return;
+  // Under the day's figures on the register's panel.
+  Scene& s = *Scene::Current();
+  engine::Button* next = PillButton(s, "NextDay", endDayPanel->transform()->GetChild(0), kBottom, {0, 30},
+                                    {520, 110}, Colours().green, Look().Text("nextDayButton"));
+  const Ref<EndDayScript> e(endDay);
+  next->onClick.AddListener([e] {
+    if (e) e->DayEndBtnPressed();
+  });
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // The progress part of the play scene: the tutorial button, the objective cards on the left
 // (shown from the fast-delivery tutorial step on), the tutorial's hint cards with their pointers,
-// the day-end button and the evening's panel, the two first-day tutorial boards, the managers of
+// the day-end button and the next-day button, the two first-day tutorial boards, the managers of
 // the clock, the objectives and the tutorial, and their wiring to the controller.
 #include <array>
 #include <string_view>
@@ -59,10 +59,6 @@ struct ProgressHudLayout {
   engine::GameObject* tutorialHints = nullptr;
   engine::GameObject* tutorialHintsOverPanels = nullptr;
   std::vector<HintCard> hintCards;  // in the order of progress.json
-  // The evening's panel: its child 0 (the card) has the figures as child 0, whose children 1, 2
-  // and 3 are the day's profit, purchases and sales.
-  engine::GameObject* endDayPanel = nullptr;
-  engine::Button* nextDayButton = nullptr;
 };
 
 struct ProgressLayout {
@@ -81,7 +77,6 @@ void BuildTutorialHintLayer(engine::Scene& s, engine::Transform* canvas, Progres
 void BuildTutorialBoards(engine::Scene& s, engine::Transform* canvas, ProgressHudLayout& out);
 // The hint cards from progress.json (and the layer over the panels); into the canvas after the panels.
 void BuildTutorialHints(engine::Scene& s, engine::Transform* canvas, ProgressHudLayout& out);
-void BuildDayEndPanel(engine::Scene& s, engine::Transform* canvas, ProgressHudLayout& out);
 
 // The clock, the end of the day, the objective chain and the tutorial manager.
 ProgressLayout BuildProgress(engine::Scene& s);
@@ -89,5 +84,7 @@ ProgressLayout BuildProgress(engine::Scene& s);
 // go to the hub.
 void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const ShopLayout& shop,
                   const PrefabSet& prefabs, ToviController* controller, ToviUI* ui);
+// The register's evening panel gets the button that ends the day and starts the next one.
+void WireDayEnd(const ProgressLayout& progress, engine::GameObject* endDayPanel);
 
 }  // namespace game

@@ -24,7 +24,10 @@
 #include "game/core/ToviUI.h"
 #include "game/core/splashLoading.h"
 #include "game/customers/CheckoutBuilder.h"
+#include "game/customers/CustomerBuilder.h"
+#include "game/customers/CustomerReport.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/ProgressBuilder.h"
@@ -175,12 +178,17 @@ void BuildPlay(engine::Scene& scene) {
   WireExpansions(shop, controller);
   WireComputer(shop, hud, hud, hud, prefabs, controller, hub.ui);
   WireCheckout(shop, shop.CameraReference, controller);
-  WirePricePanel(hud, hub.ui);
+  WirePricePanel(hud, hub.ui, controller);
+  WireBin(shop);
   const ProgressLayout progress = BuildProgress(scene);  // the clock, objectives and tutorial
   WireProgress(hud, progress, shop, prefabs, controller, hub.ui);
   const SettingsLayout settings = BuildSettings(scene, hud);  // sounds and the settings panel
+  CustomerLayout people = BuildCustomers(scene, shop, prefabs);
   ToviCharacter* player = BuildPlayer(scene, shop, controller);
   WireSettings(hud, settings, shop, controller, player, hub.ui);
+  WireInteraction(shop, hud, hub.ui);
+  WireCustomers(people, shop, controller, player);
+  WireDayEnd(progress, people.endDayPanel);
   const AdTriggersLayout adTriggers = BuildAdTriggers(scene, hud);  // idle break, rewards, notices
   WireAdTriggers(hud, adTriggers, hub.ui);
 }
@@ -268,7 +276,10 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddInteractionState(game);
   AddOrderingState(game);
+  game.Set("customers", CustomersReport());
+  game.Set("register", RegisterReport());
   AddProgressState(game);
   return game;
 }

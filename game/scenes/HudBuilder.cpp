@@ -43,7 +43,6 @@ HudLayout BuildHud(engine::Scene& s) {
   static_cast<PricePanelLayout&>(h) = BuildPricePanel(s, canvas);
   BuildTutorialBoards(s, canvas, h);
   BuildTutorialHints(s, canvas, h);
-  BuildDayEndPanel(s, canvas, h);
   static_cast<FirstStartLayout&>(h) = BuildFirstStartScreens(s, canvas);
   // The computer's screen fills its panel (and lifts the notices above everything).
   static_cast<ComputerScreenLayout&>(h) = BuildComputerScreen(s, h, h, h, canvas);

@@ -98,7 +98,7 @@ void BuildSounds(ToviAudioManager* m, Transform* t) {
   const Variants kVariants[] = {{&ToviAudioManager::SoundCash, "SoundCash", {"coin_clink", "register_bell"}},
                                 {&ToviAudioManager::SoundEarn, "SoundEarn", {"success", "chime_up"}},
                                 {&ToviAudioManager::SoundItemPut, "SoundItemPut", {"pop", "click_soft"}},
-                                {&ToviAudioManager::SoundBigBox, "SoundBigBox", {"thud", "box_open"}}};
+                                {&ToviAudioManager::SoundBigBox, "SoundBigBox", {"box_open"}}};
   for (const Variants& v : kVariants)
     for (std::size_t i = 0; i < v.clips.size(); ++i)
       (m->*v.field).emplace_back(Sound(t, std::string(v.name) + std::to_string(i), v.clips[i]));

@@ -1,7 +1,11 @@
 #include "game/settings/ToviAudio.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/core/Scene.h"
 #include "game/core/ToviBackend.h"
+#include "game/player/ToviLinker.h"
 
 using Tovimont::ToviBackend;
 using Tovimont::VolumeMode;
@@ -9,10 +13,18 @@ using Tovimont::VolumeMode;
 void ToviAudio::Start() {
   if (MusicBg) MusicBg->Play();
   const engine::Ref<engine::AudioSource> click = SoundClick;
-  for (engine::Button* b : engine::GameObject::FindObjectsOfType<engine::Button>(true))
+  // The twenty action buttons are left out: the targeting decision binds each of them to one
+  // handler at a time (dropping whatever else listens) and takes a button without listeners as
+  // not yet bound.
+  std::vector<engine::Button*> actions;
+  if (auto* linker = engine::GameObject::FindObjectOfType<ToviLinker>(true))
+    linker->ForEachButton([&](std::string_view, engine::Button* b) { actions.push_back(b); });
+  for (engine::Button* b : engine::GameObject::FindObjectsOfType<engine::Button>(true)) {
+    if (std::find(actions.begin(), actions.end(), b) != actions.end()) continue;
     clicks_.emplace_back(b, b->onClick.AddListener([click] {
       if (click) click->Play();
     }));
+  }
 }
 
 void ToviAudio::OnDestroy() {

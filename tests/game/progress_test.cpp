@@ -136,27 +136,24 @@ TEST_F(ProgressTest, TheEndOfDayButtonStartsDayTwo) {
   TimeManager::instance->StartShop();
   TimeManager::instance->timer = 720.f;
   Frames(1);
-  ASSERT_TRUE(TimeManager::instance->dayEnd);
-  ASSERT_TRUE(EndDayScript::instance);
-  EndDayScript::instance->ShowDayEndButton();
+  EXPECT_EQ(Store().GetInt("DaysCounter", 1), 2);
+  // No customer inside: the register shows the day-end button and clears the evening flag.
+  Frames(2);
+  EXPECT_FALSE(TimeManager::instance->dayEnd);
   ToviController* c = ToviController::instance.get();
   engine::Button* button = c->gameObject()->GetComponent<ToviUI>()->dayEnd.get();
   ASSERT_TRUE(button && button->gameObject()->activeInHierarchy());
 
-  // The button opens the evening's panel with the day's sums (the register's figures).
-  EndDayScript::instance->ShowDayEndPanel(12.5f, 40.f, 52.5f);
+  // The button opens the register's panel with the day's figures and the next-day button.
+  button->onClick.Invoke();
   engine::GameObject* panel = EndDayScript::instance->endDayPanel.get();
   ASSERT_TRUE(panel && panel->activeSelf());
-  engine::Transform* figures = panel->transform()->GetChild(0)->GetChild(0);
-  EXPECT_EQ(figures->GetChild(1)->gameObject()->GetComponent<engine::Text>()->text, "$12.50");
-  EXPECT_EQ(figures->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text, "$52.50");
-  panel->SetActive(false);
-  button->onClick.Invoke();
-  EXPECT_TRUE(panel->activeSelf());
+  engine::Transform* next = panel->transform()->GetChild(0)->Find("NextDay");
+  ASSERT_TRUE(next);
 
   const uint64_t since = engine::Log::lastSeq();
   const int clicks = recorder->CountPlayed("click");
-  panel->transform()->Find("Card")->Find("NextDay")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+  next->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
   EXPECT_EQ(recorder->CountPlayed("click"), clicks + 1);
   EXPECT_TRUE(engine::Log::Contains("Firebase Event Triggered : 2_DayStart", since));
   Frames(2);

@@ -112,7 +112,7 @@ TEST_F(WorldSaveSceneTest, TheNextStartRebuildsBoxesAndFurniture) {
     EXPECT_EQ(u->transform()->parent(), b->Slots[i].get());
     EXPECT_EQ(u->name, unitTemplate);
     EXPECT_TRUE(u->activeInHierarchy());
-    EXPECT_EQ(u->transform()->localScale(), glm::vec3(game::kBoxSlotScale));
+    EXPECT_EQ(u->transform()->localScale(), glm::vec3(ToviBox::kUnitScale));
     ItemInfo* info = u->GetComponent<ItemInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->ItemName, unit->NameItem);
