@@ -280,8 +280,8 @@ void WireDayEnd(const ProgressLayout& progress, GameObject* endDayPanel) {
   if (!endDayPanel || endDayPanel->transform()->childCount() == 0) return;
   // Under the day's figures on the register's panel.
   Scene& s = *Scene::Current();
-  engine::Button* next = PillButton(s, "NextDay", endDayPanel->transform()->GetChild(0), kBottom, {0, 30},
-                                    {520, 110}, Colours().green, Look().Text("nextDayButton"));
+  engine::Button* next = PillButton(s, "NextDay", endDayPanel->transform()->GetChild(0), kBottom, {0, 30}, {520, 110},
+                                    Colours().green, Look().Text("nextDayButton"));
   const Ref<EndDayScript> e(endDay);
   next->onClick.AddListener([e] {
     if (e) e->DayEndBtnPressed();

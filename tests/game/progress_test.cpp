@@ -13,6 +13,8 @@
 #include "game/computer/ComputerHooks.h"
 #include "game/core/ToviUI.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/Door.h"
+#include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/HintPointer.h"
@@ -162,6 +164,35 @@ TEST_F(ProgressTest, TheEndOfDayButtonStartsDayTwo) {
   EXPECT_FALSE(TimeManager::instance->isTimerRunning);
   EXPECT_FALSE(TimeManager::instance->dayEnd);
   EXPECT_EQ(TimeManager::instance->timer, 0.f);
+}
+
+TEST_F(ProgressTest, TheDoorOpensTheHoursOnceAndTheClockShutsItAtSix) {
+  SecondStart();
+  for (int i = 0; i <= static_cast<int>(TutorialState::SetPrice); ++i)
+    SetTutorialFlag(static_cast<TutorialState>(i), 1);
+  StartPlayScene();
+  TimeManager* clock = TimeManager::instance.get();
+  engine::GameObject* entrance = clock->door.get();
+  ASSERT_TRUE(entrance);
+  Door* door = entrance->GetComponent<Door>();
+  if (!door) door = entrance->AddComponent<Door>();
+  ToviCharacter* player = ToviCharacter::instance.get();
+  player->door = door;
+  player->ToggleShopDoor(false);
+  EXPECT_TRUE(clock->isTimerRunning);
+  EXPECT_FALSE(door->opened);
+  Seconds(2);
+  player->ToggleShopDoor(false);  // closed and opened again: the clock runs on
+  player->ToggleShopDoor(false);
+  EXPECT_GT(clock->timer, 1.9f);
+  Seconds(1);
+  EXPECT_FALSE(engine::GameObject::FindObjectOfType<BooleanManager>(true)->IsClosed);
+  clock->timer = 720.f;
+  Frames(1);
+  EXPECT_FALSE(clock->isTimerRunning);
+  EXPECT_TRUE(door->opened);  // its next toggle opens the shop
+  Seconds(1);
+  EXPECT_TRUE(engine::GameObject::FindObjectOfType<BooleanManager>(true)->IsClosed);
 }
 
 TEST_F(ProgressTest, QuittingDuringTheHoursKeepsTheDayAndAClosedShop) {
