@@ -9,6 +9,7 @@ namespace engine::gl {
   X(PFNGLGETSTRINGPROC, glGetString)                                          \
   X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                      \
   X(PFNGLGETERRORPROC, glGetError)                                            \
+  X(PFNGLFINISHPROC, glFinish)                                                \
   X(PFNGLENABLEPROC, glEnable)                                                \
   X(PFNGLDISABLEPROC, glDisable)                                              \
   X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                          \

@@ -246,7 +246,9 @@ class GlRenderer final : public Renderer {
   SpriteTexture ResolveSprite(const std::string& name);
   void EnsureViewTarget(glm::ivec2 size, int samples);
   void DestroyViewTarget();
-  void EnsureFrameCopy(glm::ivec2 size);
+  void EnsureFrameTarget(glm::ivec2 size);
+  void EnsureUiLayer(glm::ivec2 size);
+  void DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::vec2 screen, const glm::mat4& ortho);
   ImDrawList* PooledList();
 
   void DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Camera* cam, glm::ivec2 windowSize);
@@ -256,6 +258,8 @@ class GlRenderer final : public Renderer {
   void DrawImGuiData(ImDrawData* data);
   void SetUiVertexLayout(std::size_t vtxOffset);
   bool HandleRawEvent(const SDL_Event& e);
+  // Ends a timed pass (RenderSettings::passTimings).
+  void EndPass(RenderStats::Pass pass);
 
   Window& window_;
   GlRendererOptions options_;
@@ -268,9 +272,23 @@ class GlRenderer final : public Renderer {
   std::unordered_map<std::string, GpuTexture> textures_;
   std::set<std::string> warnedSprites_;
   ViewTarget view_;
+  // The finished frame: overlays are drawn into it, screenshots read it, one blit shows it. It is
+  // the 3D target itself when that is single-sampled at window size, else a target of its own.
+  GLuint frameFbo_ = 0;
   GLuint copyFbo_ = 0, copyColor_ = 0;
-  glm::ivec2 copySize_{0};
+  glm::ivec2 copySize_{0}, frameSize_{0};
   bool haveFrame_ = false;
+  bool software_ = false;  // a rasteriser on the CPU (Mesa llvmpipe and the like)
+  // Screen canvases drawn into a layer of their own (premultiplied alpha) and composited each
+  // frame; drawn again only when what they paint changes, which between two frames is rare.
+  GLuint uiFbo_ = 0, uiTex_ = 0;
+  glm::ivec2 uiSize_{0};
+  uint64_t uiHash_ = 0;
+  bool uiValid_ = false;
+  uint64_t textureUploads_ = 0;
+  std::vector<uint8_t> uiTiles_;
+  std::vector<ImDrawVert> compVtx_;
+  std::vector<ImDrawIdx> compIdx_;
   int maxSamples_ = 0;
   std::vector<std::unique_ptr<ImDrawList>> pool_;
   std::size_t poolUsed_ = 0;
@@ -284,8 +302,16 @@ class GlRenderer final : public Renderer {
 
   ImGuiContext* imgui_ = nullptr;
   Inspector inspector_;
-  std::chrono::steady_clock::time_point lastFrame_{};
+  std::chrono::steady_clock::time_point lastFrame_{}, passStart_{};
 };
+
+void GlRenderer::EndPass(RenderStats::Pass pass) {
+  if (!RenderSettings::passTimings) return;
+  glFinish();
+  const auto now = std::chrono::steady_clock::now();
+  stats_.passMs[pass] += std::chrono::duration<double, std::milli>(now - passStart_).count();
+  passStart_ = now;
+}
 
 bool GlRenderer::Init(std::string* error) {
   const char* missing = nullptr;
@@ -344,8 +370,10 @@ bool GlRenderer::Init(std::string* error) {
     ImGui_ImplSDL2_InitForOpenGL(window_.sdlWindow(), window_.glContext());
     window_.rawEventHook = [this](const SDL_Event& e) { return HandleRawEvent(e); };
   }
-  Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+    if (device.find(cpu) != std::string::npos) software_ = true;
+  Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + device);
   return true;
 }
 
@@ -366,6 +394,8 @@ GlRenderer::~GlRenderer() {
   DestroyViewTarget();
   if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
   if (copyColor_) glDeleteRenderbuffers(1, &copyColor_);
+  if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
+  if (uiTex_) glDeleteTextures(1, &uiTex_);
   glDeleteTextures(1, &whiteTex_);
   glDeleteTextures(1, &fontTex_);
   glDeleteVertexArrays(1, &uiVao_);
@@ -440,6 +470,7 @@ GLuint GlRenderer::TextureFor(const std::string& name, bool warn) {
   if (t.tex && t.version == sprite->version) return t.tex;
   if (!t.tex) glGenTextures(1, &t.tex);
   t.version = sprite->version;
+  ++textureUploads_;
   glBindTexture(GL_TEXTURE_2D, t.tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->image.width, sprite->image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                sprite->image.rgba.data());
@@ -501,7 +532,27 @@ void GlRenderer::EnsureViewTarget(glm::ivec2 size, int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::EnsureFrameCopy(glm::ivec2 size) {
+void GlRenderer::EnsureUiLayer(glm::ivec2 size) {
+  if (uiFbo_ && uiSize_ == size) return;
+  if (!uiFbo_) {
+    glGenFramebuffers(1, &uiFbo_);
+    glGenTextures(1, &uiTex_);
+  }
+  uiSize_ = size;
+  uiValid_ = false;
+  glBindTexture(GL_TEXTURE_2D, uiTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Read texel for pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uiTex_, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("the UI layer is incomplete");
+}
+
+void GlRenderer::EnsureFrameTarget(glm::ivec2 size) {
   if (copyFbo_ && copySize_ == size) return;
   if (!copyFbo_) {
     glGenFramebuffers(1, &copyFbo_);
@@ -565,6 +616,135 @@ void GlRenderer::DrawImGuiData(ImDrawData* data) {
   const glm::vec2 p(data->DisplayPos.x, data->DisplayPos.y), s(data->DisplaySize.x, data->DisplaySize.y);
   const glm::mat4 ortho = glm::ortho(p.x, p.x + s.x, p.y + s.y, p.y, -1.f, 1.f);
   for (int i = 0; i < data->CmdListsCount; ++i) DrawImList(*data->CmdLists[i], ortho);
+}
+
+namespace {
+
+// A quick 64-bit hash of what a list would draw.
+struct ListHash {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, p += 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      Mix(w);
+    }
+    uint64_t w = 0;
+    if (n) std::memcpy(&w, p, n);
+    Mix(w ^ (uint64_t(n) << 56));
+  }
+  void Mix(uint64_t w) {
+    h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+  }
+};
+
+constexpr int kUiTile = 32;
+
+}  // namespace
+
+void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::vec2 screen, const glm::mat4& ortho) {
+  const glm::ivec2 size(screen);
+  ListHash hash;
+  hash.Mix(uint64_t(size.x) << 32 | uint32_t(size.y));
+  hash.Mix(textureUploads_);
+  bool any = false;
+  for (const ImDrawList* l : lists) {
+    hash.Bytes(l->VtxBuffer.Data, std::size_t(l->VtxBuffer.Size) * sizeof(ImDrawVert));
+    hash.Bytes(l->IdxBuffer.Data, std::size_t(l->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      hash.Bytes(&c.ClipRect, sizeof c.ClipRect);
+      hash.Mix(uint64_t(reinterpret_cast<uintptr_t>(c.TextureId)));
+      hash.Mix(uint64_t(c.VtxOffset) << 32 | c.IdxOffset);
+      hash.Mix(c.ElemCount);
+    }
+    any = any || l->IdxBuffer.Size > 0;
+  }
+  if (!any) return;
+  EnsureUiLayer(size);
+  if (!uiValid_ || hash.h != uiHash_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Straight-alpha sources over a clear layer leave premultiplied colour.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const ImDrawList* l : lists) DrawImList(*l, ortho);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    uiHash_ = hash.h;
+    uiValid_ = true;
+    ++stats_.uiLayerRedraws;
+
+    // Only the tiles something was drawn on are composited.
+    const glm::ivec2 tiles = (size + kUiTile - 1) / kUiTile;
+    uiTiles_.assign(std::size_t(tiles.x) * std::size_t(tiles.y), 0);
+    for (const ImDrawList* l : lists)
+      for (const ImDrawCmd& c : l->CmdBuffer) {
+        if (c.UserCallback || c.ElemCount == 0) continue;
+        for (unsigned i = 0; i + 2 < c.ElemCount; i += 3) {
+          glm::vec2 lo(1e9f), hi(-1e9f);
+          for (unsigned k = 0; k < 3; ++k) {
+            const ImDrawVert& v = l->VtxBuffer[int(c.VtxOffset + l->IdxBuffer[int(c.IdxOffset + i + k)])];
+            lo = glm::min(lo, glm::vec2(v.pos.x, v.pos.y));
+            hi = glm::max(hi, glm::vec2(v.pos.x, v.pos.y));
+          }
+          lo = glm::max(lo, glm::vec2(c.ClipRect.x, c.ClipRect.y));
+          hi = glm::min(hi, glm::vec2(c.ClipRect.z, c.ClipRect.w));
+          if (hi.x <= lo.x || hi.y <= lo.y) continue;
+          const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo)) / kUiTile, glm::ivec2(0), tiles - 1);
+          const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil(hi)) / kUiTile, glm::ivec2(0), tiles - 1);
+          for (int y = a.y; y <= b.y; ++y)
+            std::memset(&uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(a.x)], 1, std::size_t(b.x - a.x + 1));
+        }
+      }
+    // One quad per run of marked tiles in a row.
+    compVtx_.clear();
+    compIdx_.clear();
+    auto vertex = [&](float x, float y) {
+      ImDrawVert v;
+      v.pos = ImVec2(x, y);
+      v.uv = ImVec2(x / screen.x, 1.f - y / screen.y);
+      v.col = 0xFFFFFFFFu;
+      compVtx_.push_back(v);
+    };
+    for (int y = 0; y < tiles.y; ++y)
+      for (int x = 0; x < tiles.x;) {
+        if (!uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(x)]) {
+          ++x;
+          continue;
+        }
+        const int x0 = x;
+        while (x < tiles.x && uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(x)]) ++x;
+        const float l = float(x0 * kUiTile), r = std::min(float(x * kUiTile), screen.x);
+        const float t = float(y * kUiTile), b = std::min(float((y + 1) * kUiTile), screen.y);
+        const auto base = ImDrawIdx(compVtx_.size());
+        vertex(l, t);
+        vertex(r, t);
+        vertex(r, b);
+        vertex(l, b);
+        for (int k : {0, 1, 2, 0, 2, 3}) compIdx_.push_back(ImDrawIdx(base + k));
+        if (compVtx_.size() > 60000) break;  // 16-bit indices; a full screen needs far fewer
+      }
+  }
+  if (compIdx_.empty()) return;
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(compVtx_.size() * sizeof(ImDrawVert)), compVtx_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(compIdx_.size() * sizeof(ImDrawIdx)), compIdx_.data(),
+               GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  SetUiVertexLayout(0);
+  glUniformMatrix4fv(ui_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform4f(ui_.U("u_clip"), -1e9f, -1e9f, 1e9f, 1e9f);
+  glBindTexture(GL_TEXTURE_2D, uiTex_);
+  glDrawElements(GL_TRIANGLES, GLsizei(compIdx_.size()), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                 nullptr);
+  ++stats_.drawCalls;
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlRenderer::DrawMesh(const DrawItem& it) {
@@ -659,7 +839,9 @@ void GlRenderer::DrawOutlines(RenderWorld& world, const glm::mat4& view, const g
 void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Camera* cam, glm::ivec2 windowSize) {
   const float scale = std::clamp(RenderSettings::renderScale, 0.25f, 2.f);
   const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(windowSize) * scale)), glm::ivec2(1));
-  EnsureViewTarget(size, RenderSettings::antiAliasing);
+  int samples = RenderSettings::antiAliasing;
+  if (software_) samples = std::min(samples, RenderSettings::softwareAntiAliasing);
+  EnsureViewTarget(size, samples);
   stats_.viewSize = size;
   glBindFramebuffer(GL_FRAMEBUFFER, view_.fbo);
   glViewport(0, 0, size.x, size.y);
@@ -669,6 +851,7 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
   glStencilMask(0xFF);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  EndPass(RenderStats::kClear);
   RenderWorld* world = scene.FindSystem<RenderWorld>();
 
   if (cam) {
@@ -714,9 +897,10 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
         DrawItem item{r, MeshFor(mesh), model, tex, glm::length(center - eye)};
         (r->material.transparent() ? transparent_ : opaque_).push_back(item);
       }
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-      return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
-    });
+    // Near to far: a software rasteriser (and any GPU) skips shading what the depth test rejects,
+    // which is worth far more than the state changes that sorting by mesh would save.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
 
     // Light
     glm::vec3 lightDir(0.f, -1.f, 0.f), lightColor(0.f);
@@ -742,8 +926,10 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     glUniform3f(lit_.U("u_ambient"), ambient.x, ambient.y, ambient.z);
     for (const DrawItem& it : opaque_) DrawMesh(it);
     glFrontFace(GL_CCW);
+    EndPass(RenderStats::kOpaque);
 
     if (world) DrawOutlines(*world, view, proj, eye);
+    EndPass(RenderStats::kOutlines);
 
     // Transparent meshes, world canvases and world texts, far to near.
     poolUsed_ = 0;
@@ -815,19 +1001,29 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    EndPass(RenderStats::kBlended);
   }
 
-  // Onto the window.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
-  if (view_.samples > 1) {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view_.resolveFbo);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.resolveFbo);
+  // Into the frame target, unless the 3D target is one already.
+  frameSize_ = windowSize;
+  if (view_.samples <= 1 && size == windowSize) {
+    frameFbo_ = view_.fbo;
+  } else {
+    EnsureFrameTarget(windowSize);
+    frameFbo_ = copyFbo_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
+    if (view_.samples > 1 && size != windowSize) {
+      // A multisampled target resolves only at its own size.
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view_.resolveFbo);
+      glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.resolveFbo);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                      size == windowSize ? GL_NEAREST : GL_LINEAR);
   }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
-                    size == windowSize ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  EndPass(RenderStats::kResolve);
 }
 
 void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
@@ -836,6 +1032,10 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
     inspector_.AddFrameTime(float(std::chrono::duration<double, std::milli>(t0 - lastFrame_).count()));
   lastFrame_ = t0;
   stats_ = RenderStats{};
+  if (RenderSettings::passTimings) {
+    glFinish();
+    passStart_ = std::chrono::steady_clock::now();
+  }
   const glm::ivec2 windowSize = glm::max(window_.drawableSize(), glm::ivec2(1));
   Screen::width = windowSize.x;
   Screen::height = windowSize.y;
@@ -886,13 +1086,15 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
     if (!l.worldSpace) screenLists_.push_back(&l);
   std::stable_sort(screenLists_.begin(), screenLists_.end(),
                    [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<ImDrawList*> painted;
   for (const UiDrawList* l : screenLists_) {
     ImDrawList* dl = PooledList();
     painter_.Paint(*l, *dl, UiPainter::Options{glm::vec2(0.f), screen, true});
     stats_.uiCommands += painter_.commandsPainted();
     stats_.uiCommandsCulled += painter_.commandsCulled();
-    DrawImList(*dl, ortho);
+    painted.push_back(dl);
   }
+  DrawScreenCanvases(painted, screen, ortho);
   stats_.screenCanvases = int(screenLists_.size());
 
   if (imgui_ && inspector_.open) {
@@ -919,17 +1121,16 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   }
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  EndPass(RenderStats::kOverlay);
 
-  if (options_.keepLastFrame) {
-    EnsureFrameCopy(windowSize);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
-    glBlitFramebuffer(0, 0, windowSize.x, windowSize.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    haveFrame_ = true;
-  }
+  haveFrame_ = true;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, windowSize.x, windowSize.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   window_.SwapBuffers();
+  EndPass(RenderStats::kPresent);
 
   if (frames_ % 300 == 0)
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError_) {
@@ -961,8 +1162,8 @@ bool GlRenderer::CaptureFrame(Bitmap& out) {
     return false;
   }
   if (!haveFrame_) return false;
-  Bitmap img(copySize_.x, copySize_.y);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFbo_);
+  Bitmap img(frameSize_.x, frameSize_.y);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
