@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <numbers>
+
+#include "engine/core/AssetCache.h"
 
 namespace engine {
 namespace {
@@ -364,7 +367,7 @@ AudioClip MusicLoop() {
 
 struct Bank {
   std::map<std::string, AudioClip, std::less<>> clips;
-  Bank() {
+  void Synthesise() {
     for (AudioClip c : {Click(),
                         ClickSoft(),
                         Pop(),
@@ -392,8 +395,59 @@ struct Bank {
   }
 };
 
+// The bank as cached: per clip its name, rate and samples.
+std::vector<uint8_t> Pack(const Bank& bank) {
+  std::vector<uint8_t> out;
+  auto u32 = [&](uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+  };
+  for (const auto& [name, c] : bank.clips) {
+    u32(static_cast<uint32_t>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+    u32(static_cast<uint32_t>(c.sampleRate));
+    u32(static_cast<uint32_t>(c.samples.size()));
+    const auto* b = reinterpret_cast<const uint8_t*>(c.samples.data());
+    out.insert(out.end(), b, b + c.samples.size() * sizeof(int16_t));
+  }
+  return out;
+}
+
+bool Unpack(const std::vector<uint8_t>& in, Bank& bank) {
+  std::size_t at = 0;
+  auto u32 = [&](uint32_t& v) {
+    if (in.size() - at < 4) return false;
+    v = 0;
+    for (int k = 0; k < 4; ++k) v |= uint32_t(in[at++]) << (8 * k);
+    return true;
+  };
+  while (at < in.size()) {
+    uint32_t len = 0, rate = 0, count = 0;
+    if (!u32(len) || in.size() - at < len) return false;
+    AudioClip c;
+    c.name.assign(reinterpret_cast<const char*>(in.data() + at), len);
+    at += len;
+    if (!u32(rate) || !u32(count) || (in.size() - at) / sizeof(int16_t) < count) return false;
+    c.sampleRate = static_cast<int>(rate);
+    c.samples.resize(count);
+    std::memcpy(c.samples.data(), in.data() + at, count * sizeof(int16_t));
+    at += count * sizeof(int16_t);
+    bank.clips.emplace(c.name, std::move(c));
+  }
+  return !bank.clips.empty();
+}
+
+// Synthesis is a good part of a start; the samples come from the disk cache when this build made
+// them before.
 const Bank& TheBank() {
-  static const Bank bank;
+  static const Bank bank = [] {
+    Bank b;
+    const uint64_t key = AssetCache::HashText("sound bank", AssetCache::ProgramKey());
+    if (auto bytes = AssetCache::Get("sounds", key); bytes && Unpack(*bytes, b)) return b;
+    b.clips.clear();
+    b.Synthesise();
+    AssetCache::Put("sounds", key, Pack(b));
+    return b;
+  }();
   return bank;
 }
 
