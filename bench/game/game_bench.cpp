@@ -1,14 +1,25 @@
 // The game's start-up and world-save costs:
+//   BM_ColdStart          a fresh game process to its first play-scene frame and exit, headless or
+//                         windowed (offscreen), with the asset cache of an earlier run or without
+//                         (the first run after install); also the process's peak memory
 //   BM_PlaySceneStartup   from an empty scene to the first frame of the play scene (headless),
-//                         content files read and checked, first start on a fresh save
+//                         content files read and checked, first start on a fresh save; warm: the
+//                         process has made its sounds, icons and fonts before
 //   BM_AddDataObject      one new record into a world save of 1,000 records, written through
 //   BM_SaveDataObject     one moved record in a world save of 1,000 records, written through
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -42,6 +53,69 @@ void Quiet() {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
   engine::Audio::UseNull();
 }
+
+extern "C" char** environ;
+
+// Runs the game once to its first frame; the child's peak resident memory in `rssKb`.
+bool RunGame(const fs::path& dataDir, bool headless, long* rssKb) {
+  const std::string exe = std::string(TOVI_BINARY_DIR) + "/app/tovimart", data = dataDir.string();
+  std::vector<std::string> args = {exe, "--skip-intro", "--frames", "1", "--seed", "1", "--data-dir", data};
+  if (headless) args.push_back("--headless");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, exe.c_str(), &quiet, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (rc != 0) return false;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid) return false;
+  if (rssKb) *rssKb = use.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_ColdStart(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const bool headless = state.range(0) != 0, cached = state.range(1) != 0;
+  TempDir dir;
+  const fs::path data = dir.path / "data";
+  auto freshSave = [&] {
+    std::error_code ec;
+    for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) fs::remove(data / f, ec);
+    if (!cached) fs::remove_all(data / "cache", ec);
+  };
+  if (cached && !RunGame(data, headless, nullptr)) {  // the first run fills the cache
+    state.SkipWithError("the game did not run");
+    return;
+  }
+  long rss = 0, peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    freshSave();
+    state.ResumeTiming();
+    if (!RunGame(data, headless, &rss)) {
+      state.SkipWithError("the game did not run");
+      return;
+    }
+    peak = std::max(peak, rss);
+  }
+  state.counters["peak_rss_mb"] = double(peak) / 1024.0;
+}
+BENCHMARK(BM_ColdStart)
+    ->ArgNames({"headless", "cache"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 void BM_PlaySceneStartup(benchmark::State& state) {
   Quiet();
