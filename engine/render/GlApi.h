@@ -49,6 +49,7 @@ namespace engine::gl {
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                      \
   X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                      \
   X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                    \
+  X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                        \
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                  \
   X(PFNGLCREATESHADERPROC, glCreateShader)                                    \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                                    \

@@ -134,6 +134,28 @@ void main() {
 }
 )";
 
+// The frame onto the window with the screen-canvas layer (premultiplied) over it, in one pass.
+const char* kPresentVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_frame;
+uniform sampler2D u_layer;
+out vec4 o_color;
+void main() {
+  vec4 f = texture(u_frame, v_uv);
+  vec4 l = texture(u_layer, v_uv);
+  o_color = vec4(l.rgb + f.rgb * (1.0 - l.a), 1.0);
+}
+)";
+
 GLuint Compile(GLenum type, const std::string& src, std::string* error) {
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
@@ -210,6 +232,7 @@ struct ViewTarget {
   glm::ivec2 size{0};
   int samples = 0;
   GLuint fbo = 0, color = 0, depth = 0;
+  GLuint colorTex = 0;  // instead of `color` when single-sampled, so the frame can be sampled
   GLuint resolveFbo = 0, resolveColor = 0;
 };
 
@@ -247,6 +270,8 @@ class GlRenderer final : public Renderer {
   void EnsureViewTarget(glm::ivec2 size, int samples);
   void DestroyViewTarget();
   void EnsureFrameTarget(glm::ivec2 size);
+  GLuint ColorTexture(glm::ivec2 size);
+  void CompositeUi(const glm::mat4& ortho);
   void EnsureUiLayer(glm::ivec2 size);
   void DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::vec2 screen, const glm::mat4& ortho);
   ImDrawList* PooledList();
@@ -265,7 +290,8 @@ class GlRenderer final : public Renderer {
   GlRendererOptions options_;
   FontLibrary& fonts_ = FontLibrary::Instance();
   UiPainter painter_{fonts_, [this](const std::string& n) { return ResolveSprite(n); }};
-  Program lit_, outline_, ui_;
+  Program lit_, outline_, ui_, present_;
+  GLuint emptyVao_ = 0;
   GLuint whiteTex_ = 0, fontTex_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
@@ -274,7 +300,9 @@ class GlRenderer final : public Renderer {
   ViewTarget view_;
   // The finished frame: overlays are drawn into it, screenshots read it, one blit shows it. It is
   // the 3D target itself when that is single-sampled at window size, else a target of its own.
-  GLuint frameFbo_ = 0;
+  GLuint frameFbo_ = 0, frameTex_ = 0;
+  // The layer is laid over the frame only on its way to the window (and in screenshots).
+  bool layerOnTop_ = false;
   GLuint copyFbo_ = 0, copyColor_ = 0;
   glm::ivec2 copySize_{0}, frameSize_{0};
   bool haveFrame_ = false;
@@ -323,7 +351,8 @@ bool GlRenderer::Init(std::string* error) {
                                             : "#version 330 core\n";
   if (!Link(lit_, header, kLitVertex, kLitFragment, error) ||
       !Link(outline_, header, kOutlineVertex, kFlatFragment, error) ||
-      !Link(ui_, header, kUiVertex, kUiFragment, error))
+      !Link(ui_, header, kUiVertex, kUiFragment, error) ||
+      !Link(present_, header, kPresentVertex, kPresentFragment, error))
     return false;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
@@ -355,6 +384,7 @@ bool GlRenderer::Init(std::string* error) {
   fonts_.atlas().SetTexID(ToTexId(fontTex_));
 
   glGenVertexArrays(1, &uiVao_);
+  glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &uiVbo_);
   glGenBuffers(1, &uiIbo_);
 
@@ -393,12 +423,14 @@ GlRenderer::~GlRenderer() {
   for (auto& [name, t] : textures_) glDeleteTextures(1, &t.tex);
   DestroyViewTarget();
   if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
-  if (copyColor_) glDeleteRenderbuffers(1, &copyColor_);
+  if (copyColor_) glDeleteTextures(1, &copyColor_);
   if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
   if (uiTex_) glDeleteTextures(1, &uiTex_);
   glDeleteTextures(1, &whiteTex_);
   glDeleteTextures(1, &fontTex_);
   glDeleteVertexArrays(1, &uiVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  if (present_.id) glDeleteProgram(present_.id);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteBuffers(1, &uiIbo_);
   if (lit_.id) glDeleteProgram(lit_.id);
@@ -491,6 +523,7 @@ SpriteTexture GlRenderer::ResolveSprite(const std::string& name) {
 void GlRenderer::DestroyViewTarget() {
   if (view_.fbo) glDeleteFramebuffers(1, &view_.fbo);
   if (view_.color) glDeleteRenderbuffers(1, &view_.color);
+  if (view_.colorTex) glDeleteTextures(1, &view_.colorTex);
   if (view_.depth) glDeleteRenderbuffers(1, &view_.depth);
   if (view_.resolveFbo) glDeleteFramebuffers(1, &view_.resolveFbo);
   if (view_.resolveColor) glDeleteRenderbuffers(1, &view_.resolveColor);
@@ -511,10 +544,15 @@ void GlRenderer::EnsureViewTarget(glm::ivec2 size, int samples) {
   };
   glGenFramebuffers(1, &view_.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, view_.fbo);
-  glGenRenderbuffers(1, &view_.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, view_.color);
-  storage(GL_RGBA8);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, view_.color);
+  if (samples > 1) {
+    glGenRenderbuffers(1, &view_.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, view_.color);
+    storage(GL_RGBA8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, view_.color);
+  } else {
+    view_.colorTex = ColorTexture(size);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, view_.colorTex, 0);
+  }
   glGenRenderbuffers(1, &view_.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, view_.depth);
   storage(GL_DEPTH24_STENCIL8);
@@ -554,16 +592,25 @@ void GlRenderer::EnsureUiLayer(glm::ivec2 size) {
 
 void GlRenderer::EnsureFrameTarget(glm::ivec2 size) {
   if (copyFbo_ && copySize_ == size) return;
-  if (!copyFbo_) {
-    glGenFramebuffers(1, &copyFbo_);
-    glGenRenderbuffers(1, &copyColor_);
-  }
+  if (!copyFbo_) glGenFramebuffers(1, &copyFbo_);
+  if (copyColor_) glDeleteTextures(1, &copyColor_);
   copySize_ = size;
-  glBindRenderbuffer(GL_RENDERBUFFER, copyColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  copyColor_ = ColorTexture(size);
   glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, copyColor_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyColor_, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint GlRenderer::ColorTexture(glm::ivec2 size) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
 }
 
 ImDrawList* GlRenderer::PooledList() {
@@ -649,6 +696,7 @@ void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::
   ListHash hash;
   hash.Mix(uint64_t(size.x) << 32 | uint32_t(size.y));
   hash.Mix(textureUploads_);
+  layerOnTop_ = false;
   bool any = false;
   for (const ImDrawList* l : lists) {
     hash.Bytes(l->VtxBuffer.Data, std::size_t(l->VtxBuffer.Size) * sizeof(ImDrawVert));
@@ -726,6 +774,11 @@ void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::
         if (compVtx_.size() > 60000) break;  // 16-bit indices; a full screen needs far fewer
       }
   }
+  layerOnTop_ = !compIdx_.empty();
+}
+
+void GlRenderer::CompositeUi(const glm::mat4& ortho) {
+  layerOnTop_ = false;
   if (compIdx_.empty()) return;
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(uiVao_);
@@ -1008,9 +1061,11 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
   frameSize_ = windowSize;
   if (view_.samples <= 1 && size == windowSize) {
     frameFbo_ = view_.fbo;
+    frameTex_ = view_.colorTex;
   } else {
     EnsureFrameTarget(windowSize);
     frameFbo_ = copyFbo_;
+    frameTex_ = copyColor_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
     if (view_.samples > 1 && size != windowSize) {
       // A multisampled target resolves only at its own size.
@@ -1098,6 +1153,11 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   stats_.screenCanvases = int(screenLists_.size());
 
   if (imgui_ && inspector_.open) {
+    // The inspector goes over the game's canvases.
+    if (layerOnTop_) {
+      glUseProgram(ui_.id);
+      CompositeUi(ortho);
+    }
     ImGui::SetCurrentContext(imgui_);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -1124,10 +1184,27 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   EndPass(RenderStats::kOverlay);
 
   haveFrame_ = true;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, windowSize.x, windowSize.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  if (layerOnTop_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowSize.x, windowSize.y);
+    glDisable(GL_BLEND);
+    glUseProgram(present_.id);
+    glUniform1i(present_.U("u_frame"), 0);
+    glUniform1i(present_.U("u_layer"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameTex_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, windowSize.x, windowSize.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   window_.SwapBuffers();
   EndPass(RenderStats::kPresent);
@@ -1166,6 +1243,17 @@ bool GlRenderer::CaptureFrame(Bitmap& out) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  if (layerOnTop_ && uiSize_ == frameSize_) {
+    // As the window got it: the layer over the frame.
+    std::vector<uint8_t> layer(img.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, uiFbo_);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
+    for (std::size_t i = 0; i < layer.size(); i += 4) {
+      const int keep = 255 - layer[i + 3];
+      for (std::size_t k = 0; k < 3; ++k)
+        img.rgba[i + k] = uint8_t(std::min(255, layer[i + k] + (img.rgba[i + k] * keep + 127) / 255));
+    }
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // GL rows run bottom to top.
   const std::size_t row = std::size_t(img.width) * 4;
