@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@ struct Pack {
   // Read from disk and not yet handed out; an entry leaves memory once taken.
   std::map<uint64_t, std::vector<uint8_t>> entries;
   std::map<uint64_t, std::vector<uint8_t>> added;  // made this run, for the next Flush
+  std::set<uint64_t> taken;  // read this run; kept when the pack is written again
   bool loaded = false;
   bool dirty = false;
   bool damaged = false;
@@ -98,6 +100,7 @@ std::optional<std::vector<uint8_t>> AssetCache::Get(std::string_view pack, uint6
   if (it == p->entries.end()) return std::nullopt;
   std::vector<uint8_t> bytes = std::move(it->second);
   p->entries.erase(it);
+  p->taken.insert(key);
   return bytes;
 }
 
@@ -120,9 +123,11 @@ void AssetCache::Flush() {
     std::error_code ec;
     fs::create_directories(s.folder, ec);
     const fs::path file = s.folder / (name + ".cache"), tmp = s.folder / (name + ".cache.tmp");
-    // What is on disk (unless damaged) plus what this run made.
+    // What this run read from disk (unless damaged) and what it made; entries nobody asked for (an
+    // older build's, a room since rebuilt) go.
     Pack all;
     if (!pack.damaged) LoadPack(file, all);
+    std::erase_if(all.entries, [&](const auto& e) { return !pack.taken.count(e.first); });
     for (auto& [key, bytes] : pack.added) all.entries[key] = std::move(bytes);
     pack.added.clear();
     pack.damaged = false;

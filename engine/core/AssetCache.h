@@ -5,8 +5,9 @@
 // included, so a changed recipe or a new build never meets an old entry. A file that is short,
 // damaged or from another build is ignored and written afresh.
 //
-// Packs are read on first use and written by Flush() when something was added. Without a folder
-// (tests, tools) nothing is read or written.
+// Packs are read on first use and written by Flush() when something was added; a pack written
+// keeps what this run read from it and what it added, so entries of older builds and rooms that
+// changed do not pile up. Without a folder (tests, tools) nothing is read or written.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -40,12 +40,21 @@ TEST_F(AssetCacheTest, KeepsEntriesAcrossRunsAndAddsToThem) {
   NextRun();
   EXPECT_EQ(AssetCache::Get("things", 1), a);
   EXPECT_FALSE(AssetCache::Get("things", 2));
-  // A later run adds an entry; what was there stays, taken or not.
+  // A later run adds an entry; what it read stays.
   AssetCache::Put("things", 2, b);
   AssetCache::Flush();
   NextRun();
   EXPECT_EQ(AssetCache::Get("things", 2), b);
   EXPECT_EQ(AssetCache::Get("things", 1), a);
+  // A run that never asks for an entry drops it when it writes the pack.
+  NextRun();
+  EXPECT_EQ(AssetCache::Get("things", 2), b);
+  AssetCache::Put("things", 3, a);
+  AssetCache::Flush();
+  NextRun();
+  EXPECT_FALSE(AssetCache::Get("things", 1));
+  EXPECT_EQ(AssetCache::Get("things", 2), b);
+  EXPECT_EQ(AssetCache::Get("things", 3), a);
 }
 
 // A damaged file is never trusted, whatever the damage, and the next write makes it sound.
