@@ -117,7 +117,9 @@ void AssetCache::Flush() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   if (s.folder.empty()) return;
-  for (auto& [name, pack] : s.packs) {
+  for (auto& named : s.packs) {
+    const std::string& name = named.first;
+    Pack& pack = named.second;
     if (!pack.dirty) continue;
     pack.dirty = false;
     std::error_code ec;
