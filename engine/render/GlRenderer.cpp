@@ -69,7 +69,11 @@ uniform sampler2D u_mainTex;
 out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
+#ifdef UNTEXTURED
+  vec4 albedo = u_color;
+#else
   vec4 albedo = u_color * texture(u_mainTex, v_uv);
+#endif
   float diffuse = max(dot(n, -u_lightDir), 0.0);
   o_color = vec4(albedo.rgb * (u_ambient + u_lightColor * diffuse) + u_emission, albedo.a);
 }
@@ -290,7 +294,9 @@ class GlRenderer final : public Renderer {
   GlRendererOptions options_;
   FontLibrary& fonts_ = FontLibrary::Instance();
   UiPainter painter_{fonts_, [this](const std::string& n) { return ResolveSprite(n); }};
-  Program lit_, outline_, ui_, present_;
+  // Meshes without a texture skip the texture read, a good part of a software rasteriser's fragment.
+  Program lit_, litPlain_, outline_, ui_, present_;
+  GLuint boundProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint whiteTex_ = 0, fontTex_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
@@ -350,6 +356,7 @@ bool GlRenderer::Init(std::string* error) {
   const std::string header = window_.gles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                             : "#version 330 core\n";
   if (!Link(lit_, header, kLitVertex, kLitFragment, error) ||
+      !Link(litPlain_, header + "#define UNTEXTURED 1\n", kLitVertex, kLitFragment, error) ||
       !Link(outline_, header, kOutlineVertex, kFlatFragment, error) ||
       !Link(ui_, header, kUiVertex, kUiFragment, error) ||
       !Link(present_, header, kPresentVertex, kPresentFragment, error))
@@ -434,6 +441,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &uiVbo_);
   glDeleteBuffers(1, &uiIbo_);
   if (lit_.id) glDeleteProgram(lit_.id);
+  if (litPlain_.id) glDeleteProgram(litPlain_.id);
   if (outline_.id) glDeleteProgram(outline_.id);
   if (ui_.id) glDeleteProgram(ui_.id);
   fonts_.atlas().SetTexID(reinterpret_cast<ImTextureID>(intptr_t(1)));
@@ -802,15 +810,22 @@ void GlRenderer::CompositeUi(const glm::mat4& ortho) {
 
 void GlRenderer::DrawMesh(const DrawItem& it) {
   const Material& m = it.renderer->material;
+  Program& lit = it.texture == whiteTex_ ? litPlain_ : lit_;
+  if (boundProgram_ != lit.id) {
+    glUseProgram(lit.id);
+    boundProgram_ = lit.id;
+  }
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
-  glUniformMatrix4fv(lit_.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
-  glUniformMatrix3fv(lit_.U("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(lit_.U("u_color"), m.color.r, m.color.g, m.color.b, m.transparent() ? m.color.a : 1.f);
+  glUniformMatrix4fv(lit.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
+  glUniformMatrix3fv(lit.U("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(lit.U("u_color"), m.color.r, m.color.g, m.color.b, m.transparent() ? m.color.a : 1.f);
   const glm::vec3 e = m.effectiveEmission();
-  glUniform3f(lit_.U("u_emission"), e.r, e.g, e.b);
-  glUniform4f(lit_.U("u_uvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-              m.mainTextureOffset.y);
-  glBindTexture(GL_TEXTURE_2D, it.texture);
+  glUniform3f(lit.U("u_emission"), e.r, e.g, e.b);
+  if (&lit == &lit_) {
+    glUniform4f(lit.U("u_uvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
+    glBindTexture(GL_TEXTURE_2D, it.texture);
+  }
   // A mirrored transform turns the winding around.
   glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CW : GL_CCW);
   glBindVertexArray(it.mesh->vao);
@@ -823,6 +838,7 @@ void GlRenderer::DrawMesh(const DrawItem& it) {
 void GlRenderer::DrawOutlines(RenderWorld& world, const glm::mat4& view, const glm::mat4& proj, glm::vec3 eye) {
   if (world.outlines.items().empty()) return;
   glUseProgram(outline_.id);
+  boundProgram_ = outline_.id;
   glUniformMatrix4fv(outline_.U("u_view"), 1, GL_FALSE, glm::value_ptr(view));
   glUniformMatrix4fv(outline_.U("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
   glUniform2f(outline_.U("u_viewport"), float(view_.size.x), float(view_.size.y));
@@ -970,18 +986,22 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(lit_.id);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(lit_.U("u_mainTex"), 0);
-    glUniformMatrix4fv(lit_.U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(lit_.U("u_lightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(lit_.U("u_lightColor"), lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(lit_.U("u_ambient"), ambient.x, ambient.y, ambient.z);
+    for (Program* lit : {&litPlain_, &lit_}) {
+      glUseProgram(lit->id);
+      glUniform1i(lit->U("u_mainTex"), 0);
+      glUniformMatrix4fv(lit->U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniform3f(lit->U("u_lightDir"), lightDir.x, lightDir.y, lightDir.z);
+      glUniform3f(lit->U("u_lightColor"), lightColor.x, lightColor.y, lightColor.z);
+      glUniform3f(lit->U("u_ambient"), ambient.x, ambient.y, ambient.z);
+    }
+    boundProgram_ = lit_.id;
     for (const DrawItem& it : opaque_) DrawMesh(it);
     glFrontFace(GL_CCW);
     EndPass(RenderStats::kOpaque);
 
     if (world) DrawOutlines(*world, view, proj, eye);
+    boundProgram_ = 0;
     EndPass(RenderStats::kOutlines);
 
     // Transparent meshes, world canvases and world texts, far to near.
@@ -1031,7 +1051,6 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     for (const Item& it : items) {
       if (it.mesh) {
         if (current != lit_.id) {
-          glUseProgram(lit_.id);
           glEnable(GL_CULL_FACE);
           glDisable(GL_POLYGON_OFFSET_FILL);
           current = lit_.id;
@@ -1041,6 +1060,7 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
       } else {
         if (current != ui_.id) {
           glUseProgram(ui_.id);
+          boundProgram_ = ui_.id;
           glUniform1i(ui_.U("u_tex"), 0);
           glDisable(GL_CULL_FACE);
           // Canvases often lie on a surface (a price tag on a shelf edge).
