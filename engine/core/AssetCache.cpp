@@ -73,7 +73,8 @@ void LoadPack(const fs::path& file, Pack& pack) {
 }
 
 Pack* Open(State& s, std::string_view name) {
-  if (s.folder.empty()) return nullptr;
+  // Without knowing which program made an entry, an old one could be taken for new.
+  if (s.folder.empty() || AssetCache::ProgramKey() == 0) return nullptr;
   auto it = s.packs.find(name);
   if (it == s.packs.end()) it = s.packs.emplace(std::string(name), Pack{}).first;
   if (!it->second.loaded) LoadPack(s.folder / (it->first + ".cache"), it->second);
@@ -116,7 +117,7 @@ void AssetCache::Put(std::string_view pack, uint64_t key, std::vector<uint8_t> b
 void AssetCache::Flush() {
   State& s = S();
   std::lock_guard lock(s.mutex);
-  if (s.folder.empty()) return;
+  if (s.folder.empty() || ProgramKey() == 0) return;
   for (auto& named : s.packs) {
     const std::string& name = named.first;
     Pack& pack = named.second;

@@ -31,7 +31,8 @@ class AssetCache {
   // Forgets what was read (tests).
   static void Reset();
 
-  // A hash that changes with the running program (its size and modification time).
+  // A hash that changes with the running program (its path, size and modification time); 0 when
+  // the program cannot be found, and then nothing is cached.
   static uint64_t ProgramKey();
   static uint64_t Hash(const void* data, std::size_t size, uint64_t seed = 0);
   static uint64_t HashText(std::string_view text, uint64_t seed = 0) { return Hash(text.data(), text.size(), seed); }
