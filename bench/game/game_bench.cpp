@@ -64,8 +64,7 @@ extern "C" char** environ;
 // resident memory in `rssKb`; the time to the first frame in `ms`.
 bool RunGame(const fs::path& dataDir, bool headless, long* rssKb, double* ms) {
   const std::string exe = std::string(TOVI_BINARY_DIR) + "/app/tovimart", data = dataDir.string();
-  std::vector<std::string> args = {exe,         "--skip-intro", "--seed", "1", "--data-dir", data,
-                                   "--automation", "stdio"};
+  std::vector<std::string> args = {exe, "--skip-intro", "--seed", "1", "--data-dir", data, "--automation", "stdio"};
   if (headless) args.push_back("--headless");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -98,8 +97,10 @@ bool RunGame(const fs::path& dataDir, bool headless, long* rssKb, double* ms) {
     char buf[4096];
     while (ok && got.find(id) == std::string::npos) {
       const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n <= 0) ok = false;
-      else got.append(buf, std::size_t(n));
+      if (n <= 0)
+        ok = false;
+      else
+        got.append(buf, std::size_t(n));
     }
   };
   send("{\"id\":1,\"cmd\":\"step\",\"frames\":1}\n");

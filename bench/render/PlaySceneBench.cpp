@@ -5,8 +5,8 @@
 //               many threads (LP_NUM_THREADS); `make bench` runs it with 1, 2 and all cores.
 #include <benchmark/benchmark.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
@@ -91,7 +91,8 @@ void PlayScene(benchmark::State& state) {
     const int antiAliasing = engine::RenderSettings::antiAliasing;
     engine::RenderSettings::passTimings = state.range(0) != 0;
     const int softwareAntiAliasing = engine::RenderSettings::softwareAntiAliasing;
-    if (state.range(1) >= 0) engine::RenderSettings::antiAliasing = engine::RenderSettings::softwareAntiAliasing = int(state.range(1));
+    if (state.range(1) >= 0)
+      engine::RenderSettings::antiAliasing = engine::RenderSettings::softwareAntiAliasing = int(state.range(1));
     double uiRedraws = 0;
     const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
@@ -119,7 +120,15 @@ void PlayScene(benchmark::State& state) {
 }
 // passes:1 waits for the GPU after each pass and reports where the frame's time goes.
 // msaa:-1 keeps the game's own setting.
-BENCHMARK(PlayScene)->ArgNames({"passes", "msaa"})->Args({0, -1})->Args({1, -1})->Args({1, 0})->Args({1, 4})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(PlayScene)
+    ->ArgNames({"passes", "msaa"})
+    ->Args({0, -1})
+    ->Args({1, -1})
+    ->Args({1, 0})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // Keeps the first n CPUs of those the process may use.
 void PinToCores(int n) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <mutex>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -20,7 +20,7 @@ struct Pack {
   // Read from disk and not yet handed out; an entry leaves memory once taken.
   std::map<uint64_t, std::vector<uint8_t>> entries;
   std::map<uint64_t, std::vector<uint8_t>> added;  // made this run, for the next Flush
-  std::set<uint64_t> taken;  // read this run; kept when the pack is written again
+  std::set<uint64_t> taken;                        // read this run; kept when the pack is written again
   bool loaded = false;
   bool dirty = false;
   bool damaged = false;

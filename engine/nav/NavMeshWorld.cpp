@@ -340,8 +340,8 @@ bool NavMeshWorld::Bake() {
     const float h[2] = {f.hmin, f.hmax};
     key = AssetCache::Hash(h, sizeof h, key);
   }
-  const float params[] = {s.agentRadius, s.agentHeight, s.agentClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
-                          float(s.tileSize)};
+  const float params[] = {s.agentRadius, s.agentHeight, s.agentClimb,     s.agentMaxSlope,
+                          s.cellSize,    s.cellHeight,  float(s.tileSize)};
   key = AssetCache::Hash(params, sizeof params, key);
   std::vector<uint8_t> layers;  // per layer: size (4 bytes), then the tile cache's data
   bool fromCache = false;
@@ -429,7 +429,8 @@ bool NavMeshWorld::Bake() {
         if (dtStatusFailed(dtBuildTileCacheLayer(&dt_->compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
           continue;
         const auto bytes = static_cast<uint32_t>(size);
-        layers.insert(layers.end(), reinterpret_cast<const uint8_t*>(&bytes), reinterpret_cast<const uint8_t*>(&bytes) + 4);
+        layers.insert(layers.end(), reinterpret_cast<const uint8_t*>(&bytes),
+                      reinterpret_cast<const uint8_t*>(&bytes) + 4);
         layers.insert(layers.end(), data, data + size);
         if (dtStatusFailed(tileCache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
       }

@@ -750,7 +750,8 @@ void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::
           const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo)) / kUiTile, glm::ivec2(0), tiles - 1);
           const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil(hi)) / kUiTile, glm::ivec2(0), tiles - 1);
           for (int y = a.y; y <= b.y; ++y)
-            std::memset(&uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(a.x)], 1, std::size_t(b.x - a.x + 1));
+            std::memset(&uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(a.x)], 1,
+                        std::size_t(b.x - a.x + 1));
         }
       }
     // One quad per run of marked tiles in a row.

@@ -34,8 +34,8 @@ class NullRenderer final : public Renderer {
 }  // namespace
 
 const char* RenderStats::PassName(int pass) {
-  static const char* const kNames[kPassCount] = {"clear", "opaque", "outlines", "blended", "resolve", "overlay",
-                                                 "present"};
+  static const char* const kNames[kPassCount] = {"clear",   "opaque",  "outlines", "blended",
+                                                 "resolve", "overlay", "present"};
   return pass >= 0 && pass < kPassCount ? kNames[pass] : "?";
 }
 

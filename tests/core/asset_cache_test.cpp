@@ -64,9 +64,17 @@ TEST_F(AssetCacheTest, DamagedFilesAreIgnoredAndWrittenAfresh) {
   const std::string good = ReadAll();
   const std::vector<std::pair<const char*, std::function<std::string(std::string)>>> damage = {
       {"cut short", [](std::string s) { return s.substr(0, s.size() - 3); }},
-      {"a flipped byte", [](std::string s) { s[s.size() - 2] ^= 0x10; return s; }},
+      {"a flipped byte",
+       [](std::string s) {
+         s[s.size() - 2] ^= 0x10;
+         return s;
+       }},
       {"a longer tail", [](std::string s) { return s + "xyz"; }},
-      {"a huge size", [](std::string s) { s[16 + 8 + 7] = '\x7f'; return s; }},
+      {"a huge size",
+       [](std::string s) {
+         s[16 + 8 + 7] = '\x7f';
+         return s;
+       }},
       {"not a cache", [](std::string) { return std::string("hello"); }},
       {"empty", [](std::string) { return std::string(); }},
   };
