@@ -210,6 +210,7 @@ void Arrive(ToviController* c, GameObject* boxObject) {
   box->IDInformation = worldsave::MakeRecord(boxObject->name, box->ItemName, box->IconItem, box->IsUsed,
                                              box->CountItems, at, boxObject->transform()->eulerAngles());
   c->AddDataObject(box->IDInformation);
+  box->WorldRecord = box->IDInformation;
 }
 
 bool Restore(ToviController* c, const pendingdeliveries::Entry& entry, OrderManager& manager) {

@@ -169,11 +169,13 @@ class ToviController : public engine::Behaviour {
   void PlusBtnEnergyPressed();
   void enableDisableSound();
 
-  // World save.
+  // World save. Objects pass their own record text (the last one written for them), so that
+  // objects sharing an identity keep a record each. SaveDataObject returns the object's record text
+  // after the move ("" when the save holds none for it).
   void AddDataObject(std::string_view ID);
-  void SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon, std::string_view ItemTitle,
-                      int32_t TotalItems, std::string_view IDInstance, const glm::vec3& NewPos, const glm::vec3& NewRot,
-                      int32_t STMode);
+  std::string SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon, std::string_view ItemTitle,
+                             int32_t TotalItems, std::string_view IDInstance, const glm::vec3& NewPos,
+                             const glm::vec3& NewRot, int32_t STMode);
   void RemoveObject(std::string_view ID);
   void LoadAllData();
 

@@ -72,7 +72,7 @@ void ToviReference::LateUpdate() {
   if (IsAdded) {
     if (SamePose(pos, PositionMe) && SamePose(rot, RotationMe)) return;
     if (MovingGhost) return;
-    controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, IDIInformation, pos, rot, 1);
+    KeepRecord(controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, IDIInformation, pos, rot, 1));
     PositionMe = pos;
     RotationMe = rot;
     return;
@@ -83,8 +83,13 @@ void ToviReference::LateUpdate() {
   if (auto* shelf = gameObject()->GetComponent<ToviShelf>())
     for (const auto& row : shelf->Shelfs)
       if (row) row->LoadShelfData();
-  controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, IDIInformation, pos, rot, 1);
+  KeepRecord(controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, IDIInformation, pos, rot, 1));
   IsAdded = true;
+}
+
+void ToviReference::KeepRecord(std::string written) {
+  // Only the pose changes, so the identity the shelf slots are keyed by stays the same.
+  if (!written.empty()) IDIInformation = std::move(written);
 }
 
 bool ToviReference::IsBlockingName(std::string_view name) {

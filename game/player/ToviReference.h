@@ -31,7 +31,7 @@ class ToviReference : public engine::Behaviour {
   std::vector<engine::Ref<engine::MeshRenderer>> Renders;
   glm::vec3 PositionMe{0.f};
   glm::vec3 RotationMe{0.f};
-  std::string IDIInformation;  // the furniture's world-save record
+  std::string IDIInformation;  // the furniture's world-save record, as last written
   std::string ItemName;
   std::string IconItem;
   float TimeToCheck = 0.2f;
@@ -52,4 +52,8 @@ class ToviReference : public engine::Behaviour {
   static bool IsBlockingName(std::string_view name);
 
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  // Takes the record text SaveDataObject reports, unless it found none.
+  void KeepRecord(std::string written);
 };

@@ -91,6 +91,7 @@ void ToviBox::Fields(engine::FieldVisitor& v) {
   v("PositionMe", PositionMe);
   v("RotationMe", RotationMe);
   v("IDInformation", IDInformation);
+  v("WorldRecord", WorldRecord);
   v("CountItems", CountItems);
   v("IsUsed", IsUsed);
   v("TimeToCheck", TimeToCheck);
@@ -144,8 +145,10 @@ void ToviBox::LateUpdate() {
   const glm::vec3 pos = transform()->position();
   const glm::vec3 rot = transform()->eulerAngles();
   if (!IsAdded) {
-    controller->AddDataObject(IDInformation);
-    controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, IDInformation, pos, rot, 1);
+    // A delivered or rebuilt box is in the save already; its record is the one to move.
+    if (WorldRecord.empty()) WorldRecord = IDInformation;
+    controller->AddDataObject(WorldRecord);
+    KeepRecord(controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, WorldRecord, pos, rot, 1));
     IsAdded = true;
     return;
   }
@@ -159,7 +162,7 @@ void ToviBox::LateUpdate() {
   lastPos_ = pos;
   lastRot_ = q;
   if (!moved || BoxInUse || dropping_ || stillTime_ < kRestSeconds) return;
-  controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, IDInformation, pos, rot, 1);
+  KeepRecord(controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, WorldRecord, pos, rot, 1));
   PositionMe = pos;
   RotationMe = rot;
 }
@@ -266,7 +269,8 @@ void ToviBox::SpawnBigObject(const glm::vec3& moveTo) {
     if (ToviController* c = _Controller.get()) c->shelfTutorial = piece;
   }
   if (ToviAudioManager* sounds = ToviAudioManager::Instance.get()) sounds->StartBigBox();
-  if (ToviController* c = _Controller.get()) c->RemoveObject(IDInformation);
+  if (ToviController* c = _Controller.get()) c->RemoveObject(WorldRecord.empty() ? IDInformation : WorldRecord);
+  WorldRecord.clear();
   trashed_ = true;  // gone from the save: nothing may write it again
   engine::Destroy(gameObject());
 }
@@ -275,19 +279,32 @@ void ToviBox::OnUnitTaken() {
   const int left = static_cast<int>(Items.size());
   if (left == CountItems) return;
   ToviController* controller = _Controller.get();
-  if (!IsAdded || !controller) {
+  if ((!IsAdded && WorldRecord.empty()) || !controller) {
     CountItems = left;
     return;
   }
-  // Records are told apart by their count, so the old one is replaced rather than edited.
-  const std::string old = IDInformation.empty() ? BuildIdentity() : IDInformation;
-  const bool settled = glm::dot(PositionMe, PositionMe) > 0.f || glm::dot(RotationMe, RotationMe) > 0.f;
-  const glm::vec3 pos = settled ? PositionMe : transform()->position();
-  const glm::vec3 rot = settled ? RotationMe : transform()->eulerAngles();
-  controller->RemoveObject(old);
+  // Records are told apart by their count, so the old one is replaced rather than edited; the
+  // new one keeps the pose last written (the box is in the player's hands now).
+  std::string next;
+  if (auto r = worldsave::WithCount(WorldRecord, left)) {
+    next = std::move(*r);
+  } else {
+    const bool settled = glm::dot(PositionMe, PositionMe) > 0.f || glm::dot(RotationMe, RotationMe) > 0.f;
+    const glm::vec3 pos = settled ? PositionMe : transform()->position();
+    const glm::vec3 rot = settled ? RotationMe : transform()->eulerAngles();
+    next = worldsave::MakeRecord(gameObject()->name, ItemName, IconItem, IsUsed, left, pos, rot);
+  }
+  controller->RemoveObject(!WorldRecord.empty()    ? WorldRecord
+                           : IDInformation.empty() ? BuildIdentity()
+                                                   : IDInformation);
   CountItems = left;
-  IDInformation = worldsave::MakeRecord(gameObject()->name, ItemName, IconItem, IsUsed, CountItems, pos, rot);
-  controller->AddDataObject(IDInformation);
+  IDInformation = next;
+  WorldRecord = std::move(next);
+  controller->AddDataObject(WorldRecord);
+}
+
+void ToviBox::KeepRecord(std::string written) {
+  if (!written.empty()) WorldRecord = std::move(written);
 }
 
 void ToviBox::OnTriggerEnter(engine::Collider* other) {
@@ -312,7 +329,10 @@ void ToviBox::Trash() {
   BreakInterstitial(remote && remote->boxDestroyInDustbeenValue, "Interstitial_Ad_Show_Box_Destroy");
   AnalyticsManager::TriggerFirebaseEvent("ItemsBoxDestroy");
   if (controller) {
-    controller->RemoveObject(IDInformation.empty() ? BuildIdentity() : IDInformation);
+    controller->RemoveObject(!WorldRecord.empty()    ? WorldRecord
+                             : IDInformation.empty() ? BuildIdentity()
+                                                     : IDInformation);
+    WorldRecord.clear();
     controller->SpawnNotification({ItemName + " HAS REMOVED"});
   }
   gameObject()->SetActive(false);

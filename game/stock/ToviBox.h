@@ -54,6 +54,9 @@ class ToviBox : public engine::Behaviour {
   glm::vec3 PositionMe{0.f};
   glm::vec3 RotationMe{0.f};
   std::string IDInformation;
+  // The exact text of this box's record in the world save ("" until it has one); boxes of one
+  // product and count are told apart by it.
+  std::string WorldRecord;
   int CountItems = 0;
   int IsUsed = 0;
   float TimeToCheck = 0.2f;
@@ -87,6 +90,8 @@ class ToviBox : public engine::Behaviour {
  private:
   engine::Coroutine DropSequence();
   void Trash();
+  // Takes the record text SaveDataObject reports, unless it found none.
+  void KeepRecord(std::string written);
   bool trashed_ = false;
   bool dropping_ = false;
   glm::vec3 lastPos_{0.f};

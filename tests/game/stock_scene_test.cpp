@@ -150,6 +150,29 @@ TEST_F(StockTest, FillingMovesOneUnitPerJumpAndKeepsTheBoxRecordInStep) {
   EXPECT_EQ(RecordsOf("Interactive Box/WATER/icon_water/0/2/"), 1);
 }
 
+TEST_F(StockTest, FillingFromOneOfTwoLikeBoxesLeavesTheOtherRecordAlone) {
+  FirstStartWithShelf();
+  DeliverNow(*c->ComputerController->FindProduct("WATER"), 8);
+  Seconds(2);
+  ASSERT_EQ(Boxes("Interactive Box").size(), 2u);
+  ASSERT_EQ(RecordsOf("Interactive Box/WATER/icon_water/0/8/"), 2) << Save();
+  PickUpSmallBox();
+  ToviBox* held = player->BoxHolding.get();
+  ASSERT_NE(held, nullptr);
+  ToviBox* other = Boxes("Interactive Box")[Boxes("Interactive Box")[0] == held ? 1 : 0];
+  AimAtRow(0);
+  Fill(1);
+  EXPECT_EQ(held->Items.size(), 7u);
+  EXPECT_EQ(RecordsOf("Interactive Box/WATER/icon_water/0/7/"), 1) << Save();
+  const std::vector<std::string> eights = [&] {
+    std::vector<std::string> out;
+    for (const std::string& r : Records())
+      if (r.rfind("Interactive Box/WATER/icon_water/0/8/", 0) == 0) out.push_back(r);
+    return out;
+  }();
+  EXPECT_EQ(eights, std::vector<std::string>{other->WorldRecord});
+}
+
 TEST_F(StockTest, ShelfAndBoxComeBackAfterARestartWithTheCatalogueCosts) {
   FirstStartWithShelf();
   PickUpSmallBox();
