@@ -120,13 +120,14 @@ namespace {
 GameObject* HintCardObject(Scene& s, Transform* parent, const TutorialHint& hint) {
   const Palette& c = Colours();
   GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, kTopLeft, {28, -222},
-                           {700, 156}, c.panelSolid, 28);
+                           {470, 156}, c.panelSolid, 28);
   Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 156}, c.yellow, 8);
-  Text* title = Label(s, "Title", card->transform(), hint.title, 34, c.ink, UiTextAlign::UpperLeft, true);
-  Rect(title->gameObject())->Stretch({40, 100}, {20, 12});
-  Text* text = Label(s, "Text", card->transform(), hint.text, 30, c.inkSoft, UiTextAlign::UpperLeft, false);
+  // Narrow enough to stay clear of the notices under the clock.
+  Text* title = Label(s, "Title", card->transform(), hint.title, 30, c.ink, UiTextAlign::UpperLeft, true);
+  Rect(title->gameObject())->Stretch({36, 108}, {16, 10});
+  Text* text = Label(s, "Text", card->transform(), hint.text, 25, c.inkSoft, UiTextAlign::UpperLeft, false);
   text->wrap = true;
-  Rect(text->gameObject())->Stretch({40, 8}, {24, 60});
+  Rect(text->gameObject())->Stretch({36, 6}, {18, 50});
   card->SetActive(false);
   return card;
 }
