@@ -11,6 +11,7 @@
 #include "engine/services/Application.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdMobAdsProvider.h"
+#include "game/ads/AdPacing.h"
 #include "game/ads/AdmobRectBanner.h"
 #include "game/remoteconfig/RemoteConfigManager.h"
 
@@ -251,6 +252,13 @@ bool AdsManager::HoldBackShow(const std::string& kind, const std::string& placem
     Log::Info(what + text);
     return true;
   }
+  if (holdFullScreenWhileBusy) {
+    const PlayerActivity activity = CurrentPlayerActivity();
+    if (activity.busy()) {
+      Log::Info(what + " held back while the player is " + activity.Describe());
+      return true;
+    }
+  }
   return false;
 }
 
@@ -476,6 +484,7 @@ bool AdsManager::LoadSettings(const std::string& path, std::string* error) {
       fullScreenAdMinInterval = static_cast<float>(interval);
     else
       r.CheckRange(interval, 0, 3600, "fullScreenAdMinInterval");
+    holdFullScreenWhileBusy = r.OptBool(d, "holdFullScreenWhileBusy", "", holdFullScreenWhileBusy);
     if (d.Has("testAdUnits")) {
       const engine::DataValue& t = r.Object(d, "testAdUnits", "");
       testBannerID = r.OptString(t, "banner", "testAdUnits", testBannerID);
@@ -560,4 +569,5 @@ void AdsManager::Fields(engine::FieldVisitor& v) {
   v("internetConnectivityPanelPrefab", internetConnectivityPanelPrefab);
   v("_internetConnectivityPanel", _internetConnectivityPanel);
   v("fullScreenAdMinInterval", fullScreenAdMinInterval);
+  v("holdFullScreenWhileBusy", holdFullScreenWhileBusy);
 }

@@ -108,6 +108,9 @@ class AdsManager : public engine::Behaviour {
   // interstitial request behaves as if none were ready, and says so in the log. Rewarded ads are
   // never held back.
   float fullScreenAdMinInterval = 0.f;
+  // With it, no interstitial while the player is scanning, paying or moving furniture: the request
+  // is logged as held back and the player's action goes on (content: "holdFullScreenWhileBusy").
+  bool holdFullScreenWhileBusy = false;
 
   static constexpr const char* kConsentPref = "consent";
 

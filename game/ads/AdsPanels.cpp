@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ConsentManager.h"
+#include "game/ads/InternetConnectivity.h"
 #include "game/scenes/SceneKit.h"
 
 using namespace engine;
@@ -130,5 +131,6 @@ GameObject* BuildInternetConnectivityPanel(Transform* parent) {
   Words("Body", card, {0.f, 30.f}, {880.f, 120.f}, "Some features need a connection. Check your network and come back.",
         36.f);
   AddButton("OkButton", card, {0.f, -140.f}, {320.f, 100.f}, "OK", Colours().dialogGreen);
+  root->AddComponent<InternetConnectivity>();
   return root;
 }

@@ -152,7 +152,7 @@ void ToviController::PanelPriceOpenBySHELF(TriggerShelf* Shelf) {
 }
 
 void ToviController::OnPriceSliderMoved(float v) {
-  ToviAudioManager::Play(&ToviAudioManager::sliderAudioSource);
+  ToviAudioManager::Play(&ToviAudioManager::profitSliderAudioSource);
   sliderValueChange = true;
   if (priceChangeHand1) priceChangeHand1->SetActive(false);
   if (priceChangeHand2) priceChangeHand2->SetActive(true);
@@ -176,12 +176,12 @@ void ToviController::OnPriceSliderMoved(float v) {
 }
 
 void ToviController::OnPlusButtonClicked() {
-  ToviAudioManager::Play(&ToviAudioManager::sliderAudioSource);
+  ToviAudioManager::Play(&ToviAudioManager::profitSliderAudioSource);
   ChangeSliderValue(valueChangeRate);
 }
 
 void ToviController::OnMinusButtonClicked() {
-  ToviAudioManager::Play(&ToviAudioManager::sliderAudioSource);
+  ToviAudioManager::Play(&ToviAudioManager::profitSliderAudioSource);
   ChangeSliderValue(-valueChangeRate);
 }
 

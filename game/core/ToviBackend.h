@@ -7,11 +7,13 @@
 #include <glm/glm.hpp>
 
 #include "game/core/SceneLoadMode.h"
+#include "game/settings/VolumeMode.h"
 
 #include "engine/physics/Physics.h"
 
 namespace engine {
 class CharacterController;
+class Image;
 class Transform;
 }  // namespace engine
 
@@ -37,6 +39,14 @@ class ToviBackend {
   static std::string GetValueFromString(std::string_view ID);
   static int32_t GetValueFromInt(std::string_view ID);
   static float GetValueFromFloat(std::string_view ID);
+
+  // Volume switches (game/settings/VolumeBackend.cpp): "ToviMusic", "ToviSound", "ToviEffect";
+  // 0 when absent. A mode above 2 reads 0 and writes nothing.
+  static float GetVolume(VolumeMode Mode);
+  static void SetVolume(float Value, VolumeMode Mode);
+  // Value 0 shows Inactive on Manager, 1 shows Active; any other value leaves it.
+  static void ChangeSpriteModeFromFloat(const std::string& Active, const std::string& Inactive, engine::Image* Manager,
+                                        float Value);
 
   // Scene changes by build index (game/core/SceneLoadMode.cpp).
   static void LoadSceneMode(SceneLoadMode Mode, int Value = 0);

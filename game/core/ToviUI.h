@@ -1,5 +1,9 @@
 #pragma once
-// The play scene's panels and the two money/energy labels, on the controller's object.
+// The play scene's panels and the two money/energy labels, on the controller's object, and the
+// scene's buttons for rewarded advertisements and the first-day tutorial boards.
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -22,6 +26,19 @@ class ToviUI : public engine::Behaviour {
   engine::Ref<engine::Text> Energy;
   engine::Ref<engine::Text> EnergyOfPrice;  // energy price shown on the price panel
   engine::Ref<engine::Button> dayEnd;
+  // What a watched rewarded advertisement pays.
+  float cashReward = 30.f;
+  int32_t energyReward = 20;
+
+  // Rewarded advertisements for money and energy; the reward comes only with the completion.
+  void GetCashThroughAd();
+  void GetEnergyThroughAd();
+  void CashReward(const std::string& callback);
+  void EnergyReward(const std::string& callback);
+  // The settings panel's close button: an interstitial when its remote switch is on.
+  void WatchInterstitialAd();
+  // Mode 0 shows PanelTutorial1; any other shows PanelTutorial0, then after 2 s PanelTutorial1.
+  void SetTutorialFirstTime(int Mode);
 
   void Fields(engine::FieldVisitor& v) override {
     engine::Behaviour::Fields(v);
@@ -38,5 +55,10 @@ class ToviUI : public engine::Behaviour {
     v("Energy", Energy);
     v("EnergyOfPrice", EnergyOfPrice);
     v("dayEnd", dayEnd);
+    v("cashReward", cashReward);
+    v("energyReward", energyReward);
   }
+
+ private:
+  engine::Coroutine TutorialBoards();
 };

@@ -22,6 +22,7 @@
 #include "game/player/CardID.h"
 #include "game/player/CashID.h"
 #include "game/player/ToviLinker.h"
+#include "game/progress/ObjectiveManager.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/stock/ItemInfo.h"
@@ -699,6 +700,7 @@ void NPC::EndOfSale() {
     const int checkouts = store.GetInt("totalCheckOuts", 0) + 1;
     store.SetInt("totalCheckOuts", checkouts);
     if (checkouts > 1) Invoke("DelayForLeaveCashCounter", 1.0);
+    ObjectiveManager::CheckoutCompleted();
     if (Controller) Controller->UpdateCheckout();
   }
   if (!profitAdBool) {

@@ -27,6 +27,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
+#include "game/progress/TimeManager.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
@@ -637,7 +638,10 @@ void ToviCharacter::ToggleShopDoor(bool withClick) {
     StartCoroutine(d->LoadingDoor(true));
     d->opened = false;
     // The day's clock starts on the first opening of the scene only.
-    if (!shopOpenTime) shopOpenTime = true;
+    if (!shopOpenTime) {
+      shopOpenTime = true;
+      if (TimeManager* clock = TimeManager::instance.get()) clock->StartShop();
+    }
   } else {
     AnalyticsManager::TriggerFirebaseEvent("ShopClosed");
     StartCoroutine(d->LoadingDoor(false));
@@ -649,7 +653,9 @@ void ToviCharacter::TapShopDoor(Door* tapped) {
   Door* d = tapped ? tapped : door.get();
   if (!d) return;
   engine::Outline* outline = d->gameObject()->GetComponent<engine::Outline>();
-  if (d->opened) {
+  // A tap on the door does not open the shop once the day has ended.
+  const bool dayEnded = TimeManager::instance && TimeManager::instance->dayEnd;
+  if (d->opened && !dayEnded) {
     if (outline) outline->color = glm::vec4(0.f, 1.f, 0.f, 1.f);
     Click();
     if (!Done(TS::OpenShop)) {
@@ -658,7 +664,10 @@ void ToviCharacter::TapShopDoor(Door* tapped) {
     }
     StartCoroutine(d->LoadingDoor(true));
     d->opened = false;
-    if (!shopOpenTime) shopOpenTime = true;
+    if (!shopOpenTime) {
+      shopOpenTime = true;
+      if (TimeManager* clock = TimeManager::instance.get()) clock->StartShop();
+    }
   } else {
     if (outline) outline->color = glm::vec4(1.f, 0.f, 0.f, 1.f);
     StartCoroutine(d->LoadingDoor(false));

@@ -2,18 +2,33 @@
 
 #include <string>
 
+#include "engine/render/Outline.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/computer/ComputerHooks.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
+#include "game/player/Door.h"
+#include "game/player/ToviReference.h"
+#include "game/progress/EndDayScript.h"
+#include "game/progress/HintPointer.h"
+#include "game/progress/ObjectiveManager.h"
+#include "game/progress/OnEnableCheckOuts.h"
+#include "game/progress/ProgressContent.h"
+#include "game/progress/TimeManager.h"
 #include "game/progress/TutorialManager.h"
+#include "game/scenes/HudBuilder.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SceneLook.h"
+#include "game/scenes/ShopBuilder.h"
+#include "game/stock/StockBuilder.h"
+#include "game/stock/ToviBox.h"
 
 namespace game {
 
 using engine::GameObject;
+using engine::Ref;
 using engine::Scene;
 using engine::Text;
 using engine::Transform;
@@ -85,15 +100,118 @@ void BuildTutorialBoards(Scene& s, Transform* canvas, ProgressHudLayout& out) {
     GameObject* card = ModalScreen(s, "PanelTutorial" + std::to_string(i), canvas, {1000, 520},
                                    i == 0 ? c.blue : c.green, titles[i], &board);
     CardLine(s, card->transform(), "Line1", lines[i], -200, 36, c.ink);
+    if (i == 1)
+      out.tutorialBoardClose = PillButton(s, "CloseTutorial", card->transform(), kBottom, {0, 40}, {360, 110}, c.green,
+                                          look.Text("tutorialBoardClose"));
     board->SetActive(false);
     (i == 0 ? out.PanelTutorial0 : out.PanelTutorial1) = board;
   }
 }
 
-void BuildProgress(Scene&) { GameObject::Create("TutorialManager")->AddComponent<TutorialManager>(); }
+void BuildTutorialHintLayer(Scene& s, Transform* canvas, ProgressHudLayout& out) {
+  out.tutorialHints = Node(s, "TutorialHints", canvas);
+  Rect(out.tutorialHints)->Stretch();
+}
 
-void WireProgress(const ProgressHudLayout& hud, ToviController* controller, ToviUI* ui) {
+namespace {
+
+// One hint card between the energy read-out and the objective cards: a title and a short
+// instruction.
+GameObject* HintCardObject(Scene& s, Transform* parent, const TutorialHint& hint) {
+  const Palette& c = Colours();
+  GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, kTopLeft, {28, -222},
+                           {470, 156}, c.panelSolid, 28);
+  Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 156}, c.yellow, 8);
+  // Narrow enough to stay clear of the notices under the clock.
+  Text* title = Label(s, "Title", card->transform(), hint.title, 30, c.ink, UiTextAlign::UpperLeft, true);
+  Rect(title->gameObject())->Stretch({36, 108}, {16, 10});
+  Text* text = Label(s, "Text", card->transform(), hint.text, 25, c.inkSoft, UiTextAlign::UpperLeft, false);
+  text->wrap = true;
+  Rect(text->gameObject())->Stretch({36, 6}, {18, 50});
+  card->SetActive(false);
+  return card;
+}
+
+}  // namespace
+
+void BuildTutorialHints(Scene& s, Transform* canvas, ProgressHudLayout& out) {
+  const ProgressContent* content = ProgressContent::instance();
+  if (!content) return;
+  if (!out.tutorialHints) BuildTutorialHintLayer(s, canvas, out);
+  out.tutorialHintsOverPanels = Node(s, "TutorialHintsOverPanels", canvas);
+  Rect(out.tutorialHintsOverPanels)->Stretch();
+  for (const TutorialHint& hint : content->tutorial) {
+    GameObject* parent = hint.overPanels ? out.tutorialHintsOverPanels : out.tutorialHints;
+    out.hintCards.push_back({&hint, HintCardObject(s, parent->transform(), hint)});
+  }
+}
+
+ProgressLayout BuildProgress(Scene&) {
+  ProgressLayout p;
+  GameObject* day = GameObject::Create("TimeManager");
+  p.clock = day->AddComponent<TimeManager>();
+  if (const ProgressContent* content = ProgressContent::instance())
+    p.clock->shopOpenDuration = content->shopOpenDuration;
+  p.endDay = day->AddComponent<EndDayScript>();
+  p.objectives = GameObject::Create("ObjectiveManager")->AddComponent<ObjectiveManager>();
+  p.tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+  return p;
+}
+
+namespace {
+
+// The hint marker of a HUD button: its "Hint" child, made like the others when it has none.
+GameObject* MarkerOf(Scene& s, engine::Button* b) {
+  if (!b) return nullptr;
+  if (Transform* hint = b->transform()->Find("Hint")) return hint->gameObject();
+  return HintMarker(s, b->transform(), {0, 0});
+}
+
+GameObject* MarkerOf(Scene& s, const HudLayout& hud, const std::string& button) {
+  if (button.empty()) return nullptr;
+  if (button == "computerCross") {
+    Transform* hint = hud.computerCrossBtn ? hud.computerCrossBtn->transform()->Find("Hint") : nullptr;
+    return hint ? hint->gameObject() : nullptr;
+  }
+  if (button == "dayEnd") return MarkerOf(s, hud.dayEnd);
+  return MarkerOf(s, hud.LinkerButton(button));
+}
+
+// What a hint's arrow points at, looked up when the hint shows (the first delivery box and the
+// tutorial shelf appear later).
+std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout& shop, ToviController* controller) {
+  const Ref<ToviController> c(controller);
+  auto fixed = [](GameObject* g) {
+    const Ref<GameObject> r(g);
+    return std::function<GameObject*()>([r] { return r.get(); });
+  };
+  if (kind == "box")
+    return [c]() -> GameObject* {
+      if (c && c->spawnBoxRef) return c->spawnBoxRef.get();
+      ToviBox* box = GameObject::FindObjectOfType<ToviBox>();
+      return box ? box->gameObject() : nullptr;
+    };
+  if (kind == "shelf")
+    return [c]() -> GameObject* {
+      if (c && c->shelfTutorial) return c->shelfTutorial.get();
+      ToviReference* shelf = GameObject::FindObjectOfType<ToviReference>();
+      return shelf ? shelf->gameObject() : nullptr;
+    };
+  if (kind == "bin") return fixed(shop.BoxDestroyer);
+  if (kind == "door") return fixed(shop.entranceDoor);
+  if (kind == "counter") return fixed(shop.cashCounter);
+  if (kind == "computer") return fixed(shop.InteractComputer);
+  if (kind == "delivery") return fixed(shop.ListSmallBox.empty() ? nullptr : shop.ListSmallBox[0]->gameObject());
+  return {};
+}
+
+}  // namespace
+
+void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const ShopLayout& shop,
+                  const PrefabSet& prefabs, ToviController* controller, ToviUI* ui) {
   ui->dayEnd = hud.dayEnd;
+  ui->PanelTutorial0 = hud.PanelTutorial0;
+  ui->PanelTutorial1 = hud.PanelTutorial1;
   controller->notificationCanvas = hud.notificationCanvas;
   controller->objectiveCheckouts4Text = hud.objectiveCheckouts4Text;
   controller->objectiveCheckouts8Text = hud.objectiveCheckouts8Text;
@@ -101,6 +219,74 @@ void WireProgress(const ProgressHudLayout& hud, ToviController* controller, Tovi
   controller->objectiveCheckouts15Text = hud.objectiveCheckouts15Text;
   controller->objectiveCheckoutsGenericText = hud.objectiveCheckoutsGenericText;
   controller->objectiveCheckoutsGenericTotalText = hud.objectiveCheckoutsGenericTotalText;
+  Scene& s = *Scene::Current();
+
+  // The help button: the how-to-play board for 2 s, then the first day's board until closed.
+  const Ref<ToviUI> u(ui);
+  if (hud.TutorialBtn)
+    hud.TutorialBtn->onClick.AddListener([u] {
+      if (u) u->SetTutorialFirstTime(1);
+    });
+  if (hud.tutorialBoardClose) {
+    const Ref<GameObject> board(hud.PanelTutorial1);
+    hud.tutorialBoardClose->onClick.AddListener([board] {
+      if (board) board->SetActive(false);
+    });
+  }
+
+  // The clock closes the entrance door at six: it swings shut, its next toggle opens the shop, and
+  // its outline turns red.
+  TimeManager* clock = progress.clock;
+  clock->door = shop.entranceDoor;
+  clock->_toviController = controller;
+  TimeManager::closeDoor = [](GameObject* door) {
+    if (!door) return;
+    Door* d = door->GetComponent<Door>();
+    if (!d) d = door->AddComponent<Door>();
+    d->StartCoroutine(d->LoadingDoor(false));
+    d->opened = true;
+    if (auto* outline = door->GetComponent<engine::Outline>()) outline->color = glm::vec4(1.f, 0.f, 0.f, 1.f);
+  };
+  if (hud.dayEnd) progress.endDay->dayEndButton = hud.dayEnd->gameObject();
+
+  ObjectiveManager* objectives = progress.objectives;
+  // Ordering, licences and expansions complete their objectives themselves and ask for the next
+  // screen by name.
+  computerhooks::showObjective = [](std::string_view name) {
+    ObjectiveState state;
+    if (ObjectiveManager* m = ObjectiveManager::instance.get())
+      if (ObjectiveStateFromName(name, &state)) m->ShowObjective(state);
+  };
+  for (std::size_t i = 0; i < hud.objectiveScreens.size(); ++i)
+    objectives->objectiveData.push_back({static_cast<ObjectiveState>(i), hud.objectiveScreens[i]});
+  if (GameObject* generic = hud.objectiveScreens[static_cast<std::size_t>(ObjectiveState::PerformGenericCheckOuts)])
+    generic->AddComponent<OnEnableCheckOuts>();
+
+  TutorialManager* tutorial = progress.tutorial;
+  tutorial->notificationPanel = hud.notificationCanvas;
+  tutorial->gamePlayCanvas = hud.hudRoot;
+  tutorial->tutorialPanel = hud.tutorialHints;
+  for (const HintCard& h : hud.hintCards) {
+    auto* pointer = h.card->AddComponent<HintPointer>();
+    pointer->buttonMarker = MarkerOf(s, hud, h.hint->button);
+    pointer->arrowTemplate = prefabs.waypointIndicator;
+    pointer->target = TargetOf(h.hint->target, shop, controller);
+    tutorial->tutorialData.push_back({h.hint->step, h.card});
+  }
+}
+
+void WireDayEnd(const ProgressLayout& progress, GameObject* endDayPanel) {
+  EndDayScript* endDay = progress.endDay;
+  endDay->endDayPanel = endDayPanel;
+  if (!endDayPanel || endDayPanel->transform()->childCount() == 0) return;
+  // Under the day's figures on the register's panel.
+  Scene& s = *Scene::Current();
+  engine::Button* next = PillButton(s, "NextDay", endDayPanel->transform()->GetChild(0), kBottom, {0, 30}, {520, 110},
+                                    Colours().green, Look().Text("nextDayButton"));
+  const Ref<EndDayScript> e(endDay);
+  next->onClick.AddListener([e] {
+    if (e) e->DayEndBtnPressed();
+  });
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
 #include "game/ads/ServicesSetup.h"
+#include "game/adtriggers/AdTriggersBuilder.h"
 #include "game/computer/ComputerBuilder.h"
 #include "game/computer/ExpansionBuilder.h"
 #include "game/computer/OrderingState.h"
@@ -30,6 +31,8 @@
 #include "game/player/PlayerBuilder.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/ProgressBuilder.h"
+#include "game/progress/ProgressContent.h"
+#include "game/progress/ProgressState.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SceneLook.h"
@@ -149,7 +152,7 @@ void BuildContentError(engine::Scene& s, const std::string& error) {
 // The content the shop is built from, loaded once; false (with the error screen up) when it is broken.
 bool EnsureContent(engine::Scene& s) {
   std::string error;
-  if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance()) return true;
+  if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance() && ProgressContent::instance()) return true;
   if (LoadShopContent(g_launch.contentDir, &error)) return true;
   engine::Log::Error("Content: " + error);
   BuildContentError(s, error);
@@ -177,14 +180,17 @@ void BuildPlay(engine::Scene& scene) {
   WireCheckout(shop, shop.CameraReference, controller);
   WirePricePanel(hud, hub.ui, controller);
   WireBin(shop);
-  BuildProgress(scene);
-  WireProgress(hud, controller, hub.ui);
-  BuildSettings(scene, hud);
+  const ProgressLayout progress = BuildProgress(scene);  // the clock, objectives and tutorial
+  WireProgress(hud, progress, shop, prefabs, controller, hub.ui);
+  const SettingsLayout settings = BuildSettings(scene, hud);  // sounds and the settings panel
   CustomerLayout people = BuildCustomers(scene, shop, prefabs);
   ToviCharacter* player = BuildPlayer(scene, shop, controller);
-  WireSettings(hud, controller, player, hub.ui);
+  WireSettings(hud, settings, shop, controller, player, hub.ui);
   WireInteraction(shop, hud, hub.ui);
   WireCustomers(people, shop, controller, player);
+  WireDayEnd(progress, people.endDayPanel);
+  const AdTriggersLayout adTriggers = BuildAdTriggers(scene, hud);  // idle break, rewards, notices
+  WireAdTriggers(hud, adTriggers, hub.ui);
 }
 
 }  // namespace
@@ -274,6 +280,7 @@ engine::DataValue AutomationState() {
   AddOrderingState(game);
   game.Set("customers", CustomersReport());
   game.Set("register", RegisterReport());
+  AddProgressState(game);
   return game;
 }
 

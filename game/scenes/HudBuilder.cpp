@@ -32,15 +32,22 @@ HudLayout BuildHud(engine::Scene& s) {
   static_cast<HudMessagesLayout&>(h) = BuildHudMessages(s, hud);
   static_cast<GhostHintLayout&>(h) = BuildGhostHint(s, hud);
   BuildDayEndButton(s, hud, h);
+  BuildNetworkNotice(s, hud, h);
+  BuildTutorialHintLayer(s, canvas, h);
   // Full-screen panels, the first-start screens on top.
   static_cast<ComputerPanelLayout&>(h) = BuildComputerPanel(s, canvas);
+  BuildRewardOffers(s, h.bankPage, h);
   BuildSettingsPanel(s, canvas, h);
+  BuildUpdateButton(s, h.settingsFrame, h);
   static_cast<ColourPanelLayout&>(h) = BuildColourPanel(s, canvas);
   static_cast<PricePanelLayout&>(h) = BuildPricePanel(s, canvas);
   BuildTutorialBoards(s, canvas, h);
+  BuildTutorialHints(s, canvas, h);
   static_cast<FirstStartLayout&>(h) = BuildFirstStartScreens(s, canvas);
   // The computer's screen fills its panel (and lifts the notices above everything).
   static_cast<ComputerScreenLayout&>(h) = BuildComputerScreen(s, h, h, h, canvas);
+  // The advertisement break covers everything.
+  BuildIdleBreakPanel(s, canvas, h);
   return h;
 }
 

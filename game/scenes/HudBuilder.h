@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Scene.h"
+#include "game/adtriggers/AdTriggersBuilder.h"
 #include "game/computer/ComputerBuilder.h"
 #include "game/computer/ComputerScreenBuilder.h"
 #include "game/core/HudFrameBuilder.h"
@@ -33,7 +34,8 @@ struct HudLayout : HudFrameLayout,
                    ComputerScreenLayout,
                    ColourPanelLayout,
                    PricePanelLayout,
-                   FirstStartLayout {
+                   FirstStartLayout,
+                   AdTriggersHudLayout {
   engine::GameObject* canvas = nullptr;  // "HUD", screen canvas
 
   std::array<engine::Button*, 20> LinkerButtons() const;

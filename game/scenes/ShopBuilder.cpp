@@ -11,6 +11,7 @@
 #include "game/computer/ComputerBuilder.h"
 #include "game/computer/ExpansionBuilder.h"
 #include "game/customers/CheckoutBuilder.h"
+#include "game/progress/ProgressContent.h"
 #include "game/scenes/SceneLook.h"
 #include "game/settings/GameSounds.h"
 #include "game/stock/Catalogue.h"
@@ -281,12 +282,13 @@ bool ShopPlan::Load(const std::string& contentDir, std::string* error) {
 const ShopPlan* ShopPlan::instance() { return PlanSlot().get(); }
 
 bool LoadShopContent(const std::string& contentDir, std::string* error) {
-  std::string a, b, c;
+  std::string a, b, c, d;
   const bool catalogueOk = Catalogue::Load(contentDir, &a);
   const bool planOk = ShopPlan::Load(contentDir, &b);
   const bool lookOk = SceneLook::Load(contentDir, &c);
-  if (error) *error = a + b + c;
-  return catalogueOk && planOk && lookOk;
+  const bool progressOk = ProgressContent::Load(contentDir, &d);
+  if (error) *error = a + b + c + d;
+  return catalogueOk && planOk && lookOk && progressOk;
 }
 
 // ---------------------------------------------------------------------------------------------

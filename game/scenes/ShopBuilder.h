@@ -89,7 +89,7 @@ struct ShopPlan {
 };
 
 // Loads everything the shop is built from (catalogue, licences, expansions, layout, the scene's
-// look); on a fault returns false with all problems, one a line, in `error`.
+// look, the day and the tutorial); on a fault returns false with all problems, one a line, in `error`.
 bool LoadShopContent(const std::string& contentDir, std::string* error);
 
 // The building and its places, with the fixtures the features build into it (the counter, the

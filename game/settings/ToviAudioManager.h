@@ -1,7 +1,8 @@
 #pragma once
-// Holder of the game's sound sources, reached through Instance. Only the sources the controller
-// plays so far are here; the settings and audio work adds the rest and the random-variant
-// helpers.
+// Holder of the game's sound sources, reached through Instance; every feature plays its sounds
+// from here by name.
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 
@@ -9,45 +10,62 @@ class ToviAudioManager : public engine::Behaviour {
   TOVI_COMPONENT(ToviAudioManager)
 
  public:
+  using Source = engine::Ref<engine::AudioSource>;
   static inline engine::Ref<ToviAudioManager> Instance;
 
-  engine::Ref<engine::AudioSource> clickSoundNew;
-  engine::Ref<engine::AudioSource> dayCompleteAudioSource;
-  engine::Ref<engine::AudioSource> objectiverOpenSoundAudioSource;
-  engine::Ref<engine::AudioSource> pickUpAudioSource;
-  engine::Ref<engine::AudioSource> boxOpenAudioSource;
-  engine::Ref<engine::AudioSource> droppingBoxAudioSource;
-  engine::Ref<engine::AudioSource> itemPlaceInRackAudioSource;
-  engine::Ref<engine::AudioSource> noMoreProductsAudioSource;
-  engine::Ref<engine::AudioSource> bigBoxAudioSource;
-  engine::Ref<engine::AudioSource> sliderAudioSource;
-  engine::Ref<engine::AudioSource> shopOpenCloseAudioSource;
-  engine::Ref<engine::AudioSource> paymentCompleteAudioSource;
-  engine::Ref<engine::AudioSource> ProductArrivalAudioSource;
+  // Variants, one picked at random each time.
+  std::vector<Source> SoundCash, SoundEarn, SoundItemPut, SoundBigBox;
+
+  Source ClickSound;
+  Source boxOpenAudioSource;
+  Source cardUiBtnAudioSource;
+  Source cashCentAudioSource;
+  Source cashRegisterAudioSource;
+  Source clickSoundNew;
+  Source customerCounterAudioSource;
+  Source customerEnterAudioSource;
+  Source dayCompleteAudioSource;
+  Source droppingBoxAudioSource;
+  Source errorWrongValueAudioSource;
+  Source footStepAudioSource;
+  Source itemPlaceInRackAudioSource;
+  Source moneyEarnAudioSource;
+  Source moneyPaperAudioSource;
+  Source noMoreProductsAudioSource;
+  Source objectiverOpenSoundAudioSource;
+  Source paymentCompleteAudioSource;
+  Source pickUpBoxAudioSource;
+  Source profitSliderAudioSource;
+  Source scanningItemAudioSource;
+  Source shopOpenCloseAudioSource;
+  Source ProductArrivalAudioSource;
+  Source maleSayNoAudioSource;
+  Source maleHeadYesAudioSource;
+  Source femaleHeadYesAudioSource;
+  Source femaleSayNoAudioSource;
+  Source NotFoundMenAudioSource;
+  Source NotFoundWomenAudioSource;
+  Source ComeBackLaterMenAudioSource;
+  Source ComeBackLaterWoMenAudioSource;
+  Source ShopIsEmptyMenComeBackLaterAudioSource;
+  Source ShopIsEmptyWomenComeBackLaterAudioSource;
+  Source PopUpItemOnCashierTable;
 
   void Awake() override {
     if (!Instance) Instance = this;
   }
   // Plays one of the sources above when the manager and the source exist.
-  static void Play(engine::Ref<engine::AudioSource> ToviAudioManager::*source) {
+  static void Play(Source ToviAudioManager::*source) {
     if (ToviAudioManager* m = Instance.get())
       if (engine::AudioSource* s = (m->*source).get()) s->Play();
   }
 
-  void Fields(engine::FieldVisitor& v) override {
-    engine::Behaviour::Fields(v);
-    v("clickSoundNew", clickSoundNew);
-    v("dayCompleteAudioSource", dayCompleteAudioSource);
-    v("objectiverOpenSoundAudioSource", objectiverOpenSoundAudioSource);
-    v("pickUpAudioSource", pickUpAudioSource);
-    v("boxOpenAudioSource", boxOpenAudioSource);
-    v("droppingBoxAudioSource", droppingBoxAudioSource);
-    v("itemPlaceInRackAudioSource", itemPlaceInRackAudioSource);
-    v("noMoreProductsAudioSource", noMoreProductsAudioSource);
-    v("bigBoxAudioSource", bigBoxAudioSource);
-    v("sliderAudioSource", sliderAudioSource);
-    v("shopOpenCloseAudioSource", shopOpenCloseAudioSource);
-    v("paymentCompleteAudioSource", paymentCompleteAudioSource);
-    v("ProductArrivalAudioSource", ProductArrivalAudioSource);
-  }
+  // One variant each, chosen uniformly at random.
+  void StartCash();
+  void EarnCash();
+  void StartItemPut();
+  void StartBigBox();
+  void BtnClickNewSound() {}
+
+  void Fields(engine::FieldVisitor& v) override;
 };

@@ -173,7 +173,7 @@ void ToviBox::IsOnUses(bool mode, engine::Transform* Holder) {
     StartCoroutine(DropSequence());
     return;
   }
-  ToviAudioManager::Play(&ToviAudioManager::pickUpAudioSource);
+  ToviAudioManager::Play(&ToviAudioManager::pickUpBoxAudioSource);
   ToviAudioManager::Play(&ToviAudioManager::boxOpenAudioSource);
   if (_Anim) _Anim->Play("Open");
   if (auto* body = gameObject()->GetComponent<engine::Rigidbody>()) body->isKinematic = true;
@@ -268,7 +268,7 @@ void ToviBox::SpawnBigObject(const glm::vec3& moveTo) {
     // The tutorial points at the piece placed last.
     if (ToviController* c = _Controller.get()) c->shelfTutorial = piece;
   }
-  ToviAudioManager::Play(&ToviAudioManager::bigBoxAudioSource);
+  if (ToviAudioManager* sounds = ToviAudioManager::Instance.get()) sounds->StartBigBox();
   if (ToviController* c = _Controller.get()) c->RemoveObject(WorldRecord.empty() ? IDInformation : WorldRecord);
   WorldRecord.clear();
   trashed_ = true;  // gone from the save: nothing may write it again

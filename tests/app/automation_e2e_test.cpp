@@ -684,4 +684,61 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
   std::filesystem::remove_all(dir);
 }
 
+// The tutorial and the settings through real processes: the first hint after the objectives
+// overview, the next one after looking around, both where they were after a restart; a volume
+// switch pressed and the resolution slider dragged on the settings panel are kept too.
+TEST(AutomationEndToEnd, TheTutorialAndTheSettingsResumeAfterARestart) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-hints-" + std::to_string(getpid()));
+  const std::vector<std::string> args = {TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "4", "--data-dir", dir,
+                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  {
+    Process p(args);
+    p.Call(R"({"id":1,"cmd":"step","frames":30})");
+    EXPECT_TRUE(p.Call(R"({"id":2,"cmd":"state"})")["game"]["hint"].is_null()) << "the welcome screen comes first";
+    ASSERT_TRUE(p.Call(R"({"id":3,"cmd":"press","target":"CloseWelcome"})")["ok"].get<bool>());
+    p.Call(R"({"id":4,"cmd":"step","frames":30})");
+    ASSERT_TRUE(p.Call(R"({"id":5,"cmd":"press","target":"CloseObjective"})")["ok"].get<bool>());
+    p.Call(R"({"id":6,"cmd":"step","frames":5})");
+    EXPECT_EQ(p.Call(R"({"id":7,"cmd":"state"})")["game"]["hint"], "LookAround");
+    p.Call(R"({"id":8,"cmd":"axis","name":"RotationY","value":0.5,"frames":10})");
+    p.Call(R"({"id":9,"cmd":"step","seconds":2.5})");
+    EXPECT_EQ(p.Call(R"({"id":10,"cmd":"state"})")["game"]["hint"], "MoveAround");
+
+    ASSERT_TRUE(p.Call(R"({"id":11,"cmd":"press","target":"SettingBtn"})")["ok"].get<bool>());
+    p.Call(R"({"id":12,"cmd":"step","frames":5})");
+    ASSERT_TRUE(p.Call(R"({"id":13,"cmd":"press","target":"MusicToggle"})")["ok"].get<bool>());
+    p.Call(R"({"id":14,"cmd":"step","frames":2})");
+    auto s = p.Call(R"({"id":15,"cmd":"state"})");
+    EXPECT_EQ(s["game"]["settings"]["music"], 1.0);
+    EXPECT_EQ(s["game"]["settings"]["resolution"], 0.5);
+    EXPECT_EQ(s["game"]["settings"]["renderScale"], 1.0);
+    // The resolution slider pulled to its end by a finger: the render scale follows at once.
+    const nlohmann::json drag = {{"id", 17},
+                                 {"cmd", "drag"},
+                                 {"target", "HUD/PanelSettings/Frame/SettingsBody/ResolutionSetting/Track/"
+                                            "Handle Slide Area/Handle"},
+                                 {"by", {900, 0}}};
+    ASSERT_TRUE(p.Call(drag.dump())["ok"].get<bool>());
+    p.Call(R"({"id":18,"cmd":"step","frames":2})");
+    s = p.Call(R"({"id":19,"cmd":"state"})");
+    EXPECT_EQ(s["game"]["settings"]["resolution"], 1.0);
+    EXPECT_EQ(s["game"]["settings"]["renderScale"], 1.5);
+    EXPECT_TRUE(p.Call(R"({"id":16,"cmd":"quit"})")["ok"].get<bool>());
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  {
+    Process p(args);
+    p.Call(R"({"id":1,"cmd":"step","frames":30})");
+    auto s = p.Call(R"({"id":2,"cmd":"state"})");
+    EXPECT_EQ(s["game"]["hint"], "MoveAround");
+    EXPECT_EQ(s["game"]["settings"]["music"], 1.0);
+    EXPECT_EQ(s["game"]["settings"]["renderScale"], 1.5);
+    EXPECT_EQ(s["game"]["day"], 1);
+    EXPECT_FALSE(s["game"]["shopOpen"].get<bool>());
+    EXPECT_TRUE(p.Call(R"({"id":3,"cmd":"quit"})")["ok"].get<bool>());
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTestUtil.h"
+#include "game/progress/TutorialState.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "game/core/ToviRef.h"
@@ -333,12 +334,14 @@ TEST_P(CustomerSale, FromTheDoorToTheExitWithRewardsCreditedOnce) {
       }
     player->OkBtnPressed();
   }
+  SetTutorialFlag(TutorialState::FastDelivery, 1);  // the objectives count from here on
   engine::Ref<NPC> ref(npc);
   ASSERT_TRUE(RunUntil([&] { return !ref || ref->FinishShopping; }, 5));
   Seconds(0.5);
   EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 100.f + due);
   EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::LevelPickedValue, 0.f), 1.f);
   EXPECT_EQ(Store().GetInt("totalCheckOuts", 0), 1);
+  EXPECT_EQ(Store().GetInt("totalCheckOutsObjective4", 0), 1);  // the first objective's counter
   EXPECT_EQ(reg->TotalClients, 0);
   EXPECT_FALSE(reg->IsBussy);
   ASSERT_TRUE(RunUntil([&] { return !ref; }, 30));  // walked out and removed

@@ -77,6 +77,20 @@ TEST_F(SettingsTest, BadFilesAreReportedByFieldAndKeepDefaults) {
   EXPECT_NE(error.find("cannot be opened"), std::string::npos);
 }
 
+TEST_F(SettingsTest, ThePacingGuardIsOffUnlessTheSettingsSayOn) {
+  auto* ads = Make<AdsManager>();
+  WriteFile(dir / "ads.json", R"({"accountName": "GooglePlay"})");
+  ads->LoadSettings((dir / "ads.json").string());
+  EXPECT_FALSE(ads->holdFullScreenWhileBusy);
+  WriteFile(dir / "ads.json", R"({"accountName": "GooglePlay", "holdFullScreenWhileBusy": true})");
+  ads->LoadSettings((dir / "ads.json").string());
+  EXPECT_TRUE(ads->holdFullScreenWhileBusy);
+  std::string error;
+  WriteFile(dir / "bad.json", R"({"holdFullScreenWhileBusy": "yes"})");
+  EXPECT_FALSE(Load("ads", dir / "bad.json", &error));
+  EXPECT_NE(error.find("holdFullScreenWhileBusy"), std::string::npos) << error;
+}
+
 TEST_F(SettingsTest, CommandLineOverridesWinOverContent) {
   std::string error;
   ASSERT_TRUE(ServiceConfig::ApplyFlags({"--ads-fail-rate", "1", "--ads-latency", "0.25", "--consent-required", "1",

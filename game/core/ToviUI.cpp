@@ -1,0 +1,66 @@
+#include "game/core/ToviUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/ads/AdsManager.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/core/ToviController.h"
+#include "game/remoteconfig/MyRemoteConfigManager.h"
+
+void ToviUI::GetCashThroughAd() {
+  engine::Log::Info("GetCashThroughAd");
+  const engine::Ref<ToviUI> me(this);
+  if (AdsManager* ads = AdsManager::Instance.get())
+    ads->ShowRewardAd(
+        [me](const std::string& s) {
+          if (me) me->CashReward(s);
+        },
+        nullptr, nullptr, "CashReward");
+}
+
+void ToviUI::GetEnergyThroughAd() {
+  engine::Log::Info("GetEnergyThroughAd");
+  const engine::Ref<ToviUI> me(this);
+  if (AdsManager* ads = AdsManager::Instance.get())
+    ads->ShowRewardAd(
+        [me](const std::string& s) {
+          if (me) me->EnergyReward(s);
+        },
+        nullptr, nullptr, "EnergyReward");
+}
+
+void ToviUI::CashReward(const std::string&) {
+  auto& store = engine::PreferenceStore::Instance();
+  store.SetFloat("CashValue", store.GetFloat("CashValue", 0.f) + cashReward);
+  if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
+}
+
+void ToviUI::EnergyReward(const std::string&) {
+  auto& store = engine::PreferenceStore::Instance();
+  store.SetInt("EnergyValue", store.GetInt("EnergyValue", 0) + energyReward);
+  if (ToviController* c = ToviController::instance.get()) c->UpdateEnergy();
+}
+
+void ToviUI::WatchInterstitialAd() {
+  MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
+  if (!remote || !remote->SettingCloseBtnValue) return;
+  if (AdsManager* ads = AdsManager::Instance.get())
+    ads->ShowInterstitial(
+        [](const std::string&) { AnalyticsManager::TriggerFirebaseEvent("Interstitial_Show_SettingCloseBtn"); },
+        nullptr, nullptr, "SettingCloseBtn");
+}
+
+void ToviUI::SetTutorialFirstTime(int Mode) {
+  if (Mode == 0) {
+    if (PanelTutorial1) PanelTutorial1->SetActive(true);
+    return;
+  }
+  StartCoroutine(TutorialBoards());
+}
+
+engine::Coroutine ToviUI::TutorialBoards() {
+  if (PanelTutorial0) PanelTutorial0->SetActive(true);
+  co_await engine::Wait(2.0);
+  if (PanelTutorial0) PanelTutorial0->SetActive(false);
+  if (PanelTutorial1) PanelTutorial1->SetActive(true);
+}
