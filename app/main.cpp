@@ -181,6 +181,10 @@ int main(int argc, char** argv) {
     }
   }
   int status = 0;
+  if (!game::ContentError().empty()) {
+    std::fprintf(stderr, "tovimart: the game's content could not be loaded:\n%s", game::ContentError().c_str());
+    status = 3;
+  }
   if (!opt.screenshot.empty()) {
     const std::string err = frontend->Screenshot(opt.screenshot);
     if (!err.empty()) {

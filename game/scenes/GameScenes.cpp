@@ -59,6 +59,7 @@ using glm::vec2;
 using glm::vec4;
 
 LaunchOptions g_launch;
+std::string g_contentError;
 
 const vec4 kInk{0.11f, 0.14f, 0.2f, 1.f};
 const vec4 kWhite{1.f};
@@ -294,6 +295,7 @@ void BuildPlay(engine::Scene& scene) {
   std::string error;
   if ((!Catalogue::instance() || !ShopPlan::instance()) && !LoadShopContent(g_launch.contentDir, &error)) {
     engine::Log::Error("Content: " + error);
+    g_contentError = error;
     BuildContentError(error);
     return;
   }
@@ -480,6 +482,8 @@ void RegisterScenes(engine::Scene& scene, const LaunchOptions& options) {
   scene.RegisterScene(Tovimont::scenes::kMainMenu, "MainMenu", BuildMainMenu);
   scene.RegisterScene(Tovimont::scenes::kPlay, "Play", BuildPlay);
 }
+
+const std::string& ContentError() { return g_contentError; }
 
 int FirstScene(const LaunchOptions& options) {
   return options.skipIntro ? Tovimont::scenes::kPlay : Tovimont::scenes::kSplash;

@@ -199,7 +199,11 @@ TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
     named = named || l["text"].get<std::string>().find("catalogue.json: tabs[0].products[0].unitCost") != std::string::npos;
   EXPECT_TRUE(named);
   p.Call(R"({"id":4,"cmd":"quit"})");
-  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_EQ(p.Wait(), 3);  // a run that could not start the game is no success
+  // A frame-counted run fails the same way, so a script notices.
+  Process frames({TOVIMART_EXE, "--headless", "--skip-intro", "--frames", "3", "--data-dir",
+                  (dir / "save").string(), "--content-dir", (dir / "content").string()});
+  EXPECT_EQ(frames.Wait(), 3);
   fs::remove_all(dir);
 }
 
