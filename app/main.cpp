@@ -1,7 +1,9 @@
 // tovimart: the game's executable. Parses the command line, sets up the save store, the
 // frontend (window or headless), the scenes and the automation server, then runs the frame loop.
 #include <climits>
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -102,19 +104,26 @@ int main(int argc, char** argv) {
   };
   hooks.prefSet = [](const std::string& key, const std::string& kind, const app::Json& v) -> std::string {
     auto& st = engine::PreferenceStore::Instance();
+    bool written = false;
     if (kind == "text") {
       if (!v.is_string()) return "a text value is needed";
-      st.SetString(key, v.get<std::string>());
+      written = st.SetString(key, v.get<std::string>());
     } else if (kind == "int") {
       if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
         return "a 32-bit whole number is needed";
-      st.SetInt(key, static_cast<int32_t>(v.get<long long>()));
+      written = st.SetInt(key, static_cast<int32_t>(v.get<long long>()));
     } else if (kind == "float") {
-      if (!v.is_number()) return "a number is needed";
-      st.SetFloat(key, v.get<float>());
+      // Past the float range the value would be stored as infinity.
+      if (!v.is_number() || !std::isfinite(v.get<double>()) ||
+          std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+        return "a finite number within the 32-bit float range is needed";
+      written = st.SetFloat(key, v.get<float>());
     } else {
       return "kind must be text, int or float";
     }
+    if (!written)
+      return "the value is kept for this run but was not saved: " +
+             (st.writeProblem().empty() ? std::string("the store keeps values in memory only") : st.writeProblem());
     return "";
   };
   app::Frontend* fe = frontend.get();
@@ -159,6 +168,23 @@ int main(int argc, char** argv) {
   if (store.recoveredFromCorruption())
     scene.GetSystem<engine::UiSystem>()->ShowToast(
         "Your saved game could not be read. It was kept aside and a new game has started.", 8.f);
+  // Whenever saving stops working the player hears why (again every minute), and when it is back.
+  std::string savingProblemShown;
+  long long savingNoticeFrame = 0;
+  auto noticeSaving = [&](long long frame) {
+    const std::string& why = engine::PreferenceStore::Instance().writeProblem();
+    const bool remind = !why.empty() && frame - savingNoticeFrame >= 3600;
+    if (why == savingProblemShown && !remind) return;
+    auto* ui = scene.GetSystem<engine::UiSystem>();
+    if (!ui) return;
+    if (!why.empty())
+      ui->ShowToast("Progress cannot be saved: " + why + ". The game keeps trying.", 10.f);
+    else
+      ui->ShowToast("Progress is being saved again.", 4.f);
+    savingProblemShown = why;
+    savingNoticeFrame = frame;
+  };
+  noticeSaving(0);
 
   long long framesRun = 0;
   while (!g_stop && !frontend->quitRequested() && !engine::Application::quitRequested()) {
@@ -176,6 +202,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames && !g_stop; ++i) {
       scene.Frame(frontend->NextFrameDelta());
       ++framesRun;
+      noticeSaving(framesRun);
       if (automation) automation->FrameDone();
       if (opt.frames >= 0 && framesRun >= opt.frames) break;
     }

@@ -17,7 +17,8 @@ namespace {
 
 class Process {
  public:
-  explicit Process(const std::vector<std::string>& args) {
+  // With `ordinaryUser`, a process run by root drops to user "nobody" (root writes through any file mode).
+  explicit Process(const std::vector<std::string>& args, bool ordinaryUser = false) {
     int in[2], out[2];
     EXPECT_EQ(pipe(in), 0);
     EXPECT_EQ(pipe(out), 0);
@@ -27,6 +28,7 @@ class Process {
       dup2(out[1], 1);
       close(in[1]);
       close(out[0]);
+      if (ordinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -170,6 +172,51 @@ TEST(AutomationEndToEnd, AnUnreadableSaveIsSetAsideAndThePlayerIsTold) {
     if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) ++asideFiles;
   EXPECT_EQ(asideFiles, 1);
   std::filesystem::remove_all(dir);
+}
+
+TEST(AutomationEndToEnd, AReadOnlyDataFolderKeepsTheSaveAndTellsThePlayerItCannotBeSaved) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tovi-readonly-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir.string(), "--automation", "stdio"});
+    p.Call(R"({"id":1,"cmd":"step","frames":2})");
+    EXPECT_EQ(p.Call(R"({"id":2,"cmd":"pref_set","key":"CashValue","kind":"float","value":777})")["ok"], true);
+    p.Call(R"({"id":3,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  for (auto& e : fs::recursive_directory_iterator(dir)) EXPECT_EQ(chown(e.path().c_str(), 65534, 65534), 0);
+  EXPECT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  {
+    Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir.string(), "--automation", "stdio"},
+              /*ordinaryUser=*/true);
+    p.Call(R"({"id":1,"cmd":"step","frames":2})");
+    auto s = p.Call(R"({"id":2,"cmd":"state"})");
+    EXPECT_EQ(s["game"]["money"], 777.0) << "the save, not a fresh shop";
+    bool told = false;
+    for (auto& t : s["game"]["toasts"])
+      told = told || t.get<std::string>() ==
+                         "Progress cannot be saved: the save folder or file is read-only. The game keeps trying.";
+    EXPECT_TRUE(told) << s.dump();
+    auto set = p.Call(R"({"id":3,"cmd":"pref_set","key":"CashValue","kind":"float","value":800})");
+    EXPECT_NE(set.value("error", "").find("was not saved: the save folder or file is read-only"), std::string::npos)
+        << set.dump();
+    auto huge = p.Call(R"({"id":4,"cmd":"pref_set","key":"CashValue","kind":"float","value":1e300})");
+    EXPECT_EQ(huge.value("error", ""), "a finite number within the 32-bit float range is needed") << huge.dump();
+    EXPECT_EQ(p.Call(R"({"id":5,"cmd":"pref_get","key":"CashValue"})")["value"], 800.0);
+    p.Call(R"({"id":6,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+  {
+    Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir.string(), "--automation", "stdio"});
+    EXPECT_EQ(p.Call(R"({"id":1,"cmd":"pref_get","key":"CashValue"})")["value"], 777.0);
+    p.Call(R"({"id":2,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
