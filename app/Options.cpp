@@ -14,9 +14,9 @@ bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
 }
 
 std::string XdgDir(const char* var, const char* fallback) {
-  if (const char* v = std::getenv(var); v && *v) return std::string(v) + "/tovimart";
+  if (const char* v = std::getenv(var); v && *v) return std::string(v) + "/" + kDataFolder;
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/" + fallback + "/tovimart";
+  return std::string(home && *home ? home : ".") + "/" + fallback + "/" + kDataFolder;
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 namespace app {
 
+// The game's name on its window, and the folder its saves and service state live in.
+inline constexpr const char* kWindowTitle = "Tovi Mart";
+inline constexpr const char* kDataFolder = "tovimart";
+
 struct Options {
   bool headless = false;
   bool skipIntro = false;

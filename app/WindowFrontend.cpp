@@ -20,6 +20,7 @@ class WindowFrontend final : public Frontend {
  public:
   bool Open(const Options& o, std::string* error) {
     engine::WindowOptions wo;
+    wo.title = kWindowTitle;
     wo.width = o.width;
     wo.height = o.height;
     wo.gles = o.gles;

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/services/Application.h"
+#include "engine/services/ServiceSettings.h"
 #include "game/ads/ServicesSetup.h"
 #include "game/scenes/GameScenes.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   }
   frontend->Install(scene);
 
+  engine::ServiceConfig::SetAppFolder(app::kDataFolder);
   game::LaunchOptions launch;
   launch.headless = opt.headless;
   launch.skipIntro = opt.skipIntro;

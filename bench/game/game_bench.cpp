@@ -25,6 +25,7 @@
 #include "game/core/WorldSave.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ShopBuilder.h"
+#include "game/settings/GameSounds.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/ToviBox.h"
 
@@ -54,6 +55,7 @@ std::size_t ResidentBytes() {
 void Quiet() {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
   engine::Audio::UseNull();
+  game::DefineGameSounds();  // the clips are made once at start-up, not in a timed scene
 }
 
 void BM_PlaySceneStartup(benchmark::State& state) {

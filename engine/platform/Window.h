@@ -29,7 +29,7 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowOptions {
-  std::string title = "Tovi Mart";
+  std::string title;               // the application names its window
   int width = 1280, height = 720;  // window size in screen points
   bool gles = false;               // OpenGL ES 3.0 instead of OpenGL 3.3 core
   bool resizable = true;

@@ -10,6 +10,7 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_stateDir;
+std::string g_appFolder = "engine";
 ServiceOverrides g_overrides;
 
 std::optional<double> ParseNumber(const std::string& text, double lo, double hi) {
@@ -23,13 +24,20 @@ std::optional<double> ParseNumber(const std::string& text, double lo, double hi)
 }  // namespace
 
 std::string ServiceConfig::StateDir() {
+  std::string folder;
   {
     std::lock_guard lock(g_mutex);
     if (!g_stateDir.empty()) return g_stateDir;
+    folder = g_appFolder;
   }
-  if (const char* v = std::getenv("XDG_STATE_HOME"); v && *v) return std::string(v) + "/tovimart";
+  if (const char* v = std::getenv("XDG_STATE_HOME"); v && *v) return std::string(v) + "/" + folder;
   const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/state/tovimart";
+  return std::string(home && *home ? home : ".") + "/.local/state/" + folder;
+}
+
+void ServiceConfig::SetAppFolder(std::string folder) {
+  std::lock_guard lock(g_mutex);
+  g_appFolder = std::move(folder);
 }
 
 void ServiceConfig::SetStateDir(std::string dir) {

@@ -56,9 +56,11 @@ struct ServiceOverrides {
 class ServiceConfig {
  public:
   // Folder of the substitutes' files (analytics log, activated remote values, consent state).
-  // Default $XDG_STATE_HOME/tovimart, else ~/.local/state/tovimart.
+  // Default $XDG_STATE_HOME/<app folder>, else ~/.local/state/<app folder>.
   static std::string StateDir();
   static void SetStateDir(std::string dir);
+  // The application's folder name in the default state folder ("engine" until the app sets it).
+  static void SetAppFolder(std::string folder);
 
   static ServiceOverrides& Overrides();
   // Applies flag/value pairs such as {"--ads-latency", "0.5"}; on an unknown flag or a bad value

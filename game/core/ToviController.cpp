@@ -1,16 +1,17 @@
 #include "game/core/ToviController.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "engine/core/Scene.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/NumberText.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/prefs/NumberText.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -33,10 +34,10 @@
 #include "game/player/ToviReference.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
-#include "game/scenes/Prefabs.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
 
 using Tovimont::DataType;
@@ -70,107 +71,141 @@ void StaticInterstitial(bool remoteSwitch, const char* completionEvent) {
 
 }  // namespace
 
+namespace {
+
+// Statics and the sibling components.
+void SiblingsFields(ToviController& c, engine::FieldVisitor& v) {
+  v("currentGameState", ToviController::currentGameState);
+  v("orderCounter", ToviController::orderCounter);
+  v("UIController", c.UIController);
+  v("DATAController", c.DATAController);
+  v("LinkerController", c.LinkerController);
+  v("TransformController", c.TransformController);
+  v("ModsController", c.ModsController);
+  v("CharacterController", c.CharacterController);
+  v("ColorManagement", c.ColorManagement);
+  v("ComputerController", c.ComputerController);
+}
+
+// The HUD texts and images.
+void HudFields(ToviController& c, engine::FieldVisitor& v) {
+  v("NameStore", c.NameStore);
+  v("CashValue", c.CashValue);
+  v("StoreLevel", c.StoreLevel);
+  v("LevelValueFill", c.LevelValueFill);
+  v("dayShop", c.dayShop);
+  v("timeShop", c.timeShop);
+  v("completedCheckouttext", c.completedCheckouttext);
+  v("objectiveCheckouts4Text", c.objectiveCheckouts4Text);
+  v("objectiveCheckouts8Text", c.objectiveCheckouts8Text);
+  v("objectiveCheckouts12Text", c.objectiveCheckouts12Text);
+  v("objectiveCheckouts15Text", c.objectiveCheckouts15Text);
+  v("objectiveCheckoutsGenericText", c.objectiveCheckoutsGenericText);
+  v("objectiveCheckoutsGenericTotalText", c.objectiveCheckoutsGenericTotalText);
+}
+
+// Expansion blockers, screens and shortcut buttons.
+void ScreensFields(ToviController& c, engine::FieldVisitor& v) {
+  v("BoxOne", c.BoxOne);
+  v("BoxTwo", c.BoxTwo);
+  v("BoxThree", c.BoxThree);
+  v("BoxFour", c.BoxFour);
+  v("BoxFive", c.BoxFive);
+  v("BoxSix", c.BoxSix);
+  v("BoxSeven", c.BoxSeven);
+  v("BoxEight", c.BoxEight);
+  v("welcomeScreen", c.welcomeScreen);
+  v("ObjectiveScreen", c.ObjectiveScreen);
+  v("notificationCanvas", c.notificationCanvas);
+  v("plusBtnCash", c.plusBtnCash);
+  v("plusBtnEnergy", c.plusBtnEnergy);
+  v("computerBg", c.computerBg);
+  v("bankPage", c.bankPage);
+  v("customizationPage", c.customizationPage);
+  v("shopPage", c.shopPage);
+}
+
+// Shared state read and written by other parts of the game.
+void SharedStateFields(ToviController& c, engine::FieldVisitor& v) {
+  v("BlockTutorial", c.BlockTutorial);
+  v("IsStartGame", c.IsStartGame);
+  v("IsEmptyShop", c.IsEmptyShop);
+  v("TotalItems", c.TotalItems);
+  v("isDragging", c.isDragging);
+  v("globalComputerInteraction", c.globalComputerInteraction);
+  v("shopEmpty", c.shopEmpty);
+  v("shelfTutorial", c.shelfTutorial);
+  v("spawnBoxRef", c.spawnBoxRef);
+  v("directionForEmptyShop", c.directionForEmptyShop);
+  v("shopSignGameObject", c.shopSignGameObject);
+  v("waypointIndicatorPrefab", c.waypointIndicatorPrefab);
+  v("hitCashCounterObject", c.hitCashCounterObject);
+  v("flyingCardPos", c.flyingCardPos);
+  v("userCashPos", c.userCashPos);
+  v("userCoinsRandomPositions", c.userCoinsRandomPositions);
+  v("cashOkBtn", c.cashOkBtn);
+  v("cashUndoBtn", c.cashUndoBtn);
+  v("one", c.one);
+  v("two", c.two);
+  v("three", c.three);
+  v("four", c.four);
+  v("five", c.five);
+  v("six", c.six);
+  v("seven", c.seven);
+  v("eight", c.eight);
+  v("nine", c.nine);
+  v("zero", c.zero);
+  v("dot", c.dot);
+  v("cash1DollorPrefab", c.cash1DollorPrefab);
+  v("oneCentPrefab", c.oneCentPrefab);
+  v("cashDollorsTextures", c.cashDollorsTextures);
+  v("centDollorTextures", c.centDollorTextures);
+  v("toastPrefab", c.toastPrefab);
+  v("toastParent", c.toastParent);
+}
+
+// The price panel.
+void PricePanelFields(ToviController& c, engine::FieldVisitor& v) {
+  v("priceChnageSlider", c.priceChnageSlider);
+  v("component", c.component);
+  v("component1", c.component1);
+  v("component2", c.component2);
+  v("component3", c.component3);
+  v("component4", c.component4);
+  v("component5", c.component5);
+  v("plusButton", c.plusButton);
+  v("minusButton", c.minusButton);
+  v("valueChangeRate", c.valueChangeRate);
+  v("repeatRate", c.repeatRate);
+  v("isHoldingPlus", c.isHoldingPlus);
+  v("isHoldingMinus", c.isHoldingMinus);
+  v("sliderValueChange", c.sliderValueChange);
+  v("priceChangeHand1", c.priceChangeHand1);
+  v("priceChangeHand2", c.priceChangeHand2);
+  v("wrongValueEnteredToast", c.wrongValueEnteredToast);
+  v("computerObjectParent", c.computerObjectParent);
+}
+
+// Notifications, ghost colours, the level rule and the sound switch.
+void SettingsFields(ToviController& c, engine::FieldVisitor& v) {
+  v("NotificationPref", c.NotificationPref);
+  v("isNotificationActive", c.isNotificationActive);
+  v("NormalColor", c.NormalColor);
+  v("WrongColor", c.WrongColor);
+  v("StoreLevelTotalAmount", c.StoreLevelTotalAmount);
+  v("soundIsOn", c.soundIsOn);
+}
+
+}  // namespace
+
 void ToviController::Fields(engine::FieldVisitor& v) {
   engine::Behaviour::Fields(v);
-  v("currentGameState", currentGameState);
-  v("orderCounter", orderCounter);
-  v("UIController", UIController);
-  v("DATAController", DATAController);
-  v("LinkerController", LinkerController);
-  v("TransformController", TransformController);
-  v("ModsController", ModsController);
-  v("CharacterController", CharacterController);
-  v("ColorManagement", ColorManagement);
-  v("ComputerController", ComputerController);
-  v("NameStore", NameStore);
-  v("CashValue", CashValue);
-  v("StoreLevel", StoreLevel);
-  v("LevelValueFill", LevelValueFill);
-  v("dayShop", dayShop);
-  v("timeShop", timeShop);
-  v("completedCheckouttext", completedCheckouttext);
-  v("objectiveCheckouts4Text", objectiveCheckouts4Text);
-  v("objectiveCheckouts8Text", objectiveCheckouts8Text);
-  v("objectiveCheckouts12Text", objectiveCheckouts12Text);
-  v("objectiveCheckouts15Text", objectiveCheckouts15Text);
-  v("objectiveCheckoutsGenericText", objectiveCheckoutsGenericText);
-  v("objectiveCheckoutsGenericTotalText", objectiveCheckoutsGenericTotalText);
-  v("BoxOne", BoxOne);
-  v("BoxTwo", BoxTwo);
-  v("BoxThree", BoxThree);
-  v("BoxFour", BoxFour);
-  v("BoxFive", BoxFive);
-  v("BoxSix", BoxSix);
-  v("BoxSeven", BoxSeven);
-  v("BoxEight", BoxEight);
-  v("welcomeScreen", welcomeScreen);
-  v("ObjectiveScreen", ObjectiveScreen);
-  v("notificationCanvas", notificationCanvas);
-  v("plusBtnCash", plusBtnCash);
-  v("plusBtnEnergy", plusBtnEnergy);
-  v("computerBg", computerBg);
-  v("bankPage", bankPage);
-  v("customizationPage", customizationPage);
-  v("shopPage", shopPage);
-  v("BlockTutorial", BlockTutorial);
-  v("IsStartGame", IsStartGame);
-  v("IsEmptyShop", IsEmptyShop);
-  v("TotalItems", TotalItems);
-  v("isDragging", isDragging);
-  v("globalComputerInteraction", globalComputerInteraction);
-  v("shopEmpty", shopEmpty);
-  v("shelfTutorial", shelfTutorial);
-  v("spawnBoxRef", spawnBoxRef);
-  v("directionForEmptyShop", directionForEmptyShop);
-  v("shopSignGameObject", shopSignGameObject);
-  v("waypointIndicatorPrefab", waypointIndicatorPrefab);
-  v("hitCashCounterObject", hitCashCounterObject);
-  v("flyingCardPos", flyingCardPos);
-  v("userCashPos", userCashPos);
-  v("userCoinsRandomPositions", userCoinsRandomPositions);
-  v("cashOkBtn", cashOkBtn);
-  v("cashUndoBtn", cashUndoBtn);
-  v("one", one);
-  v("two", two);
-  v("three", three);
-  v("four", four);
-  v("five", five);
-  v("six", six);
-  v("seven", seven);
-  v("eight", eight);
-  v("nine", nine);
-  v("zero", zero);
-  v("dot", dot);
-  v("cash1DollorPrefab", cash1DollorPrefab);
-  v("oneCentPrefab", oneCentPrefab);
-  v("cashDollorsTextures", cashDollorsTextures);
-  v("centDollorTextures", centDollorTextures);
-  v("toastPrefab", toastPrefab);
-  v("toastParent", toastParent);
-  v("priceChnageSlider", priceChnageSlider);
-  v("component", component);
-  v("component1", component1);
-  v("component2", component2);
-  v("component3", component3);
-  v("component4", component4);
-  v("component5", component5);
-  v("plusButton", plusButton);
-  v("minusButton", minusButton);
-  v("valueChangeRate", valueChangeRate);
-  v("repeatRate", repeatRate);
-  v("isHoldingPlus", isHoldingPlus);
-  v("isHoldingMinus", isHoldingMinus);
-  v("sliderValueChange", sliderValueChange);
-  v("priceChangeHand1", priceChangeHand1);
-  v("priceChangeHand2", priceChangeHand2);
-  v("wrongValueEnteredToast", wrongValueEnteredToast);
-  v("computerObjectParent", computerObjectParent);
-  v("NotificationPref", NotificationPref);
-  v("isNotificationActive", isNotificationActive);
-  v("NormalColor", NormalColor);
-  v("WrongColor", WrongColor);
-  v("StoreLevelTotalAmount", StoreLevelTotalAmount);
-  v("soundIsOn", soundIsOn);
+  SiblingsFields(*this, v);
+  HudFields(*this, v);
+  ScreensFields(*this, v);
+  SharedStateFields(*this, v);
+  PricePanelFields(*this, v);
+  SettingsFields(*this, v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,8 +243,7 @@ void ToviController::Start() {
   engine::RenderSettings::renderScale = ToviBackend::GetValueFromFloat(ToviRef::ValueResolution) + 0.5f;
   const int fastDelivery = TutorialFlag(TutorialState::FastDelivery);
   SetActive(notificationCanvas, fastDelivery != 0);
-  const bool shortcuts =
-      fastDelivery == 1 || engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1) >= 2;
+  const bool shortcuts = fastDelivery == 1 || engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1) >= 2;
   SetActive(plusBtnCash, shortcuts);
   SetActive(plusBtnEnergy, shortcuts);
 }
@@ -467,7 +501,8 @@ void ToviController::ChangeSliderValue(float changeAmount) {
 
 void ToviController::AddDataObject(std::string_view ID) {
   const std::string save = ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay);
-  if (auto next = worldsave::AddRecord(save, ID)) ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
+  if (auto next = worldsave::AddRecord(save, ID))
+    ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
 }
 
 void ToviController::SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon,
@@ -530,10 +565,151 @@ std::optional<std::string> Unmatched(const std::vector<const game::ShopItem*>& p
          "\" (\"" + named->ImageIcon + "\")";
 }
 
+// One record of the world save, its fields read.
+struct SavedRecord {
+  std::string_view record;
+  std::string_view objectName, title, icon;
+  int used = 0, count = 0;
+  glm::vec3 pos{0.f}, euler{0.f};
+};
+
+std::optional<SavedRecord> ParseRecord(std::string_view record) {
+  const std::vector<std::string_view> f = worldsave::SplitFields(record);
+  if (f.size() < static_cast<std::size_t>(worldsave::kFieldCount)) {
+    engine::Log::Warning(SkipText(record, "fewer than seven fields"));
+    return std::nullopt;
+  }
+  const auto used = engine::ParseInt(f[3]);
+  const auto count = engine::ParseInt(f[4]);
+  if (!used || !count || *count < 0) {
+    engine::Log::Warning(SkipText(record, "the used flag or the count is not a whole number of 0 or more"));
+    return std::nullopt;
+  }
+  SavedRecord rec;
+  rec.record = record;
+  rec.objectName = f[0];
+  rec.title = f[1];
+  rec.icon = f[2];
+  rec.used = *used;
+  rec.count = *count;
+  rec.pos = worldsave::StringToVector3(f[5]);
+  rec.euler = worldsave::StringToVector3(f[6]);
+  return rec;
+}
+
+using Products = std::vector<const game::ShopItem*>;
+
+// A small delivery box with its units, one per slot.
+void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods* mods) {
+  for (const game::ShopItem* p : products) {
+    if (p->NameItem != rec.title || p->ImageIcon != rec.icon) continue;
+    if (!mods || !mods->BoxSmall) break;
+    engine::Log::Info("My LogNew: BoxInstantiated");
+    engine::GameObject* boxObject = engine::Instantiate(mods->BoxSmall.get());
+    boxObject->SetActive(false);
+    boxObject->name = "Interactive Box";
+    ToviBox* box = boxObject->GetComponent<ToviBox>();
+    if (!box) box = boxObject->AddComponent<ToviBox>();
+    box->ItemName = std::string(rec.title);
+    box->IconItem = p->ImageIcon;
+    box->CountItems = rec.count;
+    box->IsUsed = rec.used;
+    box->PriceItem = p->PriceItem;
+    box->MarketPriceItem = p->MarketPrice;
+    box->salePriceItem = p->salePrice;
+    // A box holds one unit per slot; a larger recorded count keeps its record but fills the box.
+    const int units = std::min<int>(rec.count, static_cast<int>(box->Slots.size()));
+    if (units < rec.count)
+      engine::Log::Warning(SkipText(rec.record, "more units than the box has slots; the box is filled"));
+    for (int i = 0; i < units && p->OBJ; ++i) {
+      engine::Transform* slot = box->Slots[static_cast<std::size_t>(i)].get();
+      engine::GameObject* unit = engine::Instantiate(p->OBJ.get(), slot);
+      unit->name = p->OBJ->name;
+      box->Items.emplace_back(unit);
+      unit->transform()->SetLocalPosition(glm::vec3(0.f));
+      unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+      unit->transform()->SetLocalScale(glm::vec3(game::kBoxSlotScale));
+      ItemInfo* info = unit->GetComponent<ItemInfo>();
+      if (!info) info = unit->AddComponent<ItemInfo>();
+      info->Priceitem = p->PriceItem;
+      info->MarketItemPrice = p->MarketPrice;
+      info->salePrice = p->salePrice;
+      info->ItemName = p->NameItem;
+      info->IconItem = p->ImageIcon;
+      unit->SetActive(true);
+    }
+    Place(boxObject, rec.pos, rec.euler);
+    boxObject->SetActive(true);
+  }
+}
+
+// A big box with the furniture packed in it, out of sight until unpacked.
+void RebuildBigBox(const SavedRecord& rec, const Products& products, ToviMods* mods) {
+  engine::GameObject* boxObject = nullptr;
+  ToviBox* box = nullptr;
+  for (const game::ShopItem* p : products) {
+    if (p->NameItem != rec.title || p->ImageIcon != rec.icon) continue;
+    if (!mods || !mods->BoxLarg) break;
+    if (!boxObject) {
+      // Only a record that matches the catalogue gets its box: an empty big box could never
+      // be unpacked.
+      engine::Log::Info("My LogNew: BigBoxInstantiated");
+      boxObject = engine::Instantiate(mods->BoxLarg.get());
+      boxObject->SetActive(false);
+      boxObject->name = mods->BoxLarg->name;
+      box = boxObject->GetComponent<ToviBox>();
+      if (!box) box = boxObject->AddComponent<ToviBox>();
+    }
+    box->ItemName = p->NameItem;
+    box->IconItem = p->ImageIcon;
+    box->CountItems = rec.count;
+    if (p->OBJ) {
+      engine::GameObject* model = engine::Instantiate(p->OBJ.get());
+      model->name = p->OBJ->name;
+      model->transform()->SetLocalPosition(glm::vec3(0.f));
+      model->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+      model->transform()->SetLocalScale(glm::vec3(0.37f));
+      // The packed furniture stays out of sight until the box is unpacked.
+      model->SetActive(false);
+      box->Items.emplace_back(model);
+    }
+    if (engine::Transform* canvas = boxObject->transform()->Find("Canvas"))
+      if (canvas->childCount() > 0)
+        if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = p->ImageIcon;
+  }
+  if (boxObject) {
+    Place(boxObject, rec.pos, rec.euler);
+    boxObject->SetActive(true);
+  }
+}
+
+// A placed piece of furniture; the last one rebuilt is the one the tutorial points at.
+void RebuildFurniture(const SavedRecord& rec, const Products& products, ToviController& controller) {
+  for (const game::ShopItem* p : products) {
+    if (!p->OBJ || p->OBJ->name != rec.objectName || p->ImageIcon != rec.icon) continue;
+    engine::GameObject* piece = engine::Instantiate(p->OBJ.get());
+    piece->SetActive(false);
+    piece->name = p->OBJ->name;
+    ToviReference* ref = piece->GetComponent<ToviReference>();
+    if (!ref) ref = piece->AddComponent<ToviReference>();
+    ref->IDIInformation = rec.record;
+    ref->IconItem = p->ImageIcon;
+    ref->ItemName = std::string(rec.title);
+    ref->CountItems = rec.count;
+    ref->IsUsed = rec.used;
+    piece->layer = 11;
+    if (!p->ShouldPlaceInside) piece->transform()->SetLocalScale(glm::vec3(1.4f, 1.38f, 1.35f));
+    Place(piece, rec.pos, rec.euler);
+    piece->SetActive(true);
+    // The last piece rebuilt is the one the tutorial points at.
+    controller.shelfTutorial = piece;
+  }
+}
+
 }  // namespace
 
 void ToviController::LoadAllData() {
-  const std::vector<const game::ShopItem*> products = CatalogueProducts(ComputerController.get());
+  const Products products = CatalogueProducts(ComputerController.get());
   worldsave::RebuildReport rebuild;
   const std::vector<std::string> records = worldsave::PrepareRebuild(
       worldsave::SplitRecords(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay)),
@@ -543,122 +719,15 @@ void ToviController::LoadAllData() {
       &rebuild);
   worldsave::AnnounceRebuild(rebuild);
   if (records.empty()) return;
-  ToviMods* mods = ModsController.get();
   for (const std::string& record : records) {
-    const std::vector<std::string_view> f = worldsave::SplitFields(record);
-    if (f.size() < static_cast<std::size_t>(worldsave::kFieldCount)) {
-      engine::Log::Warning(SkipText(record, "fewer than seven fields"));
-      continue;
-    }
-    const auto used = engine::ParseInt(f[3]);
-    const auto count = engine::ParseInt(f[4]);
-    if (!used || !count || *count < 0) {
-      engine::Log::Warning(SkipText(record, "the used flag or the count is not a whole number of 0 or more"));
-      continue;
-    }
-    const std::string_view objectName = f[0], title = f[1], icon = f[2];
-    const glm::vec3 pos = worldsave::StringToVector3(f[5]);
-    const glm::vec3 euler = worldsave::StringToVector3(f[6]);
-
-    if (objectName == "Interactive Box") {
-      for (const game::ShopItem* p : products) {
-        if (p->NameItem != title || p->ImageIcon != icon) continue;
-        if (!mods || !mods->BoxSmall) break;
-        engine::Log::Info("My LogNew: BoxInstantiated");
-        engine::GameObject* boxObject = engine::Instantiate(mods->BoxSmall.get());
-        boxObject->SetActive(false);
-        boxObject->name = "Interactive Box";
-        ToviBox* box = boxObject->GetComponent<ToviBox>();
-        if (!box) box = boxObject->AddComponent<ToviBox>();
-        box->ItemName = std::string(title);
-        box->IconItem = p->ImageIcon;
-        box->CountItems = *count;
-        box->IsUsed = *used;
-        box->PriceItem = p->PriceItem;
-        box->MarketPriceItem = p->MarketPrice;
-        box->salePriceItem = p->salePrice;
-        // A box holds one unit per slot; a larger recorded count keeps its record but fills the box.
-        const int units = std::min<int>(*count, static_cast<int>(box->Slots.size()));
-        if (units < *count)
-          engine::Log::Warning(SkipText(record, "more units than the box has slots; the box is filled"));
-        for (int i = 0; i < units && p->OBJ; ++i) {
-          engine::Transform* slot = box->Slots[static_cast<std::size_t>(i)].get();
-          engine::GameObject* unit = engine::Instantiate(p->OBJ.get(), slot);
-          unit->name = p->OBJ->name;
-          box->Items.emplace_back(unit);
-          unit->transform()->SetLocalPosition(glm::vec3(0.f));
-          unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-          unit->transform()->SetLocalScale(glm::vec3(game::kBoxSlotScale));
-          ItemInfo* info = unit->GetComponent<ItemInfo>();
-          if (!info) info = unit->AddComponent<ItemInfo>();
-          info->Priceitem = p->PriceItem;
-          info->MarketItemPrice = p->MarketPrice;
-          info->salePrice = p->salePrice;
-          info->ItemName = p->NameItem;
-          info->IconItem = p->ImageIcon;
-          unit->SetActive(true);
-        }
-        Place(boxObject, pos, euler);
-        boxObject->SetActive(true);
-      }
-    } else if (objectName == "BigBox") {
-      engine::GameObject* boxObject = nullptr;
-      ToviBox* box = nullptr;
-      for (const game::ShopItem* p : products) {
-        if (p->NameItem != title || p->ImageIcon != icon) continue;
-        if (!mods || !mods->BoxLarg) break;
-        if (!boxObject) {
-          // Only a record that matches the catalogue gets its box: an empty big box could never
-          // be unpacked.
-          engine::Log::Info("My LogNew: BigBoxInstantiated");
-          boxObject = engine::Instantiate(mods->BoxLarg.get());
-          boxObject->SetActive(false);
-          boxObject->name = mods->BoxLarg->name;
-          box = boxObject->GetComponent<ToviBox>();
-          if (!box) box = boxObject->AddComponent<ToviBox>();
-        }
-        box->ItemName = p->NameItem;
-        box->IconItem = p->ImageIcon;
-        box->CountItems = *count;
-        if (p->OBJ) {
-          engine::GameObject* model = engine::Instantiate(p->OBJ.get());
-          model->name = p->OBJ->name;
-          model->transform()->SetLocalPosition(glm::vec3(0.f));
-          model->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-          model->transform()->SetLocalScale(glm::vec3(0.37f));
-          // The packed furniture stays out of sight until the box is unpacked.
-          model->SetActive(false);
-          box->Items.emplace_back(model);
-        }
-        if (engine::Transform* canvas = boxObject->transform()->Find("Canvas"))
-          if (canvas->childCount() > 0)
-            if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = p->ImageIcon;
-      }
-      if (boxObject) {
-        Place(boxObject, pos, euler);
-        boxObject->SetActive(true);
-      }
-    } else {
-      for (const game::ShopItem* p : products) {
-        if (!p->OBJ || p->OBJ->name != objectName || p->ImageIcon != icon) continue;
-        engine::GameObject* piece = engine::Instantiate(p->OBJ.get());
-        piece->SetActive(false);
-        piece->name = p->OBJ->name;
-        ToviReference* ref = piece->GetComponent<ToviReference>();
-        if (!ref) ref = piece->AddComponent<ToviReference>();
-        ref->IDIInformation = record;
-        ref->IconItem = p->ImageIcon;
-        ref->ItemName = std::string(title);
-        ref->CountItems = *count;
-        ref->IsUsed = *used;
-        piece->layer = 11;
-        if (!p->ShouldPlaceInside) piece->transform()->SetLocalScale(glm::vec3(1.4f, 1.38f, 1.35f));
-        Place(piece, pos, euler);
-        piece->SetActive(true);
-        // The last piece rebuilt is the one the tutorial points at.
-        shelfTutorial = piece;
-      }
-    }
+    const std::optional<SavedRecord> rec = ParseRecord(record);
+    if (!rec) continue;
+    if (rec->objectName == "Interactive Box")
+      RebuildSmallBox(*rec, products, ModsController.get());
+    else if (rec->objectName == "BigBox")
+      RebuildBigBox(*rec, products, ModsController.get());
+    else
+      RebuildFurniture(*rec, products, *this);
   }
 }
 
@@ -705,7 +774,8 @@ void ToviController::ActivateInventory(ToviBox* box, bool Status) {
 void ToviController::PickUpPressed(engine::Ref<ToviBox> box) {
   if (TutorialFlag(TutorialState::PickedDeliveryItems) == 0) {
     SetTutorialFlag(TutorialState::PickedDeliveryItems, 1);
-    if (TutorialManager* tutorial = TutorialManager::instance.get()) tutorial->ShowTutorial(TutorialState::PutInToShelf);
+    if (TutorialManager* tutorial = TutorialManager::instance.get())
+      tutorial->ShowTutorial(TutorialState::PutInToShelf);
   }
   AnalyticsManager::TriggerFirebaseEvent("PickUpItemsBox");
   if (!box) return;

@@ -4,22 +4,17 @@
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/Poses.h"
-#include "engine/core/Log.h"
-#include "engine/nav/NavMeshObstacle.h"
-#include "engine/nav/NavMeshSource.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "game/scenes/HudBuilder.h"
-#include "game/scenes/Prefabs.h"
+#include "game/computer/ComputerBuilder.h"
+#include "game/computer/ExpansionBuilder.h"
+#include "game/customers/CheckoutBuilder.h"
+#include "game/scenes/SceneLook.h"
+#include "game/settings/GameSounds.h"
 #include "game/stock/Catalogue.h"
+#include "game/stock/StockBuilder.h"
 
 namespace game {
 
@@ -46,22 +41,6 @@ std::unique_ptr<ShopPlan>& PlanSlot() {
 
 std::string Q(const std::string& s) { return "\"" + s + "\""; }
 
-bool ReadVec(DataReader& r, const DataValue& v, const std::string& path, int n, float* out) {
-  if (!v.IsArray() || static_cast<int>(v.size()) != n) {
-    r.Error(path, "expected a list of " + std::to_string(n) + " numbers");
-    return false;
-  }
-  for (int i = 0; i < n; ++i) {
-    const DataValue& e = v.AsArray()[static_cast<std::size_t>(i)];
-    if (!e.IsNumber() || !std::isfinite(e.AsNumber())) {
-      r.Error(DataReader::Index(path, static_cast<std::size_t>(i)), "expected a number");
-      return false;
-    }
-    out[i] = static_cast<float>(e.AsNumber());
-  }
-  return true;
-}
-
 vec3 Point(DataReader& r, const DataValue& obj, const std::string& key, const std::string& path) {
   vec3 p(0.f);
   const std::string at = DataReader::Join(path, key);
@@ -69,7 +48,7 @@ vec3 Point(DataReader& r, const DataValue& obj, const std::string& key, const st
   if (!v)
     r.Error(at, "missing");
   else
-    ReadVec(r, *v, at, 3, &p.x);
+    ReadFloats(r, *v, at, 3, &p.x);
   return p;
 }
 
@@ -92,7 +71,7 @@ std::vector<vec3> Points(DataReader& r, const DataValue& obj, const std::string&
     r.Error(key, "needs at least " + std::to_string(atLeast) + " points, found " + std::to_string(list.size()));
   for (std::size_t i = 0; i < list.size(); ++i) {
     vec3 p(0.f);
-    if (ReadVec(r, list.AsArray()[i], DataReader::Index(key, i), 3, &p.x)) out.push_back(p);
+    if (ReadFloats(r, list.AsArray()[i], DataReader::Index(key, i), 3, &p.x)) out.push_back(p);
   }
   return out;
 }
@@ -106,8 +85,8 @@ PlanArea Area(DataReader& r, const DataValue& obj, const std::string& key, const
   const DataValue* mx = v.Find("max");
   if (!mn) r.Error(DataReader::Join(at, "min"), "missing");
   if (!mx) r.Error(DataReader::Join(at, "max"), "missing");
-  if (mn && mx && ReadVec(r, *mn, DataReader::Join(at, "min"), 2, &a.min.x) &&
-      ReadVec(r, *mx, DataReader::Join(at, "max"), 2, &a.max.x) && (a.min.x >= a.max.x || a.min.y >= a.max.y))
+  if (mn && mx && ReadFloats(r, *mn, DataReader::Join(at, "min"), 2, &a.min.x) &&
+      ReadFloats(r, *mx, DataReader::Join(at, "max"), 2, &a.max.x) && (a.min.x >= a.max.x || a.min.y >= a.max.y))
     r.Error(at, "min must be below max on both axes");
   return a;
 }
@@ -146,7 +125,7 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     p.road = Area(r, rooms, "road", "rooms");
   }
 
-  static const char* kBlockers[8] = {"BoxOne", "BoxTwo", "BoxThree", "BoxFour",
+  static const char* kBlockers[8] = {"BoxOne",  "BoxTwo", "BoxThree", "BoxFour",
                                      "BoxFive", "BoxSix", "BoxSeven", "BoxEight"};
   const DataValue& areas = r.Array(doc, "expansionAreas", "");
   if (areas.IsArray()) {
@@ -162,14 +141,14 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
         const DataValue* mn = v.Find("min");
         const DataValue* mx = v.Find("max");
         if (!mn || !mx) r.Error(path, "needs min and max");
-        if (mn) ReadVec(r, *mn, DataReader::Join(path, "min"), 2, &e.area.min.x);
-        if (mx) ReadVec(r, *mx, DataReader::Join(path, "max"), 2, &e.area.max.x);
+        if (mn) ReadFloats(r, *mn, DataReader::Join(path, "min"), 2, &e.area.min.x);
+        if (mx) ReadFloats(r, *mx, DataReader::Join(path, "max"), 2, &e.area.max.x);
       }
       e.openingX = static_cast<float>(r.Number(v, "openingX", path));
       const DataValue* oz = v.IsObject() ? v.Find("openingZ") : nullptr;
       if (!oz)
         r.Error(DataReader::Join(path, "openingZ"), "missing");
-      else if (ReadVec(r, *oz, DataReader::Join(path, "openingZ"), 2, &e.openingZ.x) && e.openingZ.x >= e.openingZ.y)
+      else if (ReadFloats(r, *oz, DataReader::Join(path, "openingZ"), 2, &e.openingZ.x) && e.openingZ.x >= e.openingZ.y)
         r.Error(DataReader::Join(path, "openingZ"), "must run from a lower to a higher z");
       p.expansionAreas.push_back(e);
     }
@@ -183,8 +162,7 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     const DataValue& v = r.Object(doc, key, "");
     if (!v.IsObject()) return d;
     d.name = r.String(v, "name", key);
-    if (v.Has("name") && v.Find("name")->IsString() &&
-        std::string(d.name).find_first_of("/") != std::string::npos)
+    if (v.Has("name") && v.Find("name")->IsString() && std::string(d.name).find_first_of("/") != std::string::npos)
       r.Error(DataReader::Join(key, "name"), "must not contain \"/\"");
     d.at = Point(r, v, atKey, key);
     d.width = static_cast<float>(r.Number(v, "width", key));
@@ -257,7 +235,7 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     for (std::size_t j = i + 1; j < p.pointSpawn.size(); ++j)
       if (glm::distance(p.pointSpawn[i], p.pointSpawn[j]) <= 5.f)
         r.Error(DataReader::Index("pointSpawn", j), "is within 5 m of pointSpawn[" + std::to_string(i) +
-                                                       "]: a customer's exit must be away from its entrance");
+                                                        "]: a customer's exit must be away from its entrance");
   for (std::size_t i = 0; i < p.targetWayPoint.size(); ++i)
     MustBeIn(r, p.salesFloor, "sales floor", p.targetWayPoint[i], DataReader::Index("targetWayPoint", i));
   const char* lists[3] = {"listSmallBox", "listBigBox", "listInsideRoom"};
@@ -272,8 +250,8 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
   MustBeIn(r, p.storage, "storage room", p.computer.position, "computer.position");
   MustBeIn(r, p.storage, "storage room", p.trashBin.position, "trashBin.position");
   if (std::abs(p.entranceDoor.at.z - p.salesFloor.min.y) > 0.01f)
-    r.Error("entranceDoor.hinge", "must stand on the front of the sales floor (z = " +
-                                      std::to_string(p.salesFloor.min.y) + ")");
+    r.Error("entranceDoor.hinge",
+            "must stand on the front of the sales floor (z = " + std::to_string(p.salesFloor.min.y) + ")");
   if (std::abs(p.storageDoor.at.z - p.salesFloor.max.y) > 0.01f)
     r.Error("storageDoor.center", "must stand on the wall between the sales floor and the storage room (z = " +
                                       std::to_string(p.salesFloor.max.y) + ")");
@@ -282,47 +260,25 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
 }
 
 bool ShopPlan::Load(const std::string& contentDir, std::string* error) {
-  const std::string base = contentDir.empty() || contentDir.back() == '/' ? contentDir : contentDir + "/";
-  DataReader r(base + "shop.json");
-  auto doc = r.LoadFile(r.source());
-  std::optional<ShopPlan> plan;
-  if (doc) plan = Read(*doc, r);
-  if (!plan) {
-    if (error) *error = r.ErrorText();
-    return false;
-  }
-  PlanSlot() = std::make_unique<ShopPlan>(std::move(*plan));
-  return true;
+  return LoadContentFile<ShopPlan>(contentDir, "shop.json", error,
+                                   [](ShopPlan plan) { PlanSlot() = std::make_unique<ShopPlan>(std::move(plan)); });
 }
 
 const ShopPlan* ShopPlan::instance() { return PlanSlot().get(); }
 
 bool LoadShopContent(const std::string& contentDir, std::string* error) {
-  std::string a, b;
+  std::string a, b, c;
   const bool catalogueOk = Catalogue::Load(contentDir, &a);
   const bool planOk = ShopPlan::Load(contentDir, &b);
-  if (error) *error = a + b;
-  return catalogueOk && planOk;
+  const bool lookOk = SceneLook::Load(contentDir, &c);
+  if (error) *error = a + b + c;
+  return catalogueOk && planOk && lookOk;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Building
 
 namespace {
-
-const vec4 kWallCream{0.96f, 0.93f, 0.86f, 1};
-const vec4 kWallWhite{0.93f, 0.9f, 0.8f, 1};
-const vec4 kFacade{0.36f, 0.49f, 0.7f, 1};
-const vec4 kFacadeTrim{0.95f, 0.95f, 0.93f, 1};
-const vec4 kConcrete{0.72f, 0.72f, 0.7f, 1};
-const vec4 kCeiling{0.98f, 0.98f, 0.97f, 1};
-const vec4 kSteel{0.66f, 0.7f, 0.74f, 1};
-const vec4 kDarkSteel{0.25f, 0.28f, 0.32f, 1};
-const vec4 kGlass{0.72f, 0.88f, 0.97f, 0.25f};
-const vec4 kWood{0.78f, 0.55f, 0.34f, 1};
-const vec4 kBrand{0.16f, 0.7f, 0.42f, 1};
-const vec4 kCardboard{0.8f, 0.61f, 0.4f, 1};
-const vec4 kGrass{0.45f, 0.7f, 0.35f, 1};
 
 class Builder {
  public:
@@ -339,10 +295,11 @@ class Builder {
     Ceilings();
     EntranceDoor();
     StorageDoor();
-    CashCounter();
-    Computer();
-    TrashBin();
-    Blockers();
+    // The fixtures of the features, each built by its own folder.
+    static_cast<CheckoutLayout&>(L) = BuildCheckout(s_, p_, Root(), L);
+    static_cast<ComputerDeskLayout&>(L) = BuildComputerDesk(s_, p_, Root(), L);
+    static_cast<BinLayout&>(L) = BuildTrashBin(s_, p_, Root(), L);
+    static_cast<ExpansionLayout&>(L) = BuildExpansionBlockers(s_, p_, Root());
     WindowDisplay();
     Signage();
     Decor();
@@ -354,15 +311,8 @@ class Builder {
  private:
   Transform* Root() { return L.root->transform(); }
 
-  // Inputs of the navigation mesh baked when the scene starts.
-  void Walkable(GameObject* g) {
-    g->AddComponent<engine::NavMeshSource>()->walkable = true;
-    L.walkable.push_back(g);
-  }
-  void Blocking(GameObject* g) {
-    g->AddComponent<engine::NavMeshSource>();
-    L.navigationStatic.push_back(g);
-  }
+  void Walkable(GameObject* g) { L.Walkable(g); }
+  void Blocking(GameObject* g) { L.Blocking(g); }
 
   // A solid, axis-aligned slab from corner to corner (world), with its volume.
   GameObject* Solid(const std::string& name, Transform* parent, vec3 a, vec3 b, vec4 colour, bool navStatic = true) {
@@ -392,7 +342,7 @@ class Builder {
     Transform* t = g->transform();
     const PlanArea& pv = p_.pavement;
     const PlanArea& rd = p_.road;
-    MeshRenderer* grass = Slab("Ground", t, {-60, -0.35f, -40}, {60, -0.05f, 60}, kGrass);
+    MeshRenderer* grass = Slab("Ground", t, {-60, -0.35f, -40}, {60, -0.05f, 60}, c_.grass);
     (void)grass;
     MeshRenderer* road = Slab("Road", t, {rd.min.x, -0.3f, rd.min.y}, {rd.max.x, -0.03f, rd.max.y}, vec4(1));
     road->material.mainTexture = "kit/asphalt";
@@ -414,7 +364,7 @@ class Builder {
     farPave->material.mainTextureScale = {(rd.max.x - rd.min.x) / 1.2f, 3.f};
 
     // Houses and shops across the road, seen through the glass.
-    const vec4 houseColours[6] = {{0.98f, 0.8f, 0.55f, 1}, {0.62f, 0.8f, 0.9f, 1},  {0.96f, 0.64f, 0.6f, 1},
+    const vec4 houseColours[6] = {{0.98f, 0.8f, 0.55f, 1},  {0.62f, 0.8f, 0.9f, 1},  {0.96f, 0.64f, 0.6f, 1},
                                   {0.78f, 0.88f, 0.66f, 1}, {0.93f, 0.9f, 0.82f, 1}, {0.8f, 0.72f, 0.9f, 1}};
     float x = rd.min.x;
     int i = 0;
@@ -438,7 +388,7 @@ class Builder {
     // Street lamps and trees along the shop's pavement.
     for (float lx = pv.min.x + 3.f; lx < pv.max.x - 2.f; lx += 8.f) {
       GameObject* lamp = Group(s_, "Lamp", t, {lx, 0, pv.min.y + 0.5f});
-      Part(s_, "Pole", lamp->transform(), "kit/cyl8", {0, 2.f, 0}, {0.12f, 4.f, 0.12f}, kDarkSteel);
+      Part(s_, "Pole", lamp->transform(), "kit/cyl8", {0, 2.f, 0}, {0.12f, 4.f, 0.12f}, c_.darkSteel);
       Glow(Part(s_, "Bulb", lamp->transform(), "kit/sphere", {0, 4.1f, 0}, vec3(0.38f), vec4(1, 0.97f, 0.85f, 1)),
            {0.6f, 0.55f, 0.4f});
       Volume(lamp, {0, 2.f, 0}, {0.2f, 4.f, 0.2f});
@@ -459,8 +409,8 @@ class Builder {
     Part(s_, "Cabin", t, "box", {-0.2f, 1.15f, 0}, {2.2f, 0.55f, 1.7f}, Shade(colour, 1.15f));
     Part(s_, "Windows", t, "box", {-0.2f, 1.15f, 0}, {2.1f, 0.45f, 1.72f}, vec4(0.35f, 0.45f, 0.55f, 1));
     for (int w = 0; w < 4; ++w)
-      Part(s_, "Wheel", t, "kit/cyl12", {(w < 2 ? -1.3f : 1.3f), 0.33f, (w % 2 ? -0.85f : 0.85f)}, {0.66f, 0.25f, 0.66f},
-           vec4(0.12f, 0.12f, 0.13f, 1), {90, 0, 0});
+      Part(s_, "Wheel", t, "kit/cyl12", {(w < 2 ? -1.3f : 1.3f), 0.33f, (w % 2 ? -0.85f : 0.85f)},
+           {0.66f, 0.25f, 0.66f}, vec4(0.12f, 0.12f, 0.13f, 1), {90, 0, 0});
     Volume(car, {0, 0.8f, 0}, {4.f, 1.6f, 1.8f});
   }
 
@@ -478,14 +428,14 @@ class Builder {
   void Floors() {
     // Light tiles, kept below white so the sun and the ambient light do not wash them out.
     Floor("Floor", p_.salesFloor, "kit/tile", vec4(0.80f, 0.82f, 0.84f, 1), 0.6f);
-    Floor("StorageFloor", p_.storage, nullptr, kConcrete, 1.f);
+    Floor("StorageFloor", p_.storage, nullptr, c_.concrete, 1.f);
     for (std::size_t i = 0; i < p_.expansionAreas.size(); ++i)
-      Floor("ExpansionFloor" + std::to_string(i + 1), p_.expansionAreas[i].area, "kit/tile", vec4(0.78f, 0.80f, 0.84f, 1),
-            0.6f);
+      Floor("ExpansionFloor" + std::to_string(i + 1), p_.expansionAreas[i].area, "kit/tile",
+            vec4(0.78f, 0.80f, 0.84f, 1), 0.6f);
     // A mat inside the entrance.
     const vec3 d = p_.entranceDoor.at;
-    Slab("EntranceMat", Root(), {d.x - 0.1f, 0.f, d.z + 0.15f}, {d.x + p_.entranceDoor.width + 0.1f, 0.012f, d.z + 1.3f},
-         vec4(0.2f, 0.45f, 0.35f, 1));
+    Slab("EntranceMat", Root(), {d.x - 0.1f, 0.f, d.z + 0.15f},
+         {d.x + p_.entranceDoor.width + 0.1f, 0.012f, d.z + 1.3f}, vec4(0.2f, 0.45f, 0.35f, 1));
   }
 
   // A wall along x (z fixed) or along z (x fixed) between two coordinates, from y0 to y1.
@@ -536,38 +486,38 @@ class Builder {
     const float fz = sf.min.y;
     GlassFront(sf.min.x, doorL, fz);
     GlassFront(doorR, sf.max.x, fz);
-    WallX("FrontWallHeader", fz, doorL, doorR, doorH, H, kFacadeTrim);
-    WallX("FrontWallWest", fz, minX, sf.min.x, 0, H, kWallCream);
-    WallX("FrontWallEast", fz, sf.max.x, maxX, 0, H, kWallCream);
+    WallX("FrontWallHeader", fz, doorL, doorR, doorH, H, c_.facadeTrim);
+    WallX("FrontWallWest", fz, minX, sf.min.x, 0, H, c_.wallCream);
+    WallX("FrontWallEast", fz, sf.max.x, maxX, 0, H, c_.wallCream);
     // Facade: cladding on the street side of the wings, a parapet over the glass for the sign.
-    Slab("Facade", walls_, {minX, 0.f, fz - 0.16f}, {sf.min.x, H + 0.6f, fz - 0.1f}, kFacade);
-    Slab("Facade", walls_, {sf.max.x, 0.f, fz - 0.16f}, {maxX, H + 0.6f, fz - 0.1f}, kFacade);
-    Slab("Parapet", walls_, {sf.min.x, H, fz - 0.16f}, {sf.max.x, H + 1.4f, fz + 0.1f}, kFacadeTrim);
+    Slab("Facade", walls_, {minX, 0.f, fz - 0.16f}, {sf.min.x, H + 0.6f, fz - 0.1f}, c_.facade);
+    Slab("Facade", walls_, {sf.max.x, 0.f, fz - 0.16f}, {maxX, H + 0.6f, fz - 0.1f}, c_.facade);
+    Slab("Parapet", walls_, {sf.min.x, H, fz - 0.16f}, {sf.max.x, H + 1.4f, fz + 0.1f}, c_.facadeTrim);
     for (auto& e : p_.expansionAreas) {  // windows in the wings' fronts
       const float cx = (e.area.min.x + e.area.max.x) * 0.5f;
       Slab("WingWindow", walls_, {cx - 1.6f, 0.9f, fz - 0.17f}, {cx + 1.6f, 2.5f, fz - 0.15f},
            vec4(0.5f, 0.68f, 0.82f, 1));
-      Slab("WingWindowSill", walls_, {cx - 1.7f, 0.82f, fz - 0.2f}, {cx + 1.7f, 0.9f, fz - 0.12f}, kFacadeTrim);
+      Slab("WingWindowSill", walls_, {cx - 1.7f, 0.82f, fz - 0.2f}, {cx + 1.7f, 0.9f, fz - 0.12f}, c_.facadeTrim);
     }
     // Back of the wings and of the storage room; the outer sides.
-    WallX("BackWallWest", sf.max.y, minX, sf.min.x, 0, H, kWallCream);
-    WallX("BackWallEast", sf.max.y, sf.max.x, maxX, 0, H, kWallCream);
-    WallX("StorageBackWall", st.max.y, st.min.x, st.max.x, 0, H, kWallWhite);
-    WallZ("SideWallWest", minX, fz, sf.max.y, 0, H, kWallCream);
-    WallZ("SideWallEast", maxX, fz, sf.max.y, 0, H, kWallCream);
-    WallZ("StorageWallWest", st.min.x, st.min.y, st.max.y, 0, H, kWallWhite);
-    WallZ("StorageWallEast", st.max.x, st.min.y, st.max.y, 0, H, kWallWhite);
+    WallX("BackWallWest", sf.max.y, minX, sf.min.x, 0, H, c_.wallCream);
+    WallX("BackWallEast", sf.max.y, sf.max.x, maxX, 0, H, c_.wallCream);
+    WallX("StorageBackWall", st.max.y, st.min.x, st.max.x, 0, H, c_.wallWhite);
+    WallZ("SideWallWest", minX, fz, sf.max.y, 0, H, c_.wallCream);
+    WallZ("SideWallEast", maxX, fz, sf.max.y, 0, H, c_.wallCream);
+    WallZ("StorageWallWest", st.min.x, st.min.y, st.max.y, 0, H, c_.wallWhite);
+    WallZ("StorageWallEast", st.max.x, st.min.y, st.max.y, 0, H, c_.wallWhite);
     // Between the sales floor and the storage room, around the doorway.
     const float dl = p_.storageDoor.at.x - p_.storageDoor.width * 0.5f;
     const float dr = p_.storageDoor.at.x + p_.storageDoor.width * 0.5f;
     const float dh = p_.storageDoor.height;
-    WallX("StorageWall", sf.max.y, sf.min.x, dl, 0, H, kWallCream);
-    WallX("StorageWall", sf.max.y, dr, sf.max.x, 0, H, kWallCream);
-    WallX("StorageWallHeader", sf.max.y, dl, dr, dh, H, kWallCream);
-    Slab("DoorFrame", walls_, {dl - 0.08f, 0, sf.max.y - 0.12f}, {dl, dh + 0.08f, sf.max.y + 0.12f}, kDarkSteel);
-    Slab("DoorFrame", walls_, {dr, 0, sf.max.y - 0.12f}, {dr + 0.08f, dh + 0.08f, sf.max.y + 0.12f}, kDarkSteel);
+    WallX("StorageWall", sf.max.y, sf.min.x, dl, 0, H, c_.wallCream);
+    WallX("StorageWall", sf.max.y, dr, sf.max.x, 0, H, c_.wallCream);
+    WallX("StorageWallHeader", sf.max.y, dl, dr, dh, H, c_.wallCream);
+    Slab("DoorFrame", walls_, {dl - 0.08f, 0, sf.max.y - 0.12f}, {dl, dh + 0.08f, sf.max.y + 0.12f}, c_.darkSteel);
+    Slab("DoorFrame", walls_, {dr, 0, sf.max.y - 0.12f}, {dr + 0.08f, dh + 0.08f, sf.max.y + 0.12f}, c_.darkSteel);
     Slab("DoorFrame", walls_, {dl - 0.08f, dh, sf.max.y - 0.12f}, {dr + 0.08f, dh + 0.08f, sf.max.y + 0.12f},
-         kDarkSteel);
+         c_.darkSteel);
     // Shop colour on the sales floor's back wall, and a band along its sides.
     const float fb = sf.max.y;
     PaintX(fb, sf.min.x, dl - 0.08f, 1.2f, H, -1);
@@ -585,9 +535,9 @@ class Builder {
     // Partitions between the rooms and the wings, each with the opening its blocker fills.
     for (auto& e : p_.expansionAreas) {
       const float x = e.openingX;
-      WallZ("PartitionWall", x, fz, e.openingZ.x, 0, H, kWallCream);
-      WallZ("PartitionWall", x, e.openingZ.y, sf.max.y, 0, H, kWallCream);
-      WallZ("PartitionWallHeader", x, e.openingZ.x, e.openingZ.y, H - 0.6f, H, kWallCream);
+      WallZ("PartitionWall", x, fz, e.openingZ.x, 0, H, c_.wallCream);
+      WallZ("PartitionWall", x, e.openingZ.y, sf.max.y, 0, H, c_.wallCream);
+      WallZ("PartitionWallHeader", x, e.openingZ.x, e.openingZ.y, H - 0.6f, H, c_.wallCream);
       // The colour band on both faces, over the opening on its header only.
       for (float facing : {1.f, -1.f}) {
         PaintZ(x, fz + 0.1f, e.openingZ.x, 2.2f, H, facing);
@@ -603,15 +553,15 @@ class Builder {
   void GlassFront(float x0, float x1, float z) {
     const float H = p_.wallHeight;
     const float base = 0.35f, top = H - 0.45f;
-    WallX("FrontWallBase", z, x0, x1, 0, base, kFacadeTrim);
-    WallX("FrontWallTop", z, x0, x1, top, H, kFacadeTrim);
+    WallX("FrontWallBase", z, x0, x1, 0, base, c_.facadeTrim);
+    WallX("FrontWallTop", z, x0, x1, top, H, c_.facadeTrim);
     // The glass itself blocks walking; mullions every 1.5 m or so.
-    GameObject* glass = WallX("FrontWallGlass", z, x0, x1, base, top, kGlass);
+    GameObject* glass = WallX("FrontWallGlass", z, x0, x1, base, top, c_.glass);
     glass->GetComponent<MeshRenderer>()->material.SetTransparent(true);
     const int panes = std::max(1, static_cast<int>(std::round((x1 - x0) / 1.6f)));
     for (int i = 0; i <= panes; ++i) {
       const float x = x0 + (x1 - x0) * static_cast<float>(i) / static_cast<float>(panes);
-      Slab("Mullion", walls_, {x - 0.04f, base, z - 0.06f}, {x + 0.04f, top, z + 0.06f}, kDarkSteel);
+      Slab("Mullion", walls_, {x - 0.04f, base, z - 0.06f}, {x + 0.04f, top, z + 0.06f}, c_.darkSteel);
     }
   }
 
@@ -621,7 +571,7 @@ class Builder {
     const float H = p_.wallHeight;
     auto ceiling = [&](const PlanArea& a, float lightEvery) {
       // Lit from the fittings below rather than by the sun.
-      Glow(Slab("CeilingPanel", t, {a.min.x, H, a.min.y}, {a.max.x, H + 0.15f, a.max.y}, kCeiling),
+      Glow(Slab("CeilingPanel", t, {a.min.x, H, a.min.y}, {a.max.x, H + 0.15f, a.max.y}, c_.ceiling),
            {0.36f, 0.36f, 0.35f});
       for (float x = a.min.x + lightEvery * 0.5f; x < a.max.x; x += lightEvery)
         for (float z = a.min.y + 1.6f; z < a.max.y - 0.5f; z += 3.f)
@@ -641,20 +591,13 @@ class Builder {
     // Child 0: the open/closed sign hanging on the glass.
     L.CloseStatus = Group(s_, "CloseStatus", t, {d.width * 0.5f, 1.55f, 0});
     Part(s_, "Plate", L.CloseStatus->transform(), "box", {0, 0, 0}, {0.46f, 0.2f, 0.015f}, vec4(0.85f, 0.18f, 0.2f, 1));
-    for (int side = 0; side < 2; ++side) {
-      GameObject* label = Group(s_, side == 0 ? "StreetSide" : "ShopSide", L.CloseStatus->transform(),
-                                {0, 0, side == 0 ? -0.012f : 0.012f}, {0, side == 0 ? 0.f : 180.f, 0});
-      auto* tm = label->AddComponent<engine::TextMesh>();
-      tm->text = "CLOSED";
-      tm->characterSize = 0.11f;
-      tm->bold = true;
-      L.closeStatusTexts[static_cast<std::size_t>(side)] = tm;
-    }
-    Part(s_, "Frame", t, "box", {d.width * 0.5f, d.height * 0.5f, 0}, {d.width, d.height, 0.05f}, kDarkSteel);
+    L.closeStatusTexts = TwoSidedText(s_, L.CloseStatus->transform(), "StreetSide", "ShopSide",
+                                      Look().Text("closedSign"), 0.11f, {0, 0, -0.012f}, 0);
+    Part(s_, "Frame", t, "box", {d.width * 0.5f, d.height * 0.5f, 0}, {d.width, d.height, 0.05f}, c_.darkSteel);
     Part(s_, "Glass", t, "box", {d.width * 0.5f, d.height * 0.5f + 0.05f, 0}, {d.width - 0.16f, d.height - 0.3f, 0.06f},
          vec4(0.75f, 0.9f, 0.98f, 0.35f));
-    Part(s_, "Handle", t, "box", {d.width - 0.16f, 1.05f, 0.06f}, {0.04f, 0.4f, 0.04f}, kSteel);
-    Part(s_, "HandleOut", t, "box", {d.width - 0.16f, 1.05f, -0.06f}, {0.04f, 0.4f, 0.04f}, kSteel);
+    Part(s_, "Handle", t, "box", {d.width - 0.16f, 1.05f, 0.06f}, {0.04f, 0.4f, 0.04f}, c_.steel);
+    Part(s_, "HandleOut", t, "box", {d.width - 0.16f, 1.05f, -0.06f}, {0.04f, 0.4f, 0.04f}, c_.steel);
     Volume(L.entranceDoor, {d.width * 0.5f, d.height * 0.5f, 0}, {d.width, d.height, 0.08f});
     SetLayer(L.entranceDoor, layers::kFixture);
   }
@@ -669,239 +612,18 @@ class Builder {
     const float w = d.width - 0.04f, h = d.height - 0.02f;
     Part(s_, "Leaf", t, "box", {w * 0.5f, h * 0.5f, 0}, {w, h, 0.05f}, vec4(0.93f, 0.94f, 0.95f, 1));
     Part(s_, "Window", t, "box", {w * 0.5f, h * 0.68f, 0}, {0.5f, 0.5f, 0.06f}, vec4(0.6f, 0.78f, 0.9f, 1));
-    Part(s_, "KickPlate", t, "box", {w * 0.5f, 0.15f, 0}, {w - 0.1f, 0.25f, 0.06f}, kSteel);
-    Part(s_, "Handle", t, "box", {w - 0.12f, 1.05f, 0.05f}, {0.16f, 0.03f, 0.03f}, kDarkSteel);
+    Part(s_, "KickPlate", t, "box", {w * 0.5f, 0.15f, 0}, {w - 0.1f, 0.25f, 0.06f}, c_.steel);
+    Part(s_, "Handle", t, "box", {w - 0.12f, 1.05f, 0.05f}, {0.16f, 0.03f, 0.03f}, c_.darkSteel);
     Volume(L.storageDoor, {w * 0.5f, h * 0.5f, 0}, {w, h, 0.06f});
     SetLayer(L.storageDoor, layers::kFixture);
   }
 
   // ---- fixtures ----
-  GameObject* Anchor(const std::string& name, Transform* parent, vec3 pos, vec3 euler = vec3(0.f)) {
-    return Group(s_, name, parent, pos, euler);
-  }
   GameObject* WorldAnchor(const std::string& name, const PlanPose& pose, Transform* parent) {
     GameObject* g = Group(s_, name, parent);
     g->transform()->SetPosition(pose.position);
     g->transform()->SetRotation(engine::QuatFromEuler({pose.pitch, pose.yaw, 0}));
     return g;
-  }
-
-  void CashCounter() {
-    const float Lh = p_.counterLength * 0.5f;
-    L.cashCounter = Group(s_, "CashCounter", Root(), p_.cashCounter.position, {0, p_.cashCounter.yaw, 0});
-    Transform* t = L.cashCounter->transform();
-    // The counter runs along local z; customers stand on its -x side, the cashier on +x.
-    MeshRenderer* body = Part(s_, "CounterBody", t, "box", {0, 0.46f, 0}, {0.7f, 0.92f, p_.counterLength}, kWood);
-    body->material.mainTexture = "kit/wood";
-    body->material.mainTextureScale = {1.f, 3.f};
-    Volume(body->gameObject(), vec3(0.f), vec3(1.f));
-    Blocking(body->gameObject());
-    Part(s_, "CounterTop", t, "box", {0, 0.94f, 0}, {0.8f, 0.04f, p_.counterLength + 0.06f}, vec4(0.92f, 0.9f, 0.86f, 1));
-    Part(s_, "FrontStripe", t, "box", {-0.352f, 0.7f, 0}, {0.01f, 0.1f, p_.counterLength}, kBrand);
-    Part(s_, "Kick", t, "box", {-0.3f, 0.05f, 0}, {0.12f, 0.1f, p_.counterLength - 0.04f}, vec4(0.25f, 0.22f, 0.2f, 1));
-    // Belt where the goods are laid out, scanner, then the packing end.
-    Part(s_, "Belt", t, "box", {-0.12f, 0.965f, -Lh * 0.35f}, {0.42f, 0.012f, p_.counterLength * 0.6f},
-         vec4(0.18f, 0.19f, 0.21f, 1));
-    GameObject* slots = Group(s_, "CounterSlots", t, {-0.12f, 0.975f, 0});
-    for (int i = 0; i < 6; ++i) {
-      GameObject* slot = Anchor("Slot" + std::to_string(i), slots->transform(), {0, 0, -Lh + 0.25f + 0.2f * i});
-      L.counterSlots.push_back(slot->transform());
-    }
-    const float scanZ = -Lh + 0.25f + 0.2f * 6 + 0.1f;
-    Part(s_, "Scanner", t, "box", {-0.1f, 0.965f, scanZ}, {0.4f, 0.02f, 0.22f}, kDarkSteel);
-    Glow(Part(s_, "ScanLine", t, "box", {-0.1f, 0.978f, scanZ}, {0.36f, 0.004f, 0.02f}, vec4(1, 0.2f, 0.2f, 1)),
-         {0.9f, 0.1f, 0.1f});
-    L.ScanTrigger = Group(s_, "ScanTrigger", t, {-0.1f, 1.12f, scanZ});
-    Volume(L.ScanTrigger, vec3(0.f), {0.42f, 0.3f, 0.26f}, true);
-    GameObject* endSlots = Group(s_, "EndSlots", t, {0.05f, 0.975f, 0});
-    for (int i = 0; i < 3; ++i) {
-      GameObject* slot = Anchor("EndSlot" + std::to_string(i), endSlots->transform(), {0.12f * (i - 1), 0, Lh - 0.3f});
-      L.counterEndSlots.push_back(slot->transform());
-    }
-    // Register screen facing the cashier, card terminal, cash drawer.
-    GameObject* reg = Group(s_, "Register", t, {0.2f, 0.96f, scanZ + 0.3f}, {0, -90, 0});
-    Part(s_, "Stand", reg->transform(), "box", {0, 0.15f, 0}, {0.06f, 0.3f, 0.06f}, kDarkSteel);
-    Part(s_, "Monitor", reg->transform(), "box", {0, 0.4f, 0}, {0.42f, 0.3f, 0.04f}, vec4(0.15f, 0.16f, 0.2f, 1));
-    L.registerScreen = uikit::WorldCanvas(s_, "RegisterScreen", reg->transform(), {0, 0.4f, -0.022f}, {0, 0, 0},
-                                          {380, 260}, {0.38f, 0.26f});
-    uikit::Paint(L.registerScreen, vec4(0.1f, 0.3f, 0.45f, 1), 8);
-    engine::Text* total = uikit::Label(s_, "Total", L.registerScreen->transform(), "$0", 64, vec4(0.6f, 1, 0.7f, 1),
-                                       engine::UiTextAlign::MiddleCenter, true);
-    (void)total;
-    GameObject* terminal = Group(s_, "BankInput", t, {-0.05f, 0.96f, Lh - 0.55f});
-    Part(s_, "Terminal", terminal->transform(), "box", {0, 0.03f, 0}, {0.12f, 0.06f, 0.2f}, vec4(0.2f, 0.22f, 0.26f, 1));
-    Part(s_, "Keys", terminal->transform(), "box", {0, 0.062f, 0.03f}, {0.1f, 0.004f, 0.1f}, vec4(0.7f, 0.72f, 0.75f, 1));
-    Glow(Part(s_, "Display", terminal->transform(), "box", {0, 0.062f, -0.055f}, {0.09f, 0.004f, 0.05f},
-              vec4(0.4f, 0.8f, 1, 1)),
-         {0.2f, 0.5f, 0.7f});
-    L.BankInput = terminal->transform();
-    L.cashDrawer = Part(s_, "CashDrawer", t, "box", {0.37f, 0.78f, scanZ + 0.35f}, {0.06f, 0.12f, 0.45f},
-                        vec4(0.3f, 0.32f, 0.36f, 1))
-                       ->gameObject();
-    L.flyingCardPos = Anchor("flyingCardPos", t, {-0.05f, 1.04f, Lh - 0.55f})->transform();
-    L.userCashPos = Anchor("userCashPos", t, {0.1f, 1.0f, scanZ + 0.55f})->transform();
-    for (int i = 0; i < 3; ++i)
-      L.userCoinsRandomPositions.push_back(
-          Anchor("userCoinsPos" + std::to_string(i), t, {0.02f + 0.08f * i, 0.98f, scanZ + 0.75f})->transform());
-    // Aiming over the counter's front edge offers the counter; the volume sits above the goods
-    // and the customer's hands so that taps on them from behind the counter pass under it.
-    L.CashierTrigger = Group(s_, "CashierTrigger", t, {-0.35f, 2.02f, 0});
-    Volume(L.CashierTrigger, vec3(0.f), {0.2f, 1.14f, p_.counterLength}, true);
-    L.CashierTrigger->layer = layers::kFixture;
-    // Checkout sign over it, reading towards the customers.
-    GameObject* sign = Group(s_, "CheckoutSign", t, {-0.35f, 2.75f, 0});
-    Part(s_, "Board", sign->transform(), "box", {0, 0, 0}, {0.05f, 0.36f, 1.6f}, kBrand);
-    for (int i = 0; i < 2; ++i)
-      Part(s_, "Wire", sign->transform(), "box", {0, 0.3f, i == 0 ? -0.6f : 0.6f}, {0.01f, 0.3f, 0.01f}, kDarkSteel);
-    GameObject* text = Group(s_, "Text", sign->transform(), {-0.03f, 0, 0}, {0, 90, 0});
-    auto* tm = text->AddComponent<engine::TextMesh>();
-    tm->text = "CHECKOUT";
-    tm->characterSize = 0.22f;
-    tm->bold = true;
-    GameObject* back = Group(s_, "TextBack", sign->transform(), {0.03f, 0, 0}, {0, -90, 0});
-    auto* tb = back->AddComponent<engine::TextMesh>();
-    tb->text = "CHECKOUT";
-    tb->characterSize = 0.22f;
-    tb->bold = true;
-  }
-
-  void Computer() {
-    L.computerRoot = Group(s_, "ComputerDesk", Root(), p_.computer.position, {0, p_.computer.yaw, 0});
-    Transform* t = L.computerRoot->transform();
-    // Local -z is where the player stands.
-    MeshRenderer* top = Part(s_, "DeskTop", t, "box", {0, 0.74f, 0}, {1.3f, 0.04f, 0.65f}, kWood);
-    top->material.mainTexture = "kit/wood";
-    for (int i = 0; i < 4; ++i)
-      Part(s_, "Leg", t, "box", {(i % 2 ? 0.6f : -0.6f), 0.36f, (i < 2 ? 0.28f : -0.28f)}, {0.05f, 0.72f, 0.05f},
-           kDarkSteel);
-    Volume(L.computerRoot, {0, 0.38f, 0}, {1.3f, 0.76f, 0.65f});
-    Blocking(L.computerRoot);
-    Part(s_, "Tower", t, "box", {0.5f, 0.98f, 0.12f}, {0.18f, 0.44f, 0.4f}, vec4(0.2f, 0.21f, 0.25f, 1));
-    Part(s_, "Keyboard", t, "box", {-0.05f, 0.77f, -0.12f}, {0.46f, 0.02f, 0.15f}, vec4(0.25f, 0.26f, 0.3f, 1));
-    Part(s_, "Mouse", t, "box", {0.28f, 0.77f, -0.12f}, {0.05f, 0.02f, 0.08f}, vec4(0.25f, 0.26f, 0.3f, 1));
-    Part(s_, "Stand", t, "box", {-0.05f, 0.84f, 0.14f}, {0.08f, 0.16f, 0.06f}, kDarkSteel);
-    L.InteractComputer = Group(s_, "InteractComputer", t, {-0.05f, 1.06f, 0.12f});
-    Part(s_, "Monitor", L.InteractComputer->transform(), "box", {0, 0, 0}, {0.62f, 0.38f, 0.04f},
-         vec4(0.15f, 0.16f, 0.2f, 1));
-    Glow(Part(s_, "Screen", L.InteractComputer->transform(), "box", {0, 0, -0.021f}, {0.58f, 0.34f, 0.004f},
-              vec4(0.25f, 0.55f, 0.95f, 1)),
-         {0.15f, 0.35f, 0.7f});
-    GameObject* label = Group(s_, "ScreenText", L.InteractComputer->transform(), {0, 0, -0.025f});
-    auto* tm = label->AddComponent<engine::TextMesh>();
-    tm->text = "ORDER STOCK";
-    tm->characterSize = 0.07f;
-    tm->bold = true;
-    // A generous volume so that the screen is easy to aim at.
-    Volume(L.InteractComputer, {0, -0.02f, -0.04f}, {0.72f, 0.5f, 0.2f});
-    L.InteractComputer->layer = layers::kFixture;
-    // Chair.
-    GameObject* chair = Group(s_, "Chair", t, {0.62f, 0, -0.62f}, {0, 35, 0});  // pushed aside, clear of the screen
-    Part(s_, "Seat", chair->transform(), "box", {0, 0.46f, 0}, {0.46f, 0.06f, 0.46f}, vec4(0.2f, 0.4f, 0.75f, 1));
-    Part(s_, "Back", chair->transform(), "box", {0, 0.78f, -0.22f}, {0.46f, 0.56f, 0.05f}, vec4(0.2f, 0.4f, 0.75f, 1));
-    Part(s_, "Post", chair->transform(), "kit/cyl8", {0, 0.22f, 0}, {0.06f, 0.44f, 0.06f}, kDarkSteel);
-    // Arrow over the desk for the empty-shop hint.
-    L.directionForEmptyShop = Group(s_, "directionForEmptyShop", t, {0, 1.75f, 0});
-    Glow(Part(s_, "Stem", L.directionForEmptyShop->transform(), "box", {0, 0.2f, 0}, {0.08f, 0.3f, 0.08f},
-              vec4(1, 0.82f, 0.1f, 1)),
-         {0.6f, 0.45f, 0});
-    Glow(Part(s_, "Head", L.directionForEmptyShop->transform(), "kit/gable", {0, 0, 0}, {0.24f, 0.2f, 0.12f},
-              vec4(1, 0.82f, 0.1f, 1), {180, 0, 0}),
-         {0.6f, 0.45f, 0});
-    L.directionForEmptyShop->SetActive(false);
-  }
-
-  void TrashBin() {
-    GameObject* bin = Group(s_, "TrashBin", Root(), p_.trashBin.position, {0, p_.trashBin.yaw, 0});
-    Transform* t = bin->transform();
-    // The bin's mouth: the volume boxes are thrown into and the one the aim finds first.
-    L.BoxDestroyer = Group(s_, "BoxDestroyer", t);
-    Volume(L.BoxDestroyer, {0, 0.6f, 0}, {0.95f, 1.2f, 0.95f}, true);
-    Transform* bt = L.BoxDestroyer->transform();
-    GameObject* body = Group(s_, "BinBody", bt);
-    Part(s_, "Tub", body->transform(), "kit/cyl12", {0, 0.45f, 0}, {0.78f, 0.9f, 0.78f}, vec4(0.18f, 0.6f, 0.32f, 1));
-    Part(s_, "Band", body->transform(), "kit/cyl12", {0, 0.8f, 0}, {0.8f, 0.08f, 0.8f}, vec4(0.13f, 0.45f, 0.25f, 1));
-    Part(s_, "Mark", body->transform(), "box", {0, 0.5f, -0.39f}, {0.22f, 0.22f, 0.01f}, vec4(1, 1, 1, 1));
-    Volume(body, {0, 0.45f, 0}, {0.72f, 0.9f, 0.72f});
-    Blocking(body);
-    // The lid, hinged at the back edge; its animator opens and closes it.
-    GameObject* lid = Group(s_, "BodyCap", bt, {0, 0.9f, 0.39f});
-    Part(s_, "Lid", lid->transform(), "kit/cyl12", {0, 0.02f, -0.39f}, {0.8f, 0.04f, 0.8f}, vec4(0.13f, 0.45f, 0.25f, 1));
-    Part(s_, "Knob", lid->transform(), "box", {0, 0.06f, -0.7f}, {0.16f, 0.04f, 0.06f}, kDarkSteel);
-    static std::shared_ptr<engine::AnimatorController> lidController = [] {
-      auto c = std::make_shared<engine::AnimatorController>();
-      auto& base = c->AddLayer("Base");
-      base.AddState("Closed", 1.f, engine::Poses::Hinge("", {0, 0, 0}, {0, 0, 0}), true);
-      base.AddState("OpenLid", 0.4f, engine::Poses::Hinge("", {0, 0, 0}, {-105, 0, 0}));
-      base.AddState("CloseLid01", 0.4f, engine::Poses::Hinge("", {-105, 0, 0}, {0, 0, 0}));
-      return c;
-    }();
-    lid->AddComponent<engine::Animator>()->SetController(lidController);
-    L.binLids.push_back(lid);
-    // The player opens the lid by walking up to the bin.
-    L.TriggerTrash = Group(s_, "TriggerTrash", bt, {0, 0.15f, -0.9f});
-    Volume(L.TriggerTrash, vec3(0.f), {2.2f, 0.3f, 1.6f}, true);
-    // A sign over the bin.
-    GameObject* sign = Group(s_, "BinSign", t, {0, 1.9f, 0.3f});
-    auto* tm = sign->AddComponent<engine::TextMesh>();
-    tm->text = "EMPTY BOXES";
-    tm->characterSize = 0.14f;
-    tm->color = vec4(0.13f, 0.45f, 0.25f, 1);
-    tm->bold = true;
-  }
-
-  // ---- expansion blockers: walls of stacked boxes ----
-  void Blockers() {
-    GameObject* g = Group(s_, "Blockers", Root());
-    uint32_t seed = 12345;
-    auto rnd = [&seed]() {
-      seed = seed * 1664525u + 1013904223u;
-      return static_cast<float>((seed >> 8) & 0xFFFF) / 65535.f;
-    };
-    for (std::size_t i = 0; i < p_.expansionAreas.size(); ++i) {
-      const auto& e = p_.expansionAreas[i];
-      GameObject* b = Group(s_, e.blocker, g->transform(), {e.openingX, 0, (e.openingZ.x + e.openingZ.y) * 0.5f});
-      Transform* t = b->transform();
-      const float len = e.openingZ.y - e.openingZ.x;
-      const int cols = std::max(1, static_cast<int>(len / 0.62f));
-      const float colW = len / static_cast<float>(cols);
-      for (int row = 0; row < 5; ++row) {
-        const float offset = (row % 2) ? colW * 0.5f : 0.f;
-        for (int c = 0; c < cols; ++c) {
-          if (row == 4 && rnd() < 0.45f) continue;  // a ragged top
-          const float z = -len * 0.5f + colW * (static_cast<float>(c) + 0.5f) + offset;
-          if (z > len * 0.5f - colW * 0.3f) continue;
-          const vec3 size{0.5f + 0.12f * rnd(), 0.42f + 0.08f * rnd(), colW - 0.04f - 0.05f * rnd()};
-          const float y = 0.47f * static_cast<float>(row) + size.y * 0.5f;
-          MeshRenderer* box = Part(s_, "Crate", t, "box", {(rnd() - 0.5f) * 0.1f, y, z}, size,
-                                   Shade(kCardboard, 0.85f + 0.25f * rnd()), {0, (rnd() - 0.5f) * 8.f, 0});
-          box->material.mainTexture = "kit/cardboard";
-          if (rnd() < 0.3f)
-            Part(s_, "Tape", box->gameObject()->transform(), "box", {0, 0.505f, 0}, {0.15f, 0.02f, 1.02f},
-                 vec4(0.92f, 0.83f, 0.62f, 1));
-        }
-      }
-      // One volume closes the whole opening, up to the ceiling; its name keeps furniture out.
-      // It carves the walkable area rather than being baked in, so the hole goes with it.
-      GameObject* wall = Group(s_, "BlockerWall", t);
-      Volume(wall, {0, p_.wallHeight * 0.5f, 0}, {0.7f, p_.wallHeight, len});
-      auto* carve = wall->AddComponent<engine::NavMeshObstacle>();
-      carve->center = {0, p_.wallHeight * 0.5f, 0};
-      carve->size = {0.7f, p_.wallHeight, len};
-      carve->carving = true;
-      carve->carveOnlyStationary = false;
-      // A notice on the sales-floor side.
-      const float facing = e.openingX < 0 ? 1.f : -1.f;
-      GameObject* notice = Group(s_, "Notice", t, {facing * 0.36f, 1.45f, 0}, {0, facing > 0 ? -90.f : 90.f, 0});
-      Part(s_, "Paper", notice->transform(), "box", {0, 0, 0.01f}, {1.1f, 0.42f, 0.01f}, vec4(1, 0.95f, 0.55f, 1));
-      auto* tm = Group(s_, "Text", notice->transform(), {0, 0, -0.002f})->AddComponent<engine::TextMesh>();
-      tm->text = "COMING SOON";
-      tm->characterSize = 0.15f;
-      tm->color = vec4(0.3f, 0.2f, 0.1f, 1);
-      tm->bold = true;
-      L.blockers[i] = b;
-    }
-    for (std::size_t i = 0; i < p_.heldBlockers.size() && i < 4; ++i)
-      L.blockers[4 + i] = Group(s_, p_.heldBlockers[i].first, g->transform(), p_.heldBlockers[i].second);
   }
 
   // ---- dressing ----
@@ -910,7 +632,7 @@ class Builder {
     Transform* t = d->transform();
     const float w = p_.windowDisplayWidth;
     Part(s_, "Podium", t, "box", {0, 0.2f, 0}, {w, 0.4f, 0.6f}, vec4(0.95f, 0.95f, 0.95f, 1));
-    Part(s_, "Step", t, "box", {0, 0.5f, -0.08f}, {w * 0.7f, 0.2f, 0.36f}, kBrand);
+    Part(s_, "Step", t, "box", {0, 0.5f, -0.08f}, {w * 0.7f, 0.2f, 0.36f}, c_.brand);
     Volume(d, {0, 0.3f, 0}, {w, 0.6f, 0.6f});
     Blocking(d);
     if (!prefabs_) return;
@@ -934,7 +656,7 @@ class Builder {
     // The shop's name over the entrance, facing the street.
     L.shopSign = Group(s_, "ShopSign", Root(), p_.sign.position, {0, p_.sign.yaw, 0});
     Transform* t = L.shopSign->transform();
-    Part(s_, "Board", t, "box", {0, 0, 0}, {p_.signWidth, 0.95f, 0.12f}, kBrand);
+    Part(s_, "Board", t, "box", {0, 0, 0}, {p_.signWidth, 0.95f, 0.12f}, c_.brand);
     Part(s_, "Trim", t, "box", {0, 0, 0.01f}, {p_.signWidth + 0.12f, 1.07f, 0.1f}, vec4(1, 1, 1, 1));
     GameObject* text = Group(s_, "Name", t, {0, 0, -0.07f});
     L.shopSignText = text->AddComponent<engine::TextMesh>();
@@ -944,32 +666,29 @@ class Builder {
     L.shopSignText->bold = true;
     // Inside: aisle banners under the ceiling and a sign over the storage doorway.
     const PlanArea& sf = p_.salesFloor;
-    const char* banners[3] = {"SWEET", "GENERAL", "SNACKS"};
-    const vec4 bannerColours[3] = {{0.94f, 0.42f, 0.61f, 1}, {0.24f, 0.65f, 0.85f, 1}, {0.96f, 0.64f, 0.35f, 1}};
-    for (int i = 0; i < 3; ++i) {
-      const float x = sf.min.x + (sf.max.x - sf.min.x) * (0.25f + 0.25f * static_cast<float>(i));
-      GameObject* b = Group(s_, std::string("Banner") + banners[i], Root(), {x, p_.wallHeight - 0.55f, sf.min.y + 7.2f});
-      Part(s_, "Board", b->transform(), "box", {0, 0, 0}, {1.6f, 0.45f, 0.04f}, bannerColours[i]);
-      for (int side = 0; side < 2; ++side) {
-        auto* tm = Group(s_, "Text", b->transform(), {0, 0, side == 0 ? -0.025f : 0.025f},
-                         {0, side == 0 ? 0.f : 180.f, 0})
-                       ->AddComponent<engine::TextMesh>();
-        tm->text = banners[i];
-        tm->characterSize = 0.24f;
-        tm->bold = true;
-      }
-      for (int w = 0; w < 2; ++w)
-        Part(s_, "Wire", b->transform(), "box", {w == 0 ? -0.7f : 0.7f, 0.4f, 0}, {0.01f, 0.4f, 0.01f}, kDarkSteel);
+    const std::vector<SceneLook::Banner>& banners = Look().banners;
+    for (std::size_t i = 0; i < banners.size(); ++i) {
+      const float x =
+          sf.min.x + (sf.max.x - sf.min.x) * static_cast<float>(i + 1) / static_cast<float>(banners.size() + 1);
+      SignSpec banner;
+      banner.board = {1.6f, 0.45f, 0.04f};
+      banner.colour = banners[i].colour;
+      banner.text = banners[i].text;
+      banner.characterSize = 0.24f;
+      banner.textDepth = 0.025f;
+      banner.twoSided = true;
+      banner.wireSpacing = 1.4f;
+      banner.wireLength = 0.4f;
+      Sign(s_, "Banner" + banners[i].text, Root(), {x, p_.wallHeight - 0.55f, sf.min.y + 7.2f}, 0, banner);
     }
-    GameObject* staff = Group(s_, "StaffSign", Root(),
-                              {p_.storageDoor.at.x, p_.storageDoor.height + 0.35f, p_.salesFloor.max.y - 0.12f});
-    Part(s_, "Board", staff->transform(), "box", {0, 0, 0}, {1.5f, 0.3f, 0.03f}, vec4(0.2f, 0.22f, 0.28f, 1));
-    auto* st = Group(s_, "Text", staff->transform(), {0, 0, -0.02f})->AddComponent<engine::TextMesh>();
-    st->text = "STORE ROOM";
-    st->characterSize = 0.17f;
-    st->bold = true;
+    SignSpec staff;
+    staff.board = {1.5f, 0.3f, 0.03f};
+    staff.colour = vec4(0.2f, 0.22f, 0.28f, 1);
+    staff.text = Look().Text("storageSign");
+    staff.characterSize = 0.17f;
+    Sign(s_, "StaffSign", Root(), {p_.storageDoor.at.x, p_.storageDoor.height + 0.35f, p_.salesFloor.max.y - 0.12f}, 0,
+         staff);
   }
-
 
   // Fixed dressing that makes the rooms look used; kept to the walls, clear of the walkways.
   GameObject* Plant(Transform* parent, vec3 at) {
@@ -979,25 +698,21 @@ class Builder {
     Part(s_, "Soil", g->transform(), "kit/cyl12", {0, 0.43f, 0}, {0.42f, 0.02f, 0.42f}, vec4(0.3f, 0.22f, 0.15f, 1));
     for (int i = 0; i < 5; ++i) {
       const float a = 1.2566f * static_cast<float>(i);
-      Part(s_, "Leaf", g->transform(), "kit/sphere", {0.16f * std::cos(a), 0.75f + 0.12f * (i % 2), 0.16f * std::sin(a)},
-           {0.42f, 0.55f, 0.42f}, vec4(0.22f + 0.04f * (i % 3), 0.58f, 0.3f, 1));
+      Part(s_, "Leaf", g->transform(), "kit/sphere",
+           {0.16f * std::cos(a), 0.75f + 0.12f * (i % 2), 0.16f * std::sin(a)}, {0.42f, 0.55f, 0.42f},
+           vec4(0.22f + 0.04f * (i % 3), 0.58f, 0.3f, 1));
     }
     Volume(g, {0, 0.5f, 0}, {0.5f, 1.f, 0.5f});
     Blocking(g);
     return g;
   }
 
-  void Poster(Transform* parent, vec3 at, float yaw, vec4 colour, const char* line1, const char* line2) {
+  void Poster(Transform* parent, vec3 at, float yaw, vec4 colour, const std::string& line1, const std::string& line2) {
     GameObject* g = Group(s_, "Poster", parent, at, {0, yaw, 0});
     Part(s_, "Frame", g->transform(), "box", {0, 0, 0.012f}, {1.5f, 0.95f, 0.02f}, vec4(1, 1, 1, 1));
     Part(s_, "Paper", g->transform(), "box", {0, 0, 0}, {1.38f, 0.83f, 0.01f}, colour);
-    auto* a = Group(s_, "Line1", g->transform(), {0, 0.14f, -0.008f})->AddComponent<engine::TextMesh>();
-    a->text = line1;
-    a->characterSize = 0.2f;
-    a->bold = true;
-    auto* b = Group(s_, "Line2", g->transform(), {0, -0.17f, -0.008f})->AddComponent<engine::TextMesh>();
-    b->text = line2;
-    b->characterSize = 0.12f;
+    WorldText(s_, "Line1", g->transform(), {0, 0.14f, -0.008f}, line1, 0.2f);
+    WorldText(s_, "Line2", g->transform(), {0, -0.17f, -0.008f}, line2, 0.12f, vec3(0.f), false);
   }
 
   void Decor() {
@@ -1010,21 +725,23 @@ class Builder {
     Plant(t, {sf.min.x + 0.45f, 0, sf.min.y + 0.5f});
     // Posters on the back wall, facing the entrance.
     const float wallFace = sf.max.y - p_.wallThickness * 0.5f - 0.03f;
-    Poster(t, {sf.min.x + 2.6f, 2.05f, wallFace}, 0, vec4(0.98f, 0.45f, 0.32f, 1), "FRESH DEALS", "every day at Tovi Mart");
-    Poster(t, {sf.max.x - 2.4f, 2.05f, wallFace}, 0, vec4(0.35f, 0.55f, 0.95f, 1), "OPEN 9 - 6", "come in, we are open");
+    const std::vector<std::string>& posters = Look().List("posters");  // two lines each
+    Poster(t, {sf.min.x + 2.6f, 2.05f, wallFace}, 0, vec4(0.98f, 0.45f, 0.32f, 1), posters[0], posters[1]);
+    Poster(t, {sf.max.x - 2.4f, 2.05f, wallFace}, 0, vec4(0.35f, 0.55f, 0.95f, 1), posters[2], posters[3]);
     // A wall clock on the east wall.
     GameObject* clock = Group(s_, "WallClock", t, {sf.max.x - p_.wallThickness * 0.5f - 0.03f, 2.45f, 5.f}, {0, 90, 0});
     Part(s_, "Face", clock->transform(), "kit/cyl24", {0, 0, 0}, {0.5f, 0.04f, 0.5f}, vec4(1, 1, 1, 1), {90, 0, 0});
-    Part(s_, "Rim", clock->transform(), "kit/cyl24", {0, 0, 0.01f}, {0.56f, 0.03f, 0.56f}, kDarkSteel, {90, 0, 0});
-    Part(s_, "Hour", clock->transform(), "box", {0.05f, 0.03f, -0.03f}, {0.14f, 0.025f, 0.01f}, kDarkSteel, {0, 0, 30});
-    Part(s_, "Minute", clock->transform(), "box", {0, 0.09f, -0.035f}, {0.02f, 0.2f, 0.01f}, kDarkSteel);
+    Part(s_, "Rim", clock->transform(), "kit/cyl24", {0, 0, 0.01f}, {0.56f, 0.03f, 0.56f}, c_.darkSteel, {90, 0, 0});
+    Part(s_, "Hour", clock->transform(), "box", {0.05f, 0.03f, -0.03f}, {0.14f, 0.025f, 0.01f}, c_.darkSteel,
+         {0, 0, 30});
+    Part(s_, "Minute", clock->transform(), "box", {0, 0.09f, -0.035f}, {0.02f, 0.2f, 0.01f}, c_.darkSteel);
     // A stack of baskets beside the entrance.
     const vec3 door = p_.entranceDoor.at;
     GameObject* baskets = Group(s_, "Baskets", t, {door.x - 0.65f, 0, door.z + 0.42f});
     for (int i = 0; i < 5; ++i)
       Part(s_, "Basket", baskets->transform(), "box", {0, 0.08f + 0.09f * i, 0}, {0.46f, 0.1f, 0.32f},
            vec4(0.9f, 0.2f, 0.22f, 1));
-    Part(s_, "Handle", baskets->transform(), "box", {0, 0.55f, 0}, {0.36f, 0.03f, 0.03f}, kDarkSteel);
+    Part(s_, "Handle", baskets->transform(), "box", {0, 0.55f, 0}, {0.36f, 0.03f, 0.03f}, c_.darkSteel);
     Volume(baskets, {0, 0.3f, 0}, {0.48f, 0.6f, 0.34f});
     Blocking(baskets);
 
@@ -1038,7 +755,7 @@ class Builder {
       Part(s_, "Beam", rt, "box", {0, 0.2f + 0.8f * level, 0}, {2.25f, 0.05f, 0.62f}, vec4(0.95f, 0.55f, 0.15f, 1));
       for (int b = 0; b < 3; ++b) {
         MeshRenderer* box = Part(s_, "Stock", rt, "box", {-0.7f + 0.7f * b, 0.43f + 0.8f * level, 0},
-                                 {0.55f, 0.4f, 0.45f}, Shade(kCardboard, 0.9f + 0.08f * ((b + level) % 3)));
+                                 {0.55f, 0.4f, 0.45f}, Shade(c_.cardboard, 0.9f + 0.08f * ((b + level) % 3)));
         box->material.mainTexture = "kit/cardboard";
       }
     }
@@ -1046,7 +763,8 @@ class Builder {
     Blocking(rack);
     GameObject* pallet = Group(s_, "Pallet", t, {st.min.x + 0.75f, 0, st.min.y + 3.f});
     Part(s_, "Deck", pallet->transform(), "box", {0, 0.07f, 0}, {1.0f, 0.14f, 1.2f}, vec4(0.8f, 0.65f, 0.45f, 1));
-    Part(s_, "Load", pallet->transform(), "box", {0, 0.62f, 0}, {0.95f, 0.95f, 1.15f}, vec4(0.82f, 0.9f, 0.95f, 0.999f));
+    Part(s_, "Load", pallet->transform(), "box", {0, 0.62f, 0}, {0.95f, 0.95f, 1.15f},
+         vec4(0.82f, 0.9f, 0.95f, 0.999f));
     Volume(pallet, {0, 0.55f, 0}, {1.0f, 1.1f, 1.2f});
     Blocking(pallet);
     // Where deliveries are set down.
@@ -1097,14 +815,10 @@ class Builder {
     L.TrashBinSound = source("TrashBinSound", "thud", 0.8f, false, false, p_.trashBin.position);
   }
 
-  static void Glow(MeshRenderer* r, vec3 emission) {
-    r->material.EnableKeyword("_EMISSION");
-    r->material.SetColor("_EmissionColor", vec4(emission, 1));
-  }
-
   Scene& s_;
   const ShopPlan& p_;
   const PrefabSet* prefabs_;
+  const Palette& c_ = Colours();
   Transform* walls_ = nullptr;
   ShopLayout L;
 };
@@ -1112,6 +826,7 @@ class Builder {
 }  // namespace
 
 ShopLayout BuildShop(Scene& scene, const ShopPlan& plan, const PrefabSet* prefabs) {
+  DefineGameSounds();  // the shop's sources play the game's clips
   return Builder(scene, plan, prefabs).Build();
 }
 

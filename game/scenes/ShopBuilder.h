@@ -12,6 +12,11 @@
 
 #include "engine/core/Scene.h"
 #include "engine/data/DataValue.h"
+#include "game/computer/ComputerBuilder.h"
+#include "game/computer/ExpansionBuilder.h"
+#include "game/customers/CheckoutBuilder.h"
+#include "game/scenes/SceneKit.h"
+#include "game/stock/StockBuilder.h"
 
 namespace engine {
 class AudioSource;
@@ -20,8 +25,6 @@ class TextMesh;
 }  // namespace engine
 
 namespace game {
-
-struct PrefabSet;
 
 // A place with a heading (degrees about +Y; 0 faces +Z) and, for views, a downward tilt.
 struct PlanPose {
@@ -48,10 +51,10 @@ struct ShopPlan {
   struct ExpansionArea {
     std::string blocker;  // BoxOne .. BoxFour
     PlanArea area;
-    float openingX = 0;        // the wall line the blocker stands in
-    glm::vec2 openingZ{0.f};   // from, to
+    float openingX = 0;       // the wall line the blocker stands in
+    glm::vec2 openingZ{0.f};  // from, to
   };
-  std::vector<ExpansionArea> expansionAreas;                      // 4, in expansion order
+  std::vector<ExpansionArea> expansionAreas;                    // 4, in expansion order
   std::vector<std::pair<std::string, glm::vec3>> heldBlockers;  // BoxFive .. BoxEight
 
   struct Door {
@@ -77,45 +80,25 @@ struct ShopPlan {
   static const ShopPlan* instance();
 };
 
-// Loads everything the shop is built from (catalogue, licences, expansions, layout); on a fault
-// returns false with all problems, one a line, in `error`.
+// Loads everything the shop is built from (catalogue, licences, expansions, layout, the scene's
+// look); on a fault returns false with all problems, one a line, in `error`.
 bool LoadShopContent(const std::string& contentDir, std::string* error);
 
-struct ShopLayout {
-  engine::GameObject* root = nullptr;  // "Shop"
+// The building and its places, with the fixtures the features build into it (the counter, the
+// computer desk, the bin, the expansion walls) and the navigation mesh's inputs.
+struct ShopLayout : CheckoutLayout, ComputerDeskLayout, BinLayout, ExpansionLayout, modelkit::NavInputs {
+  engine::GameObject* root = nullptr;  // "Store"
 
   // Doors. The entrance's first child is "CloseStatus", the open/closed sign.
   engine::GameObject* entranceDoor = nullptr;  // layer 15
   engine::GameObject* CloseStatus = nullptr;
   std::array<engine::TextMesh*, 2> closeStatusTexts{};  // street side, shop side
-  engine::GameObject* storageDoor = nullptr;  // between the rooms; stands open
+  engine::GameObject* storageDoor = nullptr;            // between the rooms; stands open
 
-  // Cash counter.
-  engine::GameObject* cashCounter = nullptr;
-  engine::GameObject* CashierTrigger = nullptr;  // layer 15 trigger over the counter's front
+  // Places at the cash counter.
   engine::Transform* FlyOut = nullptr;           // where the player is held at the counter
   engine::Transform* FacePosition = nullptr;     // where the served customer stands
   engine::Transform* CameraReference = nullptr;  // the payment view
-  engine::Transform* BankInput = nullptr;        // the card terminal
-  engine::GameObject* ScanTrigger = nullptr;     // trigger over the scanner plate
-  std::vector<engine::Transform*> counterSlots;  // where a customer's goods are laid out (6)
-  std::vector<engine::Transform*> counterEndSlots;  // where scanned goods go (3)
-  engine::Transform* flyingCardPos = nullptr;
-  engine::Transform* userCashPos = nullptr;
-  std::vector<engine::Transform*> userCoinsRandomPositions;  // 3
-  engine::GameObject* registerScreen = nullptr;  // world canvas facing the cashier
-  engine::GameObject* cashDrawer = nullptr;
-
-  // Storage room fixtures.
-  engine::GameObject* computerRoot = nullptr;      // the desk with the computer
-  engine::GameObject* InteractComputer = nullptr;  // layer 15
-  engine::GameObject* BoxDestroyer = nullptr;      // trigger at the bin's mouth
-  engine::GameObject* TriggerTrash = nullptr;      // floor volume in front of the bin
-  std::vector<engine::GameObject*> binLids;        // with "OpenLid" / "CloseLid01" states
-  engine::GameObject* directionForEmptyShop = nullptr;  // arrow to the computer (inactive)
-
-  // Expansion blockers BoxOne .. BoxEight (the last four stand nowhere in particular).
-  std::array<engine::GameObject*, 8> blockers{};
 
   // Customers.
   std::vector<engine::Transform*> PointSpawn;      // entrance and exit points
@@ -143,10 +126,6 @@ struct ShopLayout {
   // Surfaces in the shop colour (the colour editor's renderers), and that colour as built.
   std::vector<engine::MeshRenderer*> recolourable;
   glm::vec4 paint{1.f};
-
-  // For the navigation mesh: solid things customers walk around, and floors they walk on.
-  std::vector<engine::GameObject*> navigationStatic;
-  std::vector<engine::GameObject*> walkable;
 };
 
 // Builds the shop into `scene` (the current scene). With `prefabs`, the window display is dressed

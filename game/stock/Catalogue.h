@@ -1,7 +1,7 @@
 #pragma once
 // The shop's catalogue, licences and expansions as the content files describe them, checked
 // when they are loaded. Loaded once per run; every play scene turns the entries into ShopItem
-// records bound to its own templates (see game/scenes/Prefabs.h).
+// records bound to its own templates (see game/stock/StockBuilder.h).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,12 +86,12 @@ class Catalogue {
   static const Catalogue* instance();
   static void SetInstance(std::optional<Catalogue> c);
 
-  std::vector<CatalogueTab> tabs;  // in display order; the furniture tab last
-  std::vector<LicenceDef> licences;  // by id, from 0
+  std::vector<CatalogueTab> tabs;        // in display order; the furniture tab last
+  std::vector<LicenceDef> licences;      // by id, from 0
   std::vector<ExpansionDef> expansions;  // expansion 1..8
-  ExpansionDef colour;  // the entry that opens the colour editor
-  std::string tutorialSmallBox;  // product of the first small delivery
-  std::string tutorialBigBox;    // furniture of the first big delivery
+  ExpansionDef colour;                   // the entry that opens the colour editor
+  std::string tutorialSmallBox;          // product of the first small delivery
+  std::string tutorialBigBox;            // furniture of the first big delivery
 
   const ProductDef* Find(std::string_view name) const;
   const ProductDef* FindByIcon(std::string_view icon) const;

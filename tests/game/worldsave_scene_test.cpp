@@ -15,8 +15,8 @@
 #include "game/core/ToviRef.h"
 #include "game/core/WorldSave.h"
 #include "game/player/ToviReference.h"
-#include "game/scenes/Prefabs.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
 
 using gametest::GameTest;

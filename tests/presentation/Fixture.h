@@ -5,7 +5,12 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "game/settings/GameSounds.h"
 #include "tests/common/SceneTest.h"
+
+// The clips these tests play are the game's own, defined in its clip bank before any test runs.
+using game::kClipNames;
+inline const bool kGameSoundsDefined = (game::DefineGameSounds(), true);
 
 namespace presentation {
 

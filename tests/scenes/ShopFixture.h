@@ -8,9 +8,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/Prefabs.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
+#include "game/stock/StockBuilder.h"
 
 namespace scenetest {
 
@@ -19,6 +19,10 @@ class ShopScene : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(game::LoadShopContent(TOVI_CONTENT_DIR, &error)) << error;
+    BuildScene();
+  }
+  // Templates, shop and HUD from the content loaded now.
+  void BuildScene() {
     engine::Time::Reset();
     engine::Random::InitState(1);
     scene = std::make_unique<engine::Scene>();

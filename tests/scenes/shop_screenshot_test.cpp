@@ -16,9 +16,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/Prefabs.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
+#include "game/stock/StockBuilder.h"
 
 // Fills the HUD as it looks a few days in, and writes a shelf row's price (screenshot_hud.cpp).
 void ShowAMomentOfPlay(game::HudLayout& hud);

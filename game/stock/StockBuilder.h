@@ -1,9 +1,9 @@
 #pragma once
-// Templates ("prefabs") of the play scene, built under an inactive "Templates" root:
-// Instantiate(template, parent) gives an active copy. Product units, the small and big delivery
-// boxes, the furniture of the catalogue, the box drop marker and landing puff. Only engine
-// components are added here (renderers, colliders, bodies, clips); the game components go on in
-// the scene assembly, so a template and its copies carry them alike.
+// The stock's part of the play scene. Templates ("prefabs"), built under an inactive "Templates"
+// root: Instantiate(template, parent) gives an active copy. Product units, the small and big
+// delivery boxes, the furniture of the catalogue, the box drop marker and landing puff. The
+// builders add engine components only (renderers, colliders, bodies, clips); WireStock puts the
+// game components on the templates, so a template and its copies carry them alike.
 //
 // Furniture template, children in this order (what shelves, customers and the tutorial rely on):
 //   0..3 "Row0".."Row3"   one row of slots each (layer 11; a trigger volume in front)
@@ -18,7 +18,11 @@
 //   6 "Ghost"           the placement ghost's model (inactive, layer 2, a disabled box volume)
 //   7 "IndicatorAnchor" over the top, for the tutorial's pointer
 // The root holds the unit's box volume. Its front faces local +Z; its pivot is 0.25 m above the
-// floor at the scale furniture is placed with (1.4, 1.38, 1.35).
+// floor at the scale furniture is placed with (1.4, 1.38, 1.35). One builder makes every kind;
+// its measures come from content/scene.json (`furniture`), only the body's dressing is per kind.
+//
+// Also here: the bin boxes are thrown into (a fixture of the storage room), the price panel of the
+// HUD, and the wiring of the stock's components onto the templates.
 #include <array>
 #include <map>
 #include <string>
@@ -26,26 +30,19 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "game/scenes/SceneKit.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/ShopItem.h"
 
 namespace engine {
-class BoxCollider;
-class MeshRenderer;
+class Button;
 class Text;
 }  // namespace engine
 
-namespace game {
+class ToviMods;
+class ToviUI;
 
-// Layers the shop's objects are put on.
-namespace layers {
-inline constexpr int kDefault = 0;
-inline constexpr int kHeld = 2;  // ghosts and markers: left out of the aiming rays
-inline constexpr int kDeliveryBox = 6;
-inline constexpr int kFurniture = 11;
-inline constexpr int kBigBox = 12;
-inline constexpr int kFixture = 15;
-}  // namespace layers
+namespace game {
 
 // Local scale of a unit inside a box slot and on a shelf slot.
 inline constexpr float kBoxSlotScale = 1.5f;
@@ -65,17 +62,17 @@ struct FurnitureTemplate {
 
 struct BoxTemplate {
   engine::GameObject* root = nullptr;
-  engine::GameObject* model = nullptr;  // the visible box (RenderObject)
+  engine::GameObject* model = nullptr;    // the visible box (RenderObject)
   std::vector<engine::Transform*> slots;  // small box: 8 places for units
-  engine::GameObject* canvas = nullptr;  // big box: "Canvas"; child 0 shows the product icon
+  engine::GameObject* canvas = nullptr;   // big box: "Canvas"; child 0 shows the product icon
 };
 
 struct PrefabSet {
-  engine::GameObject* templatesRoot = nullptr;  // "Templates", inactive
-  BoxTemplate BoxSmall;  // "Interactive Box", layer 6
-  BoxTemplate BoxLarg;   // "BigBox", layer 12
-  engine::GameObject* dropMarker = nullptr;  // where a carried box would land (its pivot 0.37 m up)
-  engine::GameObject* dropEffect = nullptr;  // dust puff where a dropped box lands
+  engine::GameObject* templatesRoot = nullptr;      // "Templates", inactive
+  BoxTemplate BoxSmall;                             // "Interactive Box", layer 6
+  BoxTemplate BoxLarg;                              // "BigBox", layer 12
+  engine::GameObject* dropMarker = nullptr;         // where a carried box would land (its pivot 0.37 m up)
+  engine::GameObject* dropEffect = nullptr;         // dust puff where a dropped box lands
   engine::GameObject* waypointIndicator = nullptr;  // screen marker for tutorial targets
   std::map<std::string, engine::GameObject*, std::less<>> unitTemplates;  // by product name
   std::vector<FurnitureTemplate> furniture;
@@ -96,24 +93,26 @@ PrefabSet BuildPrefabs(engine::Scene& scene, const Catalogue& catalogue);
 // The sprite name of a product's icon picture (registered by BuildPrefabs).
 void RegisterProductIcons(const Catalogue& catalogue);
 
-// Low-poly model building, shared by the shop builder.
-namespace modelkit {
+// Game components on the templates, so every copy carries them; the box templates to the hub.
+void WireStock(PrefabSet& prefabs, ToviMods* mods);
 
-using engine::GameObject;
-using engine::Scene;
-using engine::Transform;
+struct ShopPlan;
 
-// Meshes and pictures the models use; safe to call more than once.
-void RegisterAssets();
-// An empty object at a local pose.
-GameObject* Group(Scene& s, std::string name, Transform* parent, glm::vec3 pos = glm::vec3(0.f),
-                  glm::vec3 euler = glm::vec3(0.f), glm::vec3 scale = glm::vec3(1.f));
-// A mesh of unit size (every kit mesh spans -0.5..0.5) scaled to `size`, centred at `pos`.
-engine::MeshRenderer* Part(Scene& s, std::string name, Transform* parent, std::string_view mesh, glm::vec3 pos,
-                           glm::vec3 size, glm::vec4 colour, glm::vec3 euler = glm::vec3(0.f));
-engine::BoxCollider* Volume(GameObject* g, glm::vec3 center, glm::vec3 size, bool trigger = false);
-void SetLayer(GameObject* g, int layer);  // the object and everything below it
-glm::vec4 Shade(glm::vec4 c, float f);    // darker (f < 1) or lighter (f > 1)
+// The bin in the storage room. Other code finds its trigger by the name "BoxDestroyer".
+struct BinLayout {
+  engine::GameObject* BoxDestroyer = nullptr;  // trigger at the bin's mouth
+  engine::GameObject* TriggerTrash = nullptr;  // floor volume in front of the bin
+  std::vector<engine::GameObject*> binLids;    // with "OpenLid" / "CloseLid01" states
+};
+BinLayout BuildTrashBin(engine::Scene& s, const ShopPlan& plan, engine::Transform* shop, modelkit::NavInputs& nav);
 
-}  // namespace modelkit
+// The price panel of the HUD: a titled frame with the energy a price change costs.
+struct PricePanelLayout {
+  engine::GameObject* PanelPrices = nullptr;
+  engine::Button* pricesCloseButton = nullptr;
+  engine::Text* EnergyOfPrice = nullptr;  // energy a price change costs
+};
+PricePanelLayout BuildPricePanel(engine::Scene& s, engine::Transform* canvas);
+void WirePricePanel(const PricePanelLayout& panel, ToviUI* ui);
+
 }  // namespace game

@@ -1,0 +1,106 @@
+#include "game/customers/CheckoutBuilder.h"
+
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/core/ToviController.h"
+#include "game/customers/CashRegister.h"
+#include "game/scenes/SceneLook.h"
+#include "game/scenes/ShopBuilder.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::MeshRenderer;
+using engine::Scene;
+using engine::Transform;
+using glm::vec3;
+using glm::vec4;
+using namespace modelkit;
+
+CheckoutLayout BuildCheckout(Scene& s, const ShopPlan& plan, Transform* shop, NavInputs& nav) {
+  CheckoutLayout L;
+  const Palette& c = Colours();
+  const float Lh = plan.counterLength * 0.5f;
+  L.cashCounter = Group(s, "CashCounter", shop, plan.cashCounter.position, {0, plan.cashCounter.yaw, 0});
+  Transform* t = L.cashCounter->transform();
+  // The counter runs along local z; customers stand on its -x side, the cashier on +x.
+  MeshRenderer* body = Part(s, "CounterBody", t, "box", {0, 0.46f, 0}, {0.7f, 0.92f, plan.counterLength}, c.wood);
+  body->material.mainTexture = "kit/wood";
+  body->material.mainTextureScale = {1.f, 3.f};
+  Volume(body->gameObject(), vec3(0.f), vec3(1.f));
+  nav.Blocking(body->gameObject());
+  Part(s, "CounterTop", t, "box", {0, 0.94f, 0}, {0.8f, 0.04f, plan.counterLength + 0.06f},
+       vec4(0.92f, 0.9f, 0.86f, 1));
+  Part(s, "FrontStripe", t, "box", {-0.352f, 0.7f, 0}, {0.01f, 0.1f, plan.counterLength}, c.brand);
+  Part(s, "Kick", t, "box", {-0.3f, 0.05f, 0}, {0.12f, 0.1f, plan.counterLength - 0.04f}, vec4(0.25f, 0.22f, 0.2f, 1));
+  // Belt where the goods are laid out, scanner, then the packing end.
+  Part(s, "Belt", t, "box", {-0.12f, 0.965f, -Lh * 0.35f}, {0.42f, 0.012f, plan.counterLength * 0.6f},
+       vec4(0.18f, 0.19f, 0.21f, 1));
+  GameObject* slots = Group(s, "CounterSlots", t, {-0.12f, 0.975f, 0});
+  for (int i = 0; i < 6; ++i) {
+    GameObject* slot = Group(s, "Slot" + std::to_string(i), slots->transform(), {0, 0, -Lh + 0.25f + 0.2f * i});
+    L.counterSlots.push_back(slot->transform());
+  }
+  const float scanZ = -Lh + 0.25f + 0.2f * 6 + 0.1f;
+  Part(s, "Scanner", t, "box", {-0.1f, 0.965f, scanZ}, {0.4f, 0.02f, 0.22f}, c.darkSteel);
+  Glow(Part(s, "ScanLine", t, "box", {-0.1f, 0.978f, scanZ}, {0.36f, 0.004f, 0.02f}, vec4(1, 0.2f, 0.2f, 1)),
+       {0.9f, 0.1f, 0.1f});
+  L.ScanTrigger = Group(s, "ScanTrigger", t, {-0.1f, 1.12f, scanZ});
+  Volume(L.ScanTrigger, vec3(0.f), {0.42f, 0.3f, 0.26f}, true);
+  GameObject* endSlots = Group(s, "EndSlots", t, {0.05f, 0.975f, 0});
+  for (int i = 0; i < 3; ++i) {
+    GameObject* slot = Group(s, "EndSlot" + std::to_string(i), endSlots->transform(), {0.12f * (i - 1), 0, Lh - 0.3f});
+    L.counterEndSlots.push_back(slot->transform());
+  }
+  // Register screen facing the cashier, card terminal, cash drawer.
+  GameObject* reg = Group(s, "Register", t, {0.2f, 0.96f, scanZ + 0.3f}, {0, -90, 0});
+  Part(s, "Stand", reg->transform(), "box", {0, 0.15f, 0}, {0.06f, 0.3f, 0.06f}, c.darkSteel);
+  Part(s, "Monitor", reg->transform(), "box", {0, 0.4f, 0}, {0.42f, 0.3f, 0.04f}, vec4(0.15f, 0.16f, 0.2f, 1));
+  L.registerScreen = uikit::WorldCanvas(s, "RegisterScreen", reg->transform(), {0, 0.4f, -0.022f}, {0, 0, 0},
+                                        {380, 260}, {0.38f, 0.26f});
+  uikit::Paint(L.registerScreen, vec4(0.1f, 0.3f, 0.45f, 1), 8);
+  uikit::Label(s, "Total", L.registerScreen->transform(), "$0", 64, vec4(0.6f, 1, 0.7f, 1),
+               engine::UiTextAlign::MiddleCenter, true);
+  GameObject* terminal = Group(s, "BankInput", t, {-0.05f, 0.96f, Lh - 0.55f});
+  Part(s, "Terminal", terminal->transform(), "box", {0, 0.03f, 0}, {0.12f, 0.06f, 0.2f}, vec4(0.2f, 0.22f, 0.26f, 1));
+  Part(s, "Keys", terminal->transform(), "box", {0, 0.062f, 0.03f}, {0.1f, 0.004f, 0.1f}, vec4(0.7f, 0.72f, 0.75f, 1));
+  Glow(Part(s, "Display", terminal->transform(), "box", {0, 0.062f, -0.055f}, {0.09f, 0.004f, 0.05f},
+            vec4(0.4f, 0.8f, 1, 1)),
+       {0.2f, 0.5f, 0.7f});
+  L.BankInput = terminal->transform();
+  L.cashDrawer =
+      Part(s, "CashDrawer", t, "box", {0.37f, 0.78f, scanZ + 0.35f}, {0.06f, 0.12f, 0.45f}, vec4(0.3f, 0.32f, 0.36f, 1))
+          ->gameObject();
+  L.flyingCardPos = Group(s, "flyingCardPos", t, {-0.05f, 1.04f, Lh - 0.55f})->transform();
+  L.userCashPos = Group(s, "userCashPos", t, {0.1f, 1.0f, scanZ + 0.55f})->transform();
+  for (int i = 0; i < 3; ++i)
+    L.userCoinsRandomPositions.push_back(
+        Group(s, "userCoinsPos" + std::to_string(i), t, {0.02f + 0.08f * i, 0.98f, scanZ + 0.75f})->transform());
+  // Aiming over the counter's front edge offers the counter; the volume sits above the goods
+  // and the customer's hands so that taps on them from behind the counter pass under it.
+  L.CashierTrigger = Group(s, "CashierTrigger", t, {-0.35f, 2.02f, 0});
+  Volume(L.CashierTrigger, vec3(0.f), {0.2f, 1.14f, plan.counterLength}, true);
+  L.CashierTrigger->layer = layers::kFixture;
+  // Checkout sign over it, reading towards the customers on its -x side and back at the cashier.
+  SignSpec sign;
+  sign.board = {1.6f, 0.36f, 0.05f};
+  sign.colour = c.brand;
+  sign.text = Look().Text("checkoutSign");
+  sign.characterSize = 0.22f;
+  sign.textDepth = 0.03f;
+  sign.twoSided = true;
+  sign.wireSpacing = 1.2f;
+  sign.wireLength = 0.3f;
+  Sign(s, "CheckoutSign", t, {-0.35f, 2.75f, 0}, 90, sign);
+  return L;
+}
+
+void WireCheckout(const CheckoutLayout& checkout, Transform* cameraReference, ToviController* controller) {
+  if (checkout.cashCounter) checkout.cashCounter->AddComponent<CashRegister>()->CameraReference = cameraReference;
+  controller->flyingCardPos = checkout.flyingCardPos;
+  controller->userCashPos = checkout.userCashPos;
+  controller->userCoinsRandomPositions.assign(checkout.userCoinsRandomPositions.begin(),
+                                              checkout.userCoinsRandomPositions.end());
+}
+
+}  // namespace game
