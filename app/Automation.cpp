@@ -6,20 +6,68 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 
+#include "app/AutomationWalk.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
 
 constexpr std::size_t kMaxLine = 1 << 20;
+constexpr int64_t kAutomationFinger = 1 << 20;  // the pointer id of drags and holds
+constexpr glm::vec2 kCanvas{1920.f, 1080.f};    // scripts aim in pixels of the reference canvas
+
+glm::vec2 ToWindow(glm::vec2 canvas) {
+  return canvas * glm::vec2(engine::Screen::width, engine::Screen::height) / kCanvas;
+}
+glm::vec2 ToCanvas(glm::vec2 window) {
+  return window * kCanvas / glm::vec2(std::max(1, engine::Screen::width), std::max(1, engine::Screen::height));
+}
+// Hundredths of a pixel are plenty to aim with, and keep the figures readable.
+Json Point(glm::vec2 p) {
+  auto r = [](float v) { return std::isfinite(v) ? Json(std::round(double(v) * 100.0) / 100.0) : Json(nullptr); };
+  return Json::array({r(p.x), r(p.y)});
+}
+
+// An [x, y] of finite numbers.
+bool ReadVec2(const Json& j, glm::vec2* out) {
+  if (!j.is_array() || j.size() != 2) return false;
+  for (int i = 0; i < 2; ++i) {
+    const Json& e = j[static_cast<std::size_t>(i)];
+    if (!e.is_number() || !std::isfinite(e.get<double>()) || std::abs(e.get<double>()) > 1e6) return false;
+    (*out)[i] = e.get<float>();
+  }
+  return true;
+}
+
+void Finger(engine::InputEvent::Type type, glm::vec2 window) {
+  engine::Input::Feed(engine::InputEvent::Pointer(type, kAutomationFinger, window));
+}
 
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+bool ReadVec3(const Json& j, glm::vec3* out) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    const Json& e = j[static_cast<std::size_t>(i)];
+    if (!e.is_number() || !std::isfinite(e.get<double>()) || std::abs(e.get<double>()) > 1e9) return false;
+    (*out)[i] = e.get<float>();
+  }
+  return true;
+}
 
 // The fields a reference reply carries for the object behind it.
 void AddUiFacts(const engine::GameObject* g, Json& out);
@@ -36,13 +84,19 @@ Json RefJson(const engine::Object* o) {
   return j;
 }
 
-Json FieldJson(const engine::FieldPtr& f) {
+Json Finite(double d) { return std::isfinite(d) ? Json(d) : Json(nullptr); }
+
+// A field's value, or nullopt with `type` set for a field of a type that cannot be shown.
+std::optional<Json> FieldJson(const engine::FieldPtr& f, std::string* type) {
   using namespace engine;
   return std::visit(
-      [](auto&& p) -> Json {
+      [&](auto&& p) -> std::optional<Json> {
         using T = std::decay_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, EnumField>) {
-          return p.Get();
+        if constexpr (std::is_same_v<T, OpaqueField>) {
+          *type = std::string(p.typeName);
+          return std::nullopt;
+        } else if constexpr (std::is_same_v<T, EnumField>) {
+          return Json(p.Get());
         } else if constexpr (std::is_same_v<T, RefBase*>) {
           return RefJson(p->GetObject());
         } else if constexpr (std::is_same_v<T, RefList*>) {
@@ -50,17 +104,23 @@ Json FieldJson(const engine::FieldPtr& f) {
           for (std::size_t i = 0; i < p->Size(); ++i) a.push_back(RefJson(p->At(i).GetObject()));
           return a;
         } else if constexpr (std::is_same_v<T, glm::vec2*>) {
-          return Json::array({p->x, p->y});
+          return Json::array({Finite(p->x), Finite(p->y)});
         } else if constexpr (std::is_same_v<T, glm::vec3*>) {
-          return Vec(*p);
-        } else if constexpr (std::is_same_v<T, glm::vec4*>) {
-          return Json::array({p->x, p->y, p->z, p->w});
-        } else if constexpr (std::is_same_v<T, glm::quat*>) {
-          return Json::array({p->x, p->y, p->z, p->w});
+          return Json::array({Finite(p->x), Finite(p->y), Finite(p->z)});
+        } else if constexpr (std::is_same_v<T, glm::vec4*> || std::is_same_v<T, glm::quat*>) {
+          return Json::array({Finite(p->x), Finite(p->y), Finite(p->z), Finite(p->w)});
         } else if constexpr (std::is_same_v<T, float*> || std::is_same_v<T, double*>) {
-          return std::isfinite(*p) ? Json(*p) : Json(nullptr);
+          return Finite(*p);
+        } else if constexpr (std::is_same_v<T, std::vector<float>*> || std::is_same_v<T, std::vector<double>*>) {
+          Json a = Json::array();
+          for (double d : *p) a.push_back(Finite(d));
+          return a;
+        } else if constexpr (std::is_same_v<T, std::vector<bool>*>) {
+          Json a = Json::array();
+          for (bool b : *p) a.push_back(b);
+          return a;
         } else {
-          return *p;
+          return Json(*p);
         }
       },
       f);
@@ -89,6 +149,18 @@ std::string SetField(const engine::FieldPtr& f, const Json& v) {
   } else if (auto* i = std::get_if<int*>(&f)) {
     if (!num(d) || d != std::floor(d) || std::abs(d) > 2147483647.0) return "expected a whole number";
     **i = static_cast<int>(d);
+  } else if (auto* i64 = std::get_if<int64_t*>(&f)) {
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX)))
+      return "expected a whole number";
+    **i64 = v.get<int64_t>();
+  } else if (auto* u32 = std::get_if<uint32_t*>(&f)) {
+    if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 4294967295LL)
+      return "expected a whole number from 0 to 4294967295";
+    **u32 = static_cast<uint32_t>(v.get<long long>());
+  } else if (auto* u64 = std::get_if<uint64_t*>(&f)) {
+    if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
+      return "expected a whole number from 0";
+    **u64 = v.get<uint64_t>();
   } else if (auto* fl = std::get_if<float*>(&f)) {
     if (!num(d)) return "expected a number";
     **fl = static_cast<float>(d);
@@ -119,38 +191,67 @@ class ToJsonVisitor final : public engine::FieldVisitor {
   void Visit(std::string_view name, const engine::FieldPtr& f) override {
     if (!found && name == want_) {
       found = true;
-      value = FieldJson(f);
+      value = FieldJson(f, &unshownType);
     }
   }
   bool found = false;
-  Json value;
+  std::optional<Json> value;
+  std::string unshownType;  // set when the field exists but cannot be shown
 
  private:
   std::string_view want_;
 };
 
+// Finds the field and checks the value against a copy; the write itself (`Apply`) happens after
+// the visit, because a control's change handlers may reach back into the component.
 class SetVisitor final : public engine::FieldVisitor {
  public:
-  SetVisitor(std::string_view want, const Json& v) : want_(want), v_(v) {}
+  SetVisitor(engine::Component* c, std::string_view want, const Json& v) : c_(c), want_(want), v_(v) {}
   void Visit(std::string_view name, const engine::FieldPtr& f) override {
-    if (!found && name == want_) {
-      found = true;
-      error = SetField(f, v_);
-    }
+    if (found || name != want_) return;
+    found = true;
+    std::visit(
+        [&](auto&& p) {
+          using T = std::decay_t<decltype(p)>;
+          if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, engine::RefBase*> &&
+                        !std::is_same_v<T, engine::RefList*>) {
+            using V = std::remove_pointer_t<T>;
+            V copy = *p;
+            error = SetField(engine::FieldPtr(&copy), v_);
+            if (error.empty())
+              apply_ = [c = c_, name = std::string(name), p, copy]() mutable {
+                if (!c->SetFieldAsInput(name, engine::FieldPtr(&copy))) *p = copy;
+              };
+          } else {
+            error = SetField(f, v_);
+          }
+        },
+        f);
+  }
+  void Apply() {
+    if (apply_) apply_();
   }
   bool found = false;
   std::string error;
 
  private:
+  engine::Component* c_;
   std::string_view want_;
   const Json& v_;
+  std::function<void()> apply_;
 };
 
-std::optional<Json> ReadField(engine::Component* c, const std::string& field) {
+// A field's value; nullopt with `error` set when there is no such field or it cannot be shown.
+std::optional<Json> ReadField(engine::Component* c, const std::string& field, std::string* error = nullptr) {
   if (field == "enabled") return c->enabled();
   ToJsonVisitor v(field);
   c->Fields(v);
-  if (!v.found) return std::nullopt;
+  if (error) {
+    if (!v.found)
+      *error = std::string(c->TypeName()) + " has no field '" + field + "'";
+    else if (!v.value)
+      *error = std::string(c->TypeName()) + "." + field + " is of type " + v.unshownType + ", which cannot be shown";
+  }
   return v.value;
 }
 
@@ -164,7 +265,15 @@ void AddUiFacts(const engine::GameObject* g, Json& out) {
   }
 }
 
-Json ObjectJson(engine::GameObject* g) {
+// UI elements on screen also say where, so a script can aim: `screen` is the centre of the
+// visible part and `size` its extent (screen canvases), in reference-canvas pixels.
+void AddScreenFacts(engine::UiSystem* ui, engine::GameObject* g, Json& out) {
+  if (!ui || !g->GetComponent<engine::RectTransform>()) return;
+  if (auto p = ui->ScreenPointOf(g)) out["screen"] = Point(ToCanvas(*p));
+  if (auto rect = ui->ScreenRectOf(g)) out["size"] = Point(ToCanvas(rect->size()));
+}
+
+Json ObjectJson(engine::GameObject* g, engine::UiSystem* ui) {
   Json comps = Json::array();
   for (auto& c : g->components()) comps.push_back(c->TypeName());
   Json j = {{"path", g->path()},
@@ -176,6 +285,7 @@ Json ObjectJson(engine::GameObject* g) {
             {"euler", Vec(g->transform()->eulerAngles())},
             {"components", comps}};
   AddUiFacts(g, j);
+  AddScreenFacts(ui, g, j);
   return j;
 }
 
@@ -306,6 +416,10 @@ void AutomationServer::ReaderTcp() {
 }
 
 void AutomationServer::Send(const Json& reply) {
+  if (replySink) {
+    replySink(reply);
+    return;
+  }
   const std::string text = reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
   std::lock_guard lock(sendMutex_);
   if (stdio_) {
@@ -324,6 +438,7 @@ void AutomationServer::Send(const Json& reply) {
 int AutomationServer::Pump(bool block) {
   for (;;) {
     if (stepPending_) return static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
+    if (task_) return 1;
     std::string line;
     {
       Inbox& in = *inbox_;
@@ -338,7 +453,7 @@ int AutomationServer::Pump(bool block) {
     }
     if (auto reply = HandleLine(line)) Send(*reply);
     if (quit_) return 0;
-    if (!block && !stepPending_) {
+    if (!block && !stepPending_ && !task_) {
       std::lock_guard lock(inbox_->mutex);
       if (inbox_->lines.empty()) return 0;
     }
@@ -346,6 +461,13 @@ int AutomationServer::Pump(bool block) {
 }
 
 void AutomationServer::FrameDone() {
+  if (task_) {
+    if (auto reply = task_()) {
+      task_ = nullptr;
+      Send(*reply);
+    }
+    return;
+  }
   if (!stepPending_) return;
   if (--stepFramesLeft_ <= 0) {
     stepPending_ = false;
@@ -353,7 +475,42 @@ void AutomationServer::FrameDone() {
   }
 }
 
+std::optional<std::string> AutomationServer::Request::Str(const char* key) const {
+  if (body.contains(key) && body[key].is_string()) return body[key].get<std::string>();
+  return std::nullopt;
+}
+
+Json AutomationServer::Request::Ok(Json extra) const {
+  Json r = {{"id", id}, {"ok", true}};
+  for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
+  return r;
+}
+
+Json AutomationServer::Request::Fail(const std::string& message) const { return Error(id, message); }
+
 std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
+  using Handler = Reply (AutomationServer::*)(const Request&);
+  static const std::pair<std::string_view, Handler> kVerbs[] = {
+      {"step", &AutomationServer::Step},
+      {"state", &AutomationServer::State},
+      {"load_scene", &AutomationServer::LoadScene},
+      {"find", &AutomationServer::Find},
+      {"get", &AutomationServer::Get},
+      {"set", &AutomationServer::Set},
+      {"press", &AutomationServer::Press},
+      {"tap_world", &AutomationServer::TapWorld},
+      {"look_at", &AutomationServer::LookAt},
+      {"axis", &AutomationServer::Axis},
+      {"pref_get", &AutomationServer::PrefGet},
+      {"pref_set", &AutomationServer::PrefSet},
+      {"log", &AutomationServer::LogLines},
+      {"screenshot", &AutomationServer::Screenshot},
+      {"quit", &AutomationServer::Quit},
+      {"drag", &AutomationServer::Drag},
+      {"hold", &AutomationServer::Hold},
+      {"type", &AutomationServer::Type},
+      {"walk_to", &AutomationServer::WalkTo},
+  };
   if (line.empty() || line == "\r") return std::nullopt;
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
   Json req;
@@ -366,173 +523,423 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
   const Json id = req.contains("id") ? req["id"] : Json(nullptr);
   if (!req.contains("cmd") || !req["cmd"].is_string()) return Error(id, "missing \"cmd\"");
   const std::string cmd = req["cmd"].get<std::string>();
-  auto str = [&](const char* k) -> std::optional<std::string> {
-    if (req.contains(k) && req[k].is_string()) return req[k].get<std::string>();
-    return std::nullopt;
-  };
-  auto ok = [&](Json extra = Json::object()) {
-    Json r = {{"id", id}, {"ok", true}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) r[it.key()] = it.value();
-    return r;
-  };
   try {
-    if (cmd == "step") {
-      long long frames = 1;
-      if (req.contains("frames")) {
-        if (!req["frames"].is_number_integer() || req["frames"].get<long long>() < 0 ||
-            req["frames"].get<long long>() > 10'000'000)
-          return Error(id, "frames must be a whole number from 0 to 10000000");
-        frames = req["frames"].get<long long>();
-      } else if (req.contains("seconds")) {
-        if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0 || req["seconds"].get<double>() > 100000)
-          return Error(id, "seconds must be a number from 0 to 100000");
-        frames = static_cast<long long>(std::ceil(req["seconds"].get<double>() * 60.0 - 1e-9));
-      }
-      if (frames == 0) return ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
-      stepId_ = id;
-      stepFramesLeft_ = frames;
-      stepPending_ = true;
-      return std::nullopt;  // answered when the frames have run
-    }
-    if (cmd == "state") {
-      Json r = ok({{"scene", scene_.activeSceneIndex()}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
-      r["game"] = hooks_.gameState ? hooks_.gameState() : Json::object();
-      return r;
-    }
-    if (cmd == "load_scene") {
-      if (!req.contains("index") || !req["index"].is_number_integer()) return Error(id, "load_scene needs \"index\"");
-      const int index = req["index"].get<int>();
-      const uint64_t before = engine::Log::lastSeq();
-      scene_.LoadSceneNow(index);
-      if (scene_.activeSceneIndex() != index) {
-        for (auto& l : engine::Log::Since(before))
-          if (l.level == engine::LogLevel::Error) return Error(id, l.text);
-        return Error(id, "scene " + std::to_string(index) + " did not load");
-      }
-      return ok({{"scene", index}});
-    }
-    if (cmd == "find") {
-      Json objects = Json::array();
-      if (auto path = str("path")) {
-        if (auto* g = scene_.Find(*path, true)) objects.push_back(ObjectJson(g));
-      } else if (auto name = str("name")) {
-        scene_.ForEachObject([&](engine::GameObject* g) {
-          if (g->name == *name && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
-        });
-      } else if (auto comp = str("component")) {
-        scene_.ForEachObject([&](engine::GameObject* g) {
-          if (g->GetComponentByName(*comp) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
-        });
-      } else {
-        return Error(id, "find needs \"name\", \"path\" or \"component\"");
-      }
-      return ok({{"objects", objects}});
-    }
-    if (cmd == "get" || cmd == "set") {
-      auto comp = str("component");
-      auto field = str("field");
-      if (!comp || !field) return Error(id, cmd + " needs \"component\" and \"field\"");
-      engine::Component* c = nullptr;
-      if (auto path = str("object")) {
-        engine::GameObject* g = scene_.Find(*path, true);
-        if (!g) return Error(id, "no object at '" + *path + "'");
-        c = g->GetComponentByName(*comp);
-        if (!c) return Error(id, "'" + *path + "' has no " + *comp);
-      } else {
-        scene_.ForEachObject([&](engine::GameObject* g) {
-          if (!c) c = g->GetComponentByName(*comp);
-        });
-        if (!c) return Error(id, "no object carries " + *comp);
-      }
-      if (cmd == "get") {
-        auto v = ReadField(c, *field);
-        if (!v) return Error(id, *comp + " has no field '" + *field + "'");
-        return ok({{"value", *v}});
-      }
-      if (!req.contains("value")) return Error(id, "set needs \"value\"");
-      if (*field == "enabled") {
-        if (!req["value"].is_boolean()) return Error(id, "expected true or false");
-        c->SetEnabled(req["value"].get<bool>());
-        return ok();
-      }
-      SetVisitor v(*field, req["value"]);
-      c->Fields(v);
-      if (!v.found) return Error(id, *comp + " has no field '" + *field + "'");
-      if (!v.error.empty()) return Error(id, *field + ": " + v.error);
-      return ok();
-    }
-    if (cmd == "press" || cmd == "tap_world") {
-      auto target = str("target");
-      if (!target) target = str("object");
-      if (!target) return Error(id, cmd + " needs \"target\"");
-      auto& hook = cmd == "press" ? hooks_.press : hooks_.tapWorld;
-      if (!hook) return Error(id, cmd + " is not available in this build");
-      const std::string err = hook(*target);
-      return err.empty() ? ok() : Error(id, err);
-    }
-    if (cmd == "look_at") {
-      if (!hooks_.lookAt) return Error(id, "look_at is not available in this build");
-      const std::string err = hooks_.lookAt(req);
-      return err.empty() ? ok() : Error(id, err);
-    }
-    if (cmd == "axis") {
-      auto name = str("name");
-      if (!name || !req.contains("value") || !req["value"].is_number())
-        return Error(id, "axis needs \"name\" and a number \"value\"");
-      int frames = 1;
-      if (req.contains("frames")) {
-        if (!req["frames"].is_number_integer() || req["frames"].get<int>() < 0) return Error(id, "frames must be >= 0");
-        frames = req["frames"].get<int>();
-      }
-      if (!hooks_.axis) return Error(id, "axis is not available in this build");
-      const std::string err = hooks_.axis(*name, req["value"].get<float>(), frames);
-      return err.empty() ? ok() : Error(id, err);
-    }
-    if (cmd == "pref_get") {
-      auto key = str("key");
-      if (!key) return Error(id, "pref_get needs \"key\"");
-      if (!hooks_.prefGet) return Error(id, "no save store");
-      auto [kind, value] = hooks_.prefGet(*key);
-      return ok({{"kind", kind}, {"value", value}});
-    }
-    if (cmd == "pref_set") {
-      auto key = str("key");
-      auto kind = str("kind");
-      if (!key || !kind || !req.contains("value")) return Error(id, "pref_set needs \"key\", \"kind\" and \"value\"");
-      if (!hooks_.prefSet) return Error(id, "no save store");
-      const std::string err = hooks_.prefSet(*key, *kind, req["value"]);
-      return err.empty() ? ok() : Error(id, err);
-    }
-    if (cmd == "log") {
-      uint64_t since = 0;
-      if (req.contains("since")) {
-        if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer()) return Error(id, "since must be a number");
-        since = static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
-      }
-      Json lines = Json::array();
-      for (auto& l : engine::Log::Since(since))
-        lines.push_back({{"seq", l.seq},
-                         {"level", l.level == engine::LogLevel::Error ? "error"
-                                   : l.level == engine::LogLevel::Warning ? "warning"
-                                                                           : "info"},
-                         {"text", l.text}});
-      return ok({{"lines", lines}, {"last", engine::Log::lastSeq()}});
-    }
-    if (cmd == "screenshot") {
-      auto file = str("file");
-      if (!file) return Error(id, "screenshot needs \"file\"");
-      if (!hooks_.screenshot) return Error(id, "screenshots need a window (not --headless)");
-      const std::string err = hooks_.screenshot(*file);
-      return err.empty() ? ok({{"file", *file}}) : Error(id, err);
-    }
-    if (cmd == "quit") {
-      quit_ = true;
-      return ok();
-    }
+    for (const auto& [name, handler] : kVerbs)
+      if (name == cmd) return (this->*handler)(Request{req, id});
     return Error(id, "unknown cmd '" + cmd + "'");
   } catch (const std::exception& e) {
     return Error(id, std::string("request failed: ") + e.what());
   }
+}
+
+AutomationServer::Reply AutomationServer::Step(const Request& r) {
+  const Json& req = r.body;
+  long long frames = 1;
+  if (req.contains("frames")) {
+    if (!req["frames"].is_number_integer() || req["frames"].get<long long>() < 0 ||
+        req["frames"].get<long long>() > 10'000'000)
+      return r.Fail("frames must be a whole number from 0 to 10000000");
+    frames = req["frames"].get<long long>();
+  } else if (req.contains("seconds")) {
+    if (!req["seconds"].is_number() || req["seconds"].get<double>() < 0 || req["seconds"].get<double>() > 100000)
+      return r.Fail("seconds must be a number from 0 to 100000");
+    frames = static_cast<long long>(std::ceil(req["seconds"].get<double>() * 60.0 - 1e-9));
+  }
+  if (frames == 0) return r.Ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
+  stepId_ = r.id;
+  stepFramesLeft_ = frames;
+  stepPending_ = true;
+  return std::nullopt;  // answered when the frames have run
+}
+
+AutomationServer::Reply AutomationServer::State(const Request& r) {
+  Json reply =
+      r.Ok({{"scene", scene_.activeSceneIndex()}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
+  reply["game"] = hooks_.gameState ? hooks_.gameState() : Json::object();
+  return reply;
+}
+
+AutomationServer::Reply AutomationServer::LoadScene(const Request& r) {
+  const Json& req = r.body;
+  if (!req.contains("index") || !req["index"].is_number_integer()) return r.Fail("load_scene needs \"index\"");
+  const int index = req["index"].get<int>();
+  const uint64_t before = engine::Log::lastSeq();
+  scene_.LoadSceneNow(index);
+  if (scene_.activeSceneIndex() != index) {
+    for (auto& l : engine::Log::Since(before))
+      if (l.level == engine::LogLevel::Error) return r.Fail(l.text);
+    return r.Fail("scene " + std::to_string(index) + " did not load");
+  }
+  return r.Ok({{"scene", index}});
+}
+
+AutomationServer::Reply AutomationServer::Find(const Request& r) {
+  Json objects = Json::array();
+  engine::UiSystem* ui = scene_.GetSystem<engine::UiSystem>();
+  auto ObjectJson = [ui](engine::GameObject* g) { return app::ObjectJson(g, ui); };
+  if (auto path = r.Str("path")) {
+    if (auto* g = scene_.Find(*path, true)) objects.push_back(ObjectJson(g));
+  } else if (auto name = r.Str("name")) {
+    scene_.ForEachObject([&](engine::GameObject* g) {
+      if (g->name == *name && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
+    });
+  } else if (auto comp = r.Str("component")) {
+    scene_.ForEachObject([&](engine::GameObject* g) {
+      if (g->GetComponentByName(*comp) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
+    });
+  } else {
+    return r.Fail("find needs \"name\", \"path\" or \"component\"");
+  }
+  return r.Ok({{"objects", objects}});
+}
+
+AutomationServer::Reply AutomationServer::GetOrSet(const Request& r, bool set) {
+  const std::string cmd = set ? "set" : "get";
+  auto comp = r.Str("component");
+  auto field = r.Str("field");
+  if (!comp || !field) return r.Fail(cmd + " needs \"component\" and \"field\"");
+  if (*comp == "Transform") return TransformField(r, set);
+  engine::Component* c = nullptr;
+  if (auto path = r.Str("object")) {
+    engine::GameObject* g = scene_.Find(*path, true);
+    if (!g) return r.Fail("no object at '" + *path + "'");
+    c = g->GetComponentByName(*comp);
+    if (!c) return r.Fail("'" + *path + "' has no " + *comp);
+  } else {
+    scene_.ForEachObject([&](engine::GameObject* g) {
+      if (!c) c = g->GetComponentByName(*comp);
+    });
+    if (!c) return r.Fail("no object carries " + *comp);
+  }
+  if (!set) {
+    std::string error;
+    auto v = ReadField(c, *field, &error);
+    if (!v) return r.Fail(error);
+    return r.Ok({{"value", *v}});
+  }
+  const Json& req = r.body;
+  if (!req.contains("value")) return r.Fail("set needs \"value\"");
+  if (*field == "enabled") {
+    if (!req["value"].is_boolean()) return r.Fail("expected true or false");
+    c->SetEnabled(req["value"].get<bool>());
+    return r.Ok();
+  }
+  SetVisitor v(c, *field, req["value"]);
+  c->Fields(v);
+  if (!v.found) return r.Fail(*comp + " has no field '" + *field + "'");
+  if (!v.error.empty()) return r.Fail(*field + ": " + v.error);
+  v.Apply();
+  return r.Ok();
+}
+
+// Every object's pose, as a component would show it. A moved body takes its colliders (the
+// player's character controller among them) along at once, not at the next physics step.
+AutomationServer::Reply AutomationServer::TransformField(const Request& r, bool set) {
+  auto path = r.Str("object");
+  const std::string field = *r.Str("field");
+  if (!path) return r.Fail("Transform needs \"object\" (a path)");
+  engine::GameObject* g = scene_.Find(*path, true);
+  if (!g) return r.Fail("no object at '" + *path + "'");
+  engine::Transform* t = g->transform();
+  struct Pose {
+    const char* name;
+    glm::vec3 (*get)(const engine::Transform&);
+    void (*put)(engine::Transform&, const glm::vec3&);
+  };
+  static const Pose kPoses[] = {
+      {"position", [](const engine::Transform& x) { return x.position(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetPosition(v); }},
+      {"euler", [](const engine::Transform& x) { return x.eulerAngles(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetEulerAngles(v); }},
+      {"localPosition", [](const engine::Transform& x) { return x.localPosition(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetLocalPosition(v); }},
+      {"localEuler", [](const engine::Transform& x) { return x.localEulerAngles(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetLocalEulerAngles(v); }},
+      {"localScale", [](const engine::Transform& x) { return x.localScale(); },
+       [](engine::Transform& x, const glm::vec3& v) { x.SetLocalScale(v); }},
+  };
+  for (const Pose& pose : kPoses) {
+    if (field != pose.name) continue;
+    if (!set) return r.Ok({{"value", Vec(pose.get(*t))}});
+    if (!r.body.contains("value")) return r.Fail("set needs \"value\"");
+    glm::vec3 v;
+    if (!ReadVec3(r.body["value"], &v)) return r.Fail(field + ": expected [x, y, z] of finite numbers");
+    pose.put(*t, v);
+    engine::Physics::SyncTransforms();
+    return r.Ok();
+  }
+  return r.Fail("Transform has no field '" + field + "' (position, euler, localPosition, localEuler, localScale)");
+}
+
+AutomationServer::Reply AutomationServer::Press(const Request& r) {
+  auto target = r.Str("target");
+  if (!target) target = r.Str("object");
+  if (!target) return r.Fail("press needs \"target\"");
+  if (!hooks_.press) return r.Fail("press is not available in this build");
+  const std::string err = hooks_.press(*target);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::TapWorld(const Request& r) {
+  auto target = r.Str("target");
+  if (!target) target = r.Str("object");
+  if (!target) return r.Fail("tap_world needs \"target\"");
+  if (!hooks_.tapWorld) return r.Fail("tap_world is not available in this build");
+  const std::string err = hooks_.tapWorld(*target);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::LookAt(const Request& r) {
+  if (!hooks_.lookAt) return r.Fail("look_at is not available in this build");
+  const std::string err = hooks_.lookAt(r.body);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::Axis(const Request& r) {
+  const Json& req = r.body;
+  auto name = r.Str("name");
+  if (!name || !req.contains("value") || !req["value"].is_number())
+    return r.Fail("axis needs \"name\" and a number \"value\"");
+  int frames = 1;
+  if (req.contains("frames")) {
+    if (!req["frames"].is_number_integer() || req["frames"].get<int>() < 0) return r.Fail("frames must be >= 0");
+    frames = req["frames"].get<int>();
+  }
+  if (!hooks_.axis) return r.Fail("axis is not available in this build");
+  const std::string err = hooks_.axis(*name, req["value"].get<float>(), frames);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::PrefGet(const Request& r) {
+  auto key = r.Str("key");
+  if (!key) return r.Fail("pref_get needs \"key\"");
+  if (!hooks_.prefGet) return r.Fail("no save store");
+  auto [kind, value] = hooks_.prefGet(*key);
+  return r.Ok({{"kind", kind}, {"value", value}});
+}
+
+AutomationServer::Reply AutomationServer::PrefSet(const Request& r) {
+  auto key = r.Str("key");
+  auto kind = r.Str("kind");
+  if (!key || !kind || !r.body.contains("value")) return r.Fail("pref_set needs \"key\", \"kind\" and \"value\"");
+  if (!hooks_.prefSet) return r.Fail("no save store");
+  const std::string err = hooks_.prefSet(*key, *kind, r.body["value"]);
+  return err.empty() ? r.Ok() : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::LogLines(const Request& r) {
+  const Json& req = r.body;
+  uint64_t since = 0;
+  if (req.contains("since")) {
+    if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer())
+      return r.Fail("since must be a number");
+    since = static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
+  }
+  Json lines = Json::array();
+  for (auto& l : engine::Log::Since(since))
+    lines.push_back({{"seq", l.seq},
+                     {"level", l.level == engine::LogLevel::Error     ? "error"
+                               : l.level == engine::LogLevel::Warning ? "warning"
+                                                                      : "info"},
+                     {"text", l.text}});
+  return r.Ok({{"lines", lines}, {"last", engine::Log::lastSeq()}});
+}
+
+AutomationServer::Reply AutomationServer::Screenshot(const Request& r) {
+  auto file = r.Str("file");
+  if (!file) return r.Fail("screenshot needs \"file\"");
+  if (!hooks_.screenshot) return r.Fail("screenshots need a window (not --headless)");
+  const std::string err = hooks_.screenshot(*file);
+  return err.empty() ? r.Ok({{"file", *file}}) : r.Fail(err);
+}
+
+AutomationServer::Reply AutomationServer::Quit(const Request& r) {
+  quit_ = true;
+  return r.Ok();
+}
+
+// ---- requests that span frames: a real finger, keyboard or stick over several frames ----
+
+void AutomationServer::RunOverFrames(std::function<std::optional<Json>()> afterFrame) { task_ = std::move(afterFrame); }
+
+std::string AutomationServer::AimAt(const std::string& target, glm::vec2* point) {
+  engine::GameObject* obj = scene_.Find(target, false);
+  if (!obj) return scene_.Find(target, true) ? "'" + target + "' is not active" : "no object '" + target + "'";
+  auto* ui = scene_.GetSystem<engine::UiSystem>();
+  auto p = ui->ScreenPointOf(obj);
+  if (!p) return "'" + target + "' is not on screen";
+  // A covered target is refused instead of pressing whatever covers it.
+  const engine::UiHit hit = ui->Raycast(*p);
+  if (!hit.object) return "a press on '" + target + "' would reach nothing";
+  if (hit.object != obj && !hit.object->transform()->IsChildOf(obj->transform()) &&
+      !obj->transform()->IsChildOf(hit.object->transform()))
+    return "'" + target + "' is covered by '" + hit.object->path() + "'";
+  *point = *p;
+  return "";
+}
+
+namespace {
+
+// `frames` of a request: a whole number in [lo, hi], or `fallback` when absent.
+std::optional<int> FramesArg(const Json& body, int fallback, int lo, int hi) {
+  if (!body.contains("frames")) return fallback;
+  const Json& f = body["frames"];
+  if (!f.is_number_integer() || f.get<long long>() < lo || f.get<long long>() > hi) return std::nullopt;
+  return f.get<int>();
+}
+
+}  // namespace
+
+// Press at the start, move in even steps over the frames, release at the end.
+AutomationServer::Reply AutomationServer::Drag(const Request& r) {
+  const Json& b = r.body;
+  glm::vec2 from, to;
+  if (auto target = r.Str("target")) {
+    const std::string err = AimAt(*target, &from);
+    if (!err.empty()) return r.Fail(err);
+  } else if (b.contains("from")) {
+    glm::vec2 c;
+    if (!ReadVec2(b["from"], &c)) return r.Fail("from must be [x, y] in canvas pixels");
+    from = ToWindow(c);
+  } else {
+    return r.Fail("drag needs \"target\" or \"from\"");
+  }
+  glm::vec2 c;
+  if (b.contains("to")) {
+    if (!ReadVec2(b["to"], &c)) return r.Fail("to must be [x, y] in canvas pixels");
+    to = ToWindow(c);
+  } else if (b.contains("by")) {
+    if (!ReadVec2(b["by"], &c)) return r.Fail("by must be [dx, dy] in canvas pixels");
+    to = from + ToWindow(c);
+  } else {
+    return r.Fail("drag needs \"to\" or \"by\"");
+  }
+  const auto frames = FramesArg(b, 10, 1, 3600);
+  if (!frames) return r.Fail("frames must be a whole number from 1 to 3600");
+  Finger(engine::InputEvent::Type::PointerDown, from);
+  RunOverFrames([id = r.id, from, to, n = *frames, k = 0]() mutable -> std::optional<Json> {
+    ++k;
+    if (k <= n) {
+      Finger(engine::InputEvent::Type::PointerMove, glm::mix(from, to, float(k) / float(n)));
+    } else if (k == n + 1) {
+      Finger(engine::InputEvent::Type::PointerUp, to);
+    } else {
+      return Json{{"id", id}, {"ok", true}, {"from", Point(ToCanvas(from))}, {"to", Point(ToCanvas(to))}};
+    }
+    return std::nullopt;
+  });
+  return std::nullopt;
+}
+
+// Press and keep the finger still for the frames, then release.
+AutomationServer::Reply AutomationServer::Hold(const Request& r) {
+  auto target = r.Str("target");
+  if (!target) return r.Fail("hold needs \"target\"");
+  const auto frames = FramesArg(r.body, 30, 1, 36000);
+  if (!frames) return r.Fail("frames must be a whole number from 1 to 36000");
+  glm::vec2 at;
+  const std::string err = AimAt(*target, &at);
+  if (!err.empty()) return r.Fail(err);
+  Finger(engine::InputEvent::Type::PointerDown, at);
+  RunOverFrames([id = r.id, at, n = *frames, k = 0]() mutable -> std::optional<Json> {
+    ++k;
+    if (k == n) Finger(engine::InputEvent::Type::PointerUp, at);
+    if (k <= n) return std::nullopt;
+    return Json{{"id", id}, {"ok", true}, {"frames", n}};
+  });
+  return std::nullopt;
+}
+
+// A press focuses the field; the next frame gets the characters, one text event each, at the
+// caret (after the text already there; `clear` first deletes it with backspaces), and `submit`
+// then presses enter. The reply carries the field's text.
+AutomationServer::Reply AutomationServer::Type(const Request& r) {
+  auto target = r.Str("target");
+  auto text = r.Str("text");
+  if (!target || !text) return r.Fail("type needs \"target\" and \"text\"");
+  bool submit = false, clear = false;
+  for (auto [key, flag] : {std::pair<const char*, bool*>{"submit", &submit}, {"clear", &clear}}) {
+    if (!r.body.contains(key)) continue;
+    if (!r.body[key].is_boolean()) return r.Fail(std::string(key) + " must be true or false");
+    *flag = r.body[key].get<bool>();
+  }
+  engine::GameObject* obj = scene_.Find(*target, false);
+  engine::InputField* field = obj ? obj->GetComponent<engine::InputField>() : nullptr;
+  if (obj && !field) return r.Fail("'" + *target + "' is not a text entry");
+  glm::vec2 at;
+  const std::string err = AimAt(*target, &at);
+  if (!err.empty()) return r.Fail(err);
+  Finger(engine::InputEvent::Type::PointerDown, at);
+  Finger(engine::InputEvent::Type::PointerUp, at);
+  engine::UiSystem* ui = scene_.GetSystem<engine::UiSystem>();
+  RunOverFrames([id = r.id, ui, entry = engine::Ref<engine::InputField>(field), chars = *text, submit, clear,
+                 target = *target, k = 0]() mutable -> std::optional<Json> {
+    ++k;
+    engine::InputField* f = entry.get();
+    if (!f) return Error(id, "'" + target + "' went away while typing");
+    if (k == 1) {
+      if (ui->focusedField() != f)
+        return Error(id, "'" + target + "' did not take the keyboard (not interactable, or its press lands elsewhere)");
+      if (clear) {  // to the end, then back over every character
+        auto key = [](engine::Key k) {
+          engine::Input::Feed(engine::InputEvent::KeyEvent(true, k));
+          engine::Input::Feed(engine::InputEvent::KeyEvent(false, k));
+        };
+        key(engine::Key::End);
+        for (std::size_t i = 0; i < f->text().size(); ++i)
+          if ((static_cast<unsigned char>(f->text()[i]) & 0xC0) != 0x80) key(engine::Key::Backspace);
+      }
+      // One event a character (UTF-8 sequences kept whole), as a keyboard sends them.
+      for (std::size_t i = 0; i < chars.size();) {
+        std::size_t n = 1;
+        while (i + n < chars.size() && (static_cast<unsigned char>(chars[i + n]) & 0xC0) == 0x80) ++n;
+        engine::Input::Feed(engine::InputEvent::TextEvent(chars.substr(i, n)));
+        i += n;
+      }
+      return std::nullopt;
+    }
+    if (k == 2 && submit) {
+      engine::Input::Feed(engine::InputEvent::KeyEvent(true, engine::Key::Return));
+      engine::Input::Feed(engine::InputEvent::KeyEvent(false, engine::Key::Return));
+      return std::nullopt;
+    }
+    return Json{{"id", id}, {"ok", true}, {"text", f->text()}, {"focused", ui->focusedField() == f}};
+  });
+  return std::nullopt;
+}
+
+// Turns the camera and holds the stick until the player stands within reach of the goal.
+AutomationServer::Reply AutomationServer::WalkTo(const Request& r) {
+  const Json& b = r.body;
+  glm::vec3 goal;
+  if (b.contains("point")) {
+    if (!ReadVec3(b["point"], &goal)) return r.Fail("point must be [x, y, z] of finite numbers");
+  } else if (auto name = r.Str("object")) {
+    engine::GameObject* g = scene_.Find(*name, false);
+    if (!g) return r.Fail("no active object '" + *name + "'");
+    goal = g->transform()->position();
+  } else {
+    return r.Fail("walk_to needs \"object\" or \"point\"");
+  }
+  float within = 1.2f;
+  if (b.contains("within")) {
+    if (!b["within"].is_number() || !(b["within"].get<double>() > 0) || b["within"].get<double>() > 1000)
+      return r.Fail("within must be a number above 0 and up to 1000");
+    within = b["within"].get<float>();
+  }
+  const auto frames = FramesArg(b, 1800, 1, 360000);
+  if (!frames) return r.Fail("frames must be a whole number from 1 to 360000");
+  std::string err;
+  std::shared_ptr<app::WalkTo> walk = app::WalkTo::Start(scene_, goal, within, *frames, &err);
+  if (!walk) return r.Fail(err);
+  RunOverFrames([id = r.id, walk]() -> std::optional<Json> {
+    auto outcome = walk->AfterFrame();
+    if (!outcome) return std::nullopt;
+    Json reply = {{"id", id}, {"ok", true}};
+    for (auto it = outcome->begin(); it != outcome->end(); ++it) reply[it.key()] = it.value();
+    return reply;
+  });
+  return std::nullopt;
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -54,8 +55,47 @@ class AutomationServer {
 
   // Handles one request line and returns the reply (exposed for tests and fuzzing).
   std::optional<Json> HandleLine(const std::string& line);
+  // Where replies of requests that span frames go instead of the transport (tests).
+  std::function<void(const Json&)> replySink;
+
+  // One verb's request, as its handler sees it.
+  struct Request {
+    const Json& body;
+    Json id;
+    std::optional<std::string> Str(const char* key) const;
+    Json Ok(Json extra = Json::object()) const;
+    Json Fail(const std::string& message) const;
+  };
+  using Reply = std::optional<Json>;  // nullopt: answered later, when its frames have run
 
  private:
+  Reply Step(const Request& r);
+  Reply State(const Request& r);
+  Reply LoadScene(const Request& r);
+  Reply Find(const Request& r);
+  Reply GetOrSet(const Request& r, bool set);
+  Reply TransformField(const Request& r, bool set);
+  Reply Get(const Request& r) { return GetOrSet(r, false); }
+  Reply Set(const Request& r) { return GetOrSet(r, true); }
+  Reply Press(const Request& r);
+  Reply TapWorld(const Request& r);
+  Reply LookAt(const Request& r);
+  Reply Axis(const Request& r);
+  Reply PrefGet(const Request& r);
+  Reply PrefSet(const Request& r);
+  Reply LogLines(const Request& r);
+  Reply Screenshot(const Request& r);
+  Reply Quit(const Request& r);
+  Reply Drag(const Request& r);
+  Reply Hold(const Request& r);
+  Reply Type(const Request& r);
+  Reply WalkTo(const Request& r);
+
+  // Where a finger would press `target` (window pixels), or an error.
+  std::string AimAt(const std::string& target, glm::vec2* point);
+  // Runs `afterFrame` after every frame until it gives the reply.
+  void RunOverFrames(std::function<std::optional<Json>()> afterFrame);
+
   // Request lines waiting for the main thread. Shared with the reader thread, which may outlive
   // the server: a blocking read of standard input cannot be interrupted, so that thread is let go.
   struct Inbox {
@@ -85,6 +125,8 @@ class AutomationServer {
   Json stepId_;
   long long stepFramesLeft_ = 0;
   bool stepPending_ = false;
+  // The running request that spans frames (drag, hold, type, walk_to).
+  std::function<std::optional<Json>()> task_;
 };
 
 }  // namespace app

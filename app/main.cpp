@@ -35,6 +35,86 @@ app::Json ToJson(const engine::DataValue& v) {
     return app::Json::object();
   }
 }
+
+// ---- what the automation protocol reaches beyond the scene ----
+
+app::Json GameState() { return ToJson(game::AutomationState()); }
+
+std::pair<std::string, app::Json> PrefGet(const std::string& key) {
+  auto& st = engine::PreferenceStore::Instance();
+  switch (st.Kind(key)) {
+    case engine::PrefKind::Text: return {"text", st.GetString(key)};
+    case engine::PrefKind::Int: return {"int", st.GetInt(key)};
+    case engine::PrefKind::Float: return {"float", st.GetFloat(key)};
+    default: return {"none", nullptr};
+  }
+}
+
+std::string PrefSet(const std::string& key, const std::string& kind, const app::Json& v) {
+  auto& st = engine::PreferenceStore::Instance();
+  bool written = false;
+  if (kind == "text") {
+    if (!v.is_string()) return "a text value is needed";
+    written = st.SetString(key, v.get<std::string>());
+  } else if (kind == "int") {
+    if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+      return "a 32-bit whole number is needed";
+    written = st.SetInt(key, static_cast<int32_t>(v.get<long long>()));
+  } else if (kind == "float") {
+    // Past the float range the value would be stored as infinity.
+    if (!v.is_number() || !std::isfinite(v.get<double>()) ||
+        std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+      return "a finite number within the 32-bit float range is needed";
+    written = st.SetFloat(key, v.get<float>());
+  } else {
+    return "kind must be text, int or float";
+  }
+  if (!written)
+    return "the value is kept for this run but was not saved: " +
+           (st.writeProblem().empty() ? std::string("the store keeps values in memory only") : st.writeProblem());
+  return "";
+}
+
+std::string HoldAxis(const std::string& name, float value, int frames) {
+  if (!engine::Input::SetAxisOverride(name, value, frames)) return "no axis named '" + name + "'";
+  return "";
+}
+
+std::string LookAt(engine::Scene& scene, const app::Json& req) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return "no camera";
+  glm::vec3 point;
+  if (req.contains("point")) {
+    const app::Json& p = req["point"];
+    if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+      return "point must be [x, y, z]";
+    point = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  } else if (req.contains("object") && req["object"].is_string()) {
+    engine::GameObject* g = scene.Find(req["object"].get<std::string>(), false);
+    if (!g) return "no active object '" + req["object"].get<std::string>() + "'";
+    point = g->transform()->position();
+  } else {
+    return "look_at needs \"object\" or \"point\"";
+  }
+  if (glm::distance(point, cam->transform()->position()) < 1e-4f) return "the camera stands at that point";
+  // The player's look works from the camera's own rotation, so turning it is enough.
+  cam->transform()->LookAt(point);
+  return "";
+}
+
+app::AutomationHooks MakeAutomationHooks(engine::Scene& scene, app::Frontend& frontend) {
+  app::AutomationHooks hooks;
+  app::Frontend* fe = &frontend;
+  hooks.gameState = GameState;
+  hooks.prefGet = PrefGet;
+  hooks.prefSet = PrefSet;
+  hooks.press = [fe](const std::string& t) { return fe->PressObject(t, false); };
+  hooks.tapWorld = [fe](const std::string& t) { return fe->PressObject(t, true); };
+  hooks.screenshot = [fe](const std::string& f) { return fe->Screenshot(f); };
+  hooks.axis = HoldAxis;
+  hooks.lookAt = [&scene](const app::Json& req) { return LookAt(scene, req); };
+  return hooks;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,70 +173,7 @@ int main(int argc, char** argv) {
   game::RegisterScenes(scene, launch);
   app::RegisterDemoScene(scene);
 
-  app::AutomationHooks hooks;
-  hooks.gameState = [] { return ToJson(game::AutomationState()); };
-  hooks.prefGet = [](const std::string& key) -> std::pair<std::string, app::Json> {
-    auto& st = engine::PreferenceStore::Instance();
-    switch (st.Kind(key)) {
-      case engine::PrefKind::Text: return {"text", st.GetString(key)};
-      case engine::PrefKind::Int: return {"int", st.GetInt(key)};
-      case engine::PrefKind::Float: return {"float", st.GetFloat(key)};
-      default: return {"none", nullptr};
-    }
-  };
-  hooks.prefSet = [](const std::string& key, const std::string& kind, const app::Json& v) -> std::string {
-    auto& st = engine::PreferenceStore::Instance();
-    bool written = false;
-    if (kind == "text") {
-      if (!v.is_string()) return "a text value is needed";
-      written = st.SetString(key, v.get<std::string>());
-    } else if (kind == "int") {
-      if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
-        return "a 32-bit whole number is needed";
-      written = st.SetInt(key, static_cast<int32_t>(v.get<long long>()));
-    } else if (kind == "float") {
-      // Past the float range the value would be stored as infinity.
-      if (!v.is_number() || !std::isfinite(v.get<double>()) ||
-          std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
-        return "a finite number within the 32-bit float range is needed";
-      written = st.SetFloat(key, v.get<float>());
-    } else {
-      return "kind must be text, int or float";
-    }
-    if (!written)
-      return "the value is kept for this run but was not saved: " +
-             (st.writeProblem().empty() ? std::string("the store keeps values in memory only") : st.writeProblem());
-    return "";
-  };
-  app::Frontend* fe = frontend.get();
-  hooks.press = [fe](const std::string& t) { return fe->PressObject(t, false); };
-  hooks.tapWorld = [fe](const std::string& t) { return fe->PressObject(t, true); };
-  hooks.screenshot = [fe](const std::string& f) { return fe->Screenshot(f); };
-  hooks.axis = [](const std::string& name, float value, int frames) -> std::string {
-    if (!engine::Input::SetAxisOverride(name, value, frames)) return "no axis named '" + name + "'";
-    return "";
-  };
-  hooks.lookAt = [&scene](const app::Json& req) -> std::string {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return "no camera";
-    glm::vec3 point;
-    if (req.contains("point")) {
-      const app::Json& p = req["point"];
-      if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
-        return "point must be [x, y, z]";
-      point = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-    } else if (req.contains("object") && req["object"].is_string()) {
-      engine::GameObject* g = scene.Find(req["object"].get<std::string>(), false);
-      if (!g) return "no active object '" + req["object"].get<std::string>() + "'";
-      point = g->transform()->position();
-    } else {
-      return "look_at needs \"object\" or \"point\"";
-    }
-    if (glm::distance(point, cam->transform()->position()) < 1e-4f) return "the camera stands at that point";
-    // The player's look works from the camera's own rotation, so turning it is enough.
-    cam->transform()->LookAt(point);
-    return "";
-  };
+  const app::AutomationHooks hooks = MakeAutomationHooks(scene, *frontend);
   std::unique_ptr<app::AutomationServer> automation;
   if (!opt.automation.empty()) {
     automation = std::make_unique<app::AutomationServer>(scene, hooks);

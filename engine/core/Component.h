@@ -34,6 +34,9 @@ class Component : public Object {
   virtual std::unique_ptr<Component> Clone() const = 0;
   // Lists the fields under their names; see Fields.h.
   virtual void Fields(FieldVisitor&) {}
+  // Writes a field from outside (automation, tools) the way the player's own input would, running
+  // the change handlers; false when the field has no such path and is written as it stands.
+  virtual bool SetFieldAsInput(std::string_view /*name*/, const FieldPtr& /*value*/) { return false; }
   // Behaviours are updated every frame; plain components only get lifecycle calls.
   virtual bool IsBehaviour() const { return false; }
 

@@ -2,6 +2,7 @@
 // Field reflection: a component lists its fields once, by name, and that one list serves
 // copying (Instantiate), the automation protocol's get/set and the debug inspector.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -57,9 +58,25 @@ class RefListOf final : public RefList {
   std::vector<R>& v_;
 };
 
+// A field of a type the list has no slot for: readers can still name it.
+struct OpaqueField {
+  std::string_view typeName;
+};
+
+// The readable name of a type, taken from the compiler's own spelling of this function.
+template <class T>
+constexpr std::string_view TypeNameOf() {
+  std::string_view f = __PRETTY_FUNCTION__;
+  const auto at = f.find("T = ");
+  if (at == std::string_view::npos) return "unknown";
+  f.remove_prefix(at + 4);
+  return f.substr(0, f.find_first_of(";]"));
+}
+
 using FieldPtr = std::variant<bool*, int*, float*, double*, std::string*, glm::vec2*, glm::vec3*, glm::vec4*,
                               glm::quat*, EnumField, RefBase*, RefList*, std::vector<int>*, std::vector<float>*,
-                              std::vector<std::string>*>;
+                              std::vector<std::string>*, int64_t*, uint32_t*, uint64_t*, std::vector<double>*,
+                              std::vector<bool>*, std::vector<int64_t>*, OpaqueField>;
 
 class FieldVisitor {
  public:
@@ -75,12 +92,18 @@ class FieldVisitor {
     } else if constexpr (IsRefVector<T>::value) {
       RefListOf<typename T::value_type> list(value);
       Visit(name, static_cast<RefList*>(&list));
-    } else {
+    } else if constexpr (IsAlternative<T*, FieldPtr>::value) {
       Visit(name, FieldPtr(&value));
+    } else {
+      Visit(name, OpaqueField{TypeNameOf<T>()});
     }
   }
 
  private:
+  template <class P, class V>
+  struct IsAlternative;
+  template <class P, class... A>
+  struct IsAlternative<P, std::variant<A...>> : std::bool_constant<(std::is_same_v<P, A> || ...)> {};
   template <class T>
   struct IsRefVector : std::false_type {};
   template <class E>

@@ -473,6 +473,36 @@ bool NavMeshWorld::SamplePosition(const glm::vec3& p, float maxDistance, glm::ve
   return true;
 }
 
+bool NavMeshWorld::FindPath(const glm::vec3& from, const glm::vec3& to, const glm::vec3& extents,
+                            std::vector<glm::vec3>* corners) const {
+  corners->clear();
+  if (!query_ || !Finite(from) || !Finite(to) || !Finite(extents)) return false;
+  const float e[3] = {std::abs(extents.x), std::abs(extents.y), std::abs(extents.z)};
+  const float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z};
+  dtQueryFilter filter;
+  dtPolyRef startRef = 0, endRef = 0;
+  float start[3], end[3];
+  if (dtStatusFailed(query_->findNearestPoly(a, e, &filter, &startRef, start)) || !startRef) return false;
+  if (dtStatusFailed(query_->findNearestPoly(b, e, &filter, &endRef, end)) || !endRef) return false;
+  constexpr int kMaxPolys = 256;
+  dtPolyRef polys[kMaxPolys];
+  int polyCount = 0;
+  if (dtStatusFailed(query_->findPath(startRef, endRef, start, end, &filter, polys, &polyCount, kMaxPolys)) ||
+      polyCount == 0)
+    return false;
+  // A partial path ends at the polygon nearest the goal; walk to the closest point on it.
+  if (polys[polyCount - 1] != endRef) query_->closestPointOnPoly(polys[polyCount - 1], end, end, nullptr);
+  constexpr int kMaxCorners = 64;
+  float straight[kMaxCorners * 3];
+  int count = 0;
+  if (dtStatusFailed(query_->findStraightPath(start, end, polys, polyCount, straight, nullptr, nullptr, &count,
+                                              kMaxCorners)) ||
+      count == 0)
+    return false;
+  for (int i = 0; i < count; ++i) corners->push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+  return true;
+}
+
 // ---- obstacles ----
 
 void NavMeshWorld::AddObstacle(NavMeshObstacle* o) {

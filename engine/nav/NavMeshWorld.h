@@ -61,6 +61,11 @@ class NavMeshWorld final : public SceneSystem {
   // Nearest mesh point within the box of half size `extents` around p.
   bool NearestPoint(const glm::vec3& p, const glm::vec3& extents, glm::vec3* out) const;
   bool SamplePosition(const glm::vec3& p, float maxDistance, glm::vec3* out) const;
+  // The corners of the shortest walk over the mesh from one point to another, each end first
+  // moved to the nearest mesh point within `extents`; the last corner is the mesh point nearest
+  // `to`, which falls short of it when `to` cannot be reached. False without a mesh or a way.
+  bool FindPath(const glm::vec3& from, const glm::vec3& to, const glm::vec3& extents,
+                std::vector<glm::vec3>* corners) const;
 
   int tileCount() const;
   int polyCount() const;

@@ -76,6 +76,29 @@ class FieldEditor final : public FieldVisitor {
                    [&](std::vector<std::string>* v) {
                      EditList(label, *v, [](const char* l, std::string* x) { ImGui::InputText(l, x); });
                    },
+                   [&](int64_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_S64, p); },
+                   [&](uint32_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_U32, p); },
+                   [&](uint64_t* p) { ImGui::InputScalar(label.c_str(), ImGuiDataType_U64, p); },
+                   [&](std::vector<double>* v) {
+                     EditList(label, *v, [](const char* l, double* x) { ImGui::InputDouble(l, x); });
+                   },
+                   [&](std::vector<int64_t>* v) {
+                     EditList(label, *v, [](const char* l, int64_t* x) { ImGui::InputScalar(l, ImGuiDataType_S64, x); });
+                   },
+                   [&](std::vector<bool>* v) {
+                     // Bits, not addressable: edited through a copy.
+                     if (!ImGui::TreeNode(label.c_str(), "%s (%zu)", label.c_str(), v->size())) return;
+                     for (std::size_t i = 0; i < v->size(); ++i) {
+                       char l[32];
+                       std::snprintf(l, sizeof l, "[%zu]", i);
+                       bool b = (*v)[i];
+                       if (ImGui::Checkbox(l, &b)) (*v)[i] = b;
+                     }
+                     ImGui::TreePop();
+                   },
+                   [&](OpaqueField o) {
+                     ImGui::TextDisabled("%s: %.*s", label.c_str(), int(o.typeName.size()), o.typeName.data());
+                   },
                },
                field);
   }

@@ -59,6 +59,13 @@ void InputField::Fields(FieldVisitor& v) {
   v("text", text_);
 }
 
+bool InputField::SetFieldAsInput(std::string_view name, const FieldPtr& value) {
+  const std::string* const* t = std::get_if<std::string*>(&value);
+  if (name != "text" || !t) return false;
+  SetText(**t);
+  return true;
+}
+
 bool InputField::isFocused() const {
   UiSystem* ui = SystemOf(this);
   return ui && ui->focusedField() == this;

@@ -30,6 +30,7 @@ class InputField final : public Selectable {
   Event<const std::string&> onEndEdit;
 
   void Fields(FieldVisitor& v) override;
+  bool SetFieldAsInput(std::string_view name, const FieldPtr& value) override;
   void OnDisable() override;
 
   const std::string& text() const { return text_; }

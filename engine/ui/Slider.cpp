@@ -20,6 +20,20 @@ void Slider::Fields(FieldVisitor& v) {
   v("value", value_);
 }
 
+bool Slider::SetFieldAsInput(std::string_view name, const FieldPtr& value) {
+  const float* const* f = std::get_if<float*>(&value);
+  if (!f) return false;
+  if (name == "value")
+    SetValue(**f);
+  else if (name == "minValue")
+    SetMinValue(**f);
+  else if (name == "maxValue")
+    SetMaxValue(**f);
+  else
+    return false;
+  return true;
+}
+
 float Slider::Clamp(float v) const {
   const float lo = std::fmin(min_, max_), hi = std::fmax(min_, max_);
   v = std::fmin(hi, std::fmax(lo, v));

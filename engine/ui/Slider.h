@@ -21,6 +21,7 @@ class Slider final : public Selectable, public IDragHandler {
   Event<float> onValueChanged;
 
   void Fields(FieldVisitor& v) override;
+  bool SetFieldAsInput(std::string_view name, const FieldPtr& value) override;
 
   float minValue() const { return min_; }
   float maxValue() const { return max_; }

@@ -274,6 +274,16 @@ std::optional<glm::vec2> UiSystem::ScreenPointOf(GameObject* g) {
   return std::nullopt;
 }
 
+std::optional<UiRect> UiSystem::ScreenRectOf(GameObject* g) {
+  if (!g || !g->activeInHierarchy()) return std::nullopt;
+  Layout();
+  RectTransform* rt = g->GetComponent<RectTransform>();
+  if (!rt || rt->layoutSerial() != serial_ || rt->visibleRect().empty() || !rt->canvas() ||
+      rt->canvas()->renderMode != CanvasRenderMode::ScreenSpace)
+    return std::nullopt;
+  return rt->visibleRect();
+}
+
 // ---- pointers ----
 
 float UiSystem::dragThreshold() const { return 10.f * std::max(1.f, Screen::dpi / 160.f); }

@@ -94,6 +94,9 @@ class UiSystem final : public SceneSystem {
   // Where a UI element is on screen: the centre of its visible part (nullopt when it is
   // inactive, clipped away, off screen, or on a world canvas without worldToScreen).
   std::optional<glm::vec2> ScreenPointOf(GameObject* uiObject);
+  // The visible part of an element of a screen canvas, in window pixels (nullopt as above, and
+  // for world canvases).
+  std::optional<UiRect> ScreenRectOf(GameObject* uiObject);
   // Window point to pixel position on a canvas (world canvases through the camera ray).
   bool ScreenToCanvasPixels(const Canvas* canvas, glm::vec2 screen, glm::vec2& px) const;
 

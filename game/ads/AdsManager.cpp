@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
 
@@ -236,10 +237,28 @@ bool AdsManager::fullScreenAdHeldBack() const {
          engine::Time::unscaledTime - lastFullScreenAdAt_ < static_cast<double>(fullScreenAdMinInterval);
 }
 
+bool AdsManager::HoldBackShow(const std::string& kind, const std::string& placement) const {
+  const std::string what = "Ads: " + kind + (placement.empty() ? "" : " '" + placement + "'");
+  if (fullScreenAdOnScreen()) {
+    Log::Info(what + " not shown: another full-screen ad is on screen");
+    return true;
+  }
+  const double since = engine::Time::unscaledTime - lastFullScreenAdAt_;
+  if (since < static_cast<double>(fullScreenAdMinInterval)) {
+    char text[160];
+    std::snprintf(text, sizeof text, " held back: %.1f s since the last full-screen ad, fullScreenAdMinInterval is %g s",
+                  since, static_cast<double>(fullScreenAdMinInterval));
+    Log::Info(what + text);
+    return true;
+  }
+  return false;
+}
+
 void AdsManager::NoteFullScreenAdShown() { lastFullScreenAdAt_ = engine::Time::unscaledTime; }
 
-void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed, const std::string&) {
-  if (AccountMissing() || fullScreenAdHeldBack()) return;
+void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed,
+                                  const std::string& placement) {
+  if (AccountMissing() || HoldBackShow("interstitial", placement)) return;
   for (IAdsProvider* p : _adsProviders) {
     if (!p->CheckInterstitialIsAvailable()) continue;
     if (p->ShowInterstitialAd(onComplete, onSkipped, onFailed)) NoteFullScreenAdShown();
@@ -248,8 +267,8 @@ void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, A
 }
 
 void AdsManager::ShowStaticInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed,
-                                        const std::string&) {
-  if (AccountMissing() || fullScreenAdHeldBack()) return;
+                                        const std::string& placement) {
+  if (AccountMissing() || HoldBackShow("static interstitial", placement)) return;
   for (IAdsProvider* p : _adsProviders) {
     if (!p->CheckStaticInterstitialIsAvailable()) continue;
     if (p->ShowStaticInterstitialAd(onComplete, onSkipped, onFailed)) NoteFullScreenAdShown();

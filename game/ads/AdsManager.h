@@ -104,9 +104,10 @@ class AdsManager : public engine::Behaviour {
   std::string testInterstitialID = "ca-app-pub-3940256099942544/1033173712";
   std::string testRewardedID = "ca-app-pub-3940256099942544/5224354917";
   std::string testAppOpenID = "ca-app-pub-3940256099942544/9257395921";
-  // Shortest real-time gap between two full-screen ads the game asks for; inside it an
-  // interstitial request behaves as if none were ready. Rewarded ads are never held back.
-  float fullScreenAdMinInterval = 30.f;
+  // Shortest real-time gap between two full-screen ads the game asks for (0: none); inside it an
+  // interstitial request behaves as if none were ready, and says so in the log. Rewarded ads are
+  // never held back.
+  float fullScreenAdMinInterval = 0.f;
 
   static constexpr const char* kConsentPref = "consent";
 
@@ -163,6 +164,8 @@ class AdsManager : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
 
  private:
+  // fullScreenAdHeldBack for a request to show now: a held-back request is logged with why.
+  bool HoldBackShow(const std::string& kind, const std::string& placement) const;
   engine::Coroutine InitializeProvidersInTurn();
   void ShowNoRewardPanel();
   void NoteFullScreenAdShown();

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
+#include "game/computer/ComputerScreenBuilder.h"
 #include "game/computer/SelectedShopTabCatagory.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
@@ -123,7 +124,7 @@ ColourPanelLayout BuildColourPanel(Scene& s, Transform* canvas) {
 }
 
 void WireComputer(const ComputerDeskLayout& desk, const ComputerPanelLayout& panel, const ColourPanelLayout& colour,
-                  const PrefabSet& prefabs, ToviController* controller, ToviUI* ui) {
+                  const ComputerScreenLayout& screen, const PrefabSet& prefabs, ToviController* controller, ToviUI* ui) {
   ui->PanelComputer = panel.PanelComputer;
   ui->PanelColorize = colour.PanelColorize;
   ui->CashText = panel.CashText;
@@ -133,21 +134,8 @@ void WireComputer(const ComputerDeskLayout& desk, const ComputerPanelLayout& pan
   controller->shopPage = panel.shopPage;
   controller->directionForEmptyShop = desk.directionForEmptyShop;
   controller->computerObjectParent = desk.computerRoot;
-  // The computer, with the catalogue tabs bound to this scene's templates.
-  if (panel.PanelComputer) {
-    auto* computer = panel.PanelComputer->AddComponent<ComputerController>();
-    computer->crossBtn = panel.computerCrossBtn;
-    if (panel.computerBgRef) computer->bgRef = panel.computerBgRef->GetComponent<engine::RectTransform>();
-    GameObject* tabs = GameObject::Create("CatalogueTabs", panel.PanelComputer->transform());
-    for (std::size_t i = 0; i < prefabs.tabs.size(); ++i) {
-      const std::string name = i < prefabs.tabNames.size() ? prefabs.tabNames[i] : "Tab" + std::to_string(i);
-      auto* tab = GameObject::Create(name, tabs->transform())->AddComponent<ComputerButtons>();
-      tab->ControllerCOMP = computer;
-      tab->Items = prefabs.tabs[i];
-      computer->COMP.emplace_back(tab);
-    }
-  }
-  if (panel.computerBg) panel.computerBg->AddComponent<SelectedShopTabCatagory>();
+  // The computer's components on its screen, with the catalogue tabs bound to this scene's templates.
+  WireComputerScreen(screen, panel, colour, prefabs, controller);
   const engine::Ref<GameObject> colorize(colour.PanelColorize);
   if (colour.colorizeCloseButton)
     colour.colorizeCloseButton->onClick.AddListener([colorize] {

@@ -49,7 +49,8 @@ struct ColourPanelLayout {
 };
 ColourPanelLayout BuildColourPanel(engine::Scene& s, engine::Transform* canvas);
 
+struct ComputerScreenLayout;
 void WireComputer(const ComputerDeskLayout& desk, const ComputerPanelLayout& panel, const ColourPanelLayout& colour,
-                  const PrefabSet& prefabs, ToviController* controller, ToviUI* ui);
+                  const ComputerScreenLayout& screen, const PrefabSet& prefabs, ToviController* controller, ToviUI* ui);
 
 }  // namespace game

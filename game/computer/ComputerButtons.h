@@ -1,9 +1,11 @@
 #pragma once
-// One category tab of the computer's catalogue with its products in display order. So far only
-// the products; the cards and the quantity buttons arrive with the computer work.
+// One category tab of the computer's catalogue: its scroll view, the list its cards go into (the
+// first child of the list is the card template) and its products in display order.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/stock/ShopItem.h"
 
 class ComputerController;
@@ -12,11 +14,28 @@ class ComputerButtons : public engine::Behaviour {
   TOVI_COMPONENT(ComputerButtons)
 
  public:
+  static inline engine::Ref<ComputerButtons> instance;  // the first tab created
+
   engine::Ref<ComputerController> ControllerCOMP;
+  engine::Ref<engine::ScrollRect> ScroolView;
+  engine::Ref<engine::Transform> ContentContainer;
   std::vector<game::ShopItem> Items;
+  engine::Ref<engine::Button> tabButton;  // the tab's own button
+
+  void Awake() override {
+    if (!instance) instance = this;
+  }
+  void OnDestroy() override {
+    if (instance.get() == this) instance = nullptr;
+  }
+  void SpawnItems();
+  void TakeController();
 
   void Fields(engine::FieldVisitor& v) override {
     engine::Behaviour::Fields(v);
     v("ControllerCOMP", ControllerCOMP);
+    v("ScroolView", ScroolView);
+    v("ContentContainer", ContentContainer);
+    v("tabButton", tabButton);
   }
 };

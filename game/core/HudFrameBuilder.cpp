@@ -136,6 +136,7 @@ FirstStartLayout BuildFirstStartScreens(Scene& s, Transform* root) {
     GameObject* field =
         Panel(s, "Field", card->transform(), kCenter, {0, 10}, {700, 110}, vec4(0.93f, 0.95f, 0.98f, 1), 24);
     h.loginField = field->AddComponent<engine::InputField>();
+    field->GetComponent<engine::Image>()->raycastTarget = true;  // a tap on the entry focuses it
     Text* ft = Label(s, "Text", field->transform(), "", 48, c.ink, UiTextAlign::MiddleLeft, true);
     Rect(ft->gameObject())->Stretch({30, 0}, {30, 0});
     Text* ph = Label(s, "Placeholder", field->transform(), look.Text("namePlaceholder"), 48, c.inkSoft,

@@ -17,6 +17,7 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
+#include "game/computer/Delivery.h"
 #include "game/computer/SelectedShopTabCatagory.h"
 #include "game/core/LoginPanel.h"
 #include "game/core/NumberFormat.h"
@@ -441,6 +442,11 @@ void ToviController::enableDisableSound() {
 void ToviController::SpawnNotification(std::vector<std::string> Information) {
   if (Information.empty()) return;
   StartCoroutine(NotificationSequence(std::move(Information)));
+}
+
+void ToviController::SpawnNotification(std::vector<std::string> Information,
+                                       const std::vector<delivery::OrderedLine>& Items) {
+  delivery::Deliver(*this, std::move(Information), Items, false);
 }
 
 engine::GameObject* ToviController::MakeNotification(const std::string& text) {

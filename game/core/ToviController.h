@@ -28,6 +28,9 @@ class ToviCharacter;
 class ToviCustomColor;
 class ComputerController;
 class ToviBox;
+namespace delivery {
+struct OrderedLine;
+}
 
 class ToviController : public engine::Behaviour {
   TOVI_COMPONENT(ToviController)
@@ -166,6 +169,9 @@ class ToviController : public engine::Behaviour {
 
   // Notifications, the pick-up prompt and the shop-name entry.
   void SpawnNotification(std::vector<std::string> Information);
+  // The delivery operation: announces the products, then makes each line's box and times its
+  // delivery (game/computer/Delivery.h).
+  void SpawnNotification(std::vector<std::string> Information, const std::vector<delivery::OrderedLine>& Items);
   void ActivateInventory(ToviBox* box, bool Status);
   void SetNameChange();
 

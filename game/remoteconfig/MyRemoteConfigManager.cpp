@@ -101,5 +101,5 @@ void MyRemoteConfigManager::Fields(engine::FieldVisitor& v) {
   v("idleStateRemoteKey", idleStateRemoteKey);
   v("idleStateValue", idleStateValue);
   v("idleTimeRemoteKey", idleTimeRemoteKey);
-  // idleStateTimeValue is 64 bits wide, which the field list has no slot for.
+  v("idleStateTimeValue", idleStateTimeValue);
 }

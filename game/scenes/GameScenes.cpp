@@ -11,6 +11,7 @@
 #include "game/ads/ServicesSetup.h"
 #include "game/computer/ComputerBuilder.h"
 #include "game/computer/ExpansionBuilder.h"
+#include "game/computer/OrderingState.h"
 #include "game/core/HomeLoading.h"
 #include "game/core/HubBuilder.h"
 #include "game/core/HudFrameBuilder.h"
@@ -171,7 +172,7 @@ void BuildPlay(engine::Scene& scene) {
   WireActionButtons(hud.LinkerButtons(), hub.linker);
   WireShop(shop, prefabs, hub);
   WireExpansions(shop, controller);
-  WireComputer(shop, hud, hud, prefabs, controller, hub.ui);
+  WireComputer(shop, hud, hud, hud, prefabs, controller, hub.ui);
   WireCheckout(shop, shop.CameraReference, controller);
   WirePricePanel(hud, hub.ui);
   BuildProgress(scene);
@@ -266,6 +267,7 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddOrderingState(game);
   return game;
 }
 

@@ -39,6 +39,8 @@ HudLayout BuildHud(engine::Scene& s) {
   static_cast<PricePanelLayout&>(h) = BuildPricePanel(s, canvas);
   BuildTutorialBoards(s, canvas, h);
   static_cast<FirstStartLayout&>(h) = BuildFirstStartScreens(s, canvas);
+  // The computer's screen fills its panel (and lifts the notices above everything).
+  static_cast<ComputerScreenLayout&>(h) = BuildComputerScreen(s, h, h, h, canvas);
   return h;
 }
 

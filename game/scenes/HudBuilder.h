@@ -7,6 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/computer/ComputerBuilder.h"
+#include "game/computer/ComputerScreenBuilder.h"
 #include "game/core/HudFrameBuilder.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/progress/ProgressBuilder.h"
@@ -29,6 +30,7 @@ struct HudLayout : HudFrameLayout,
                    ProgressHudLayout,
                    HudMessagesLayout,
                    ComputerPanelLayout,
+                   ComputerScreenLayout,
                    ColourPanelLayout,
                    PricePanelLayout,
                    FirstStartLayout {

@@ -51,6 +51,8 @@ void BuildSettings(Scene&, const SettingsHudLayout& hud) {
   sounds->clickSoundNew = Sound(audio->transform(), "clickSoundNew", "click");
   sounds->dayCompleteAudioSource = Sound(audio->transform(), "dayCompleteAudioSource", "chime_up");
   sounds->objectiverOpenSoundAudioSource = Sound(audio->transform(), "objectiverOpenSoundAudioSource", "chime");
+  sounds->paymentCompleteAudioSource = Sound(audio->transform(), "paymentCompleteAudioSource", "chime_up");
+  sounds->ProductArrivalAudioSource = Sound(audio->transform(), "ProductArrivalAudioSource", "chime");
 
   // The settings the controller seeds on the very first start.
   if (hud.PanelSettings) {

@@ -14,6 +14,8 @@ class ToviAudioManager : public engine::Behaviour {
   engine::Ref<engine::AudioSource> clickSoundNew;
   engine::Ref<engine::AudioSource> dayCompleteAudioSource;
   engine::Ref<engine::AudioSource> objectiverOpenSoundAudioSource;
+  engine::Ref<engine::AudioSource> paymentCompleteAudioSource;
+  engine::Ref<engine::AudioSource> ProductArrivalAudioSource;
 
   void Awake() override {
     if (!Instance) Instance = this;
@@ -29,5 +31,7 @@ class ToviAudioManager : public engine::Behaviour {
     v("clickSoundNew", clickSoundNew);
     v("dayCompleteAudioSource", dayCompleteAudioSource);
     v("objectiverOpenSoundAudioSource", objectiverOpenSoundAudioSource);
+    v("paymentCompleteAudioSource", paymentCompleteAudioSource);
+    v("ProductArrivalAudioSource", ProductArrivalAudioSource);
   }
 };

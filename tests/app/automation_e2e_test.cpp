@@ -10,6 +10,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -150,6 +151,163 @@ TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
   std::filesystem::remove_all(dir);
 }
 
+// A new game with ads served, as a play tester drives it: every advertisement placement of the
+// first screens shows, the shop gets its name through the keyboard, and walk_to reaches the places
+// a first day needs.
+class PlayTester {
+ public:
+  explicit PlayTester(Process& p) : p_(p) {}
+  nlohmann::json Call(nlohmann::json req) {
+    req["id"] = ++id_;
+    return p_.Call(req.dump());
+  }
+  void Step(double seconds) { Call({{"cmd", "step"}, {"seconds", seconds}}); }
+  // Steps until the object at `path` is on screen (some services answer on their own threads, so
+  // their screens come after a varying time); false after `seconds`.
+  bool WaitFor(const std::string& path, double seconds) {
+    for (double waited = 0; waited < seconds; waited += 0.5) {
+      auto o = Call({{"cmd", "find"}, {"path", path}})["objects"];
+      if (!o.empty() && o[0]["activeInHierarchy"].get<bool>()) return true;
+      Step(0.5);
+    }
+    return false;
+  }
+  // Steps until a log line holds `text`; false after `seconds`.
+  bool WaitForLog(const std::string& text, double seconds) {
+    for (double waited = 0; waited < seconds; waited += 0.5) {
+      if (Logged(text) > 0) return true;
+      Step(0.5);
+    }
+    return false;
+  }
+  // Closes a full-screen ad if one is up; true when there was one.
+  bool CloseAd() {
+    auto o = Call({{"cmd", "find"}, {"path", "ServiceOverlay/FullScreenAd"}})["objects"];
+    if (o.empty() || !o[0]["activeInHierarchy"].get<bool>()) return false;
+    EXPECT_TRUE(Call({{"cmd", "press"}, {"target", "ServiceOverlay/FullScreenAd/Close"}}).contains("ok"));
+    Step(0.1);
+    return true;
+  }
+  // Log lines since the last look that hold `text` (a whole log may not fit one read).
+  int Logged(const std::string& text) {
+    auto r = Call({{"cmd", "log"}, {"since", seen_}});
+    seen_ = r["last"].get<uint64_t>();
+    int n = 0;
+    for (auto& l : r["lines"]) n += l["text"].get<std::string>().find(text) != std::string::npos;
+    return n;
+  }
+
+ private:
+  Process& p_;
+  int id_ = 0;
+  uint64_t seen_ = 0;
+};
+
+TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTheDay) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-tester-" + std::to_string(getpid()));
+  Process p({TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio",
+             "--consent-dialog", "0", "--ads-fail-rate", "0"});
+  PlayTester t(p);
+  const std::string opened = "Static Interstitial ad full screen content opened.";
+  ASSERT_TRUE(t.WaitFor("MainMenuCanvas/PlayButton", 60));
+  t.Step(1);
+  t.CloseAd();  // the app-open ad, when one was ready in time
+  ASSERT_TRUE(t.Call({{"cmd", "press"}, {"target", "MainMenuCanvas/PlayButton"}}).contains("ok"));
+  ASSERT_TRUE(t.WaitFor("HUD/welcomeScreen/Card/CloseWelcome", 30));
+  ASSERT_TRUE(t.WaitForLog("Static Interstitial ad loaded", 30)) << "the network serves";
+  t.CloseAd();
+  t.Logged("");
+  ASSERT_TRUE(t.Call({{"cmd", "press"}, {"target", "HUD/welcomeScreen/Card/CloseWelcome"}}).contains("ok"));
+  t.Step(1);
+  EXPECT_EQ(t.Logged(opened), 1) << "the welcome screen's static advertisement";
+  t.CloseAd();
+  t.Step(6);
+  ASSERT_TRUE(t.Call({{"cmd", "press"}, {"target", "HUD/ObjectiveScreen/Card/CloseObjective"}}).contains("ok"));
+  t.Step(1);
+  EXPECT_EQ(t.Logged(opened), 1) << "the objectives overview's, right after";
+  t.CloseAd();
+
+  // The shop's name, typed into its entry and confirmed.
+  ASSERT_TRUE(t.Call({{"cmd", "press"}, {"target", "HUD/Gameplay/StoreName/NameStore"}}).contains("ok"));
+  t.Step(0.1);
+  auto typed = t.Call({{"cmd", "type"}, {"target", "HUD/PanelLoginName/Card/Field"}, {"text", "Corner Shop"},
+                       {"clear", true}, {"submit", true}});
+  ASSERT_TRUE(typed.contains("ok")) << typed.dump();
+  EXPECT_EQ(typed["text"], "Corner Shop");
+  EXPECT_EQ(typed["focused"], false);
+  ASSERT_TRUE(t.Call({{"cmd", "press"}, {"target", "HUD/PanelLoginName/Card/BtnVerifie"}}).contains("ok"));
+  t.Step(0.1);
+  EXPECT_EQ(t.Call({{"cmd", "pref_get"}, {"key", "storeName"}})["value"], "Corner Shop");
+
+  // Walking opens up once the player has looked around.
+  t.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", -0.5}, {"frames", 10}});
+  t.Step(10 / 60.0);
+  t.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", 0.5}, {"frames", 10}});
+  t.Step(2.5);
+  struct Goal {
+    const char* object;
+    double within;
+  };
+  for (const Goal& g : {Goal{"InteractComputer", 1.2}, Goal{"CashCounter", 1.2}, Goal{"StorageFloor", 0.6},
+                        Goal{"InteractComputer", 1.2}}) {
+    auto walked = t.Call({{"cmd", "walk_to"}, {"object", g.object}, {"within", g.within}, {"frames", 1200}});
+    ASSERT_TRUE(walked.contains("ok")) << walked.dump();
+    EXPECT_TRUE(walked["arrived"].get<bool>()) << g.object << ": " << walked.dump();
+    EXPECT_LE(walked["distance"].get<double>(), g.within) << g.object;
+    auto at = t.Call({{"cmd", "find"}, {"component", "ToviCharacter"}})["objects"][0]["position"];
+    EXPECT_NEAR(at[0].get<double>(), walked["position"][0].get<double>(), 0.05) << "stopped where it says";
+  }
+  EXPECT_TRUE(t.Call({{"cmd", "walk_to"}, {"point", {1, 2}}}).contains("error"));
+  EXPECT_TRUE(t.Call({{"cmd", "walk_to"}, {"object", "NoSuchPlace"}}).contains("error"));
+
+  // A transform set from outside moves the player, and the next walk starts from there.
+  ASSERT_TRUE(t.Call({{"cmd", "set"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"},
+                      {"field", "position"}, {"value", {3.0, 1.02, 6.0}}})
+                  .contains("ok"));
+  t.Step(0.2);
+  auto moved = t.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}});
+  EXPECT_NEAR(moved["value"][0].get<double>(), 3.0, 0.05) << moved.dump();
+  EXPECT_NEAR(moved["value"][2].get<double>(), 6.0, 0.05) << moved.dump();
+  auto back = t.Call({{"cmd", "walk_to"}, {"object", "CashCounter"}});
+  EXPECT_TRUE(back["arrived"].get<bool>()) << back.dump();
+  EXPECT_LT(back["frames"].get<int>(), 200);
+  EXPECT_EQ(t.Call({{"cmd", "get"}, {"component", "MyRemoteConfigManager"}, {"field", "idleStateTimeValue"}})["value"],
+            60);
+  t.Call({{"cmd", "quit"}});
+  EXPECT_EQ(p.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// The consent dialogue's age, set the way the player's finger would set it.
+TEST(AutomationEndToEnd, SettingOrDraggingTheAgeSliderUpdatesItsLabelAndTheContinueButton) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-age-" + std::to_string(getpid()));
+  Process p({TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio",
+             "--ads-fail-rate", "1"});
+  PlayTester t(p);
+  const std::string card = "AdsManager/ConsentDialogue/Card/";
+  ASSERT_TRUE(t.WaitFor(card + "AgeSlider", 60));
+  auto label = [&] { return t.Call({{"cmd", "find"}, {"path", card + "AgeCounter"}})["objects"][0]["text"]; };
+  auto pressable = [&] {
+    return t.Call({{"cmd", "find"}, {"path", card + "ContinueButton"}})["objects"][0]["interactable"];
+  };
+  ASSERT_EQ(label(), "0 Year(s) old");
+  EXPECT_EQ(pressable(), false);
+  ASSERT_TRUE(t.Call({{"cmd", "set"}, {"object", card + "AgeSlider"}, {"component", "Slider"}, {"field", "value"},
+                      {"value", 25}})
+                  .contains("ok"));
+  EXPECT_EQ(label(), "25 Year(s) old");
+  EXPECT_EQ(pressable(), true);
+  // Dragging the knob to the left lowers the age.
+  auto drag = t.Call({{"cmd", "drag"}, {"target", card + "AgeSlider/HandleArea/Handle"}, {"by", {-120, 0}}});
+  ASSERT_TRUE(drag.contains("ok")) << drag.dump();
+  auto age = t.Call({{"cmd", "get"}, {"object", card + "AgeSlider"}, {"component", "Slider"}, {"field", "value"}});
+  EXPECT_LT(age["value"].get<double>(), 25.0);
+  EXPECT_EQ(label(), std::to_string(static_cast<int>(age["value"].get<double>())) + " Year(s) old");
+  t.Call({{"cmd", "quit"}});
+  EXPECT_EQ(p.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AutomationEndToEnd, AnUnreadableSaveIsSetAsideAndThePlayerIsTold) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-broken-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -278,6 +436,11 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
         ASSERT_TRUE(r.contains("ok") || r.contains("error")) << r.dump();
         presses += r.contains("ok");
       }
+    } else if (rng() % 5 == 0) {
+      const char* places[] = {"InteractComputer", "CashCounter", "StorageFloor", "entranceDoor"};
+      nlohmann::json req = {{"id", ++id}, {"cmd", "walk_to"}, {"object", places[rng() % 4]}, {"frames", 120}};
+      auto r = p.Call(req.dump());
+      ASSERT_TRUE(r.contains("arrived") || r.contains("error")) << r.dump();
     } else {
       nlohmann::json req = {{"id", ++id}, {"cmd", "axis"}, {"name", axes[rng() % 4]},
                             {"value", static_cast<int>(rng() % 201) / 100.0 - 1.0}, {"frames", 30}};
@@ -292,6 +455,116 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
   EXPECT_GE(s["game"]["money"].get<double>(), 0.0);
   p.Call(R"({"id":3,"cmd":"quit"})");
   EXPECT_EQ(p.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// Ordering as a player does it on the computer, with the money and level set through the store:
+// two basket lines, the order, an energy skip and a timed arrival, a licence and an expansion,
+// then a new process finds the pending delivery, the licence and the expansion kept.
+TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-order-" + std::to_string(getpid()));
+  const std::vector<std::string> base = {
+      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "5", "--data-dir", dir, "--automation", "stdio",
+      "--consent-dialog", "0",          "--ads-fail-rate", "1"};
+  int id = 100;
+  auto call = [&id](Process& p, nlohmann::json req) {
+    req["id"] = ++id;
+    return p.Call(req.dump());
+  };
+  auto press = [&](Process& p, const std::string& target) {
+    auto r = call(p, {{"cmd", "press"}, {"target", target}});
+    EXPECT_TRUE(r.contains("ok")) << target << ": " << r.dump();
+    call(p, {{"cmd", "step"}, {"frames", 2}});
+  };
+  const std::string screen = "HUD/PanelComputer/computerBg/";
+  const std::string shop = screen + "shopPage/";
+  const std::string cards = shop + "Catalogue/CatalogueTabs/";
+  {
+    Process p(base);
+    for (auto [key, kind, value] :
+         {std::tuple<const char*, const char*, nlohmann::json>{"ToviLauncher", "text", "done"},
+          {"DaysCounter", "int", 2},
+          {"CashValue", "float", 500},
+          {"LevelStore", "float", 1},
+          {"EnergyValue", "int", 100}})
+      call(p, {{"cmd", "pref_set"}, {"key", key}, {"kind", kind}, {"value", value}});
+    call(p, {{"cmd", "load_scene"}, {"index", 3}});
+    call(p, {{"cmd", "step"}, {"frames", 5}});
+    press(p, "plusBtnCash");  // the money shortcut opens the computer on its bank page
+    press(p, screen + "Shop");
+    const std::string choco = cards + "Sweet/Content/CHOCO BAR";
+    const std::string water = cards + "General/Content/WATER";
+    press(p, choco + "/Adding/+");
+    press(p, choco + "/Adding/+");
+    press(p, choco + "/AdToBasket");
+    press(p, shop + "Catalogue/CategoryTabs/TabGeneral");
+    press(p, water + "/Adding/+");
+    press(p, water + "/Adding/+");
+    press(p, water + "/AdToBasket");
+    auto game = call(p, {{"cmd", "state"}})["game"];
+    ASSERT_EQ(game["basket"]["lines"].size(), 2u) << game.dump();
+    EXPECT_EQ(game["basket"]["lines"][0]["product"], "CHOCO BAR");
+    EXPECT_EQ(game["basket"]["lines"][0]["count"], 2);
+    EXPECT_NEAR(game["basket"]["total"].get<double>(), 25.6, 1e-4);
+    EXPECT_EQ(game["gameState"], "GamePause");
+    press(p, shop + "PanelBasket/OrderBtn");
+    call(p, {{"cmd", "step"}, {"frames", 5}});
+    game = call(p, {{"cmd", "state"}})["game"];
+    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6, 1e-3);
+    // The first two boxes of this run arrive at once; the next two wait 30 s and 60 s.
+    ASSERT_EQ(game["deliveries"].size(), 2u) << game.dump();
+    EXPECT_EQ(game["deliveries"][0]["energy"], 2);
+    EXPECT_TRUE(game["deliveries"][0]["running"].get<bool>());
+    press(p, shop + "Deliveries/SkipByEnergy");
+    game = call(p, {{"cmd", "state"}})["game"];
+    EXPECT_EQ(game["energy"], 98);
+    ASSERT_EQ(game["deliveries"].size(), 1u);
+    EXPECT_EQ(game["deliveries"][0]["product"], "WATER");
+    call(p, {{"cmd", "step"}, {"seconds", 61}});
+    EXPECT_TRUE(call(p, {{"cmd", "state"}})["game"]["deliveries"].empty());
+
+    // A licence and an expansion once the level allows.
+    call(p, {{"cmd", "pref_set"}, {"key", "LevelStore"}, {"kind", "float"}, {"value", 2}});
+    const std::string custom = screen + "customizationPage/";
+    press(p, screen + "Customization");
+    press(p, custom + "Tabs/LicencesTab");
+    press(p, custom + "LicencesPage/Content/Licence1/BtnShop");
+    press(p, custom + "Tabs/ExpansionsTab");
+    press(p, custom + "ExpansionsPage/Content/Expansion1/BtnShop");
+    game = call(p, {{"cmd", "state"}})["game"];
+    EXPECT_EQ(game["licences"], nlohmann::json({0, 1}));
+    EXPECT_EQ(game["expansions"], nlohmann::json({1}));
+    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6 - 100 - 300, 1e-3);
+
+    // One more order, and the process ends before it arrives.
+    press(p, screen + "Shop");
+    press(p, shop + "Catalogue/CategoryTabs/TabSweet");
+    const std::string jam = cards + "Sweet/Content/STRAWBERRY JAM";
+    press(p, jam + "/Adding/+");
+    press(p, jam + "/AdToBasket");
+    press(p, shop + "PanelBasket/OrderBtn");
+    game = call(p, {{"cmd", "state"}})["game"];
+    ASSERT_EQ(game["deliveries"].size(), 1u);
+    EXPECT_EQ(game["deliveries"][0]["product"], "STRAWBERRY JAM");
+    EXPECT_TRUE(call(p, {{"cmd", "quit"}})["ok"].get<bool>());
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  {
+    Process p(base);
+    call(p, {{"cmd", "step"}, {"frames", 3}});
+    auto game = call(p, {{"cmd", "state"}})["game"];
+    ASSERT_EQ(game["deliveries"].size(), 1u) << game.dump();
+    EXPECT_EQ(game["deliveries"][0]["product"], "STRAWBERRY JAM");
+    EXPECT_GT(game["deliveries"][0]["remainingSeconds"].get<double>(), 60.0);
+    EXPECT_EQ(game["licences"], nlohmann::json({0, 1}));
+    EXPECT_EQ(game["expansions"], nlohmann::json({1}));
+    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6 - 100 - 300 - 17.6, 1e-3);
+    auto blocker = call(p, {{"cmd", "find"}, {"name", "BoxOne"}})["objects"];
+    ASSERT_EQ(blocker.size(), 1u);
+    EXPECT_FALSE(blocker[0]["active"].get<bool>());
+    p.Call(R"({"id":3,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
   std::filesystem::remove_all(dir);
 }
 

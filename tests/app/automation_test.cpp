@@ -3,10 +3,16 @@
 #include "app/Automation.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 
 using app::Json;
 
 namespace {
+
+enum class Mood : uint8_t { Calm, Busy, Closed };
 
 class Gauge : public engine::Behaviour {
   TOVI_COMPONENT(Gauge)
@@ -16,12 +22,28 @@ class Gauge : public engine::Behaviour {
   std::string label = "x";
   glm::vec3 at{1, 2, 3};
   engine::Ref<engine::GameObject> target;
+  int64_t idleMillis = 9'000'000'000;
+  uint32_t visits = 4'000'000'000u;
+  double ratio = 0.25;
+  Mood mood = Mood::Busy;
+  std::vector<int> shelves{2, 4};
+  std::vector<std::string> names{"a", "b"};
+  std::vector<engine::Ref<engine::GameObject>> watched;
+  std::vector<glm::vec3> corners{{0, 0, 0}};
   void Fields(engine::FieldVisitor& v) override {
     v("level", level);
     v("count", count);
     v("label", label);
     v("at", at);
     v("target", target);
+    v("idleMillis", idleMillis);
+    v("visits", visits);
+    v("ratio", ratio);
+    v("mood", mood);
+    v("shelves", shelves);
+    v("names", names);
+    v("watched", watched);
+    v("corners", corners);
   }
 };
 
@@ -54,6 +76,86 @@ TEST_F(AutomationTest, GetAndSetGoThroughReflection) {
   EXPECT_EQ(gauge->count, 7);
   EXPECT_TRUE(Call(R"({"id":2,"cmd":"set","component":"Gauge","field":"label","value":"hi"})")["ok"]);
   EXPECT_EQ(gauge->label, "hi");
+}
+
+TEST_F(AutomationTest, EveryDeclaredFieldAnswers) {
+  gauge->watched = {engine::Ref<engine::GameObject>(scene.Find("Root")), {}};
+  auto get = [&](const char* field) {
+    return Call(std::string(R"({"id":1,"cmd":"get","component":"Gauge","field":")") + field + "\"}");
+  };
+  EXPECT_EQ(get("idleMillis")["value"], 9'000'000'000LL);
+  EXPECT_EQ(get("visits")["value"], 4'000'000'000u);
+  EXPECT_EQ(get("ratio")["value"], 0.25);
+  EXPECT_EQ(get("mood")["value"], 1);
+  EXPECT_EQ(get("shelves")["value"], Json::parse("[2,4]"));
+  EXPECT_EQ(get("names")["value"], Json::parse(R"(["a","b"])"));
+  const Json watched = get("watched")["value"];
+  ASSERT_EQ(watched.size(), 2u);
+  EXPECT_EQ(watched[0]["path"], "Root");
+  EXPECT_TRUE(watched[1].is_null());
+  const Json corners = get("corners");
+  ASSERT_TRUE(corners.contains("error")) << corners.dump();
+  EXPECT_NE(corners["error"].get<std::string>().find("std::vector<glm::vec"), std::string::npos) << corners.dump();
+
+  EXPECT_TRUE(Call(R"({"id":2,"cmd":"set","component":"Gauge","field":"idleMillis","value":-8000000000})")["ok"]);
+  EXPECT_EQ(gauge->idleMillis, -8'000'000'000LL);
+  EXPECT_TRUE(Call(R"({"id":2,"cmd":"set","component":"Gauge","field":"mood","value":2})")["ok"]);
+  EXPECT_EQ(gauge->mood, Mood::Closed);
+  EXPECT_TRUE(Call(R"({"id":2,"cmd":"set","component":"Gauge","field":"visits","value":-1})").contains("error"));
+  EXPECT_EQ(gauge->visits, 4'000'000'000u);
+}
+
+TEST_F(AutomationTest, TransformIsAComponentForGetAndSet) {
+  auto* mover = scene.CreateGameObject("Mover", scene.Find("Root")->transform());
+  auto* cc = mover->AddComponent<engine::CharacterController>();
+  scene.Find("Root")->transform()->SetPosition({0, 0, 5});
+  EXPECT_EQ(Call(R"({"id":1,"cmd":"get","component":"Transform","field":"position","object":"Root/Mover"})")["value"],
+            Json::parse("[0.0,0.0,5.0]"));
+  ASSERT_TRUE(
+      Call(R"({"id":1,"cmd":"set","component":"Transform","field":"position","object":"Root/Mover","value":[20,0,0]})")
+          ["ok"]);
+  EXPECT_EQ(
+      Call(R"({"id":1,"cmd":"get","component":"Transform","field":"localPosition","object":"Root/Mover"})")["value"],
+      Json::parse("[20.0,0.0,-5.0]"));
+  // The controller's volume is where the object now stands, in this very frame.
+  const auto here = engine::Physics::OverlapBox({20, 0, 0}, glm::vec3(0.1f));
+  EXPECT_NE(std::find(here.begin(), here.end(), cc), here.end());
+  EXPECT_TRUE(engine::Physics::OverlapBox({0, 0, 5}, glm::vec3(0.1f)).empty());
+
+  ASSERT_TRUE(
+      Call(R"({"id":1,"cmd":"set","component":"Transform","field":"euler","object":"Root","value":[0,90,0]})")["ok"]);
+  EXPECT_NEAR(scene.Find("Root")->transform()->eulerAngles().y, 90.f, 1e-3f);
+  ASSERT_TRUE(Call(
+      R"({"id":1,"cmd":"set","component":"Transform","field":"localScale","object":"Root","value":[2,2,2]})")["ok"]);
+  EXPECT_EQ(scene.Find("Root")->transform()->localScale(), glm::vec3(2.f));
+  for (const char* bad :
+       {R"({"id":1,"cmd":"set","component":"Transform","field":"position","object":"Root","value":[1,2]})",
+        R"({"id":1,"cmd":"get","component":"Transform","field":"colour","object":"Root"})",
+        R"({"id":1,"cmd":"get","component":"Transform","field":"position"})"})
+    EXPECT_TRUE(Call(bad).contains("error")) << bad;
+}
+
+TEST_F(AutomationTest, SettingAControlRunsItsChangeHandlersAsInputWould) {
+  auto* g = scene.CreateGameObject("Age");
+  auto* slider = g->AddComponent<engine::Slider>();
+  slider->SetMaxValue(100);
+  slider->wholeNumbers = true;
+  std::vector<float> seen;
+  slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+  auto* entry = scene.CreateGameObject("Name")->AddComponent<engine::InputField>();
+  entry->characterLimit = 4;
+  std::vector<std::string> typed;
+  entry->onValueChanged.AddListener([&](const std::string& t) { typed.push_back(t); });
+
+  ASSERT_TRUE(Call(R"({"id":1,"cmd":"set","component":"Slider","field":"value","value":17.4})")["ok"]);
+  ASSERT_TRUE(Call(R"({"id":1,"cmd":"set","component":"Slider","field":"value","value":500})")["ok"]);
+  EXPECT_EQ(seen, (std::vector<float>{17.f, 100.f})) << "rounded, clamped and announced";
+  ASSERT_TRUE(Call(R"({"id":1,"cmd":"set","component":"InputField","field":"text","value":"Corner shop"})")["ok"]);
+  EXPECT_EQ(entry->text(), "Corn");
+  EXPECT_EQ(typed, (std::vector<std::string>{"Corn"}));
+  // The quiet setter stays for code that needs it.
+  slider->SetValueWithoutNotify(3);
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(AutomationTest, BadRequestsGetErrorsAndChangeNothing) {

@@ -138,6 +138,23 @@ TEST_F(AgentTest, SwitchedOffItStaysAndComesBackWhereItStands) {
   EXPECT_FALSE(a->Warp({0, 0, 0}));
 }
 
+TEST_F(AgentTest, PathQueryGoesAroundTheWallAndStopsShortOfAnUnreachableGoal) {
+  std::vector<glm::vec3> corners;
+  EXPECT_FALSE(nav()->FindPath({0, 0, -5}, {0, 0, 5}, glm::vec3(1.f), &corners)) << "nothing baked yet";
+  Room();
+  ASSERT_TRUE(nav()->FindPath({0, 0, -5}, {0, 0, 5}, glm::vec3(1.f), &corners));
+  ASSERT_GE(corners.size(), 3u) << "a turn at the wall's end";
+  EXPECT_LT(Flat(corners.front(), {0, 0, -5}), 0.05f);
+  EXPECT_LT(Flat(corners.back(), {0, 0, 5}), 0.05f);
+  for (std::size_t i = 1; i + 1 < corners.size(); ++i) EXPECT_GT(std::abs(corners[i].x), 6.f) << i;
+  // A goal inside the wall: the way ends at the mesh point nearest it.
+  ASSERT_TRUE(nav()->FindPath({0, 0, -5}, {0, 0, -0.1f}, glm::vec3(1.f), &corners));
+  EXPECT_LT(Flat(corners.back(), {0, 0, -0.6f}), 0.1f);
+  EXPECT_FALSE(nav()->FindPath({0, 0, -5}, {40, 0, 0}, glm::vec3(1.f), &corners)) << "off the mesh";
+  EXPECT_TRUE(corners.empty());
+  EXPECT_FALSE(nav()->FindPath({NAN, 0, 0}, {0, 0, 5}, glm::vec3(1.f), &corners));
+}
+
 TEST_F(AgentTest, SamplePositionFindsTheNearestPointOnTheMesh) {
   NavMeshHit hit;
   EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 5.f));  // nothing baked yet

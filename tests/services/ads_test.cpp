@@ -370,6 +370,10 @@ TEST_F(AdsTest, TheSdkConsentRoutes) {
   }
 }
 
+TEST(AdsDefaults, NoMinimumIntervalBetweenFullScreenAdsUnlessTheSettingsAskForOne) {
+  EXPECT_EQ(AdsManager().fullScreenAdMinInterval, 0.f);
+}
+
 TEST_F(AdsTest, InterstitialsKeepTheirDistanceButRewardedAdsAreNeverHeldBack) {
   Make([](AdsManager& m) { m.fullScreenAdMinInterval = 30; });
   Announce(kNoAppOpen);
@@ -382,8 +386,9 @@ TEST_F(AdsTest, InterstitialsKeepTheirDistanceButRewardedAdsAreNeverHeldBack) {
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(Provider()->CheckInterstitialIsAvailable());  // loaded again
   EXPECT_FALSE(M().CheckInterstitialIsAvailable());          // but held back
-  M().ShowInterstitial([&](const std::string&) { ++shown; });
+  M().ShowInterstitial([&](const std::string&) { ++shown; }, nullptr, nullptr, "shop closed");
   EXPECT_FALSE(Net().showing());
+  EXPECT_TRUE(Logged("Ads: interstitial 'shop closed' held back: 6.0 s since the last full-screen ad")) << "the suppressed placement is logged";
   M().ShowRewardAd();
   EXPECT_TRUE(Showing(AdFormat::Rewarded));
   Net().CloseShownAd();

@@ -1,0 +1,223 @@
+#include "game/computer/Delivery.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
+#include "game/computer/ComputerButtons.h"
+#include "game/computer/ComputerController.h"
+#include "game/computer/OrderManager.h"
+#include "game/core/ToviController.h"
+#include "game/core/ToviMods.h"
+#include "game/core/ToviTransform.h"
+#include "game/core/WorldSave.h"
+#include "game/player/ToviReference.h"
+#include "game/stock/StockBuilder.h"
+#include "game/stock/ItemInfo.h"
+#include "game/stock/ToviBox.h"
+
+namespace delivery {
+namespace {
+
+using engine::GameObject;
+
+glm::vec3 SpotPosition(const std::vector<engine::Ref<engine::Transform>>& spots, int index) {
+  if (spots.empty()) return glm::vec3(0.f);
+  const int n = static_cast<int>(spots.size());
+  engine::Transform* t = spots[static_cast<std::size_t>(((index % n) + n) % n)].get();
+  return t ? t->position() : glm::vec3(0.f);
+}
+
+int ActiveBoxesOf(const std::string& name) {
+  int n = 0;
+  for (ToviBox* b : GameObject::FindObjectsOfType<ToviBox>())
+    if (b->ItemName == name) ++n;
+  return n;
+}
+
+struct MadeBox {
+  GameObject* box = nullptr;
+  std::string record;
+};
+
+// One box of `line`, hidden, at `at`; a big box gets `bigCount` as its count.
+MadeBox MakeBox(ToviController& c, const game::ManagerSpawning& line, glm::vec3 at, int bigCount) {
+  ToviMods* mods = c.gameObject()->GetComponent<ToviMods>();
+  GameObject* tpl = mods ? (line.IsBigBox ? mods->BoxLarg.get() : mods->BoxSmall.get()) : nullptr;
+  if (!tpl) return {};
+  GameObject* boxObject = engine::Instantiate(tpl);
+  boxObject->SetActive(false);
+  boxObject->name = tpl->name;
+  ToviBox* box = boxObject->GetComponent<ToviBox>();
+  if (!box) box = boxObject->AddComponent<ToviBox>();
+  box->ItemName = line.NameItem;
+  box->IconItem = line.IconItem;
+  box->PriceItem = line.PriceValue;
+  box->MarketPriceItem = line.MarketValue;
+  box->salePriceItem = line.salePrice;
+  box->CountItems = line.IsBigBox ? bigCount : line.ItemsToSpawn;
+  const int units = line.IsBigBox ? std::min(line.ItemsToSpawn, 1)
+                                  : std::min<int>(line.ItemsToSpawn, static_cast<int>(box->Slots.size()));
+  for (int i = 0; i < units && line.ModelTovi; ++i) {
+    GameObject* unit = engine::Instantiate(line.ModelTovi.get());
+    unit->name = line.ModelTovi->name;
+    if (line.IsBigBox) {
+      // The packed furniture stays out of sight until the box is unpacked.
+      unit->SetActive(false);
+      unit->transform()->SetLocalScale(glm::vec3(0.37f));
+    } else {
+      ItemInfo* info = unit->GetComponent<ItemInfo>();
+      if (!info) info = unit->AddComponent<ItemInfo>();
+      info->Priceitem = line.PriceValue;
+      info->MarketItemPrice = line.MarketValue;
+      info->salePrice = line.salePrice;
+      info->ItemName = line.NameItem;
+      info->IconItem = line.IconItem;
+      unit->transform()->SetParent(box->Slots[static_cast<std::size_t>(i)].get(), false);
+      unit->SetActive(true);
+      unit->transform()->SetLocalScale(glm::vec3(game::kBoxSlotScale));
+    }
+    unit->transform()->SetLocalPosition(glm::vec3(0.f));
+    unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    box->Items.emplace_back(unit);
+  }
+  if (line.IsBigBox)
+    if (engine::Transform* canvas = boxObject->transform()->Find("Canvas"))
+      if (canvas->childCount() > 0)
+        if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = line.IconItem;
+  boxObject->transform()->SetPosition(at);
+  boxObject->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  MadeBox out;
+  out.box = boxObject;
+  out.record = worldsave::MakeRecord(boxObject->name, box->ItemName, box->IconItem, box->IsUsed, box->CountItems, at,
+                                     boxObject->transform()->eulerAngles());
+  box->IDInformation = out.record;
+  return out;
+}
+
+// Furniture that goes straight into the storage room.
+void PlaceInside(ToviController& c, const game::ManagerSpawning& line) {
+  const ToviTransform* spots = c.gameObject()->GetComponent<ToviTransform>();
+  for (int i = 0; i < line.ItemsToSpawn && line.ModelTovi; ++i) {
+    GameObject* piece = engine::Instantiate(line.ModelTovi.get());
+    piece->name = line.ModelTovi->name;
+    ToviReference* ref = piece->GetComponent<ToviReference>();
+    if (!ref) ref = piece->AddComponent<ToviReference>();
+    int n = 0;
+    for (ToviReference* r : GameObject::FindObjectsOfType<ToviReference>())
+      if (r->IconItem == line.IconItem || r == ref) ++n;
+    glm::vec3 at(0.f);
+    if (spots && !spots->ListInsideRoom.empty())
+      at =
+          SpotPosition(spots->ListInsideRoom, engine::Random::Range(0, static_cast<int>(spots->ListInsideRoom.size())));
+    piece->transform()->SetPosition(at);
+    piece->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    piece->layer = 11;
+    ref->IconItem = line.IconItem;
+    ref->ItemName = line.NameItem;
+    ref->CountItems = n;
+  }
+}
+
+void Queue(ToviController& c, const MadeBox& made, float seconds, int energy, const game::ManagerSpawning& line,
+           int spawnIndex) {
+  pendingdeliveries::Entry e;
+  e.product = line.NameItem;
+  e.icon = line.IconItem;
+  e.units = line.ItemsToSpawn;
+  e.spawnIndex = spawnIndex;
+  e.bigBox = line.IsBigBox;
+  if (ToviBox* b = made.box->GetComponent<ToviBox>()) e.count = b->CountItems;
+  if (OrderManager* m = OrderManager::instance.get()) {
+    m->PlaceOrder(seconds, made.box, energy, std::move(e));
+    return;
+  }
+  // Nothing times deliveries in this scene: the box arrives at once.
+  Arrive(&c, made.box);
+}
+
+}  // namespace
+
+void Deliver(ToviController& c, std::vector<std::string> information, const std::vector<OrderedLine>& lines,
+             bool tutorial) {
+  if (!tutorial) c.SpawnNotification(std::move(information));
+  const ToviTransform* spots = c.gameObject()->GetComponent<ToviTransform>();
+  for (const OrderedLine& ol : lines) {
+    const game::ManagerSpawning& line = ol.line;
+    if (line.ShouldPlaceInside) {
+      PlaceInside(c, line);
+      continue;
+    }
+    const int k = tutorial ? (line.IsBigBox ? 1 : 0) : ol.spawnIndex;
+    glm::vec3 at(0.f);
+    if (spots) at = SpotPosition(line.IsBigBox ? spots->ListBigBox : spots->ListSmallBox, k);
+    const MadeBox made = MakeBox(c, line, at, line.IsBigBox ? ActiveBoxesOf(line.NameItem) : 0);
+    if (!made.box) continue;
+    if (!tutorial) {
+      ToviController::orderCounter += 1;
+      const int n = ToviController::orderCounter;
+      Queue(c, made, 30.f * static_cast<float>(n), 2 * n, line, k);
+      continue;
+    }
+    const int before = ToviController::orderCounter;
+    ToviController::orderCounter = before + 1;
+    if (before != -2) {
+      Queue(c, made, 20.f * static_cast<float>(before) + 20.f, 2 * (before + 1), line, k);
+    } else {
+      c.spawnBoxRef = made.box;
+      Queue(c, made, 0.f, 2 * ToviController::orderCounter, line, k);
+    }
+  }
+}
+
+void Arrive(ToviController* c, GameObject* boxObject) {
+  if (!boxObject) return;
+  ToviBox* box = boxObject->GetComponent<ToviBox>();
+  glm::vec3 at = boxObject->transform()->position();
+  // Boxes of the same spot from earlier rounds may still lie there: the new one goes on top.
+  float height = 0.36f;
+  if (auto* volume = boxObject->GetComponent<engine::BoxCollider>()) height = volume->size.y;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (ToviBox* other : GameObject::FindObjectsOfType<ToviBox>()) {
+      if (other == box) continue;
+      const glm::vec3 p = other->gameObject()->transform()->position();
+      if (glm::length(glm::vec2(p.x - at.x, p.z - at.z)) < 0.35f && std::abs(p.y - at.y) < height * 0.9f) {
+        at.y = p.y + height + 0.02f;
+        moved = true;
+      }
+    }
+  }
+  boxObject->transform()->SetPosition(at);
+  boxObject->SetActive(true);
+  if (!box || !c) return;
+  box->IDInformation = worldsave::MakeRecord(boxObject->name, box->ItemName, box->IconItem, box->IsUsed,
+                                             box->CountItems, at, boxObject->transform()->eulerAngles());
+  c->AddDataObject(box->IDInformation);
+}
+
+bool Restore(ToviController* c, const pendingdeliveries::Entry& entry, OrderManager& manager) {
+  if (!c) return false;
+  const ::ComputerController* computer = c->ComputerController.get();
+  if (!computer) computer = GameObject::FindObjectOfType<::ComputerController>(true);
+  if (!computer) return false;
+  const game::ShopItem* product = nullptr;
+  for (const ComputerButtons* tab : computer->COMP)
+    if (tab)
+      for (const game::ShopItem& p : tab->Items)
+        if (!product && p.NameItem == entry.product && p.ImageIcon == entry.icon) product = &p;
+  if (!product || product->ShouldPlaceInside) return false;
+  game::ManagerSpawning line = game::ManagerSpawning::FromProduct(*product, entry.units);
+  const ToviTransform* spots = c->gameObject()->GetComponent<ToviTransform>();
+  glm::vec3 at(0.f);
+  if (spots) at = SpotPosition(line.IsBigBox ? spots->ListBigBox : spots->ListSmallBox, entry.spawnIndex);
+  const MadeBox made = MakeBox(*c, line, at, entry.count);
+  if (!made.box) return false;
+  manager.PlaceOrder(entry.remaining, made.box, entry.energy, entry);
+  return true;
+}
+
+}  // namespace delivery
