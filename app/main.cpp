@@ -57,7 +57,9 @@ std::string PrefSet(const std::string& key, const std::string& kind, const app::
     if (!v.is_string()) return "a text value is needed";
     written = st.SetString(key, v.get<std::string>());
   } else if (kind == "int") {
-    if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+    // An unsigned number past the range of long long would read back wrapped.
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT32_MAX)) ||
+        v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
       return "a 32-bit whole number is needed";
     written = st.SetInt(key, static_cast<int32_t>(v.get<long long>()));
   } else if (kind == "float") {
@@ -80,6 +82,9 @@ std::string HoldAxis(const std::string& name, float value, int frames) {
   return "";
 }
 
+// Far enough for anything in the world; past it the look direction's length overflows a float.
+constexpr double kMaxLookDistance = 1e6;
+
 std::string LookAt(engine::Scene& scene, const app::Json& req) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return "no camera";
@@ -88,6 +93,9 @@ std::string LookAt(engine::Scene& scene, const app::Json& req) {
     const app::Json& p = req["point"];
     if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
       return "point must be [x, y, z]";
+    for (std::size_t i = 0; i < 3; ++i)
+      if (!std::isfinite(p[i].get<double>()) || std::fabs(p[i].get<double>()) > kMaxLookDistance)
+        return "point must be [x, y, z] within 1000000 m of the world's origin";
     point = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
   } else if (req.contains("object") && req["object"].is_string()) {
     engine::GameObject* g = scene.Find(req["object"].get<std::string>(), false);
@@ -97,8 +105,16 @@ std::string LookAt(engine::Scene& scene, const app::Json& req) {
     return "look_at needs \"object\" or \"point\"";
   }
   if (glm::distance(point, cam->transform()->position()) < 1e-4f) return "the camera stands at that point";
+  if (glm::distance(point, cam->transform()->position()) > kMaxLookDistance)
+    return "that point is too far from the camera to look at";
   // The player's look works from the camera's own rotation, so turning it is enough.
+  const glm::quat before = cam->transform()->rotation();
   cam->transform()->LookAt(point);
+  const glm::quat after = cam->transform()->rotation();
+  if (!std::isfinite(after.x) || !std::isfinite(after.y) || !std::isfinite(after.z) || !std::isfinite(after.w)) {
+    cam->transform()->SetRotation(before);  // a camera once turned to NaN stays lost for the run
+    return "cannot look at that point";
+  }
   return "";
 }
 

@@ -47,7 +47,8 @@ class Process {
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
   nlohmann::json Call(const std::string& line) {
-    fprintf(to_, "%s\n", line.c_str());
+    fwrite(line.data(), 1, line.size(), to_);  // every byte, NUL included
+    fputc('\n', to_);
     fflush(to_);
     char buf[1 << 16];
     if (!fgets(buf, sizeof buf, from_)) return nullptr;
@@ -83,6 +84,19 @@ TEST(AutomationEndToEnd, StdioRoundTripStepsTheGameAndSurvivesGarbage) {
   EXPECT_EQ(huge["error"], "request line longer than 1 MiB");
   auto sec = p.Call(R"({"id":3,"cmd":"step","seconds":1})");
   EXPECT_EQ(sec["frame"], 90);
+  // A NUL byte stays inside its line, as over TCP: the JSON reader stops at it, so the line is
+  // answered as the request before it and what follows is never run; the next line is its own.
+  auto nul = p.Call(std::string(R"({"id":6,"cmd":"state"})") + '\0' + R"({"id":66,"cmd":"quit"})");
+  EXPECT_EQ(nul["id"], 6) << nul.dump();
+  EXPECT_EQ(p.Call(std::string(1, '\0') + R"({"id":67,"cmd":"quit"})")["id"], nullptr);
+  EXPECT_EQ(p.Call(R"({"id":7,"cmd":"state"})")["id"], 7);
+  // A far but finite point is refused, and the camera keeps a sound pose.
+  auto far = p.Call(R"({"id":8,"cmd":"look_at","point":[1e20,0,0]})");
+  EXPECT_TRUE(far.contains("error")) << far.dump();
+  auto cam = p.Call(R"({"id":9,"cmd":"find","name":"Main Camera"})")["objects"][0];
+  for (const char* k : {"position", "euler"})
+    for (auto& v : cam[k]) EXPECT_TRUE(v.is_number()) << cam.dump();
+  EXPECT_EQ(p.Call(R"({"id":10,"cmd":"look_at","point":[0,1,5]})")["ok"], true);
   auto log = p.Call(R"({"id":4,"cmd":"log","since":0})");
   EXPECT_TRUE(log["ok"].get<bool>());
   auto q = p.Call(R"({"id":5,"cmd":"quit"})");
