@@ -12,6 +12,7 @@
 #include "app/DemoScene.h"
 #include "app/Frontend.h"
 #include "app/Options.h"
+#include "engine/core/AssetCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::filesystem::create_directories(opt.stateDir, ec);
+  // Generated sounds and icons are kept here between runs.
+  engine::AssetCache::SetFolder(std::filesystem::path(opt.dataDir) / "cache");
 
   engine::PreferenceStore& store = engine::PreferenceStore::OpenInstance(opt.dataDir);
   if (store.recoveredFromCorruption())
@@ -236,7 +239,8 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < frames && !g_stop; ++i) {
       scene.Frame(frontend->NextFrameDelta());
-      ++framesRun;
+      // What the start made is written once it is on screen, not before.
+      if (++framesRun == 1) engine::AssetCache::Flush();
       noticeSaving(framesRun);
       if (automation) automation->FrameDone();
       if (opt.frames >= 0 && framesRun >= opt.frames) break;
@@ -255,6 +259,7 @@ int main(int argc, char** argv) {
     }
   }
   if (automation) automation->Stop();
+  engine::AssetCache::Flush();
   frontend.reset();
   engine::PreferenceStore::CloseInstance();
   return status;

@@ -1,18 +1,30 @@
 // The game's start-up and world-save costs:
+//   BM_ColdStart          a fresh game process to its first play-scene frame, headless or windowed
+//                         (offscreen), with the asset cache of an earlier run or without (the first
+//                         run after install); also the process's peak memory
 //   BM_PlaySceneStartup   from an empty scene to the first frame of the play scene (headless),
-//                         content files read and checked, first start on a fresh save
+//                         content files read and checked, first start on a fresh save; warm: the
+//                         process has made its sounds, icons and fonts before
 //   BM_AddDataObject      one new record into a world save of 1,000 records, written through
 //   BM_SaveDataObject     one moved record in a world save of 1,000 records, written through
 //   BM_LoadWorldSave      the play scene's start over 5,000 saved boxes, spread out or at one spot
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -57,6 +69,105 @@ void Quiet() {
   engine::Audio::UseNull();
   game::DefineGameSounds();  // the clips are made once at start-up, not in a timed scene
 }
+
+extern "C" char** environ;
+
+// Runs the game once: from the spawn to the reply to a one-frame step over the automation
+// protocol, i.e. the first play-scene frame drawn (quitting is not timed). The child's peak
+// resident memory in `rssKb`; the time to the first frame in `ms`.
+bool RunGame(const fs::path& dataDir, bool headless, long* rssKb, double* ms) {
+  const std::string exe = std::string(TOVI_BINARY_DIR) + "/app/tovimart", data = dataDir.string();
+  std::vector<std::string> args = {exe, "--skip-intro", "--seed", "1", "--data-dir", data, "--automation", "stdio"};
+  if (headless) args.push_back("--headless");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int in[2], out[2];
+  if (pipe(in) != 0) return false;
+  if (pipe(out) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return false;
+  }
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_adddup2(&io, in[0], 0);
+  posix_spawn_file_actions_adddup2(&io, out[1], 1);
+  posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&io, in[1]);
+  posix_spawn_file_actions_addclose(&io, out[0]);
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, exe.c_str(), &io, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&io);
+  close(in[0]);
+  close(out[1]);
+  bool ok = rc == 0;
+  auto send = [&](const char* line) { ok = ok && write(in[1], line, std::strlen(line)) == ssize_t(std::strlen(line)); };
+  // Reads up to the reply carrying `id`.
+  std::string got;
+  auto await = [&](const char* id) {
+    char buf[4096];
+    while (ok && got.find(id) == std::string::npos) {
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0)
+        ok = false;
+      else
+        got.append(buf, std::size_t(n));
+    }
+  };
+  send("{\"id\":1,\"cmd\":\"step\",\"frames\":1}\n");
+  await("\"id\":1");
+  if (ms) *ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  send("{\"id\":2,\"cmd\":\"quit\"}\n");
+  await("\"id\":2");
+  close(in[1]);
+  close(out[0]);
+  if (rc != 0) return false;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid) return false;
+  if (rssKb) *rssKb = use.ru_maxrss;
+  return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_ColdStart(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const bool headless = state.range(0) != 0, cached = state.range(1) != 0;
+  TempDir dir;
+  const fs::path data = dir.path / "data";
+  auto freshSave = [&] {
+    std::error_code ec;
+    for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) fs::remove(data / f, ec);
+    if (!cached) fs::remove_all(data / "cache", ec);
+  };
+  if (cached && !RunGame(data, headless, nullptr, nullptr)) {  // the first run fills the cache
+    state.SkipWithError("the game did not run");
+    return;
+  }
+  long rss = 0, peak = 0;
+  for (auto _ : state) {
+    freshSave();
+    double ms = 0;
+    if (!RunGame(data, headless, &rss, &ms)) {
+      state.SkipWithError("the game did not run");
+      return;
+    }
+    state.SetIterationTime(ms / 1e3);
+    peak = std::max(peak, rss);
+  }
+  state.counters["peak_rss_mb"] = double(peak) / 1024.0;
+}
+BENCHMARK(BM_ColdStart)
+    ->ArgNames({"headless", "cache"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 void BM_PlaySceneStartup(benchmark::State& state) {
   Quiet();

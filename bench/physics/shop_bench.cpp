@@ -1,6 +1,8 @@
 // A whole frame of a busy shop: 100 customers walking the mesh with their body volumes, delivery
 // boxes at rest that carve the mesh, shelf-row triggers, and the player walking and casting its
 // targeting ray. The target is under 0.5 ms a frame.
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -25,14 +27,16 @@ using namespace engine;
 std::vector<glm::vec3>* g_spots = nullptr;
 
 // Walks to one spot after another, setting its destination every physics step as customers do.
+// Its route follows from its own number, so every case walks the same routes whatever ran before.
 class Shopper : public Behaviour {
   TOVI_COMPONENT(Shopper)
  public:
+  int index = 0;
   int leg = 0;
   void FixedUpdate() override {
     auto* agent = GetComponent<NavMeshAgent>();
     if (!agent->pathPending() && agent->remainingDistance() <= 0.3f) ++leg;
-    agent->SetDestination((*g_spots)[static_cast<std::size_t>(GetInstanceID() * 31 + leg * 977) % g_spots->size()]);
+    agent->SetDestination((*g_spots)[static_cast<std::size_t>(index * 31 + leg * 977) % g_spots->size()]);
   }
 };
 
@@ -67,6 +71,7 @@ void BM_ShopFrame(benchmark::State& state) {
   const int customers = static_cast<int>(state.range(0));
   Time::Reset();
   Random::InitState(11);
+  Physics::gravity = {0.f, -9.81f, 0.f};
   Scene scene;
   Solid(scene, {0, -0.25f, 0}, {30, 0.5f, 30}, true);
   for (float s : {-1.f, 1.f}) {
@@ -111,7 +116,7 @@ void BM_ShopFrame(benchmark::State& state) {
     body->height = 1.8f;
     body->center = {0, 0.9f, 0};
     c->AddComponent<NavMeshAgent>()->speed = Random::Range(2.f, 3.5f);
-    c->AddComponent<Shopper>();
+    c->AddComponent<Shopper>()->index = i;
   }
   GameObject* player = scene.CreateGameObject("player");
   player->transform()->SetPosition({0, 1.1f, -12});
@@ -119,10 +124,23 @@ void BM_ShopFrame(benchmark::State& state) {
   player->AddComponent<Player>();
 
   for (int i = 0; i < 180; ++i) scene.Frame(1.0 / 60);  // boxes land and carve, customers spread out
-  for (auto _ : state) scene.Frame(1.0 / 60);
+  std::vector<double> us;
+  us.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.Frame(1.0 / 60);
+    us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
   g_spots = nullptr;
+  double sum = 0;
+  for (double u : us) sum += u;
+  std::sort(us.begin(), us.end());
+  const double mean = sum / double(us.size());
+  state.counters["mean_us"] = mean;
+  state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+  if (customers > 0) state.counters["us_per_customer"] = mean / customers;
 }
 
 }  // namespace
 
-BENCHMARK(BM_ShopFrame)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShopFrame)->ArgName("customers")->Arg(0)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

@@ -84,8 +84,9 @@ void BM_RestingBoxes(benchmark::State& state) {
     world->FixedStep(kStep);
     raw.Step();
   }
-  int asleep = 0;
-  for (Rigidbody* rb : bodies) asleep += rb->IsSleeping() ? 1 : 0;
+  // Counted during the measured steps, so the figure says what was measured: a case meant to be
+  // asleep that woke up shows it.
+  double asleep = 0, rawAsleep = 0;
 
   PairTimer timer;
   for (auto _ : state) {
@@ -96,9 +97,12 @@ void BM_RestingBoxes(benchmark::State& state) {
     timer.Engine([&] { world->FixedStep(kStep); });
     timer.Library([&] { raw.Step(); });
     state.SetIterationTime(timer.lastEngineSeconds());
+    for (Rigidbody* rb : bodies) asleep += rb->IsSleeping() ? 1 : 0;
+    for (auto& b : raw.bodies) rawAsleep += b->isStaticObject() || b->isActive() ? 0 : 1;
   }
   timer.Report(state);
-  state.counters["asleep"] = asleep;
+  state.counters["asleep"] = asleep / double(state.iterations());
+  state.counters["raw_asleep"] = rawAsleep / double(state.iterations());
 }
 
 }  // namespace

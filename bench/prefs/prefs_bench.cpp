@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +108,44 @@ void BM_WriteText4K(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteText4K)->Unit(benchmark::kMicrosecond);
+
+// What one write costs the frame that makes it: every write is timed on its own, so the rare one
+// that would carry a checkpoint shows in p99 and max rather than vanishing into the mean. A 4 KB
+// value fills the log quickly, as the world save does. gap_us > 0 spaces the writes as a game
+// does (a few a frame at most); gap_us 0 writes without a pause, the worst case.
+void BM_WriteLatency(benchmark::State& state) {
+  TempDir dir;
+  PreferenceStore s(dir.path / "prefs.sqlite3");
+  Fill(s, 500);
+  std::string text(static_cast<std::size_t>(state.range(0)), 'x');
+  std::vector<double> us;
+  us.reserve(1 << 16);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    text[n++ % text.size()] ^= 1;
+    const auto t0 = std::chrono::steady_clock::now();
+    s.SetString("GamePlayContainers", text);
+    const auto t1 = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    if (state.range(1) > 0) {
+      state.PauseTiming();
+      while (std::chrono::steady_clock::now() - t1 < std::chrono::microseconds(state.range(1))) {
+      }
+      state.ResumeTiming();
+    }
+  }
+  std::sort(us.begin(), us.end());
+  auto at = [&](double q) { return us[std::min(us.size() - 1, static_cast<std::size_t>(q * double(us.size())))]; };
+  state.counters["median_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = us.back();
+}
+BENCHMARK(BM_WriteLatency)
+    ->ArgNames({"bytes", "gap_us"})
+    ->Args({64, 0})
+    ->Args({4096, 0})
+    ->Args({4096, 500})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

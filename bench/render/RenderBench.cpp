@@ -74,7 +74,8 @@ void ShopFrame(benchmark::State& state) {
     state.SkipWithError("no GL context");
     return;
   }
-  RenderSettings::antiAliasing = int(state.range(0));
+  // Multisampled as asked even on a software rasteriser, which the game itself does not do.
+  RenderSettings::antiAliasing = RenderSettings::softwareAntiAliasing = int(state.range(0));
   RenderSettings::renderScale = float(state.range(1)) / 100.f;
   Scene scene;
   BuildBenchShop();
@@ -95,6 +96,7 @@ void ShopFrame(benchmark::State& state) {
   state.counters["meshes"] = s.meshesDrawn;
   state.counters["uiCmds"] = s.uiCommands;
   RenderSettings::antiAliasing = 4;
+  RenderSettings::softwareAntiAliasing = 0;
   RenderSettings::renderScale = 1.f;
 }
 BENCHMARK(ShopFrame)->ArgNames({"msaa", "scale%"})->Args({4, 100})->Args({0, 100})->Args({4, 50})

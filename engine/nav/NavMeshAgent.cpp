@@ -129,6 +129,14 @@ bool NavMeshAgent::hasPath() const {
   return ag && hasDestination_ && !reached_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
 }
 
+bool NavMeshAgent::CanReach(const glm::vec3& target, float tolerance) const {
+  const GameObject* g = gameObject();
+  Scene* scene = g ? g->scene() : nullptr;
+  if (!scene) return false;
+  const NavMeshWorld* world = world_ ? world_ : scene->GetSystem<NavMeshWorld>();
+  return world && world->PathExists(transform()->position(), target, tolerance);
+}
+
 bool NavMeshAgent::isPathPartial() const {
   const dtCrowdAgent* ag = CrowdAgent(world_, index_);
   return ag && hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->partial;

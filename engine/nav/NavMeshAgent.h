@@ -61,6 +61,9 @@ class NavMeshAgent : public Component {
   // The path ends short of the destination (it cannot be reached).
   bool isPathPartial() const;
   bool isOnNavMesh() const { return index_ >= 0; }
+  // Whether the agent could walk from where it stands to within `tolerance` of `target`
+  // (answers from the scene's mesh whether the agent is on or off).
+  bool CanReach(const glm::vec3& target, float tolerance) const;
 
  private:
   friend class NavMeshWorld;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -328,9 +329,56 @@ bool NavMeshWorld::Bake() {
     return false;
   }
 
+  // The tiles' layers follow from the geometry and the settings alone, so a scene whose sources did
+  // not move since the last run takes them from the asset cache.
+  uint64_t key = AssetCache::ProgramKey();
+  key = AssetCache::Hash(geo.verts.data(), geo.verts.size() * sizeof(float), key);
+  key = AssetCache::Hash(geo.tris.data(), geo.tris.size() * sizeof(int), key);
+  key = AssetCache::Hash(geo.areas.data(), geo.areas.size(), key);
+  for (const Footprint& f : geo.solids) {
+    key = AssetCache::Hash(f.verts.data(), f.verts.size() * sizeof(float), key);
+    const float h[2] = {f.hmin, f.hmax};
+    key = AssetCache::Hash(h, sizeof h, key);
+  }
+  const float params[] = {s.agentRadius, s.agentHeight, s.agentClimb,     s.agentMaxSlope,
+                          s.cellSize,    s.cellHeight,  float(s.tileSize)};
+  key = AssetCache::Hash(params, sizeof params, key);
+  std::vector<uint8_t> layers;  // per layer: size (4 bytes), then the tile cache's data
+  bool fromCache = false;
+  if (auto cached = AssetCache::Get("navmesh", key)) {
+    fromCache = true;
+    for (std::size_t at = 0; at < cached->size();) {
+      uint32_t size = 0;
+      if (cached->size() - at < 4) break;
+      std::memcpy(&size, cached->data() + at, 4);
+      at += 4;
+      if (size == 0 || size > cached->size() - at) {
+        fromCache = false;
+        break;
+      }
+      auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+      std::memcpy(data, cached->data() + at, size);
+      at += size;
+      if (dtStatusFailed(tileCache_->addTile(data, static_cast<int>(size), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+        dtFree(data);
+        fromCache = false;
+        break;
+      }
+    }
+    if (!fromCache) {  // unusable after all: start the tile cache over and bake
+      dtFreeTileCache(tileCache_);
+      tileCache_ = dtAllocTileCache();
+      if (!tileCache_ || dtStatusFailed(tileCache_->init(&tcp, &dt_->alloc, &dt_->compressor, &dt_->process))) {
+        Log::Error("NavMesh: the tile cache could not be set up");
+        Clear();
+        return false;
+      }
+    }
+  }
+
   const int nverts = static_cast<int>(geo.verts.size() / 3);
   const int ntris = static_cast<int>(geo.areas.size());
-  for (int ty = 0; ty < th; ++ty)
+  for (int ty = 0; ty < th && !fromCache; ++ty)
     for (int tx = 0; tx < tw; ++tx) {
       rcConfig tcfg = cfg;
       const float tcs = ts * cfg.cs;
@@ -380,6 +428,10 @@ bool NavMeshWorld::Bake() {
         int size = 0;
         if (dtStatusFailed(dtBuildTileCacheLayer(&dt_->compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
           continue;
+        const auto bytes = static_cast<uint32_t>(size);
+        layers.insert(layers.end(), reinterpret_cast<const uint8_t*>(&bytes),
+                      reinterpret_cast<const uint8_t*>(&bytes) + 4);
+        layers.insert(layers.end(), data, data + size);
         if (dtStatusFailed(tileCache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
       }
       rcFreeHeightField(hf);
@@ -391,6 +443,7 @@ bool NavMeshWorld::Bake() {
         return false;
       }
     }
+  if (!fromCache && !layers.empty()) AssetCache::Put("navmesh", key, std::move(layers));
   for (int ty = 0; ty < th; ++ty)
     for (int tx = 0; tx < tw; ++tx) tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
 
@@ -462,6 +515,25 @@ bool NavMeshWorld::NearestPoint(const glm::vec3& p, const glm::vec3& extents, gl
   if (dtStatusFailed(query_->findNearestPoly(c, e, &filter, &ref, nearest)) || !ref) return false;
   if (out) *out = glm::vec3(nearest[0], nearest[1], nearest[2]);
   return true;
+}
+
+bool NavMeshWorld::PathExists(const glm::vec3& from, const glm::vec3& to, float tolerance) const {
+  if (!query_ || !Finite(from) || !Finite(to) || !(tolerance >= 0)) return false;
+  const float a[3] = {from.x, from.y, from.z};
+  const float b[3] = {to.x, to.y, to.z};
+  const float e[3] = {2.f, 2.f, 2.f};
+  dtQueryFilter filter;
+  dtPolyRef startRef = 0, endRef = 0;
+  float startPt[3], endPt[3];
+  if (dtStatusFailed(query_->findNearestPoly(a, e, &filter, &startRef, startPt)) || !startRef) return false;
+  if (dtStatusFailed(query_->findNearestPoly(b, e, &filter, &endRef, endPt)) || !endRef) return false;
+  if (std::hypot(endPt[0] - to.x, endPt[2] - to.z) > tolerance) return false;
+  constexpr int kMaxPolys = 512;
+  dtPolyRef path[kMaxPolys];
+  int count = 0;
+  const dtStatus st = query_->findPath(startRef, endRef, startPt, endPt, &filter, path, &count, kMaxPolys);
+  if (dtStatusFailed(st) || count == 0) return false;
+  return path[count - 1] == endRef;
 }
 
 bool NavMeshWorld::SamplePosition(const glm::vec3& p, float maxDistance, glm::vec3* out) const {

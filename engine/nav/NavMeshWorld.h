@@ -66,6 +66,9 @@ class NavMeshWorld final : public SceneSystem {
   // `to`, which falls short of it when `to` cannot be reached. False without a mesh or a way.
   bool FindPath(const glm::vec3& from, const glm::vec3& to, const glm::vec3& extents,
                 std::vector<glm::vec3>* corners) const;
+  // Whether a walk on the mesh from `from` ends within `tolerance` (across the ground) of `to`:
+  // false when `to` is walled off, lies on another island, or is not near the mesh.
+  bool PathExists(const glm::vec3& from, const glm::vec3& to, float tolerance) const;
 
   int tileCount() const;
   int polyCount() const;

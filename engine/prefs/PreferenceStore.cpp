@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/NumberText.h"
+#include "engine/prefs/WalCheckpointer.h"
 
 namespace fs = std::filesystem;
 
@@ -193,6 +194,7 @@ PreferenceStore::PreferenceStore(fs::path file, Options options) : path_(std::mo
 PreferenceStore::~PreferenceStore() { CloseDb(); }
 
 void PreferenceStore::CloseDb() {
+  checkpointer_.reset();
   sqlite3_finalize(upsert_);
   sqlite3_finalize(delete_);
   sqlite3_finalize(deleteAll_);
@@ -351,6 +353,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem, bool 
     Log::Warning("Saves: " + path_.string() + " is not in WAL mode (" + (rc ? sqlite3_errmsg(db_) : mode) + ")");
   if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
     Log::Warning("Saves: cannot set synchronous=NORMAL on " + path_.string() + " (" + sqlite3_errmsg(db_) + ")");
+  if (rc == SQLITE_OK && mode == "wal") checkpointer_ = WalCheckpointer::Start(path_, db_);
 
   if (skipped)
     Log::Warning("Saves: ignored " + std::to_string(skipped) + " unreadable value(s) in " + path_.string() +

@@ -2,7 +2,7 @@
 // Typed key-value store for everything that survives a restart (text, 32-bit int, 32-bit float
 // under text keys). Reads are served from memory; every write goes to SQLite at once in its own
 // transaction (WAL, synchronous=NORMAL), so a killed process loses nothing it was told was written.
-// Main thread only.
+// The log is moved back into the file by a WalCheckpointer on its own thread. Main thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+class WalCheckpointer;
 
 enum class PrefKind { None = 0, Text = 1, Int = 2, Float = 3 };
 
@@ -83,6 +85,8 @@ class PreferenceStore {
   // full", ...), for the player; empty while writes reach the file. A save that exists but could
   // only be read keeps its values and is never written over by a fresh one.
   const std::string& writeProblem() const { return writeProblem_; }
+  // Null when checkpoints run inside writes (memory-only store, no second connection).
+  WalCheckpointer* checkpointer() const { return checkpointer_.get(); }
 
  private:
   using Value = std::variant<std::string, int32_t, float>;
@@ -108,6 +112,7 @@ class PreferenceStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
   std::unordered_map<std::string, Value, Hash, std::equal_to<>> values_;
   bool recovered_ = false;
   std::filesystem::path movedAside_;

@@ -9,6 +9,7 @@ namespace engine::gl {
   X(PFNGLGETSTRINGPROC, glGetString)                                          \
   X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                      \
   X(PFNGLGETERRORPROC, glGetError)                                            \
+  X(PFNGLFINISHPROC, glFinish)                                                \
   X(PFNGLENABLEPROC, glEnable)                                                \
   X(PFNGLDISABLEPROC, glDisable)                                              \
   X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                          \
@@ -48,6 +49,7 @@ namespace engine::gl {
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                      \
   X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                      \
   X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                    \
+  X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                        \
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                  \
   X(PFNGLCREATESHADERPROC, glCreateShader)                                    \
   X(PFNGLSHADERSOURCEPROC, glShaderSource)                                    \

@@ -69,7 +69,11 @@ uniform sampler2D u_mainTex;
 out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
+#ifdef UNTEXTURED
+  vec4 albedo = u_color;
+#else
   vec4 albedo = u_color * texture(u_mainTex, v_uv);
+#endif
   float diffuse = max(dot(n, -u_lightDir), 0.0);
   o_color = vec4(albedo.rgb * (u_ambient + u_lightColor * diffuse) + u_emission, albedo.a);
 }
@@ -131,6 +135,28 @@ out vec4 o_color;
 void main() {
   if (v_pos.x < u_clip.x || v_pos.y < u_clip.y || v_pos.x > u_clip.z || v_pos.y > u_clip.w) discard;
   o_color = v_color * texture(u_tex, v_uv);
+}
+)";
+
+// The frame onto the window with the screen-canvas layer (premultiplied) over it, in one pass.
+const char* kPresentVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_frame;
+uniform sampler2D u_layer;
+out vec4 o_color;
+void main() {
+  vec4 f = texture(u_frame, v_uv);
+  vec4 l = texture(u_layer, v_uv);
+  o_color = vec4(l.rgb + f.rgb * (1.0 - l.a), 1.0);
 }
 )";
 
@@ -210,6 +236,7 @@ struct ViewTarget {
   glm::ivec2 size{0};
   int samples = 0;
   GLuint fbo = 0, color = 0, depth = 0;
+  GLuint colorTex = 0;  // instead of `color` when single-sampled, so the frame can be sampled
   GLuint resolveFbo = 0, resolveColor = 0;
 };
 
@@ -246,7 +273,11 @@ class GlRenderer final : public Renderer {
   SpriteTexture ResolveSprite(const std::string& name);
   void EnsureViewTarget(glm::ivec2 size, int samples);
   void DestroyViewTarget();
-  void EnsureFrameCopy(glm::ivec2 size);
+  void EnsureFrameTarget(glm::ivec2 size);
+  GLuint ColorTexture(glm::ivec2 size);
+  void CompositeUi(const glm::mat4& ortho);
+  void EnsureUiLayer(glm::ivec2 size);
+  void DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::vec2 screen, const glm::mat4& ortho);
   ImDrawList* PooledList();
 
   void DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Camera* cam, glm::ivec2 windowSize);
@@ -256,21 +287,42 @@ class GlRenderer final : public Renderer {
   void DrawImGuiData(ImDrawData* data);
   void SetUiVertexLayout(std::size_t vtxOffset);
   bool HandleRawEvent(const SDL_Event& e);
+  // Ends a timed pass (RenderSettings::passTimings).
+  void EndPass(RenderStats::Pass pass);
 
   Window& window_;
   GlRendererOptions options_;
   FontLibrary& fonts_ = FontLibrary::Instance();
   UiPainter painter_{fonts_, [this](const std::string& n) { return ResolveSprite(n); }};
-  Program lit_, outline_, ui_;
+  // Meshes without a texture skip the texture read, a good part of a software rasteriser's fragment.
+  Program lit_, litPlain_, outline_, ui_, present_;
+  GLuint boundProgram_ = 0;
+  GLuint emptyVao_ = 0;
   GLuint whiteTex_ = 0, fontTex_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<std::string, GpuTexture> textures_;
   std::set<std::string> warnedSprites_;
   ViewTarget view_;
+  // The finished frame: overlays are drawn into it, screenshots read it, one blit shows it. It is
+  // the 3D target itself when that is single-sampled at window size, else a target of its own.
+  GLuint frameFbo_ = 0, frameTex_ = 0;
+  // The layer is laid over the frame only on its way to the window (and in screenshots).
+  bool layerOnTop_ = false;
   GLuint copyFbo_ = 0, copyColor_ = 0;
-  glm::ivec2 copySize_{0};
+  glm::ivec2 copySize_{0}, frameSize_{0};
   bool haveFrame_ = false;
+  bool software_ = false;  // a rasteriser on the CPU (Mesa llvmpipe and the like)
+  // Screen canvases drawn into a layer of their own (premultiplied alpha) and composited each
+  // frame; drawn again only when what they paint changes, which between two frames is rare.
+  GLuint uiFbo_ = 0, uiTex_ = 0;
+  glm::ivec2 uiSize_{0};
+  uint64_t uiHash_ = 0;
+  bool uiValid_ = false;
+  uint64_t textureUploads_ = 0;
+  std::vector<uint8_t> uiTiles_;
+  std::vector<ImDrawVert> compVtx_;
+  std::vector<ImDrawIdx> compIdx_;
   int maxSamples_ = 0;
   std::vector<std::unique_ptr<ImDrawList>> pool_;
   std::size_t poolUsed_ = 0;
@@ -284,8 +336,16 @@ class GlRenderer final : public Renderer {
 
   ImGuiContext* imgui_ = nullptr;
   Inspector inspector_;
-  std::chrono::steady_clock::time_point lastFrame_{};
+  std::chrono::steady_clock::time_point lastFrame_{}, passStart_{};
 };
+
+void GlRenderer::EndPass(RenderStats::Pass pass) {
+  if (!RenderSettings::passTimings) return;
+  glFinish();
+  const auto now = std::chrono::steady_clock::now();
+  stats_.passMs[pass] += std::chrono::duration<double, std::milli>(now - passStart_).count();
+  passStart_ = now;
+}
 
 bool GlRenderer::Init(std::string* error) {
   const char* missing = nullptr;
@@ -296,8 +356,10 @@ bool GlRenderer::Init(std::string* error) {
   const std::string header = window_.gles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                             : "#version 330 core\n";
   if (!Link(lit_, header, kLitVertex, kLitFragment, error) ||
+      !Link(litPlain_, header + "#define UNTEXTURED 1\n", kLitVertex, kLitFragment, error) ||
       !Link(outline_, header, kOutlineVertex, kFlatFragment, error) ||
-      !Link(ui_, header, kUiVertex, kUiFragment, error))
+      !Link(ui_, header, kUiVertex, kUiFragment, error) ||
+      !Link(present_, header, kPresentVertex, kPresentFragment, error))
     return false;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
@@ -329,6 +391,7 @@ bool GlRenderer::Init(std::string* error) {
   fonts_.atlas().SetTexID(ToTexId(fontTex_));
 
   glGenVertexArrays(1, &uiVao_);
+  glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &uiVbo_);
   glGenBuffers(1, &uiIbo_);
 
@@ -344,8 +407,10 @@ bool GlRenderer::Init(std::string* error) {
     ImGui_ImplSDL2_InitForOpenGL(window_.sdlWindow(), window_.glContext());
     window_.rawEventHook = [this](const SDL_Event& e) { return HandleRawEvent(e); };
   }
-  Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  const std::string device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+    if (device.find(cpu) != std::string::npos) software_ = true;
+  Log::Info(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " + device);
   return true;
 }
 
@@ -365,13 +430,18 @@ GlRenderer::~GlRenderer() {
   for (auto& [name, t] : textures_) glDeleteTextures(1, &t.tex);
   DestroyViewTarget();
   if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
-  if (copyColor_) glDeleteRenderbuffers(1, &copyColor_);
+  if (copyColor_) glDeleteTextures(1, &copyColor_);
+  if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
+  if (uiTex_) glDeleteTextures(1, &uiTex_);
   glDeleteTextures(1, &whiteTex_);
   glDeleteTextures(1, &fontTex_);
   glDeleteVertexArrays(1, &uiVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  if (present_.id) glDeleteProgram(present_.id);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteBuffers(1, &uiIbo_);
   if (lit_.id) glDeleteProgram(lit_.id);
+  if (litPlain_.id) glDeleteProgram(litPlain_.id);
   if (outline_.id) glDeleteProgram(outline_.id);
   if (ui_.id) glDeleteProgram(ui_.id);
   fonts_.atlas().SetTexID(reinterpret_cast<ImTextureID>(intptr_t(1)));
@@ -440,6 +510,7 @@ GLuint GlRenderer::TextureFor(const std::string& name, bool warn) {
   if (t.tex && t.version == sprite->version) return t.tex;
   if (!t.tex) glGenTextures(1, &t.tex);
   t.version = sprite->version;
+  ++textureUploads_;
   glBindTexture(GL_TEXTURE_2D, t.tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->image.width, sprite->image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                sprite->image.rgba.data());
@@ -460,6 +531,7 @@ SpriteTexture GlRenderer::ResolveSprite(const std::string& name) {
 void GlRenderer::DestroyViewTarget() {
   if (view_.fbo) glDeleteFramebuffers(1, &view_.fbo);
   if (view_.color) glDeleteRenderbuffers(1, &view_.color);
+  if (view_.colorTex) glDeleteTextures(1, &view_.colorTex);
   if (view_.depth) glDeleteRenderbuffers(1, &view_.depth);
   if (view_.resolveFbo) glDeleteFramebuffers(1, &view_.resolveFbo);
   if (view_.resolveColor) glDeleteRenderbuffers(1, &view_.resolveColor);
@@ -480,10 +552,15 @@ void GlRenderer::EnsureViewTarget(glm::ivec2 size, int samples) {
   };
   glGenFramebuffers(1, &view_.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, view_.fbo);
-  glGenRenderbuffers(1, &view_.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, view_.color);
-  storage(GL_RGBA8);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, view_.color);
+  if (samples > 1) {
+    glGenRenderbuffers(1, &view_.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, view_.color);
+    storage(GL_RGBA8);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, view_.color);
+  } else {
+    view_.colorTex = ColorTexture(size);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, view_.colorTex, 0);
+  }
   glGenRenderbuffers(1, &view_.depth);
   glBindRenderbuffer(GL_RENDERBUFFER, view_.depth);
   storage(GL_DEPTH24_STENCIL8);
@@ -501,18 +578,47 @@ void GlRenderer::EnsureViewTarget(glm::ivec2 size, int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::EnsureFrameCopy(glm::ivec2 size) {
-  if (copyFbo_ && copySize_ == size) return;
-  if (!copyFbo_) {
-    glGenFramebuffers(1, &copyFbo_);
-    glGenRenderbuffers(1, &copyColor_);
+void GlRenderer::EnsureUiLayer(glm::ivec2 size) {
+  if (uiFbo_ && uiSize_ == size) return;
+  if (!uiFbo_) {
+    glGenFramebuffers(1, &uiFbo_);
+    glGenTextures(1, &uiTex_);
   }
+  uiSize_ = size;
+  uiValid_ = false;
+  glBindTexture(GL_TEXTURE_2D, uiTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Read texel for pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, uiTex_, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("the UI layer is incomplete");
+}
+
+void GlRenderer::EnsureFrameTarget(glm::ivec2 size) {
+  if (copyFbo_ && copySize_ == size) return;
+  if (!copyFbo_) glGenFramebuffers(1, &copyFbo_);
+  if (copyColor_) glDeleteTextures(1, &copyColor_);
   copySize_ = size;
-  glBindRenderbuffer(GL_RENDERBUFFER, copyColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  copyColor_ = ColorTexture(size);
   glBindFramebuffer(GL_FRAMEBUFFER, copyFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, copyColor_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copyColor_, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint GlRenderer::ColorTexture(glm::ivec2 size) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
 }
 
 ImDrawList* GlRenderer::PooledList() {
@@ -567,17 +673,160 @@ void GlRenderer::DrawImGuiData(ImDrawData* data) {
   for (int i = 0; i < data->CmdListsCount; ++i) DrawImList(*data->CmdLists[i], ortho);
 }
 
+namespace {
+
+// A quick 64-bit hash of what a list would draw.
+struct ListHash {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Bytes(const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; n >= 8; n -= 8, p += 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      Mix(w);
+    }
+    uint64_t w = 0;
+    if (n) std::memcpy(&w, p, n);
+    Mix(w ^ (uint64_t(n) << 56));
+  }
+  void Mix(uint64_t w) {
+    h ^= w + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDull;
+  }
+};
+
+constexpr int kUiTile = 32;
+
+}  // namespace
+
+void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::vec2 screen, const glm::mat4& ortho) {
+  const glm::ivec2 size(screen);
+  ListHash hash;
+  hash.Mix(uint64_t(size.x) << 32 | uint32_t(size.y));
+  hash.Mix(textureUploads_);
+  layerOnTop_ = false;
+  bool any = false;
+  for (const ImDrawList* l : lists) {
+    hash.Bytes(l->VtxBuffer.Data, std::size_t(l->VtxBuffer.Size) * sizeof(ImDrawVert));
+    hash.Bytes(l->IdxBuffer.Data, std::size_t(l->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      hash.Bytes(&c.ClipRect, sizeof c.ClipRect);
+      hash.Mix(uint64_t(reinterpret_cast<uintptr_t>(c.TextureId)));
+      hash.Mix(uint64_t(c.VtxOffset) << 32 | c.IdxOffset);
+      hash.Mix(c.ElemCount);
+    }
+    any = any || l->IdxBuffer.Size > 0;
+  }
+  if (!any) return;
+  EnsureUiLayer(size);
+  if (!uiValid_ || hash.h != uiHash_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Straight-alpha sources over a clear layer leave premultiplied colour.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const ImDrawList* l : lists) DrawImList(*l, ortho);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    uiHash_ = hash.h;
+    uiValid_ = true;
+    ++stats_.uiLayerRedraws;
+
+    // Only the tiles something was drawn on are composited.
+    const glm::ivec2 tiles = (size + kUiTile - 1) / kUiTile;
+    uiTiles_.assign(std::size_t(tiles.x) * std::size_t(tiles.y), 0);
+    for (const ImDrawList* l : lists)
+      for (const ImDrawCmd& c : l->CmdBuffer) {
+        if (c.UserCallback || c.ElemCount == 0) continue;
+        for (unsigned i = 0; i + 2 < c.ElemCount; i += 3) {
+          glm::vec2 lo(1e9f), hi(-1e9f);
+          for (unsigned k = 0; k < 3; ++k) {
+            const ImDrawVert& v = l->VtxBuffer[int(c.VtxOffset + l->IdxBuffer[int(c.IdxOffset + i + k)])];
+            lo = glm::min(lo, glm::vec2(v.pos.x, v.pos.y));
+            hi = glm::max(hi, glm::vec2(v.pos.x, v.pos.y));
+          }
+          lo = glm::max(lo, glm::vec2(c.ClipRect.x, c.ClipRect.y));
+          hi = glm::min(hi, glm::vec2(c.ClipRect.z, c.ClipRect.w));
+          if (hi.x <= lo.x || hi.y <= lo.y) continue;
+          const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo)) / kUiTile, glm::ivec2(0), tiles - 1);
+          const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil(hi)) / kUiTile, glm::ivec2(0), tiles - 1);
+          for (int y = a.y; y <= b.y; ++y)
+            std::memset(&uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(a.x)], 1,
+                        std::size_t(b.x - a.x + 1));
+        }
+      }
+    // One quad per run of marked tiles in a row.
+    compVtx_.clear();
+    compIdx_.clear();
+    auto vertex = [&](float x, float y) {
+      ImDrawVert v;
+      v.pos = ImVec2(x, y);
+      v.uv = ImVec2(x / screen.x, 1.f - y / screen.y);
+      v.col = 0xFFFFFFFFu;
+      compVtx_.push_back(v);
+    };
+    for (int y = 0; y < tiles.y; ++y)
+      for (int x = 0; x < tiles.x;) {
+        if (!uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(x)]) {
+          ++x;
+          continue;
+        }
+        const int x0 = x;
+        while (x < tiles.x && uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(x)]) ++x;
+        const float l = float(x0 * kUiTile), r = std::min(float(x * kUiTile), screen.x);
+        const float t = float(y * kUiTile), b = std::min(float((y + 1) * kUiTile), screen.y);
+        const auto base = ImDrawIdx(compVtx_.size());
+        vertex(l, t);
+        vertex(r, t);
+        vertex(r, b);
+        vertex(l, b);
+        for (int k : {0, 1, 2, 0, 2, 3}) compIdx_.push_back(ImDrawIdx(base + k));
+        if (compVtx_.size() > 60000) break;  // 16-bit indices; a full screen needs far fewer
+      }
+  }
+  layerOnTop_ = !compIdx_.empty();
+}
+
+void GlRenderer::CompositeUi(const glm::mat4& ortho) {
+  layerOnTop_ = false;
+  if (compIdx_.empty()) return;
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(compVtx_.size() * sizeof(ImDrawVert)), compVtx_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(compIdx_.size() * sizeof(ImDrawIdx)), compIdx_.data(),
+               GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  SetUiVertexLayout(0);
+  glUniformMatrix4fv(ui_.U("u_mvp"), 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform4f(ui_.U("u_clip"), -1e9f, -1e9f, 1e9f, 1e9f);
+  glBindTexture(GL_TEXTURE_2D, uiTex_);
+  glDrawElements(GL_TRIANGLES, GLsizei(compIdx_.size()), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                 nullptr);
+  ++stats_.drawCalls;
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void GlRenderer::DrawMesh(const DrawItem& it) {
   const Material& m = it.renderer->material;
+  Program& lit = it.texture == whiteTex_ ? litPlain_ : lit_;
+  if (boundProgram_ != lit.id) {
+    glUseProgram(lit.id);
+    boundProgram_ = lit.id;
+  }
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
-  glUniformMatrix4fv(lit_.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
-  glUniformMatrix3fv(lit_.U("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(lit_.U("u_color"), m.color.r, m.color.g, m.color.b, m.transparent() ? m.color.a : 1.f);
+  glUniformMatrix4fv(lit.U("u_model"), 1, GL_FALSE, glm::value_ptr(it.model));
+  glUniformMatrix3fv(lit.U("u_normalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(lit.U("u_color"), m.color.r, m.color.g, m.color.b, m.transparent() ? m.color.a : 1.f);
   const glm::vec3 e = m.effectiveEmission();
-  glUniform3f(lit_.U("u_emission"), e.r, e.g, e.b);
-  glUniform4f(lit_.U("u_uvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-              m.mainTextureOffset.y);
-  glBindTexture(GL_TEXTURE_2D, it.texture);
+  glUniform3f(lit.U("u_emission"), e.r, e.g, e.b);
+  if (&lit == &lit_) {
+    glUniform4f(lit.U("u_uvTransform"), m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                m.mainTextureOffset.y);
+    glBindTexture(GL_TEXTURE_2D, it.texture);
+  }
   // A mirrored transform turns the winding around.
   glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CW : GL_CCW);
   glBindVertexArray(it.mesh->vao);
@@ -590,6 +839,7 @@ void GlRenderer::DrawMesh(const DrawItem& it) {
 void GlRenderer::DrawOutlines(RenderWorld& world, const glm::mat4& view, const glm::mat4& proj, glm::vec3 eye) {
   if (world.outlines.items().empty()) return;
   glUseProgram(outline_.id);
+  boundProgram_ = outline_.id;
   glUniformMatrix4fv(outline_.U("u_view"), 1, GL_FALSE, glm::value_ptr(view));
   glUniformMatrix4fv(outline_.U("u_proj"), 1, GL_FALSE, glm::value_ptr(proj));
   glUniform2f(outline_.U("u_viewport"), float(view_.size.x), float(view_.size.y));
@@ -659,7 +909,9 @@ void GlRenderer::DrawOutlines(RenderWorld& world, const glm::mat4& view, const g
 void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Camera* cam, glm::ivec2 windowSize) {
   const float scale = std::clamp(RenderSettings::renderScale, 0.25f, 2.f);
   const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::vec2(windowSize) * scale)), glm::ivec2(1));
-  EnsureViewTarget(size, RenderSettings::antiAliasing);
+  int samples = RenderSettings::antiAliasing;
+  if (software_) samples = std::min(samples, RenderSettings::softwareAntiAliasing);
+  EnsureViewTarget(size, samples);
   stats_.viewSize = size;
   glBindFramebuffer(GL_FRAMEBUFFER, view_.fbo);
   glViewport(0, 0, size.x, size.y);
@@ -669,6 +921,7 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
   glStencilMask(0xFF);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  EndPass(RenderStats::kClear);
   RenderWorld* world = scene.FindSystem<RenderWorld>();
 
   if (cam) {
@@ -714,9 +967,10 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
         DrawItem item{r, MeshFor(mesh), model, tex, glm::length(center - eye)};
         (r->material.transparent() ? transparent_ : opaque_).push_back(item);
       }
-    std::stable_sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-      return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
-    });
+    // Near to far: a software rasteriser (and any GPU) skips shading what the depth test rejects,
+    // which is worth far more than the state changes that sorting by mesh would save.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
 
     // Light
     glm::vec3 lightDir(0.f, -1.f, 0.f), lightColor(0.f);
@@ -733,17 +987,23 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    glUseProgram(lit_.id);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(lit_.U("u_mainTex"), 0);
-    glUniformMatrix4fv(lit_.U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(lit_.U("u_lightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(lit_.U("u_lightColor"), lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(lit_.U("u_ambient"), ambient.x, ambient.y, ambient.z);
+    for (Program* lit : {&litPlain_, &lit_}) {
+      glUseProgram(lit->id);
+      glUniform1i(lit->U("u_mainTex"), 0);
+      glUniformMatrix4fv(lit->U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniform3f(lit->U("u_lightDir"), lightDir.x, lightDir.y, lightDir.z);
+      glUniform3f(lit->U("u_lightColor"), lightColor.x, lightColor.y, lightColor.z);
+      glUniform3f(lit->U("u_ambient"), ambient.x, ambient.y, ambient.z);
+    }
+    boundProgram_ = lit_.id;
     for (const DrawItem& it : opaque_) DrawMesh(it);
     glFrontFace(GL_CCW);
+    EndPass(RenderStats::kOpaque);
 
     if (world) DrawOutlines(*world, view, proj, eye);
+    boundProgram_ = 0;
+    EndPass(RenderStats::kOutlines);
 
     // Transparent meshes, world canvases and world texts, far to near.
     poolUsed_ = 0;
@@ -792,7 +1052,6 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     for (const Item& it : items) {
       if (it.mesh) {
         if (current != lit_.id) {
-          glUseProgram(lit_.id);
           glEnable(GL_CULL_FACE);
           glDisable(GL_POLYGON_OFFSET_FILL);
           current = lit_.id;
@@ -802,6 +1061,7 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
       } else {
         if (current != ui_.id) {
           glUseProgram(ui_.id);
+          boundProgram_ = ui_.id;
           glUniform1i(ui_.U("u_tex"), 0);
           glDisable(GL_CULL_FACE);
           // Canvases often lie on a surface (a price tag on a shelf edge).
@@ -815,19 +1075,31 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    EndPass(RenderStats::kBlended);
   }
 
-  // Onto the window.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
-  if (view_.samples > 1) {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view_.resolveFbo);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.resolveFbo);
+  // Into the frame target, unless the 3D target is one already.
+  frameSize_ = windowSize;
+  if (view_.samples <= 1 && size == windowSize) {
+    frameFbo_ = view_.fbo;
+    frameTex_ = view_.colorTex;
+  } else {
+    EnsureFrameTarget(windowSize);
+    frameFbo_ = copyFbo_;
+    frameTex_ = copyColor_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.fbo);
+    if (view_.samples > 1 && size != windowSize) {
+      // A multisampled target resolves only at its own size.
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, view_.resolveFbo);
+      glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, view_.resolveFbo);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
+                      size == windowSize ? GL_NEAREST : GL_LINEAR);
   }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
-                    size == windowSize ? GL_NEAREST : GL_LINEAR);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  EndPass(RenderStats::kResolve);
 }
 
 void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
@@ -836,6 +1108,10 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
     inspector_.AddFrameTime(float(std::chrono::duration<double, std::milli>(t0 - lastFrame_).count()));
   lastFrame_ = t0;
   stats_ = RenderStats{};
+  if (RenderSettings::passTimings) {
+    glFinish();
+    passStart_ = std::chrono::steady_clock::now();
+  }
   const glm::ivec2 windowSize = glm::max(window_.drawableSize(), glm::ivec2(1));
   Screen::width = windowSize.x;
   Screen::height = windowSize.y;
@@ -886,16 +1162,23 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
     if (!l.worldSpace) screenLists_.push_back(&l);
   std::stable_sort(screenLists_.begin(), screenLists_.end(),
                    [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<ImDrawList*> painted;
   for (const UiDrawList* l : screenLists_) {
     ImDrawList* dl = PooledList();
     painter_.Paint(*l, *dl, UiPainter::Options{glm::vec2(0.f), screen, true});
     stats_.uiCommands += painter_.commandsPainted();
     stats_.uiCommandsCulled += painter_.commandsCulled();
-    DrawImList(*dl, ortho);
+    painted.push_back(dl);
   }
+  DrawScreenCanvases(painted, screen, ortho);
   stats_.screenCanvases = int(screenLists_.size());
 
   if (imgui_ && inspector_.open) {
+    // The inspector goes over the game's canvases.
+    if (layerOnTop_) {
+      glUseProgram(ui_.id);
+      CompositeUi(ortho);
+    }
     ImGui::SetCurrentContext(imgui_);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -919,17 +1202,33 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   }
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  EndPass(RenderStats::kOverlay);
 
-  if (options_.keepLastFrame) {
-    EnsureFrameCopy(windowSize);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copyFbo_);
+  haveFrame_ = true;
+  if (layerOnTop_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowSize.x, windowSize.y);
+    glDisable(GL_BLEND);
+    glUseProgram(present_.id);
+    glUniform1i(present_.U("u_frame"), 0);
+    glUniform1i(present_.U("u_layer"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameTex_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, windowSize.x, windowSize.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    haveFrame_ = true;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   window_.SwapBuffers();
+  EndPass(RenderStats::kPresent);
 
   if (frames_ % 300 == 0)
     if (const GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError_) {
@@ -961,10 +1260,21 @@ bool GlRenderer::CaptureFrame(Bitmap& out) {
     return false;
   }
   if (!haveFrame_) return false;
-  Bitmap img(copySize_.x, copySize_.y);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, copyFbo_);
+  Bitmap img(frameSize_.x, frameSize_.y);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  if (layerOnTop_ && uiSize_ == frameSize_) {
+    // As the window got it: the layer over the frame.
+    std::vector<uint8_t> layer(img.rgba.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, uiFbo_);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, layer.data());
+    for (std::size_t i = 0; i < layer.size(); i += 4) {
+      const int keep = 255 - layer[i + 3];
+      for (std::size_t k = 0; k < 3; ++k)
+        img.rgba[i + k] = uint8_t(std::min(255, layer[i + k] + (img.rgba[i + k] * keep + 127) / 255));
+    }
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   // GL rows run bottom to top.
   const std::size_t row = std::size_t(img.width) * 4;

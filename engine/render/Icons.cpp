@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontFiles.h"
 #include "engine/render/Raster.h"
@@ -235,7 +237,39 @@ std::optional<IconSpec> ParseIconName(std::string_view name) {
   return icon;
 }
 
+namespace {
+
+// What an icon is made from: its name, its size, the font of its initials and this build.
+uint64_t IconKey(const IconSpec& icon, int size) {
+  static const uint64_t base = [] {
+    std::string font = FindFontFile("DejaVuSans-Bold.ttf");
+    std::error_code ec;
+    if (!font.empty())
+      font += ":" + std::to_string(std::filesystem::file_size(font, ec)) + ":" +
+              std::to_string(std::filesystem::last_write_time(font, ec).time_since_epoch().count());
+    return AssetCache::HashText(font, AssetCache::ProgramKey());
+  }();
+  return AssetCache::HashText(IconName(icon) + "@" + std::to_string(size), base);
+}
+
+}  // namespace
+
 Bitmap MakeIcon(const IconSpec& icon, int size) {
+  size = std::clamp(size, 8, 1024);
+  const uint64_t key = IconKey(icon, size);
+  const std::size_t bytes = std::size_t(size) * std::size_t(size) * 4;
+  if (auto cached = AssetCache::Get("icons", key); cached && cached->size() == bytes) {
+    Bitmap img;
+    img.width = img.height = size;
+    img.rgba = std::move(*cached);
+    return img;
+  }
+  Bitmap img = DrawIcon(icon, size);
+  AssetCache::Put("icons", key, img.rgba);
+  return img;
+}
+
+Bitmap DrawIcon(const IconSpec& icon, int size) {
   size = std::clamp(size, 8, 1024);
   Bitmap img(size, size);
   const glm::u8vec4 fill(icon.rgb, 255);

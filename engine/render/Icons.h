@@ -30,7 +30,9 @@ std::string IconName(const IconSpec& icon);
 std::string AutoIconName(std::string_view label);
 // Null for anything that is not a well-formed icon name.
 std::optional<IconSpec> ParseIconName(std::string_view name);
-// The picture, size x size pixels.
+// The picture, size x size pixels; from the asset cache when this build drew it before.
 Bitmap MakeIcon(const IconSpec& icon, int size = 128);
+// The picture drawn afresh.
+Bitmap DrawIcon(const IconSpec& icon, int size = 128);
 
 }  // namespace engine

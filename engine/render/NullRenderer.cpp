@@ -33,6 +33,12 @@ class NullRenderer final : public Renderer {
 
 }  // namespace
 
+const char* RenderStats::PassName(int pass) {
+  static const char* const kNames[kPassCount] = {"clear",   "opaque",  "outlines", "blended",
+                                                 "resolve", "overlay", "present"};
+  return pass >= 0 && pass < kPassCount ? kNames[pass] : "?";
+}
+
 bool Renderer::SaveScreenshot(const std::string& path) {
   Bitmap img;
   if (!CaptureFrame(img)) {

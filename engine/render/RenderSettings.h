@@ -12,6 +12,11 @@ struct RenderSettings {
   static inline float renderScale = 1.f;
   // Multisample count of the 3D view; 0 or 1 turns it off.
   static inline int antiAliasing = 4;
+  // The multisample count's ceiling on a software rasteriser, which shades every sample on the
+  // CPU: there multisampling costs half the frame, where a phone's GPU resolves it almost free.
+  static inline int softwareAntiAliasing = 0;
+  // Waits for the GPU after every pass to time it (RenderStats::passMs); for profiling only.
+  static inline bool passTimings = false;
 };
 
 }  // namespace engine

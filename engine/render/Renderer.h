@@ -36,6 +36,11 @@ struct RenderStats {
   int uiCommandsCulled = 0;
   glm::ivec2 viewSize{0};  // the 3D target's size
   double cpuMs = 0;        // time spent in the last Render call
+  int uiLayerRedraws = 0;  // 1 when the screen canvases changed and were drawn again
+  // With RenderSettings::passTimings: wall time of each pass, the GPU finished after each.
+  enum Pass { kClear, kOpaque, kOutlines, kBlended, kResolve, kOverlay, kPresent, kPassCount };
+  double passMs[kPassCount] = {};
+  static const char* PassName(int pass);
 };
 
 class Renderer {

@@ -15,6 +15,7 @@
 #include "game/core/ToviUI.h"
 #include "game/scenes/SceneLook.h"
 #include "game/scenes/ShopBuilder.h"
+#include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
 
 namespace game {

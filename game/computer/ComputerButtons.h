@@ -1,11 +1,14 @@
 #pragma once
 // One category tab of the computer's catalogue: its scroll view, the list its cards go into (the
 // first child of the list is the card template) and its products in display order.
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/core/ToviRef.h"
 #include "game/stock/ShopItem.h"
 
 class ComputerController;
@@ -31,6 +34,10 @@ class ComputerButtons : public engine::Behaviour {
   void SpawnItems();
   void TakeController();
 
+  // Seeds the live sale and market prices of the tab's products that have none yet.
+  void Start() override { PricesByDefaultSet(); }
+  void PricesByDefaultSet();
+
   void Fields(engine::FieldVisitor& v) override {
     engine::Behaviour::Fields(v);
     v("ControllerCOMP", ControllerCOMP);
@@ -39,3 +46,13 @@ class ComputerButtons : public engine::Behaviour {
     v("tabButton", tabButton);
   }
 };
+
+inline void ComputerButtons::PricesByDefaultSet() {
+  for (const game::ShopItem& item : Items) {
+    if (!engine::PreferenceStore::Instance().HasKey(item.NameItem))
+      engine::PreferenceStore::Instance().SetFloat(item.NameItem, item.salePrice);
+    const std::string market = ToviRef::MarketRateKey(item.NameItem);
+    if (!engine::PreferenceStore::Instance().HasKey(market))
+      engine::PreferenceStore::Instance().SetFloat(market, item.MarketPrice);
+  }
+}

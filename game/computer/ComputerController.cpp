@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/InputField.h"
@@ -472,4 +473,44 @@ void ComputerController::OrderBasket() {
 void ComputerController::GetRewardValue() {
   const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
   ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash + 200.f), DataType::floatV);
+}
+
+std::vector<const game::ShopItem*> ComputerController::AllProducts() const {
+  std::vector<const game::ShopItem*> out;
+  for (const auto& tab : COMP)
+    if (tab)
+      for (const game::ShopItem& item : tab->Items) out.push_back(&item);
+  return out;
+}
+
+const game::ShopItem* ComputerController::FindProduct(std::string_view name) const {
+  for (const game::ShopItem* item : AllProducts())
+    if (item->NameItem == name) return item;
+  return nullptr;
+}
+
+namespace {
+
+constexpr int kTutorialSmallUnits = 8;
+constexpr int kTutorialBigUnits = 1;
+
+void DeliverForTutorial(const game::ShopItem& item, int units) {
+  ToviController* controller = ToviController::instance.get();
+  if (item.NameItem.empty() || !controller) {
+    engine::Log::Warning("Tutorial delivery: no product for the first start's box");
+    return;
+  }
+  controller->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(item, units));
+}
+
+}  // namespace
+
+void ComputerController::SpawnSingleBoxForTutorial() {
+  ++tutorialSmallBoxRequests;
+  DeliverForTutorial(singleShopItem, kTutorialSmallUnits);
+}
+
+void ComputerController::SpawnSingleBigBoxForTutorial() {
+  ++tutorialBigBoxRequests;
+  DeliverForTutorial(singleBigBoxShopItem, kTutorialBigUnits);
 }

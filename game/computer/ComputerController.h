@@ -5,6 +5,7 @@
 // starts one timed delivery per box. It also opens the customisation page and takes the two
 // tutorial deliveries of the very first start.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -75,10 +76,13 @@ class ComputerController : public engine::Behaviour {
   void Plus(engine::GameObject* card, const game::ShopItem& p);
   void Minus(engine::GameObject* card, const game::ShopItem& p);
 
-  // The two tutorial deliveries of the very first start are requested here; the interaction and
-  // stock work turns them into boxes.
-  void SpawnSingleBoxForTutorial() { ++tutorialSmallBoxRequests; }
-  void SpawnSingleBigBoxForTutorial() { ++tutorialBigBoxRequests; }
+  // The two tutorial deliveries of the very first start: eight units in a small box, one piece of
+  // furniture in a big one.
+  void SpawnSingleBoxForTutorial();
+  void SpawnSingleBigBoxForTutorial();
+  // Every product of the catalogue, tab by tab in order; one of them by name, or null.
+  std::vector<const game::ShopItem*> AllProducts() const;
+  const game::ShopItem* FindProduct(std::string_view name) const;
 
   void Fields(engine::FieldVisitor& v) override;
 

@@ -465,6 +465,9 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
     tab->tabButton = L.categoryButtons[i];
     computer->COMP.emplace_back(tab);
   }
+  // The tabs sit in the closed panel and would start only once it opens; every shelf label and the
+  // price panel read the prices before that, so they are seeded with the scene.
+  for (const auto& tab : computer->COMP) tab->PricesByDefaultSet();
 
   // Deliveries.
   GameObject* managerObject = GameObject::Create("OrderManager", panel.PanelComputer->transform()->parent());

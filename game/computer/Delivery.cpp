@@ -31,6 +31,13 @@ glm::vec3 SpotPosition(const std::vector<engine::Ref<engine::Transform>>& spots,
   return t ? t->position() : glm::vec3(0.f);
 }
 
+glm::quat SpotRotation(const std::vector<engine::Ref<engine::Transform>>& spots, int index) {
+  if (spots.empty()) return glm::quat(1.f, 0.f, 0.f, 0.f);
+  const int n = static_cast<int>(spots.size());
+  engine::Transform* t = spots[static_cast<std::size_t>(((index % n) + n) % n)].get();
+  return t ? t->rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+}
+
 int ActiveBoxesOf(const std::string& name) {
   int n = 0;
   for (ToviBox* b : GameObject::FindObjectsOfType<ToviBox>())
@@ -44,7 +51,7 @@ struct MadeBox {
 };
 
 // One box of `line`, hidden, at `at`; a big box gets `bigCount` as its count.
-MadeBox MakeBox(ToviController& c, const game::ManagerSpawning& line, glm::vec3 at, int bigCount) {
+MadeBox MakeBox(ToviController& c, const game::ManagerSpawning& line, glm::vec3 at, glm::quat facing, int bigCount) {
   ToviMods* mods = c.gameObject()->GetComponent<ToviMods>();
   GameObject* tpl = mods ? (line.IsBigBox ? mods->BoxLarg.get() : mods->BoxSmall.get()) : nullptr;
   if (!tpl) return {};
@@ -78,7 +85,7 @@ MadeBox MakeBox(ToviController& c, const game::ManagerSpawning& line, glm::vec3 
       info->IconItem = line.IconItem;
       unit->transform()->SetParent(box->Slots[static_cast<std::size_t>(i)].get(), false);
       unit->SetActive(true);
-      unit->transform()->SetLocalScale(glm::vec3(game::kBoxSlotScale));
+      unit->transform()->SetLocalScale(glm::vec3(ToviBox::kUnitScale));
     }
     unit->transform()->SetLocalPosition(glm::vec3(0.f));
     unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
@@ -89,7 +96,8 @@ MadeBox MakeBox(ToviController& c, const game::ManagerSpawning& line, glm::vec3 
       if (canvas->childCount() > 0)
         if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = line.IconItem;
   boxObject->transform()->SetPosition(at);
-  boxObject->transform()->SetRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+  // Boxes face the way their spot does (big boxes along a wall unpack facing into the room).
+  boxObject->transform()->SetRotation(facing);
   MadeBox out;
   out.box = boxObject;
   out.record = worldsave::MakeRecord(boxObject->name, box->ItemName, box->IconItem, box->IsUsed, box->CountItems, at,
@@ -153,8 +161,13 @@ void Deliver(ToviController& c, std::vector<std::string> information, const std:
     }
     const int k = tutorial ? (line.IsBigBox ? 1 : 0) : ol.spawnIndex;
     glm::vec3 at(0.f);
-    if (spots) at = SpotPosition(line.IsBigBox ? spots->ListBigBox : spots->ListSmallBox, k);
-    const MadeBox made = MakeBox(c, line, at, line.IsBigBox ? ActiveBoxesOf(line.NameItem) : 0);
+    glm::quat facing(1.f, 0.f, 0.f, 0.f);
+    if (spots) {
+      const auto& list = line.IsBigBox ? spots->ListBigBox : spots->ListSmallBox;
+      at = SpotPosition(list, k);
+      facing = SpotRotation(list, k);
+    }
+    const MadeBox made = MakeBox(c, line, at, facing, line.IsBigBox ? ActiveBoxesOf(line.NameItem) : 0);
     if (!made.box) continue;
     if (!tutorial) {
       ToviController::orderCounter += 1;
@@ -197,6 +210,7 @@ void Arrive(ToviController* c, GameObject* boxObject) {
   box->IDInformation = worldsave::MakeRecord(boxObject->name, box->ItemName, box->IconItem, box->IsUsed,
                                              box->CountItems, at, boxObject->transform()->eulerAngles());
   c->AddDataObject(box->IDInformation);
+  box->WorldRecord = box->IDInformation;
 }
 
 bool Restore(ToviController* c, const pendingdeliveries::Entry& entry, OrderManager& manager) {
@@ -213,8 +227,13 @@ bool Restore(ToviController* c, const pendingdeliveries::Entry& entry, OrderMana
   game::ManagerSpawning line = game::ManagerSpawning::FromProduct(*product, entry.units);
   const ToviTransform* spots = c->gameObject()->GetComponent<ToviTransform>();
   glm::vec3 at(0.f);
-  if (spots) at = SpotPosition(line.IsBigBox ? spots->ListBigBox : spots->ListSmallBox, entry.spawnIndex);
-  const MadeBox made = MakeBox(*c, line, at, entry.count);
+  glm::quat facing(1.f, 0.f, 0.f, 0.f);
+  if (spots) {
+    const auto& list = line.IsBigBox ? spots->ListBigBox : spots->ListSmallBox;
+    at = SpotPosition(list, entry.spawnIndex);
+    facing = SpotRotation(list, entry.spawnIndex);
+  }
+  const MadeBox made = MakeBox(*c, line, at, facing, entry.count);
   if (!made.box) return false;
   manager.PlaceOrder(entry.remaining, made.box, entry.energy, entry);
   return true;

@@ -8,6 +8,8 @@
 
 #include "game/core/SceneLoadMode.h"
 
+#include "engine/physics/Physics.h"
+
 namespace engine {
 class CharacterController;
 class Transform;
@@ -17,6 +19,9 @@ namespace Tovimont {
 
 // How the camera follows its target; the player uses first person only.
 enum class CameraMods : int32_t { fps = 2 };
+
+// Directions of a ray relative to an object.
+enum class MoveDirectoin : int32_t { Left = 0, Right = 1, Forward = 2, Forback = 3 };
 
 // The kind a caller names when it hands a value over as text.
 enum class DataType : int32_t { stringV = 0, floatV = 1, IntV = 2 };
@@ -49,6 +54,10 @@ class ToviBackend {
   // One look step: yaw about the world up axis, pitch about the camera's own left axis (no stop),
   // then the position eases toward Target + Offset while the rotation keeps the pose just reached
   // (a no-op when Target is Camera and Offset is zero).
+  // A ray from TargetObject's position + Offest along the direction Mode names, Distance long,
+  // hitting every layer not in layersToSkip. The hit record is all zero when nothing is hit.
+  static engine::RaycastHit IsArrivedTarget(engine::Transform* TargetObject, MoveDirectoin Mode, float Distance,
+                                            glm::vec3 Offest, int32_t layersToSkip);
   static void CameraLooking(engine::Transform* Target, engine::Transform* Camera, float SmoothValue, float SensitiveX,
                             float SensitiveY, glm::vec3 Offset, CameraMods Mode);
 };

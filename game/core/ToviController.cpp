@@ -511,14 +511,16 @@ void ToviController::AddDataObject(std::string_view ID) {
     ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
 }
 
-void ToviController::SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon,
-                                    std::string_view ItemTitle, int32_t TotalItems, std::string_view /*IDInstance*/,
-                                    const glm::vec3& NewPos, const glm::vec3& NewRot, int32_t /*STMode*/) {
+std::string ToviController::SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon,
+                                           std::string_view ItemTitle, int32_t TotalItems, std::string_view IDInstance,
+                                           const glm::vec3& NewPos, const glm::vec3& NewRot, int32_t /*STMode*/) {
   const std::string save = ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay);
   const worldsave::MoveKey key{ModelObject ? std::string_view(ModelObject->name) : std::string_view(), NameIcon,
                                ItemTitle, TotalItems};
-  ToviBackend::SaveData(ToviRef::ContainerGamePlay, worldsave::MoveRecord(save, key, NewPos, NewRot),
-                        DataType::stringV);
+  std::string moved;
+  ToviBackend::SaveData(ToviRef::ContainerGamePlay,
+                        worldsave::MoveRecord(save, key, NewPos, NewRot, IDInstance, &moved), DataType::stringV);
+  return moved;
 }
 
 void ToviController::RemoveObject(std::string_view ID) {
@@ -623,6 +625,7 @@ void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods*
     box->PriceItem = p->PriceItem;
     box->MarketPriceItem = p->MarketPrice;
     box->salePriceItem = p->salePrice;
+    box->WorldRecord = std::string(rec.record);
     // A box holds one unit per slot; a larger recorded count keeps its record but fills the box.
     const int units = std::min<int>(rec.count, static_cast<int>(box->Slots.size()));
     if (units < rec.count)
@@ -634,7 +637,7 @@ void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods*
       box->Items.emplace_back(unit);
       unit->transform()->SetLocalPosition(glm::vec3(0.f));
       unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-      unit->transform()->SetLocalScale(glm::vec3(game::kBoxSlotScale));
+      unit->transform()->SetLocalScale(glm::vec3(ToviBox::kUnitScale));
       ItemInfo* info = unit->GetComponent<ItemInfo>();
       if (!info) info = unit->AddComponent<ItemInfo>();
       info->Priceitem = p->PriceItem;
@@ -669,6 +672,7 @@ void RebuildBigBox(const SavedRecord& rec, const Products& products, ToviMods* m
     box->ItemName = p->NameItem;
     box->IconItem = p->ImageIcon;
     box->CountItems = rec.count;
+    box->WorldRecord = std::string(rec.record);
     if (p->OBJ) {
       engine::GameObject* model = engine::Instantiate(p->OBJ.get());
       model->name = p->OBJ->name;

@@ -5,6 +5,7 @@
 // rule, keeps the world save, and queues the short on-screen notifications. Other components
 // reach it through `instance` and call its display operations after they change a saved value.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,17 @@ class ToviCharacter;
 class ToviCustomColor;
 class ComputerController;
 class ToviBox;
+class TriggerShelf;
+class ItemInfo;
+namespace engine {
+class EventTrigger;
+enum class EventTriggerType : uint8_t;
+}  // namespace engine
 namespace delivery {
 struct OrderedLine;
+}
+namespace game {
+struct ManagerSpawning;
 }
 
 class ToviController : public engine::Behaviour {
@@ -159,11 +169,13 @@ class ToviController : public engine::Behaviour {
   void PlusBtnEnergyPressed();
   void enableDisableSound();
 
-  // World save.
+  // World save. Objects pass their own record text (the last one written for them), so that
+  // objects sharing an identity keep a record each. SaveDataObject returns the object's record text
+  // after the move ("" when the save holds none for it).
   void AddDataObject(std::string_view ID);
-  void SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon, std::string_view ItemTitle,
-                      int32_t TotalItems, std::string_view IDInstance, const glm::vec3& NewPos, const glm::vec3& NewRot,
-                      int32_t STMode);
+  std::string SaveDataObject(engine::GameObject* ModelObject, std::string_view NameIcon, std::string_view ItemTitle,
+                             int32_t TotalItems, std::string_view IDInstance, const glm::vec3& NewPos,
+                             const glm::vec3& NewRot, int32_t STMode);
   void RemoveObject(std::string_view ID);
   void LoadAllData();
 
@@ -177,6 +189,33 @@ class ToviController : public engine::Behaviour {
 
   // Price panel: the slider moved by an amount, clamped to its range.
   void ChangeSliderValue(float changeAmount);
+  // Opens the price panel for a shelf row holding at least one unit.
+  void PanelPriceOpenBySHELF(TriggerShelf* Shelf);
+  void OnPlusButtonClicked();
+  void OnMinusButtonClicked();
+  void OnPlusButtonPressed();
+  void OnPlusButtonReleased();
+  void OnMinusButtonPressed();
+  void OnMinusButtonReleased();
+  static void AddEventTriggerEntry(engine::EventTrigger* trigger, engine::EventTriggerType eventType,
+                                   std::function<void()> callback);
+  void OnCompleteInterstitialChangePriceOkBtn(const std::string& callBack);
+  // The state of the panel's current opening.
+  struct PriceOpening {
+    engine::Ref<ItemInfo> unit;
+    engine::Ref<engine::Text> tagText;
+    float sale = 0.f;
+    int consumedEnergy = 0;
+    float openingPrice = 0.f;
+    float startValue = 0.f;
+    float midValue = 0.f;
+  };
+  PriceOpening priceOpening;
+  // Confirms the price being edited (the panel's confirm button).
+  void ConfirmPrice();
+
+  // The tutorial's delivery of one line at the first start: the box is there at once.
+  void SpawnNotificationNew(std::vector<std::string> Information, const game::ManagerSpawning& line);
 
   void Fields(engine::FieldVisitor& v) override;
 
@@ -184,6 +223,11 @@ class ToviController : public engine::Behaviour {
   std::vector<std::string> NotificationsOnScreen() const;
 
  private:
+  void OnPriceSliderMoved(float v);
+  engine::Coroutine PriceRepeat(float amount);
+  engine::Coroutine DeliverNow(engine::Ref<engine::GameObject> box);
+  uint64_t priceSliderToken_ = 0;
+  bool priceHoldHandlersAdded_ = false;
   void DelayForFirstBox();
   void PickUpPressed(engine::Ref<ToviBox> box);
   engine::Coroutine NotificationSequence(std::vector<std::string> Information);

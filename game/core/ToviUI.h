@@ -14,6 +14,7 @@ class ToviUI : public engine::Behaviour {
   engine::Ref<engine::GameObject> PanelLoginName;
   engine::Ref<engine::GameObject> PanelColorize;
   engine::Ref<engine::GameObject> PanelPrices;
+  engine::Ref<engine::GameObject> PanelGhost;      // hint strip while furniture is moved
   engine::Ref<engine::GameObject> PanelController;  // the walking controls, hidden at the counter
   engine::Ref<engine::GameObject> PanelTutorial0;
   engine::Ref<engine::GameObject> PanelTutorial1;
@@ -29,6 +30,7 @@ class ToviUI : public engine::Behaviour {
     v("PanelLoginName", PanelLoginName);
     v("PanelColorize", PanelColorize);
     v("PanelPrices", PanelPrices);
+    v("PanelGhost", PanelGhost);
     v("PanelController", PanelController);
     v("PanelTutorial0", PanelTutorial0);
     v("PanelTutorial1", PanelTutorial1);

@@ -195,6 +195,48 @@ std::string MakeRecord(std::string_view objectName, std::string_view itemTitle, 
   return out;
 }
 
+std::optional<std::string> WithCount(std::string_view record, int count) {
+  std::array<std::string_view, kFieldCount> f;
+  if (FirstFields(record, f) < f.size()) return std::nullopt;
+  std::string out;
+  out.reserve(record.size() + 8);
+  for (int i = 0; i < 4; ++i) out.append(f[i]).append("/");
+  out += engine::FormatInt(count);
+  // Fields 5 and 6 as they stand, and anything after them.
+  out.append(record.substr(static_cast<std::size_t>(f[5].data() - record.data()) - 1));
+  return out;
+}
+
+namespace {
+
+// Field 5 of two seven-field records read as the same position (the texts, when one does not parse).
+bool SamePosition(std::string_view a, std::string_view b) {
+  std::array<std::string_view, kFieldCount> fa, fb;
+  if (FirstFields(a, fa) < fa.size() || FirstFields(b, fb) < fb.size()) return false;
+  const auto pa = TryParseVector3(fa[5]);
+  const auto pb = TryParseVector3(fb[5]);
+  if (!pa || !pb) return fa[5] == fb[5];
+  return glm::length2(*pa - *pb) < kSamePoseSqr;
+}
+
+bool MatchesKey(const std::array<std::string_view, kFieldCount>& f, const MoveKey& key) {
+  if (f[0] != key.objectName || f[2] != key.iconName || f[1] != key.itemTitle) return false;
+  const auto count = engine::ParseInt(f[4]);
+  return count && *count == key.count;
+}
+
+// The record a removal is meant for: the one equal to `id`, else the first of its identity.
+std::optional<std::size_t> RemovalTarget(const std::vector<std::string_view>& records, std::string_view id) {
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (records[i] == id) return i;
+  const auto key = Identity(id);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (Identity(records[i]) == key) return i;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> AddRecord(std::string_view save, std::string_view id) {
   const std::vector<std::string_view> records = RecordViews(save);
   if (records.empty()) return std::string(id);
@@ -203,27 +245,30 @@ std::optional<std::string> AddRecord(std::string_view save, std::string_view id)
   if (FirstFields(id, f) < f.size() || f[0].empty()) return std::nullopt;
   const auto key = Identity(id);
   for (auto r : records)
-    if (Identity(r) == key) return JoinViews(records);
+    if (Identity(r) == key && SamePosition(r, id)) return JoinViews(records);
   std::string out = JoinViews(records, id.size() + 1);
   AppendRecord(out, id);
   return out;
 }
 
 std::string MoveRecord(std::string_view save, const MoveKey& key, const glm::vec3& position,
-                       const glm::vec3& eulerAngles) {
+                       const glm::vec3& eulerAngles, std::string_view own, std::string* moved) {
   const std::vector<std::string_view> records = RecordViews(save);
+  std::array<std::string_view, kFieldCount> f;
+  std::optional<std::size_t> target;
+  for (std::size_t i = 0; i < records.size() && !target; ++i)
+    if (!own.empty() && records[i] == own && FirstFields(records[i], f) == f.size() && MatchesKey(f, key)) target = i;
+  for (std::size_t i = 0; i < records.size() && !target; ++i)
+    if (FirstFields(records[i], f) == f.size() && MatchesKey(f, key)) target = i;
+  if (moved) moved->clear();
+
   std::string out;
   out.reserve(save.size() + 32);
   const bool finite = IsFinite(position) && IsFinite(eulerAngles);
-  std::array<std::string_view, kFieldCount> f;
-  for (auto r : records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string_view r = records[i];
     if (FirstFields(r, f) < f.size()) continue;
-    if (f[0] != key.objectName || f[2] != key.iconName || f[1] != key.itemTitle) {
-      AppendRecord(out, r);
-      continue;
-    }
-    const auto count = engine::ParseInt(f[4]);
-    if (!count || *count != key.count) {
+    if (i != target) {
       AppendRecord(out, r);
       continue;
     }
@@ -231,19 +276,19 @@ std::string MoveRecord(std::string_view save, const MoveKey& key, const glm::vec
     const glm::vec3 savedRot = StringToVector3(f[6]);
     const bool samePos = glm::length2(savedPos - position) < kSamePoseSqr;
     const bool sameRot = glm::length2(savedRot - eulerAngles) < kSamePoseSqr;
-    if (samePos && sameRot) {
-      AppendRecord(out, r);
-      continue;
+    std::string edited(r);
+    if (!samePos || !sameRot) {
+      if (finite) {
+        const std::string pos = samePos ? std::string(f[5]) : FormatVector3(position);
+        const std::string rot = sameRot ? std::string(f[6]) : FormatVector3(eulerAngles);
+        edited = WithPose(f, pos, rot);
+      } else {
+        // A broken pose must not overwrite the last good one.
+        engine::Log::Error("World save: ignoring a non-finite pose for " + edited);
+      }
     }
-    if (!finite) {
-      // A broken pose must not overwrite the last good one.
-      engine::Log::Error("World save: ignoring a non-finite pose for " + std::string(r));
-      AppendRecord(out, r);
-      continue;
-    }
-    const std::string pos = samePos ? std::string(f[5]) : FormatVector3(position);
-    const std::string rot = sameRot ? std::string(f[6]) : FormatVector3(eulerAngles);
-    AppendRecord(out, WithPose(f, pos, rot));
+    AppendRecord(out, edited);
+    if (moved) *moved = std::move(edited);
   }
   return out;
 }
@@ -254,11 +299,11 @@ std::optional<std::string> RemoveRecord(std::string_view save, std::string_view 
   if (id.empty()) return std::nullopt;
   std::array<std::string_view, kFieldCount> f;
   if (FirstFields(id, f) < f.size() || f[0].empty()) return std::nullopt;
-  const auto key = Identity(id);
+  const std::optional<std::size_t> target = RemovalTarget(records, id);
   std::string out;
   out.reserve(save.size());
-  for (auto r : records)
-    if (Identity(r) != key) AppendRecord(out, r);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (i != target) AppendRecord(out, records[i]);
   return out;
 }
 

@@ -38,7 +38,15 @@ glm::vec3 StringToVector3(std::string_view text);
 std::string MakeRecord(std::string_view objectName, std::string_view itemTitle, std::string_view iconName, int used,
                        int count, const glm::vec3& position, const glm::vec3& eulerAngles);
 
+// The same record with its count (field 4) replaced; nullopt when it has fewer than seven fields.
+std::optional<std::string> WithCount(std::string_view record, int count);
+
 // The edits. Each returns the new text to store, or nullopt when nothing is to be written.
+// Several objects may share an identity (two boxes of one product and count), so the editors aim
+// at the caller's own record text when the save holds it exactly and fall back to the first record
+// of the same identity otherwise.
+
+// Appends `id` unless a record of the same identity stands at the same position already.
 std::optional<std::string> AddRecord(std::string_view save, std::string_view id);
 struct MoveKey {
   std::string_view objectName;
@@ -46,8 +54,12 @@ struct MoveKey {
   std::string_view itemTitle;
   int count = 0;
 };
+// Rewrites the pose of one record matching `key` (the used flag is not compared): the one equal to
+// `own` if there is such, else the first. `moved`, when given, receives that record's text after
+// the edit, or "" when no record matched.
 std::string MoveRecord(std::string_view save, const MoveKey& key, const glm::vec3& position,
-                       const glm::vec3& eulerAngles);
+                       const glm::vec3& eulerAngles, std::string_view own = {}, std::string* moved = nullptr);
+// Removes the record equal to `id` if there is one, else the first of the same identity.
 std::optional<std::string> RemoveRecord(std::string_view save, std::string_view id);
 
 // Rebuilding a save takes bounded memory and time whatever its text holds: at most this many

@@ -165,7 +165,9 @@ ToviCharacter* BuildPlayer(Scene& s, const ShopLayout& shop, ToviController* con
   camera->farClipPlane = 200.f;
 
   GameObject* holder = GameObject::Create("HolderBox", cam->transform());
-  holder->transform()->SetLocalPosition({0.f, -0.35f, 0.85f});
+  // The carried box rides low and tilted open toward the camera: its units show, the view stays clear.
+  holder->transform()->SetLocalPosition({0.f, -0.5f, 0.95f});
+  holder->transform()->SetLocalEulerAngles({-28.f, 0.f, 0.f});
   GameObject* eraser = GameObject::Create("Eraser", cam->transform());
   eraser->transform()->SetLocalPosition({0.28f, -0.3f, 0.6f});
   modelkit::Part(s, "Block", eraser->transform(), "box", {0, 0, 0}, {0.09f, 0.05f, 0.16f}, vec4(0.95f, 0.45f, 0.6f, 1));

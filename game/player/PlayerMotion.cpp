@@ -66,3 +66,24 @@ void ToviBackend::CameraLooking(engine::Transform* Target, engine::Transform* Ca
 }
 
 }  // namespace Tovimont
+
+namespace Tovimont {
+
+engine::RaycastHit ToviBackend::IsArrivedTarget(engine::Transform* TargetObject, MoveDirectoin Mode, float Distance,
+                                                glm::vec3 Offest, int32_t layersToSkip) {
+  engine::RaycastHit hit;
+  if (!TargetObject) return hit;
+  glm::vec3 dir(0.f);
+  switch (Mode) {
+    case MoveDirectoin::Left: dir = -TargetObject->right(); break;
+    case MoveDirectoin::Right: dir = TargetObject->right(); break;
+    case MoveDirectoin::Forward: dir = TargetObject->forward(); break;
+    case MoveDirectoin::Forback: dir = -TargetObject->forward(); break;
+  }
+  if (dir == glm::vec3(0.f)) return hit;
+  if (!engine::Physics::Raycast(TargetObject->position() + Offest, dir, hit, Distance, ~layersToSkip))
+    hit = engine::RaycastHit{};
+  return hit;
+}
+
+}  // namespace Tovimont

@@ -127,8 +127,6 @@ void ToviCharacter::Update() {
   ManagerCamera();
 }
 
-void ToviCharacter::ManagerLogic() {}
-
 void ToviCharacter::ManagerCamera() {
   auto& store = engine::PreferenceStore::Instance();
   if (BOOL && BOOL->IsLocked) {

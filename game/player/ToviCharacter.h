@@ -5,6 +5,7 @@
 // those features; the whole field list is here.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -12,8 +13,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/stock/ItemType.h"
 
 class ToviController;
 class BooleanManager;
@@ -28,6 +31,10 @@ class ToviCharacter : public engine::Behaviour {
 
  public:
   static inline engine::Ref<ToviCharacter> instance;
+  using ItemTypeEnum = ::ItemTypeEnum;
+  // Length of the secondary ray that finds the floor, shelves and the bin while carrying or moving.
+  static constexpr float kReachWhileHolding = 8.f;
+  static constexpr float kReach = 6.f;
 
   engine::Ref<engine::CharacterController> _Controller;  // the player's body
   engine::Ref<ToviController> _ToviController;
@@ -95,10 +102,32 @@ class ToviCharacter : public engine::Behaviour {
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;
+  // Stepping in front of the bin opens its lids.
+  void OnTriggerEnter(engine::Collider* other) override;
+  void OnTriggerExit(engine::Collider* other) override;
 
   // The per-frame targeting decision: which action buttons are offered for what the player
-  // looks at. It belongs to the interaction targeting work and does nothing yet.
+  // looks at, and what each does. A failure inside one frame's decision is logged; the next
+  // frame decides afresh.
   void ManagerLogic();
+  // What the primary ray hit at the last decision, or null.
+  engine::GameObject* PrimaryTarget() const { return primaryTarget_.get(); }
+
+  // Handlers the decision binds to the action buttons.
+  void FillShelfFromBox();
+  void DropHeldBox();
+  void UnpackBigBox(ToviBox* box);
+  void StartMovingObject();
+  void RotateGhostLeft();
+  void RotateGhostRight();
+  void PlaceIN();
+  void SetComputer();
+  void OpenShelfPrices(TriggerShelf* row);
+  void EnterCashCounter();
+  // The interact button at a shop door; the variant first bound plays the click sound.
+  void ToggleShopDoor(bool withClick);
+  // The door tapped directly.
+  void TapShopDoor(Door* tapped);
   // Look sensitivity from the settings, refreshed every frame.
   void ManagerCamera();
   // One walking and looking step, once per physics step.
@@ -115,5 +144,45 @@ class ToviCharacter : public engine::Behaviour {
   // The eraser in hand (true) or put away (false); refused while a box is carried or at the counter.
   void SetEraser(bool Status);
 
+  // The player's side of the checkout (game/player/PlayerCheckout.cpp).
+  void OnLeaveCashCounterPressed();
+  void LeaveCashCounter();
+  void InteractWithItem(engine::GameObject* item);
+  void InteractWithCard(engine::GameObject* card);
+  void InteractWithCash(engine::GameObject* cash);
+  void TakeCardPayment();
+  void TakeAction_Cash();
+  // Card terminal keys: a digit or ".", the delete key, the check key.
+  void Input(std::string_view value);
+  void Resetvalue();
+  void CheckCardAmount();
+  // Cash drawer keys: a denomination, undo, OK.
+  void AddValue(float value);
+  void UndoLastAction();
+  void OkBtnPressed();
+  void WrongValueToast();
+  // What the customer at the counter handed over in cash (0 while no cash payment runs).
+  float customerNote = 0.f;
+
   void Fields(engine::FieldVisitor& v) override;
+
+ private:
+  void CameraToPaymentView();
+  void ClosePayment();
+  void ShowWrongValue();
+  void RefreshEnteredAmount();
+  engine::Coroutine DelayForHeadYes(float due);
+  engine::Coroutine CashAcceptance();
+  engine::Coroutine HideToastLater();
+  void DecideFrame();
+  // The carrying routine; false when it ends the frame.
+  bool CarryingRoutine(engine::RaycastHit& hit);
+  void FixtureStep(const engine::RaycastHit& hit, int layer);
+  void ClearShelfMarkers();
+  engine::Coroutine NoMoreProductsToast();
+  engine::Ref<engine::GameObject> primaryTarget_;
+  engine::Ref<TriggerShelf> priceRow_;  // the row ChangePriceBtn is bound to
+  engine::Ref<ToviBox> unpackBox_;      // the box UnpackItem is bound to
+  uint64_t counterTap_ = 0;             // the subscriptions to the fixtures' taps
+  uint64_t computerTap_ = 0;
 };

@@ -23,7 +23,10 @@
 #include "game/core/ToviUI.h"
 #include "game/core/splashLoading.h"
 #include "game/customers/CheckoutBuilder.h"
+#include "game/customers/CustomerBuilder.h"
+#include "game/customers/CustomerReport.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/ProgressBuilder.h"
@@ -174,12 +177,16 @@ void BuildPlay(engine::Scene& scene) {
   WireExpansions(shop, controller);
   WireComputer(shop, hud, hud, hud, prefabs, controller, hub.ui);
   WireCheckout(shop, shop.CameraReference, controller);
-  WirePricePanel(hud, hub.ui);
+  WirePricePanel(hud, hub.ui, controller);
+  WireBin(shop);
   BuildProgress(scene);
   WireProgress(hud, controller, hub.ui);
   BuildSettings(scene, hud);
+  CustomerLayout people = BuildCustomers(scene, shop, prefabs);
   ToviCharacter* player = BuildPlayer(scene, shop, controller);
   WireSettings(hud, controller, player, hub.ui);
+  WireInteraction(shop, hud, hub.ui);
+  WireCustomers(people, shop, controller, player);
 }
 
 }  // namespace
@@ -267,7 +274,10 @@ engine::DataValue AutomationState() {
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
+  AddInteractionState(game);
   AddOrderingState(game);
+  game.Set("customers", CustomersReport());
+  game.Set("register", RegisterReport());
   return game;
 }
 

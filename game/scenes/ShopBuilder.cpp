@@ -221,11 +221,25 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     const DataValue& look = r.Object(anchors, "lookAtIdle", "anchors");
     if (look.IsObject()) p.lookAtIdle = Point(r, look, "position", "anchors.lookAtIdle");
   }
+  if (const DataValue* c = doc.Find("customers"); c && c->IsObject()) {
+    auto& k = p.customers;
+    k.allowance = static_cast<int>(r.OptNumber(*c, "allowance", "customers", 5));
+    r.CheckRange(k.allowance, 0, 50, "customers.allowance");
+    k.limit = static_cast<int>(r.OptNumber(*c, "limit", "customers", 5));
+    r.CheckRange(k.limit, 0, 200, "customers.limit");
+    k.firstWait = static_cast<float>(r.OptNumber(*c, "firstWait", "customers", 5));
+    r.CheckRange(k.firstWait, 0, 600, "customers.firstWait");
+    k.giveUpSeconds = static_cast<float>(r.OptNumber(*c, "giveUpSeconds", "customers", 20));
+    r.CheckRange(k.giveUpSeconds, 1, 600, "customers.giveUpSeconds");
+    k.figures = static_cast<int>(r.OptNumber(*c, "figures", "customers", 6));
+    r.CheckRange(k.figures, 1, 24, "customers.figures");
+  }
   p.pointSpawn = Points(r, doc, "pointSpawn", 2);
   p.targetWayPoint = Points(r, doc, "targetWayPoint", 1);
   // Orders put up to five lines in a basket, one spawn point each.
   p.listSmallBox = Points(r, doc, "listSmallBox", 5);
   p.listBigBox = Points(r, doc, "listBigBox", 5);
+  if (doc.Has("bigBoxYaw")) p.bigBoxYaw = static_cast<float>(r.Number(doc, "bigBoxYaw", ""));
   p.listInsideRoom = Points(r, doc, "listInsideRoom", 1);
 
   if (!r.ok()) return std::nullopt;
@@ -795,6 +809,7 @@ class Builder {
     list("TargetWayPoint", p_.targetWayPoint, L.TargetWayPoint);
     list("ListSmallBox", p_.listSmallBox, L.ListSmallBox);
     list("ListBigBox", p_.listBigBox, L.ListBigBox);
+    for (Transform* spot : L.ListBigBox) spot->SetEulerAngles({0, p_.bigBoxYaw, 0});
     list("ListInsideRoom", p_.listInsideRoom, L.ListInsideRoom);
   }
 

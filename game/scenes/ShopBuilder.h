@@ -71,7 +71,15 @@ struct ShopPlan {
 
   PlanPose playerStart, tutorialShelf, payingZone, facePosition, flyOut, cameraReference;
   glm::vec3 lookAtIdle{0.f};
+  // Customers: the spawner's starting allowance, cap and first wait, the seconds without headway
+  // after which a customer gives up, and how many customer figures there are.
+  struct Customers {
+    int allowance = 5, limit = 5;
+    float firstWait = 5.f, giveUpSeconds = 20.f;
+    int figures = 6;
+  } customers;
   std::vector<glm::vec3> pointSpawn, targetWayPoint, listSmallBox, listBigBox, listInsideRoom;
+  float bigBoxYaw = 0.f;  // heading of the big-box delivery spots (a box unpacks facing it)
 
   // Reads and checks the layout; problems go to `reader` as "<file>: <field>: <problem>".
   static std::optional<ShopPlan> Read(const engine::DataValue& doc, engine::DataReader& reader);

@@ -51,6 +51,14 @@ void BuildSettings(Scene&, const SettingsHudLayout& hud) {
   sounds->clickSoundNew = Sound(audio->transform(), "clickSoundNew", "click");
   sounds->dayCompleteAudioSource = Sound(audio->transform(), "dayCompleteAudioSource", "chime_up");
   sounds->objectiverOpenSoundAudioSource = Sound(audio->transform(), "objectiverOpenSoundAudioSource", "chime");
+  sounds->pickUpAudioSource = Sound(audio->transform(), "pickUpAudioSource", "whoosh");
+  sounds->boxOpenAudioSource = Sound(audio->transform(), "boxOpenAudioSource", "box_open");
+  sounds->droppingBoxAudioSource = Sound(audio->transform(), "droppingBoxAudioSource", "thud");
+  sounds->itemPlaceInRackAudioSource = Sound(audio->transform(), "itemPlaceInRackAudioSource", "pop");
+  sounds->noMoreProductsAudioSource = Sound(audio->transform(), "noMoreProductsAudioSource", "error");
+  sounds->bigBoxAudioSource = Sound(audio->transform(), "bigBoxAudioSource", "box_open");
+  sounds->sliderAudioSource = Sound(audio->transform(), "sliderAudioSource", "click_soft");
+  sounds->shopOpenCloseAudioSource = Sound(audio->transform(), "shopOpenCloseAudioSource", "door");
   sounds->paymentCompleteAudioSource = Sound(audio->transform(), "paymentCompleteAudioSource", "chime_up");
   sounds->ProductArrivalAudioSource = Sound(audio->transform(), "ProductArrivalAudioSource", "chime");
 

@@ -14,6 +14,14 @@ class ToviAudioManager : public engine::Behaviour {
   engine::Ref<engine::AudioSource> clickSoundNew;
   engine::Ref<engine::AudioSource> dayCompleteAudioSource;
   engine::Ref<engine::AudioSource> objectiverOpenSoundAudioSource;
+  engine::Ref<engine::AudioSource> pickUpAudioSource;
+  engine::Ref<engine::AudioSource> boxOpenAudioSource;
+  engine::Ref<engine::AudioSource> droppingBoxAudioSource;
+  engine::Ref<engine::AudioSource> itemPlaceInRackAudioSource;
+  engine::Ref<engine::AudioSource> noMoreProductsAudioSource;
+  engine::Ref<engine::AudioSource> bigBoxAudioSource;
+  engine::Ref<engine::AudioSource> sliderAudioSource;
+  engine::Ref<engine::AudioSource> shopOpenCloseAudioSource;
   engine::Ref<engine::AudioSource> paymentCompleteAudioSource;
   engine::Ref<engine::AudioSource> ProductArrivalAudioSource;
 
@@ -31,6 +39,14 @@ class ToviAudioManager : public engine::Behaviour {
     v("clickSoundNew", clickSoundNew);
     v("dayCompleteAudioSource", dayCompleteAudioSource);
     v("objectiverOpenSoundAudioSource", objectiverOpenSoundAudioSource);
+    v("pickUpAudioSource", pickUpAudioSource);
+    v("boxOpenAudioSource", boxOpenAudioSource);
+    v("droppingBoxAudioSource", droppingBoxAudioSource);
+    v("itemPlaceInRackAudioSource", itemPlaceInRackAudioSource);
+    v("noMoreProductsAudioSource", noMoreProductsAudioSource);
+    v("bigBoxAudioSource", bigBoxAudioSource);
+    v("sliderAudioSource", sliderAudioSource);
+    v("shopOpenCloseAudioSource", shopOpenCloseAudioSource);
     v("paymentCompleteAudioSource", paymentCompleteAudioSource);
     v("ProductArrivalAudioSource", ProductArrivalAudioSource);
   }

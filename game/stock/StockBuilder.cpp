@@ -20,13 +20,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviUI.h"
 #include "game/player/ToviReference.h"
 #include "game/scenes/SceneLook.h"
 #include "game/scenes/ShopBuilder.h"
+#include "game/stock/Dumpset.h"
+#include "game/stock/ItemType.h"
 #include "game/stock/ToviBox.h"
+#include "game/stock/ToviShelf.h"
+#include "game/stock/TriggerShelf.h"
 
 namespace game {
 
@@ -293,6 +299,15 @@ BoxTemplate BuildSmallBox(Scene& s, Transform* parent) {
         Group(s, "Slot" + std::to_string(i), slots->transform(), {x, 0, z}, vec3(0.f), vec3(kBoxSlotScale))
             ->transform());
   }
+  // The product's icon printed on both long sides (set when a box starts).
+  for (int side = 0; side < 2; ++side) {
+    const float z = (side == 0 ? 1.f : -1.f) * (size.z * 0.5f + 0.0035f);
+    GameObject* face = uikit::WorldCanvas(s, side == 0 ? "IconFront" : "IconBack", b.root->transform(), {0.19f, 0.f, z},
+                                          {0, side == 0 ? 180.f : 0.f, 0}, {200, 200}, {0.17f, 0.17f});
+    GameObject* icon = uikit::Node(s, "Icon", face->transform());
+    uikit::Rect(icon)->Stretch({8, 8}, {8, 8});
+    b.iconFaces.push_back(uikit::Fill(icon, vec4(1.f), 20));
+  }
   SetLayer(b.root, layers::kDeliveryBox);
   return b;
 }
@@ -449,15 +464,62 @@ const ShopItem* PrefabSet::Item(std::string_view productName) const {
   return nullptr;
 }
 
-void WireStock(PrefabSet& prefabs, ToviMods* mods) {
-  if (GameObject* small = prefabs.BoxSmall.root) {
-    auto* box = small->AddComponent<ToviBox>();
-    box->Slots.assign(prefabs.BoxSmall.slots.begin(), prefabs.BoxSmall.slots.end());
-    box->RenderObject = prefabs.BoxSmall.model;
+namespace {
+
+void WireBox(const BoxTemplate& b, const PrefabSet& prefabs) {
+  if (!b.root) return;
+  auto* box = b.root->AddComponent<ToviBox>();
+  box->Slots.assign(b.slots.begin(), b.slots.end());
+  box->RenderObject = b.model;
+  box->InterractiveBox = prefabs.dropMarker;
+  box->ExplosionEffect = prefabs.dropEffect;
+  box->IconFaces.assign(b.iconFaces.begin(), b.iconFaces.end());
+  // A box's category is its product's, set when it starts.
+  b.root->AddComponent<ItemType>();
+}
+
+// Aiming at a price tag must find the tag before the row's own volume, also from above, where the
+// volume of the row below reaches up over the tag: the tag's volume stands in front of the row's.
+void StandTagProud(GameObject* row, GameObject* tag) {
+  auto* rowVolume = row ? row->GetComponent<BoxCollider>() : nullptr;
+  auto* tagVolume = tag ? tag->GetComponent<BoxCollider>() : nullptr;
+  if (!rowVolume || !tagVolume) return;
+  const float rowFront = rowVolume->center.z + rowVolume->size.z * 0.5f;
+  const float tagFront = tag->transform()->localPosition().z + tagVolume->center.z + tagVolume->size.z * 0.5f;
+  constexpr float kAhead = 0.02f;
+  if (tagFront < rowFront + kAhead) tagVolume->center.z += rowFront + kAhead - tagFront;
+}
+
+void WireFurniture(const FurnitureTemplate& f) {
+  if (!f.root) return;
+  auto* ref = f.root->AddComponent<ToviReference>();
+  ref->Interactable = f.ghost;
+  auto* type = f.root->AddComponent<ItemType>();
+  if (f.product) type->itemType = static_cast<ItemTypeEnum>(static_cast<int>(f.product->category));
+  auto* shelf = f.root->AddComponent<ToviShelf>();
+  if (f.pointTarget) shelf->PointTarget = f.pointTarget->transform();
+  for (std::size_t r = 0; r < f.rows.size(); ++r) {
+    GameObject* rowObject = f.rows[r];
+    if (!rowObject) continue;
+    auto* row = rowObject->AddComponent<TriggerShelf>();
+    row->SlotsMenu.assign(f.slots[r].begin(), f.slots[r].end());
+    // The row's children by the template's order: 1 the selection marker, 2 the eraser marker.
+    if (rowObject->transform()->childCount() > 2) {
+      row->ToggleShelf = rowObject->transform()->GetChild(1)->gameObject();
+      row->EraserShelf = rowObject->transform()->GetChild(2)->gameObject();
+    }
+    if (f.priceTexts[r]) row->Prices.emplace_back(f.priceTexts[r]);
+    StandTagProud(rowObject, f.priceTags[r]);
+    shelf->Shelfs.emplace_back(row);
   }
-  if (GameObject* big = prefabs.BoxLarg.root) big->AddComponent<ToviBox>()->RenderObject = prefabs.BoxLarg.model;
-  for (FurnitureTemplate& f : prefabs.furniture)
-    if (f.root) f.root->AddComponent<ToviReference>();
+}
+
+}  // namespace
+
+void WireStock(PrefabSet& prefabs, ToviMods* mods) {
+  WireBox(prefabs.BoxSmall, prefabs);
+  WireBox(prefabs.BoxLarg, prefabs);
+  for (FurnitureTemplate& f : prefabs.furniture) WireFurniture(f);
   if (mods) {
     mods->BoxSmall = prefabs.BoxSmall.root;
     mods->BoxLarg = prefabs.BoxLarg.root;
@@ -514,11 +576,61 @@ PricePanelLayout BuildPricePanel(Scene& s, Transform* canvas) {
   Label(s, "Glyph", badge->transform(), "E", 40, c.white, engine::UiTextAlign::MiddleCenter, true);
   L.EnergyOfPrice = Label(s, "EnergyOfPrice", cost->transform(), "1", 44, c.ink, engine::UiTextAlign::MiddleLeft, true);
   Rect(L.EnergyOfPrice->gameObject())->Stretch({92, 0}, {16, 0});
+
+  // The confirm button first in the panel, the labels as the frame's second child.
+  const std::vector<std::string>& lines = Look().List("pricePanelLines");
+  auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
+  GameObject* confirmArea = Node(s, "ConfirmArea", frame->transform());
+  Rect(confirmArea)->Stretch();
+  confirmArea->transform()->SetSiblingIndex(0);
+  L.confirmButton = PillButton(s, "ConfirmPrice", confirmArea->transform(), {1.f, 0.f}, {-40, 40}, {340, 100}, c.green,
+                               line(4));
+  GameObject* content = Node(s, "Content", frame->transform());
+  Rect(content)->Stretch({40, 150}, {40, 130});
+  content->transform()->SetSiblingIndex(1);
+  Transform* ct = content->transform();
+  Panel(s, "Item Image", ct, kLeft, {40, 60}, {260, 260}, vec4(1.f), 30);
+  const char* names[4] = {"Market Price", "Price", "Cost Price", "Profit Price"};
+  const vec4 colours[4] = {c.ink, c.blue, c.ink, c.greenDark};
+  for (std::size_t i = 0; i < 4; ++i) {
+    GameObject* row = Node(s, std::string(names[i]) + "Line", ct);
+    Rect(row)->Place(kCenter, {150, 150.f - 70.f * static_cast<float>(i)}, {560, 70});
+    // The profit line's caption turns green or red with its value.
+    Label(s, i == 3 ? "ProfitPriceText" : std::string(names[i]) + "Caption", row->transform(), line(i), 38, c.inkSoft,
+          engine::UiTextAlign::MiddleLeft);
+    Label(s, names[i], row->transform(), "$0.00", 44, colours[i], engine::UiTextAlign::MiddleRight, true);
+  }
+  GameObject* track = Panel(s, "PriceSlider", ct, kBottom, {0, 20}, {900, 44}, vec4(0.82f, 0.84f, 0.88f, 1), 22);
+  L.priceSlider = track->AddComponent<engine::Slider>();
+  GameObject* fill = Node(s, "Fill", track->transform());
+  Rect(fill)->Stretch();
+  Fill(fill, c.gold, 22)->raycastTarget = false;
+  L.priceSlider->fillRect = Rect(fill);
+  GameObject* handleArea = Node(s, "HandleArea", track->transform());
+  Rect(handleArea)->Stretch();
+  GameObject* handle = Panel(s, "Handle", handleArea->transform(), kCenter, {0, 0}, {70, 70}, vec4(1.f), 35);
+  if (auto* img = handle->GetComponent<engine::Image>()) img->raycastTarget = false;
+  L.priceSlider->handleRect = Rect(handle);
+  L.minusButton = RoundButton(s, "MinusButton", ct, kBottom, {-520, 10}, 96, c.red, "-", 60);
+  L.plusButton = RoundButton(s, "PlusButton", ct, kBottom, {520, 10}, 96, c.green, "+", 60);
   return L;
 }
 
-void WirePricePanel(const PricePanelLayout& panel, ToviUI* ui) {
+void WireBin(const BinLayout& bin) {
+  if (!bin.TriggerTrash) return;
+  auto* dumpset = bin.TriggerTrash->AddComponent<Dumpset>();
+  for (GameObject* lid : bin.binLids)
+    if (auto* a = lid ? lid->GetComponent<engine::Animator>() : nullptr) dumpset->BodyCap.emplace_back(a);
+}
+
+void WirePricePanel(const PricePanelLayout& panel, ToviUI* ui, ToviController* controller) {
   ui->PanelPrices = panel.PanelPrices;
+  ui->EnergyOfPrice = panel.EnergyOfPrice;
+  if (controller) {
+    controller->priceChnageSlider = panel.priceSlider;
+    controller->plusButton = panel.plusButton;
+    controller->minusButton = panel.minusButton;
+  }
   const engine::Ref<GameObject> prices(panel.PanelPrices);
   if (panel.pricesCloseButton)
     panel.pricesCloseButton->onClick.AddListener([prices] {

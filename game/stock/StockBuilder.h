@@ -36,9 +36,12 @@
 
 namespace engine {
 class Button;
+class Image;
+class Slider;
 class Text;
 }  // namespace engine
 
+class ToviController;
 class ToviMods;
 class ToviUI;
 
@@ -65,6 +68,7 @@ struct BoxTemplate {
   engine::GameObject* model = nullptr;    // the visible box (RenderObject)
   std::vector<engine::Transform*> slots;  // small box: 8 places for units
   engine::GameObject* canvas = nullptr;   // big box: "Canvas"; child 0 shows the product icon
+  std::vector<engine::Image*> iconFaces;  // small box: the product's icon on both long sides
 };
 
 struct PrefabSet {
@@ -106,13 +110,23 @@ struct BinLayout {
 };
 BinLayout BuildTrashBin(engine::Scene& s, const ShopPlan& plan, engine::Transform* shop, modelkit::NavInputs& nav);
 
-// The price panel of the HUD: a titled frame with the energy a price change costs.
+// The bin's lids open while the player stands in front of it.
+void WireBin(const BinLayout& bin);
+
+// The price panel of the HUD: a titled frame with the product's icon and its market price, price,
+// unit cost and profit (labels the panel finds by name under the frame's second child, "Content"),
+// a slider with minus and plus keys, the energy a price change costs, and the confirm button (the
+// first button found in the panel, so it comes before the close button).
 struct PricePanelLayout {
   engine::GameObject* PanelPrices = nullptr;
   engine::Button* pricesCloseButton = nullptr;
   engine::Text* EnergyOfPrice = nullptr;  // energy a price change costs
+  engine::Slider* priceSlider = nullptr;
+  engine::Button* plusButton = nullptr;
+  engine::Button* minusButton = nullptr;
+  engine::Button* confirmButton = nullptr;
 };
 PricePanelLayout BuildPricePanel(engine::Scene& s, engine::Transform* canvas);
-void WirePricePanel(const PricePanelLayout& panel, ToviUI* ui);
+void WirePricePanel(const PricePanelLayout& panel, ToviUI* ui, ToviController* controller);
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -469,6 +471,171 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
   EXPECT_GE(s["game"]["money"].get<double>(), 0.0);
   p.Call(R"({"id":3,"cmd":"quit"})");
   EXPECT_EQ(p.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// A player driving a real process: the tutorial's first deliveries unpacked, carried and
+// shelved, the empty box thrown away, a price set and the door opened; a second launch finds
+// everything as it was left.
+class Player {
+ public:
+  explicit Player(Process& p) : p_(p) {}
+  nlohmann::json Call(nlohmann::json req) {
+    req["id"] = ++id_;
+    return p_.Call(req.dump());
+  }
+  void Step(int frames) { Call({{"cmd", "step"}, {"frames", frames}}); }
+  nlohmann::json Game() { return Call({{"cmd", "state"}})["game"]; }
+  // The first active object of that name, or null.
+  nlohmann::json Find(const std::string& name) {
+    const nlohmann::json found = Call({{"cmd", "find"}, {"name", name}});
+    for (auto& o : found["objects"])
+      if (o["activeInHierarchy"].get<bool>()) return o;
+    return nullptr;
+  }
+  glm::vec3 Where(const nlohmann::json& o) {
+    return {o["position"][0].get<float>(), o["position"][1].get<float>(), o["position"][2].get<float>()};
+  }
+  // Walks there as the player does, along the floor, until within `stop` of it.
+  bool WalkTo(float x, float z, float stop = 0.4f) {
+    const nlohmann::json r = Call({{"cmd", "walk_to"}, {"point", {x, 0.f, z}}, {"within", stop}});
+    return r.contains("arrived") && r["arrived"].get<bool>();
+  }
+  void LookAt(glm::vec3 p) {
+    Call({{"cmd", "look_at"}, {"point", {p.x, p.y, p.z}}});
+    Step(4);
+  }
+  bool Offered(const std::string& button) {
+    const nlohmann::json game = Game();
+    for (auto& b : game["buttons"])
+      if (b["name"] == button) return b["shown"].get<bool>() && b["pressable"].get<bool>();
+    return false;
+  }
+  bool Press(const std::string& target) { return Call({{"cmd", "press"}, {"target", target}}).contains("ok"); }
+  int Held() {
+    auto h = Game()["held"];
+    return h.is_null() ? -1 : h["units"].get<int>();
+  }
+
+ private:
+  Process& p_;
+  int id_ = 0;
+};
+
+TEST(AutomationEndToEnd, ShelvingThePricingAndTheDoorSurviveARestart) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-shelf-" + std::to_string(getpid()));
+  const std::vector<std::string> args = {TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "4", "--data-dir", dir,
+                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  float price = 0;
+  {
+    Process p(args);
+    Player g(p);
+    g.Step(30);
+    ASSERT_TRUE(g.Press("HUD/welcomeScreen/Card/CloseWelcome"));
+    g.Step(30);
+    ASSERT_TRUE(g.Press("HUD/ObjectiveScreen/Card/CloseObjective"));
+    g.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", -0.5}, {"frames", 10}});
+    g.Step(10);
+    g.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", 0.5}, {"frames", 10}});
+    g.Step(150);
+    // Both tutorial deliveries stand in the storage room.
+    auto bigBox = g.Find("BigBox"), smallBox = g.Find("Interactive Box");
+    ASSERT_TRUE(!bigBox.is_null() && !smallBox.is_null());
+    const glm::vec3 big = g.Where(bigBox), small = g.Where(smallBox);
+
+    ASSERT_TRUE(g.WalkTo(big.x, big.z - 2.2f));
+    g.LookAt(big);
+    ASSERT_TRUE(g.Press("HUD/Gameplay/UnpackItem"));
+    g.Step(40);
+    ASSERT_TRUE(g.WalkTo(small.x, small.z - 1.8f));
+    g.LookAt(small);
+    ASSERT_TRUE(g.Press("HUD/Gameplay/PickUp"));
+    g.Step(40);
+    EXPECT_EQ(g.Held(), 8);
+
+    // Fill the shelf's second row, then the third, until the box is empty.
+    ASSERT_TRUE(g.WalkTo(big.x, big.z - 1.9f, 0.3f));
+    for (float rowY : {0.6f, 0.95f}) {
+      g.LookAt({big.x + 0.2f, rowY, big.z});
+      for (int i = 0; i < 6 && g.Held() > 0; ++i) {
+        ASSERT_TRUE(g.Press("HUD/Gameplay/FillShelfBtn"));
+        g.Step(15);
+      }
+    }
+    EXPECT_EQ(g.Held(), 0);
+    EXPECT_EQ(g.Game()["tutorialStep"], "BoxPutInToBasket");
+
+    // Into the bin.
+    const glm::vec3 bin = g.Where(g.Find("BoxDestroyer"));
+    ASSERT_TRUE(g.WalkTo(bin.x + 2.f, bin.z, 0.3f));
+    g.LookAt({bin.x, 1.f, bin.z});
+    ASSERT_TRUE(g.Offered("DropBtn"));
+    ASSERT_TRUE(g.Press("HUD/Gameplay/DropBtn"));
+    g.Step(120);
+    EXPECT_TRUE(g.Game()["held"].is_null());
+    EXPECT_TRUE(g.Find("Interactive Box").is_null());
+    EXPECT_EQ(g.Game()["tutorialStep"], "SetPrice");
+
+    // A price on the panel: ten presses of "+" and confirm.
+    ASSERT_TRUE(g.WalkTo(big.x, big.z - 1.6f, 0.3f));
+    std::vector<glm::vec3> tags;
+    const nlohmann::json found = g.Call({{"cmd", "find"}, {"name", "PriceTag"}});
+    for (auto& o : found["objects"])
+      if (o["activeInHierarchy"].get<bool>()) tags.push_back(g.Where(o));
+    std::sort(tags.begin(), tags.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.y < b.y; });
+    ASSERT_GE(tags.size(), 2u);
+    g.LookAt(tags[1]);
+    ASSERT_TRUE(g.Press("HUD/Gameplay/ChangePriceBtn"));
+    g.Step(5);
+    ASSERT_EQ(g.Game()["panels"], nlohmann::json::array({"PanelPrices"}));
+    for (int i = 0; i < 10; ++i) {
+      ASSERT_TRUE(g.Press("HUD/PanelPrices/Frame/Content/PlusButton"));
+      g.Step(2);
+    }
+    ASSERT_TRUE(g.Press("HUD/PanelPrices/Frame/ConfirmArea/ConfirmPrice"));
+    g.Step(5);
+    price = g.Call({{"cmd", "pref_get"}, {"key", "WATER"}})["value"].get<float>();
+    // Each tap moves the price twice: the press starts the repeat, the release clicks.
+    EXPECT_NEAR(price, 1.64f, 0.011f);
+    EXPECT_EQ(g.Game()["energy"], 98);
+    EXPECT_EQ(g.Game()["tutorialStep"], "OpenShop");
+
+    // Open the door.
+    ASSERT_TRUE(g.WalkTo(0.3f, 2.f, 0.3f));
+    g.LookAt({0.f, 1.1f, 0.f});
+    ASSERT_TRUE(g.Offered("BtnInteract"));
+    ASSERT_TRUE(g.Press("HUD/Gameplay/BtnInteract"));
+    g.Step(60);
+    auto s = g.Game();
+    EXPECT_FALSE(s["flags"]["IsClosed"].get<bool>());
+    EXPECT_EQ(s["tutorialStep"], "GoCashCounter");
+    EXPECT_EQ(s["money"], 150.0);
+    g.Call({{"cmd", "quit"}});
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  {
+    Process p(args);
+    Player g(p);
+    g.Step(60);
+    auto s = g.Game();
+    EXPECT_EQ(s["money"], 150.0);
+    EXPECT_EQ(s["energy"], 98);
+    EXPECT_TRUE(g.Find("Interactive Box").is_null()) << "the thrown-away box stays gone";
+    EXPECT_TRUE(g.Find("BigBox").is_null());
+    EXPECT_FALSE(g.Find("GeneralShelf").is_null());
+    EXPECT_NEAR(g.Call({{"cmd", "pref_get"}, {"key", "WATER"}})["value"].get<float>(), price, 1e-6f);
+    // Eight units on the shelf, with the price set on their row's tag.
+    int units = 0;
+    const nlohmann::json found = g.Call({{"cmd", "find"}, {"component", "ItemInfo"}});
+    for (auto& o : found["objects"])
+      units += o["activeInHierarchy"].get<bool>() ? 1 : 0;
+    EXPECT_EQ(units, 8);
+    auto row = g.Call({{"cmd", "get"}, {"component", "TriggerShelf"}, {"field", "TotalItems"},
+                       {"object", "GeneralShelf/Row1"}});
+    EXPECT_EQ(row["value"], 6);
+    g.Call({{"cmd", "quit"}});
+    EXPECT_EQ(p.Wait(), 0);
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -101,7 +101,8 @@ TEST_F(FeedbackTest, PickUpPromptForTheBoxInSight) {
   Seconds(1);  // analytics is up
   const uint64_t since = engine::Log::lastSeq();
   linker->PickUp->onClick.Invoke();
-  EXPECT_EQ(box->pickUpRequests, 1);
+  EXPECT_TRUE(box->BoxInUse);
+  EXPECT_EQ(player->BoxHolding.get(), box);
   EXPECT_FALSE(ToviLinker::IsShown(linker->PickUp));
   EXPECT_EQ(Store().GetInt("ScreenPickedDeliveryItems"), 1);
   EXPECT_EQ(TutorialManager::instance->requestedStates, std::vector<int>{3});
@@ -110,7 +111,8 @@ TEST_F(FeedbackTest, PickUpPromptForTheBoxInSight) {
   c->ActivateInventory(nullptr, false);
   EXPECT_FALSE(ToviLinker::IsShown(linker->DataPrompt));
 
-  // With the eraser in hand there is no prompt.
+  // With the eraser in hand there is no prompt (the eraser is refused while a box is carried).
+  player->BOOL->IsHoldingBox = false;
   player->SetEraser(true);
   c->ActivateInventory(box, true);
   EXPECT_FALSE(ToviLinker::IsShown(linker->PickUp));
@@ -122,7 +124,7 @@ TEST_F(FeedbackTest, PickUpPromptForTheBoxInSight) {
   engine::Destroy(boxObject);
   Frames(1);
   linker->PickUp->onClick.Invoke();
-  EXPECT_TRUE(ToviLinker::IsShown(linker->PickUp));
+  EXPECT_EQ(player->BoxHolding.get(), nullptr);
 }
 
 TEST_F(FeedbackTest, FocusGlowTurnsTowardRedForTheDoorAndFadesAway) {

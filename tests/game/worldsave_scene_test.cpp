@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameTestUtil.h"
+#include "InteractionFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toast.h"
 #include "game/computer/ComputerButtons.h"
@@ -88,8 +89,8 @@ TEST_F(WorldSaveSceneTest, TheNextStartRebuildsBoxesAndFurniture) {
   const std::string big =
       worldsave::MakeRecord("BigBox", furniture->NameItem, furniture->ImageIcon, 0, 1, {3, 0.5f, 4}, {0, 0, 0});
   c->AddDataObject(big);
-  const std::string placed = worldsave::MakeRecord(furnitureTemplate, furniture->NameItem, furniture->ImageIcon, 1,
-                                                   0, {1, 0.25f, 5}, {0, 180, 0});
+  const std::string placed = worldsave::MakeRecord(furnitureTemplate, furniture->NameItem, furniture->ImageIcon, 1, 0,
+                                                   {1, 0.25f, 5}, {0, 180, 0});
   c->AddDataObject(placed);
   const std::string saved = Save();
 
@@ -114,7 +115,7 @@ TEST_F(WorldSaveSceneTest, TheNextStartRebuildsBoxesAndFurniture) {
     EXPECT_EQ(u->transform()->parent(), b->Slots[i].get());
     EXPECT_EQ(u->name, unitTemplate);
     EXPECT_TRUE(u->activeInHierarchy());
-    EXPECT_EQ(u->transform()->localScale(), glm::vec3(game::kBoxSlotScale));
+    EXPECT_EQ(u->transform()->localScale(), glm::vec3(ToviBox::kUnitScale));
     ItemInfo* info = u->GetComponent<ItemInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->ItemName, unit->NameItem);
@@ -224,6 +225,100 @@ TEST_F(WorldSaveSceneTest, UnknownNamesAndWrongIconsAreSaidOnceAndPilesAreSetApa
   EXPECT_TRUE(told);
   Frames(30);  // the set-apart boxes settle without trouble
   for (ToviBox* b : All<ToviBox>()) EXPECT_TRUE(std::isfinite(b->transform()->position().y));
+}
+
+TEST_F(WorldSaveSceneTest, ASaveOfOneRecordPerIdentityLoadsAsBefore) {
+  const std::vector<std::string> records = {
+      SmallBox(8, {1, 0.18f, 12}),
+      SmallBox(3, {-1, 0.18f, 12}, {0, 90, 0}),
+      worldsave::MakeRecord("BigBox", furniture->NameItem, furniture->ImageIcon, 0, 1, {3, 0.5f, 4}, {0, 0, 0}),
+      worldsave::MakeRecord(furnitureTemplate, furniture->NameItem, furniture->ImageIcon, 1, 0, {1, 0.25f, 5},
+                            {0, 180, 0}),
+  };
+  Store().SetString(ToviRef::ContainerGamePlay, worldsave::JoinRecords(records));
+  c = RestartPlayScene();
+  Seconds(2);  // every object registered, the boxes settled
+  EXPECT_EQ(All<ToviBox>().size(), 3u);
+  EXPECT_EQ(All<ToviReference>().size(), 1u);
+  // The same records in the same order, none added: only the poses may have settled.
+  const std::vector<std::string> now = worldsave::SplitRecords(Save());
+  ASSERT_EQ(now.size(), records.size()) << Save();
+  for (std::size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(worldsave::Identity(now[i]), worldsave::Identity(records[i])) << now[i];
+}
+
+// Two boxes of one product and count, as ordering two boxes of one line delivers them.
+class TwinBoxTest : public gametest::InteractionTest {
+ protected:
+  static constexpr const char* kWater8 = "Interactive Box/WATER/icon_water/0/8/";
+  std::string Save() { return Store().GetString(ToviRef::ContainerGamePlay); }
+  std::vector<std::string> Twins() {
+    std::vector<std::string> out;
+    for (const std::string& r : worldsave::SplitRecords(Save()))
+      if (r.rfind(kWater8, 0) == 0) out.push_back(r);
+    return out;
+  }
+  std::vector<ToviBox*> DeliverTwins() {
+    const game::ShopItem* water = c->ComputerController->FindProduct("WATER");
+    EXPECT_NE(water, nullptr);
+    if (!water) return {};
+    DeliverNow(*water, 8);
+    DeliverNow(*water, 8);
+    Seconds(2);  // arrived, registered and at rest
+    return Boxes("Interactive Box");
+  }
+  // The record of each box is in the save and stands where the box does.
+  void ExpectOwnRecords(const std::vector<ToviBox*>& boxes) {
+    const std::vector<std::string> twins = Twins();
+    for (ToviBox* b : boxes) {
+      EXPECT_EQ(std::count(twins.begin(), twins.end(), b->WorldRecord), 1) << b->WorldRecord << "\n" << Save();
+      const auto pos = worldsave::TryParseVector3(worldsave::SplitFields(b->WorldRecord).at(5));
+      ASSERT_TRUE(pos);
+      EXPECT_LT(glm::distance(*pos, b->transform()->position()), 0.02f) << b->WorldRecord;
+    }
+  }
+};
+
+TEST_F(TwinBoxTest, EachKeepsItsOwnRecordThroughAMoveARestartAndTheBin) {
+  Start(false);
+  std::vector<ToviBox*> boxes = DeliverTwins();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(Twins().size(), 2u) << Save();
+  ExpectOwnRecords(boxes);
+
+  // Moving one rewrites its record, and the other box's record stays with the other box.
+  boxes[1]->transform()->SetPosition({0.8f, 0.4f, 12.6f});
+  Seconds(1.5);
+  EXPECT_EQ(Twins().size(), 2u) << Save();
+  const auto moved = worldsave::TryParseVector3(worldsave::SplitFields(boxes[1]->WorldRecord).at(5));
+  ASSERT_TRUE(moved);
+  EXPECT_LT(glm::distance(glm::vec2(moved->x, moved->z), glm::vec2(0.8f, 12.6f)), 0.1f) << boxes[1]->WorldRecord;
+  ExpectOwnRecords(boxes);
+
+  // Both come back, each where it stood.
+  std::vector<glm::vec3> before;
+  for (ToviBox* b : boxes) before.push_back(b->transform()->position());
+  Restart();
+  Seconds(1);
+  boxes = Boxes("Interactive Box");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(Twins().size(), 2u) << Save();
+  ExpectOwnRecords(boxes);
+  for (const glm::vec3& p : before) {
+    float nearest = 1e9f;
+    for (ToviBox* b : boxes) nearest = std::min(nearest, glm::distance(p, b->transform()->position()));
+    EXPECT_LT(nearest, 0.05f);
+  }
+
+  // Into the bin: its record goes, the other box's stays.
+  engine::GameObject* bin = engine::GameObject::Find("BoxDestroyer");
+  ASSERT_NE(bin, nullptr);
+  ToviBox* kept = boxes[0];
+  const std::string keptRecord = kept->WorldRecord;
+  boxes[1]->transform()->SetPosition(bin->transform()->position() + glm::vec3(0, 1.f, 0));
+  Seconds(2);
+  ASSERT_EQ(Boxes("Interactive Box").size(), 1u);
+  EXPECT_EQ(Twins(), std::vector<std::string>{keptRecord});
 }
 
 }  // namespace

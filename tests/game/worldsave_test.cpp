@@ -4,8 +4,8 @@
 #include <clocale>
 #include <cstdio>
 #include <locale>
-#include <stdexcept>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -23,12 +23,18 @@ const std::string kBox8 = "Interactive Box/WATER/icon_water/0/8/(2.10, 0.24, -1.
 const std::string kBox1 = "Interactive Box/WATER/icon_water/0/1/(4.00, 0.24, -1.75)/(0.00, 0.00, 0.00)";
 const std::string kShelf = "ShelfSweet/SWEET SHELF/icon_shelf_sweet/1/0/(1.00, 0.00, 3.00)/(0.00, 180.00, 0.00)";
 
-TEST(WorldSaveEdit, AddKeepsOneRecordPerIdentity) {
+// A second box of the same product and count, elsewhere.
+const std::string kTwin = "Interactive Box/WATER/icon_water/0/8/(9.00, 0.24, 9.00)/(0.00, 0.00, 0.00)";
+
+TEST(WorldSaveEdit, AddKeepsOneRecordPerIdentityAndPlace) {
   // Into an absent key: exactly the record, no separator.
   EXPECT_EQ(AddRecord("", kBox8), kBox8);
-  // The same identity again, even at another pose, writes the text back unchanged.
-  const std::string moved = "Interactive Box/WATER/icon_water/0/8/(9.00, 0.24, 9.00)/(0.00, 0.00, 0.00)";
-  EXPECT_EQ(AddRecord(kBox8, moved), kBox8);
+  // The same identity at the same place, even turned, writes the text back unchanged: a rebuilt
+  // object's first appearance adds nothing.
+  EXPECT_EQ(AddRecord(kBox8, kBox8), kBox8);
+  EXPECT_EQ(AddRecord(kBox8, "Interactive Box/WATER/icon_water/0/8/(2.10, 0.24, -1.75)/(0.00, 0.00, 0.00)"), kBox8);
+  // Elsewhere it is another box with a record of its own.
+  EXPECT_EQ(AddRecord(kBox8, kTwin), kBox8 + "\n" + kTwin);
   // A count of 1 is another identity than a count of 8.
   EXPECT_EQ(AddRecord(kBox8, kBox1), kBox8 + "\n" + kBox1);
   // Readers split on CR as well and drop empty lines; the write-back uses single LFs.
@@ -51,6 +57,39 @@ TEST(WorldSaveEdit, RemoveGoesByIdentityAndKeepsOrder) {
   EXPECT_EQ(RemoveRecord(save, other), kShelf + "\n" + kBox1 + "\nbroken/record");
   // Nothing matches: the records come back as they were.
   EXPECT_EQ(RemoveRecord(kShelf, kBox8), kShelf);
+}
+
+TEST(WorldSaveEdit, TwinRecordsAreEditedOneAtATime) {
+  const std::string save = kBox8 + "\n" + kShelf + "\n" + kTwin;
+  // Removal: the caller's own text, else only the first of the identity.
+  EXPECT_EQ(RemoveRecord(save, kTwin), kBox8 + "\n" + kShelf);
+  EXPECT_EQ(RemoveRecord(save, kBox8), kShelf + "\n" + kTwin);
+  const std::string elsewhere = "Interactive Box/WATER/icon_water/0/8/(7.00, 1.00, 7.00)/(0.00, 10.00, 0.00)";
+  EXPECT_EQ(RemoveRecord(save, elsewhere), kShelf + "\n" + kTwin);
+
+  // A move: the caller's own record, and its new text told back; without a text of its own the
+  // first of the identity, as before.
+  const MoveKey box8{"Interactive Box", "icon_water", "WATER", 8};
+  const std::string twinMoved = "Interactive Box/WATER/icon_water/0/8/(5.00, 0.24, 5.00)/(0.00, 0.00, 0.00)";
+  std::string moved;
+  EXPECT_EQ(MoveRecord(save, box8, {5, 0.24f, 5}, {0, 0, 0}, kTwin, &moved), kBox8 + "\n" + kShelf + "\n" + twinMoved);
+  EXPECT_EQ(moved, twinMoved);
+  EXPECT_EQ(MoveRecord(save, box8, {5, 0.24f, 5}, {0, 0, 0}, elsewhere, &moved),
+            twinMoved + "\n" + kShelf + "\n" + kTwin);
+  // Unmoved: the text stays and is still the caller's.
+  EXPECT_EQ(MoveRecord(save, box8, {9, 0.24f, 9}, {0, 0, 0}, kTwin, &moved), save);
+  EXPECT_EQ(moved, kTwin);
+  // The caller's text names another product or count: the key decides.
+  EXPECT_EQ(MoveRecord(kBox1 + "\n" + kBox8, box8, {1, 1, 1}, {0, 90, 0}, kBox1, &moved),
+            kBox1 + "\nInteractive Box/WATER/icon_water/0/8/(1.00, 1.00, 1.00)/(0.00, 90.00, 0.00)");
+  EXPECT_EQ(MoveRecord(kShelf, box8, {1, 1, 1}, {0, 90, 0}, kBox8, &moved), kShelf);
+  EXPECT_EQ(moved, "");
+}
+
+TEST(WorldSaveEdit, WithCountKeepsThePoseText) {
+  EXPECT_EQ(worldsave::WithCount(kBox8, 7),
+            "Interactive Box/WATER/icon_water/0/7/(2.10, 0.24, -1.75)/(0.00, 90.00, 0.00)");
+  EXPECT_FALSE(worldsave::WithCount("Interactive Box/WATER/icon_water/0/8", 7));
 }
 
 TEST(WorldSaveEdit, MoveRewritesOnlyTheChangedPose) {
@@ -137,8 +176,8 @@ TEST(WorldSaveVector, CommaLocaleStillUsesPoints) {
   EXPECT_EQ(probe.str(), "1,5");  // the locale is really in force
   EXPECT_STREQ(printed, "1,5");
 
-  const std::string rec = worldsave::MakeRecord("Interactive Box", "WATER", "icon_water", 0, 8, {1234.5f, 0.25f, -3},
-                                                {0, 90, 0});
+  const std::string rec =
+      worldsave::MakeRecord("Interactive Box", "WATER", "icon_water", 0, 8, {1234.5f, 0.25f, -3}, {0, 90, 0});
   EXPECT_EQ(rec, "Interactive Box/WATER/icon_water/0/8/(1234.50, 0.25, -3.00)/(0.00, 90.00, 0.00)");
   EXPECT_EQ(worldsave::StringToVector3("(1234.50, 0.25, -3.00)"), glm::vec3(1234.5f, 0.25f, -3.f));
   EXPECT_EQ(FormatF2(1234.5f), "1234.50");

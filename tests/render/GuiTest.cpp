@@ -174,6 +174,44 @@ TEST_P(RenderGui, UiTextCommandDrawsItsLabel) {
 
 // At half render scale the 3D view is drawn small and stretched over the whole window; the
 // screen UI stays sharp at full size.
+// Screen canvases are kept between frames and drawn again only when they change; a kept one
+// composites exactly as drawing it afresh would, translucency included.
+TEST_P(RenderGui, KeptScreenCanvasesShowEveryChange) {
+  demo::CameraAndLight();
+  auto panel = [](glm::vec4 color) {
+    UiDrawList l;
+    UiCommand c;
+    c.type = UiCommandType::Rect;
+    c.min = {100, 100};
+    c.max = {300, 200};
+    c.color = color;
+    l.commands.push_back(c);
+    return l;
+  };
+  const Bitmap bare = Draw();
+  const Rgb sky = Px(bare, {200, 150});
+  const Bitmap red = Draw({panel({1, 0, 0, 1})});
+  EXPECT_EQ(renderer_->stats().uiLayerRedraws, 1);
+  EXPECT_GT(Px(red, {200, 150}).r, 240);
+  EXPECT_LT(Px(red, {200, 150}).b, 15);
+
+  const Bitmap again = Draw({panel({1, 0, 0, 1})});
+  EXPECT_EQ(renderer_->stats().uiLayerRedraws, 0);
+  EXPECT_EQ(Px(again, {200, 150}).r, Px(red, {200, 150}).r);
+
+  // Half-transparent white over the sky: halfway between them.
+  const Bitmap half = Draw({panel({1, 1, 1, 0.5f})});
+  EXPECT_EQ(renderer_->stats().uiLayerRedraws, 1);
+  const Rgb h = Px(half, {200, 150});
+  EXPECT_NEAR(h.r, (sky.r + 255) / 2, 3);
+  EXPECT_NEAR(h.g, (sky.g + 255) / 2, 3);
+  EXPECT_NEAR(h.b, (sky.b + 255) / 2, 3);
+  // Away from the panel, and once it is gone, the 3D view alone.
+  EXPECT_EQ(Px(half, {500, 300}).b, Px(bare, {500, 300}).b);
+  const Bitmap gone = Draw();
+  EXPECT_EQ(Px(gone, {200, 150}).b, sky.b);
+}
+
 TEST_P(RenderGui, RenderScaleKeepsThePictureInPlace) {
   demo::BuildShop();
   const Bitmap full = Draw();

@@ -1,0 +1,160 @@
+// A frame of the play scene full of customers: the game's own customer components walking the
+// navigation crowd, ten stocked shelf units, the register serving (a scripted cashier scans and
+// takes card payments as soon as it can). Logic, physics and navigation of one 1/60 s frame,
+// headless; mean over the iterations, p99 as a counter.
+//   BM_CustomersFrame/25, BM_CustomersFrame/100
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/services/ServiceSettings.h"
+#include "game/core/ToviController.h"
+#include "game/customers/CashRegister.h"
+#include "game/customers/NPC.h"
+#include "game/customers/StoreDayEnd.h"
+#include "game/customers/ToviNPC.h"
+#include "game/player/BooleanManager.h"
+#include "game/player/ToviCharacter.h"
+#include "game/scenes/GameScenes.h"
+#include "game/stock/ItemInfo.h"
+#include "tests/game/StockedShelf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "tovi-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+constexpr const char* kProduct = "VANILLA YOGURT";
+
+struct Shop {
+  std::vector<ToviShelf*> shelves;
+  CashRegister* reg = nullptr;
+  BooleanManager* flags = nullptr;
+  ToviCharacter* player = nullptr;
+
+  void Restock() {
+    for (ToviShelf* s : shelves) {
+      if (!s || s->TotalItems > 8 || s->IsOnUse) continue;
+      engine::GameObject* unit = stockedshelf::Template(kProduct);
+      for (auto& row : s->Shelfs)
+        for (auto& slot : row->SlotsMenu) {
+          if (TriggerShelf::SlotUnit(slot.get())) continue;
+          engine::GameObject* u = engine::Instantiate(unit, slot.get());
+          u->transform()->SetLocalScale(glm::vec3(0.62f));
+          auto* info = u->AddComponent<ItemInfo>();
+          info->ItemName = kProduct;
+          info->Priceitem = 1.f;
+          row->UpdateShelfData(u);
+        }
+    }
+  }
+  // The cashier's hands: scan what lies on the counter, type the total when the card is offered.
+  void Serve() {
+    if (!reg || !player || !flags) return;
+    if (flags->IsBusyWithItems && !flags->IsCheckingMethode)
+      for (auto& slot : reg->Slots)
+        if (slot && slot->childCount() > 0) player->InteractWithItem(slot->GetChild(0)->gameObject());
+    NPC* npc = reg->Serving();
+    if (flags->IsCheckingMethode && npc && !flags->IsMoveCameraForPay) {
+      npc->Mode = ModePayement::MasterCard;
+      player->InteractWithCard(npc->Bankcard ? npc->Bankcard->gameObject() : nullptr);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", static_cast<double>(reg->RunningTotal()));
+      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
+      player->CheckCardAmount();
+    }
+  }
+};
+
+void BM_CustomersFrame(benchmark::State& state) {
+  engine::Log::SetEchoLevel(engine::LogLevel::Error);
+  engine::Audio::UseNull();
+  TempDir dir;
+  engine::ServiceConfig::SetStateDir((dir.path / "state").string());
+  engine::PreferenceStore::OpenInstance(dir.path);
+  engine::Time::Reset();
+  engine::Random::InitState(7);
+  StoreDayEnd::Set(false);
+  game::LaunchOptions options;
+  options.headless = true;
+  options.contentDir = TOVI_CONTENT_DIR;
+  options.dataDir = dir.path.string();
+  {
+    auto scene = std::make_unique<engine::Scene>();
+    game::RegisterScenes(*scene, options);
+    scene->LoadSceneNow(3);
+    scene->Frame(1.0 / 60);
+    Shop shop;
+    engine::PreferenceStore::Instance().SetFloat(kProduct, 0.f);  // nobody refuses the price
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 5; ++c)
+        shop.shelves.push_back(
+            stockedshelf::Place("GeneralShelf", kProduct, {-5.5f + 2.5f * c, 0.f, 5.f + 3.f * r}, 180.f, 32));
+    shop.reg = engine::GameObject::FindObjectOfType<CashRegister>();
+    shop.flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+    shop.player = ToviCharacter::instance.get();
+    shop.flags->IsClosed = false;
+    shop.reg->IsLocked = true;
+    shop.flags->IsLocked = true;
+    const int n = static_cast<int>(state.range(0));
+    ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+    // Warm up until the shop holds its customers, each at its own stage of shopping.
+    for (int i = 0; i < 60 * 40; ++i) {
+      spawner->LimitCharacter = spawner->RandomTotalBuyers = n;
+      shop.Serve();
+      if (i % 60 == 0) shop.Restock();
+      scene->Frame(1.0 / 60);
+    }
+    std::vector<double> samples;
+    samples.reserve(8192);
+    int frame = 0;
+    for (auto _ : state) {
+      spawner->LimitCharacter = spawner->RandomTotalBuyers = n;
+      shop.Serve();
+      if (++frame % 60 == 0) shop.Restock();
+      const auto t0 = std::chrono::steady_clock::now();
+      scene->Frame(1.0 / 60);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      state.SetIterationTime(s);
+      samples.push_back(s);
+    }
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+      state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)] * 1e3;
+      double sum = 0;
+      for (double v : samples) sum += v;
+      state.counters["mean_ms"] = sum / static_cast<double>(samples.size()) * 1e3;
+    }
+    state.counters["customers"] = static_cast<double>(spawner->TotalItems);
+    state.counters["served"] = static_cast<double>(engine::PreferenceStore::Instance().GetInt("totalCheckOuts", 0));
+  }
+  engine::PreferenceStore::CloseInstance();
+}
+BENCHMARK(BM_CustomersFrame)->Arg(25)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

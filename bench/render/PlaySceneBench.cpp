@@ -1,0 +1,170 @@
+// Frames of the real play scene (the shop from content/, its HUD and the welcome panel a new
+// player sees) drawn by the GL renderer at 1280x720 offscreen, with the game's logic running.
+//
+//   --cores=N   pins the process to N of the CPUs it may use and gives the software rasteriser as
+//               many threads (LP_NUM_THREADS); `make bench` runs it with 1, 2 and all cores.
+#include <benchmark/benchmark.h>
+#include <sched.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/ServiceSettings.h"
+#include "engine/ui/UiSystem.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/ShopBuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int g_cores = 0;  // 0: every CPU the process may use
+
+// CPU time of the whole process, the rasteriser's threads included.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+struct TempDir {
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "tovi-render-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) path = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+void PlayScene(benchmark::State& state) {
+  engine::Log::SetEchoLevel(engine::LogLevel::Error);
+  engine::Audio::UseNull();
+  engine::WindowOptions o;
+  o.width = 1280;
+  o.height = 720;
+  o.vsync = false;
+  o.highDpi = false;
+  std::string error;
+  auto window = engine::Window::Open(o, &error);
+  auto renderer = window ? engine::CreateGlRenderer(*window, &error) : nullptr;
+  if (!renderer) {
+    state.SkipWithError(("no GL: " + error).c_str());
+    return;
+  }
+  TempDir dir;
+  engine::ServiceConfig::SetStateDir((dir.path / "state").string());
+  engine::PreferenceStore::OpenInstance(dir.path).SetInt("consent", 1);
+  engine::Time::Reset();
+  engine::Random::InitState(1);
+  {
+    game::LaunchOptions launch;
+    launch.skipIntro = true;
+    launch.contentDir = TOVI_CONTENT_DIR;
+    launch.dataDir = dir.path.string();
+    launch.stateDir = (dir.path / "state").string();
+    engine::Scene scene;
+    engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
+    scene.renderHook = [&] { renderer->Render(scene, scene.GetSystem<engine::UiSystem>()->drawLists()); };
+    if (!game::LoadShopContent(launch.contentDir, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    game::RegisterScenes(scene, launch);
+    scene.LoadSceneNow(3);
+    for (int i = 0; i < 60; ++i) scene.Frame(1.0 / 60);  // uploads, the panel's entrance
+    double passMs[engine::RenderStats::kPassCount] = {};
+    const int antiAliasing = engine::RenderSettings::antiAliasing;
+    engine::RenderSettings::passTimings = state.range(0) != 0;
+    const int softwareAntiAliasing = engine::RenderSettings::softwareAntiAliasing;
+    if (state.range(1) >= 0)
+      engine::RenderSettings::antiAliasing = engine::RenderSettings::softwareAntiAliasing = int(state.range(1));
+    double uiRedraws = 0;
+    const double cpu0 = ProcessCpuMs();
+    for (auto _ : state) {
+      scene.Frame(1.0 / 60);
+      for (int p = 0; p < engine::RenderStats::kPassCount; ++p) passMs[p] += renderer->stats().passMs[p];
+      uiRedraws += renderer->stats().uiLayerRedraws;
+    }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / double(state.iterations());
+    engine::RenderSettings::passTimings = false;
+    engine::RenderSettings::antiAliasing = antiAliasing;
+    engine::RenderSettings::softwareAntiAliasing = softwareAntiAliasing;
+    state.counters["ui_redraws"] = uiRedraws / double(state.iterations());
+    const engine::RenderStats& s = renderer->stats();
+    if (state.range(0))
+      for (int p = 0; p < engine::RenderStats::kPassCount; ++p)
+        state.counters[std::string("ms_") + engine::RenderStats::PassName(p)] = passMs[p] / double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = s.drawCalls;
+    state.counters["meshes"] = s.meshesDrawn;
+    state.counters["triangles"] = s.triangles;
+    state.counters["cores"] = g_cores;
+    engine::UiSystem::SetTextMetrics(nullptr);
+  }
+  engine::PreferenceStore::CloseInstance();
+}
+// passes:1 waits for the GPU after each pass and reports where the frame's time goes.
+// msaa:-1 keeps the game's own setting.
+BENCHMARK(PlayScene)
+    ->ArgNames({"passes", "msaa"})
+    ->Args({0, -1})
+    ->Args({1, -1})
+    ->Args({1, 0})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// Keeps the first n CPUs of those the process may use.
+void PinToCores(int n) {
+  cpu_set_t allowed, keep;
+  CPU_ZERO(&keep);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  int kept = 0;
+  for (int c = 0; c < CPU_SETSIZE && kept < n; ++c)
+    if (CPU_ISSET(c, &allowed)) {
+      CPU_SET(c, &keep);
+      ++kept;
+    }
+  sched_setaffinity(0, sizeof keep, &keep);
+  setenv("LP_NUM_THREADS", std::to_string(n).c_str(), 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--cores=", 8) == 0) {
+      g_cores = std::atoi(argv[i] + 8);
+      if (g_cores > 0) PinToCores(g_cores);
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  if (g_cores <= 0) {
+    cpu_set_t allowed;
+    g_cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

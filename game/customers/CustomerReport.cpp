@@ -1,0 +1,56 @@
+#include "game/customers/CustomerReport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/customers/CashRegister.h"
+#include "game/customers/NPC.h"
+#include "game/customers/ToviNPC.h"
+#include "game/player/BooleanManager.h"
+#include "game/player/ToviCharacter.h"
+
+namespace game {
+
+engine::DataValue CustomersReport() {
+  using engine::DataValue;
+  DataValue list = DataValue::MakeArray();
+  if (!engine::Scene::Current()) return list;
+  for (NPC* npc : engine::GameObject::FindObjectsOfType<NPC>()) {
+    DataValue e = DataValue::MakeObject();
+    e.Set("id", npc->gameObject()->name);
+    e.Set("state", npc->StateName());
+    e.Set("basket", static_cast<double>(npc->Items.size()));
+    const int place = npc->QueuePlace();
+    e.Set("queuePlace", place >= 0 ? DataValue(static_cast<double>(place)) : DataValue());
+    e.Set("checkout", !npc->Checkout() ? "none" : npc->AtMainRegister() ? "register" : "side");
+    e.Set("payment", npc->Mode == ModePayement::Cash ? "cash" : "card");
+    list.Push(std::move(e));
+  }
+  return list;
+}
+
+engine::DataValue RegisterReport() {
+  using engine::DataValue;
+  if (!engine::Scene::Current()) return DataValue();
+  CashRegister* reg = engine::GameObject::FindObjectOfType<CashRegister>();
+  if (!reg) return DataValue();
+  DataValue r = DataValue::MakeObject();
+  r.Set("queueLength", static_cast<double>(reg->TotalClients));
+  r.Set("locked", reg->IsLocked);
+  NPC* npc = reg->Serving();
+  r.Set("servingId", npc && reg->IsBussy ? DataValue(npc->gameObject()->name) : DataValue());
+  r.Set("productsOnCounter", static_cast<double>(reg->ProductsOnCounter()));
+  r.Set("runningTotal", static_cast<double>(reg->RunningTotal()));
+  r.Set("totalText", reg->PriceTotal ? DataValue(reg->PriceTotal->text) : DataValue());
+  auto* flags = reg->BOOL.get();
+  const bool paying = npc && reg->IsBussy && flags && flags->IsCheckingMethode;
+  r.Set("paymentMode", paying ? DataValue(npc->Mode == ModePayement::Cash ? "cash" : "card") : DataValue());
+  r.Set("due", paying ? DataValue(static_cast<double>(reg->RunningTotal())) : DataValue());
+  ToviCharacter* player = reg->CharacterManager.get();
+  const bool cash = paying && player && npc->Mode == ModePayement::Cash && player->customerNote > 0.f;
+  r.Set("customerGives", cash ? DataValue(static_cast<double>(player->customerNote)) : DataValue());
+  r.Set("changeDue", cash ? DataValue(static_cast<double>(player->changeGivebackToCustomer)) : DataValue());
+  r.Set("changeLaidDown", cash ? DataValue(static_cast<double>(player->totalValue)) : DataValue());
+  return r;
+}
+
+}  // namespace game

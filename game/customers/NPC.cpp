@@ -1,0 +1,735 @@
+#include "game/customers/NPC.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "game/core/ToviController.h"
+#include "game/core/ToviRef.h"
+#include "game/customers/CashPositionIndex.h"
+#include "game/customers/CashRegister.h"
+#include "game/customers/CustomerShelf.h"
+#include "game/customers/ShelfLink.h"
+#include "game/customers/SideCashier.h"
+#include "game/customers/ToviNPC.h"
+#include "game/player/BooleanManager.h"
+#include "game/player/CardID.h"
+#include "game/player/CashID.h"
+#include "game/player/ToviLinker.h"
+#include "game/progress/TutorialManager.h"
+#include "game/progress/TutorialState.h"
+#include "game/stock/ItemInfo.h"
+
+namespace {
+
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec2 d(a.x - b.x, a.z - b.z);
+  return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+engine::Transform* FindDescendant(engine::Transform* t, std::string_view name) {
+  for (engine::Transform* c : t->children()) {
+    if (c->gameObject()->name == name) return c;
+    if (engine::Transform* f = FindDescendant(c, name)) return f;
+  }
+  return nullptr;
+}
+
+void Show(const engine::Ref<engine::Transform>& t, bool on) {
+  if (t) t->gameObject()->SetActive(on);
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+constexpr float kArriveTarget = 0.5f;
+constexpr float kArriveShelf = 0.2f;
+// Crowd separation keeps queueing neighbours a little apart, so a queue place counts as reached
+// within 0.3 m rather than exactly.
+constexpr float kArrivePlace = 0.3f;
+constexpr float kExitReach = 5.f;
+
+}  // namespace
+
+void NPC::Fields(engine::FieldVisitor& v) {
+  engine::Behaviour::Fields(v);
+  v("Agent", Agent);
+  v("Cold", Cold);
+  v("Anim", Anim);
+  v("ManagerNPC", ManagerNPC);
+  v("SelectedShelf", SelectedShelf);
+  v("BOOL", BOOL);
+  v("Controller", Controller);
+  v("CashRegister", CashRegister);
+  v("Target", Target);
+  v("StartPosition", StartPosition);
+  v("EndPosition", EndPosition);
+  v("LookAtWindow", LookAtWindow);
+  v("PayingZone", PayingZone);
+  v("ShoppingBasket", ShoppingBasket);
+  v("Paperbag", Paperbag);
+  v("Bankcard", Bankcard);
+  v("CashHandy", CashHandy);
+  v("IsGoAway", IsGoAway);
+  v("Arrived", Arrived);
+  v("IsHoldWaiting", IsHoldWaiting);
+  v("LastStep", LastStep);
+  v("FixedEmpty", FixedEmpty);
+  v("IsArrivedCashier", IsArrivedCashier);
+  v("FinishShopping", FinishShopping);
+  v("ItsTooLong", ItsTooLong);
+  v("CheckpriceOnce", CheckpriceOnce);
+  v("TimeFixed", TimeFixed);
+  v("WaitingTime", WaitingTime);
+  v("IsWaitingTooLong", IsWaitingTooLong);
+  v("PriceTotal", PriceTotal);
+  v("Mode", Mode);
+  v("Items", Items);
+  v("itemNotFound", itemNotFound);
+  v("finishCheckOut", finishCheckOut);
+  v("profitAdBool", profitAdBool);
+  v("itemsNames", itemsNames);
+  v("StuckGiveUpTime", StuckGiveUpTime);
+}
+
+void NPC::Start() {
+  Controller = ToviController::instance;
+  CashRegister = engine::GameObject::FindObjectOfType<::CashRegister>();
+  BOOL = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+  if (!Agent) Agent = gameObject()->GetComponent<engine::NavMeshAgent>();
+  if (!Cold) Cold = gameObject()->GetComponent<engine::CapsuleCollider>();
+  if (!Anim) Anim = gameObject()->GetComponentInChildren<engine::Animator>(true);
+
+  if (Agent) Agent->speed = engine::Random::Range(2.f, 3.5f);
+  TimeFixed = WaitingTime = engine::Random::Range(1.f, 3.f);
+  if (engine::Random::Range(0, 3) == 2) {
+    Mode = ModePayement::Cash;
+    WaitingTime = 0.1f;
+  } else {
+    Mode = ModePayement::MasterCard;
+  }
+  IsWaitingTooLong = 5.f + WaitingTime;
+
+  if (StartPosition) {
+    transform()->SetPosition(StartPosition->position());
+    if (Agent && Agent->enabled()) Agent->Warp(StartPosition->position());
+  }
+  ShoppingBasket = FindDescendant(transform(), "Shopping Basket");
+  Bankcard = FindDescendant(transform(), "Bankcard");
+  CashHandy = FindDescendant(transform(), "CashHandy");
+  Paperbag = FindDescendant(transform(), "Paper bag");
+  // The player taps the card or the cash at the counter.
+  if (CashHandy && !CashHandy->gameObject()->GetComponent<CashID>()) CashHandy->gameObject()->AddComponent<CashID>();
+  if (Bankcard && !Bankcard->gameObject()->GetComponent<CardID>()) Bankcard->gameObject()->AddComponent<CardID>();
+}
+
+// ---- small helpers --------------------------------------------------------------------------
+
+CustomerShelf* NPC::Shelf() const { return SelectedShelf ? CustomerShelf::Of(SelectedShelf.get()) : nullptr; }
+
+void NPC::ReleaseShelf() {
+  if (CustomerShelf* s = Shelf()) s->SetOnUse(false);
+  SelectedShelf = nullptr;
+}
+
+void NPC::Notify(const std::string& line) {
+  if (Controller) Controller->SpawnNotification({line});
+  Say(line);
+}
+
+void NPC::Say(const std::string& text) {
+  if (transform()->childCount() == 0) return;
+  engine::Transform* bubble = transform()->GetChild(0);
+  if (bubble->gameObject()->GetComponent<engine::MeshRenderer>() || bubble->childCount() == 0) return;
+  bubble->gameObject()->SetActive(true);
+  engine::GameObject* label = bubble->GetChild(0)->gameObject();
+  if (auto* tm = label->GetComponent<engine::TextMesh>()) tm->text = text;
+  if (auto* t = label->GetComponent<engine::Text>()) t->text = text;
+  CancelInvoke("HideBubble");
+  Invoke("HideBubble", 3.0);
+}
+
+void NPC::PlayAnim(std::string_view state) {
+  if (Anim && Anim->HasState(state)) Anim->Play(state);
+}
+
+void NPC::RunAnimation(AnimationModeStart mode) {
+  if (!Anim) return;
+  if (mode == AnimationModeStart::Walk) {
+    const float speed = Agent && Agent->enabled() ? glm::length(Agent->velocity()) : 0.f;
+    Anim->SetFloat("Speed", speed);
+    const auto state = Anim->GetCurrentAnimatorStateInfo(0);
+    if (!state.IsName("Movement") && state.loop) PlayAnim("Movement");
+  } else if (mode == AnimationModeStart::Idle) {
+    Anim->SetFloat("Speed", 0.f);
+  }
+}
+
+void NPC::WalkTo(const glm::vec3& p) {
+  RunAnimation(AnimationModeStart::Walk);
+  if (Agent) {
+    if (!Agent->enabled()) Agent->SetEnabled(true);
+    Agent->updateRotation = true;
+    Agent->SetDestination(p);
+  }
+}
+
+void NPC::Face(const glm::vec3& point) {
+  glm::vec3 d = point - transform()->position();
+  d.y = 0.f;
+  if (glm::length(d) < 0.00001f) return;
+  transform()->SetForward(glm::normalize(d));
+}
+
+void NPC::LeaveStep() {
+  if (!EndPosition) {
+    RemoveSelf();
+    return;
+  }
+  WalkTo(EndPosition->position());
+  if (Flat(transform()->position(), EndPosition->position()) < kExitReach) RemoveSelf();
+}
+
+void NPC::RemoveSelf() {
+  if (removed_) return;
+  removed_ = true;
+  if (ManagerNPC) ManagerNPC->TotalItems = std::max(0, ManagerNPC->TotalItems - 1);
+  LeaveQueue();
+  ReleaseShelf();
+  engine::Destroy(gameObject());
+}
+
+void NPC::OnDestroy() {
+  // Removed by anything else (furniture crushing it, the scene ending): the spawner still
+  // counts it free, and its shelf and queue place open up.
+  if (removed_) return;
+  removed_ = true;
+  if (ManagerNPC) ManagerNPC->TotalItems = std::max(0, ManagerNPC->TotalItems - 1);
+  ReleaseShelf();
+  LeaveQueue();
+}
+
+void NPC::LeaveQueue() {
+  if (queueHead_)
+    if (auto* q = queueHead_->GetComponent<CashPositionIndex>()) q->Remove(gameObject());
+  if (!FinishShopping && checkout_) {
+    if (auto* reg = dynamic_cast<::CashRegister*>(checkout_.get())) reg->Forget(transform());
+    if (auto* side = dynamic_cast<SideCashier*>(checkout_.get())) side->Forget(transform());
+  }
+  goingToPose_ = false;
+  IsArrivedCashier = false;
+}
+
+void NPC::GiveUp() {
+  if (ItsTooLong || FinishShopping) return;
+  ReleaseShelf();
+  LeaveQueue();
+  checkout_ = nullptr;
+  ItsTooLong = true;
+  IsHoldWaiting = false;
+  StopAllCoroutines();
+  if (Agent && !Agent->enabled()) Agent->SetEnabled(true);
+}
+
+int NPC::QueuePlace() const {
+  if (!queueHead_ || FinishShopping || ItsTooLong) return -1;
+  if (auto* q = queueHead_->GetComponent<CashPositionIndex>()) return q->IndexOf(gameObject());
+  return -1;
+}
+
+std::string NPC::StateName() const {
+  if (removed_ || ItsTooLong || IsGoAway || FinishShopping) return "leaving";
+  if (LastStep) {
+    if (auto* reg = dynamic_cast<::CashRegister*>(checkout_.get()))
+      if (reg->UsingCharacter.get() == transform() && reg->IsBussy) return "paying";
+    if (auto* side = dynamic_cast<SideCashier*>(checkout_.get()))
+      if (side->UsingCharacter.get() == transform() && side->IsBusy) return "paying";
+    return "queueing";
+  }
+  if (IsHoldWaiting) return "picking";
+  if (Arrived) return "browsing";
+  return "walking";
+}
+
+void NPC::WatchHeadway(const glm::vec3& goal, float dt) {
+  if (glm::length(goal - watchedGoal_) > 0.5f) {
+    watchedGoal_ = goal;
+    bestDistance_ = 1e30f;
+    stuckFor_ = 0.f;
+  }
+  const float d = Flat(transform()->position(), goal);
+  if (d < bestDistance_ - 0.1f) {
+    bestDistance_ = d;
+    stuckFor_ = 0.f;
+    return;
+  }
+  stuckFor_ += dt;
+  if (stuckFor_ < StuckGiveUpTime) return;
+  stuckFor_ = 0.f;
+  bestDistance_ = 1e30f;
+  const bool leaving = ItsTooLong || IsGoAway || FinishShopping;
+  if (leaving) {
+    engine::Log::Warning("customer " + gameObject()->name + " cannot reach the exit; removed where it stands");
+    RemoveSelf();
+  } else {
+    GiveUp();
+  }
+}
+
+// ---- the physics step -----------------------------------------------------------------------
+
+void NPC::FixedUpdate() {
+  if (removed_) return;
+  const float dt = engine::Time::deltaTime;
+  if (ItsTooLong) {
+    LeaveStep();
+  } else if (!LastStep && !FinishShopping) {
+    MoveTarget();
+  }
+  if (FinishShopping && !ItsTooLong && !removed_) {
+    if (!endOfSaleDone_) {
+      endOfSaleDone_ = true;
+      EndOfSale();
+      if (Paperbag) {
+        Show(Paperbag, true);
+        for (auto* r : Paperbag->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(true);
+      }
+      Show(ShoppingBasket, false);
+      if (Anim && Anim->layerCount() > 1) Anim->SetLayerWeight(1, 1.f);
+    }
+    LeaveStep();
+  }
+  if (removed_) return;
+  // Headway: only while the agent walks somewhere that is not where it already is.
+  const bool walking = Agent && Agent->enabled() && !IsArrivedCashier && !IsHoldWaiting &&
+                       !(Arrived && !LastStep && !Shelf() && !IsGoAway && !ItsTooLong);
+  if (walking && Flat(transform()->position(), Agent->destination()) > 0.6f)
+    WatchHeadway(Agent->destination(), dt);
+  else
+    stuckFor_ = 0.f;
+}
+
+void NPC::MoveTarget() {
+  const float dt = engine::Time::deltaTime;
+  const glm::vec3 pos = transform()->position();
+  // 1. Walking in.
+  if (Target && Flat(pos, Target->position()) > kArriveTarget && !IsGoAway && !Arrived) {
+    WalkTo(Target->position());
+    return;
+  }
+  // 2. Lingering.
+  Arrived = true;
+  if (WaitingTime > 0.f) {
+    RunAnimation(AnimationModeStart::Idle);
+    if (Agent && Agent->enabled()) Agent->SetEnabled(false);
+    if (LookAtWindow) Face(LookAtWindow->position());
+    WaitingTime -= dt / TimeFixed;
+    return;
+  }
+  // 3.
+  if (Agent && !Agent->enabled()) Agent->SetEnabled(true);
+  if (!BOOL) BOOL = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+  if (IsGoAway) {
+    LeaveStep();
+    return;
+  }
+  // 4. Shop closed.
+  if (BOOL && BOOL->IsClosed) {
+    ReleaseShelf();
+    Notify("Comeback Later Shop Is CLOSED!");
+    IsGoAway = true;
+    LeaveStep();
+    return;
+  }
+  const bool emptyShop = Controller && Controller->IsEmptyShop;
+  auto goAwayEmpty = [&] {
+    ReleaseShelf();
+    Notify("Comeback Later Shop Is EMPTY!");
+    if (Controller) {
+      Controller->shopEmpty = true;
+      if (TutorialFlag(TutorialState::FastDelivery) == 1 && !Controller->globalComputerInteraction &&
+          !(BOOL && BOOL->IsLocked) && Controller->directionForEmptyShop)
+        Controller->directionForEmptyShop->SetActive(true);
+    }
+    IsGoAway = true;
+  };
+  // 5. No shelf chosen yet.
+  if (!Shelf()) {
+    if (emptyShop) {
+      goAwayEmpty();
+      LeaveStep();
+      return;
+    }
+    ShelfLink::LinkAll();
+    const auto& units = CustomerShelf::All();
+    if (units.empty()) return;
+    bool anyFree = false;
+    for (CustomerShelf* u : units) anyFree = anyFree || !u->IsOnUse();
+    if (!anyFree) {
+      Notify("Store IS Full! ComeBackLater");
+      IsGoAway = true;
+      LeaveStep();
+      return;
+    }
+    for (CustomerShelf* u : units) {
+      if (u->IsOnUse() || u->TotalItems() <= 0) continue;
+      // A unit walled in by furniture is skipped.
+      engine::Transform* stand = u->PointTarget();
+      if (Agent && stand && !Agent->CanReach(stand->position(), kArriveShelf + 0.4f)) continue;
+      u->SetOnUse(true);
+      SelectedShelf = u->ShelfComponent();
+      break;
+    }
+    if (!Shelf()) {
+      IsWaitingTooLong -= dt;
+      if (IsWaitingTooLong <= 0.f) ItsTooLong = true;
+    }
+    return;
+  }
+  CustomerShelf* unit = Shelf();
+  // 7. The shop emptied after the shelf was chosen (not by this customer's own picking).
+  if (emptyShop) {
+    if (IsHoldWaiting) return;
+    RunAnimation(AnimationModeStart::Walk);
+    if (!FixedEmpty) {
+      FixedEmpty = true;
+      goAwayEmpty();
+    }
+    LeaveStep();
+    return;
+  }
+  // 6. Price judgement, once.
+  if (!CheckpriceOnce) {
+    CheckpriceOnce = true;
+    auto& store = engine::PreferenceStore::Instance();
+    for (int r = 0; r < unit->RowCount(); ++r) {
+      for (int s = 0; s < unit->SlotCount(r); ++s) {
+        engine::Transform* product = unit->SlotItem(r, s);
+        if (!product) continue;
+        if (engine::Random::Range(0, 10) != 1) continue;
+        auto* info = product->gameObject()->GetComponent<ItemInfo>();
+        const float p = info ? store.GetFloat(info->ItemName, 0.f) : 0.f;
+        const float judged = engine::Random::Range(0.5f * p, 2.f * p);
+        if (judged > p) {
+          ReleaseShelf();
+          Notify(Upper(info ? info->ItemName : std::string()) + " PRICE IS TOO HIGH FOR ME! NO WAY YOU CAN DO IT HERE");
+          ItsTooLong = true;
+          return;
+        }
+        break;  // next row
+      }
+    }
+  }
+  if (IsHoldWaiting) return;
+  unit->SetOnUse(true);
+  engine::Transform* stand = unit->PointTarget();
+  if (!stand) return;
+  WalkTo(stand->position());
+  // Beside a solid the mesh may end short of the stand: the nearest reachable point counts.
+  const bool there = Flat(pos, stand->position()) < kArriveShelf ||
+                     (Agent && Agent->enabled() && Flat(pos, Agent->steeringTarget()) < kArriveShelf &&
+                      Flat(stand->position(), Agent->steeringTarget()) < 0.6f);
+  if (there) {
+    RunAnimation(AnimationModeStart::Idle);
+    IsHoldWaiting = true;
+    StartCoroutine(LoadingAction());
+  }
+}
+
+// ---- picking --------------------------------------------------------------------------------
+
+engine::Coroutine NPC::LoadingAction() {
+  if (Agent) Agent->SetEnabled(false);
+  co_await engine::NextFrame();
+  CustomerShelf* unit = Shelf();
+  auto activeRows = [&](CustomerShelf* u) {
+    std::vector<int> rows;
+    if (!u) return rows;
+    for (int r = 0; r < u->RowCount(); ++r)
+      if (u->RowTotal(r) > 0) rows.push_back(r);
+    return rows;
+  };
+  std::vector<int> rows = activeRows(unit);
+  int total = 0;
+  for (int r : rows) total += unit->RowTotal(r);
+  if (unit && total >= 1) {
+    int needed = total <= 1 ? 1 : engine::Random::Range(1, total);
+    if (needed >= 6) needed = engine::Random::Range(1, 5);
+    std::string lower = SelectedShelf ? SelectedShelf->gameObject()->name : std::string();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (int n = 0; n < needed; ++n) {
+      unit = Shelf();
+      if (!unit) break;
+      // Pick a stocked row and an occupied slot; stop when the unit has nothing left.
+      int row = -1, slot = -1;
+      engine::Transform* product = nullptr;
+      // A row whose count says stocked while its slots are empty must not hold the customer
+      // for ever: after a while it takes what it has.
+      for (int tries = 0; !product && tries < 120; ++tries) {
+        rows = activeRows(unit);
+        if (rows.empty()) break;
+        row = rows[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))];
+        const int slots = unit->SlotCount(row);
+        if (slots <= 0) break;
+        slot = engine::Random::Range(0, slots);
+        product = unit->SlotItem(row, slot);
+        if (!product) {
+          co_await engine::NextFrame();
+          unit = Shelf();
+          if (!unit) break;
+        }
+      }
+      if (!product || !unit) break;
+      if (engine::Transform* pt = unit->PointTarget()) transform()->SetRotation(pt->rotation());
+      const bool last = n == needed - 1;
+      auto clipLength = [&](std::string_view state) {
+        PlayAnim(state);
+        float d = Anim ? Anim->GetCurrentClipLength(0) : 1.f;
+        if (needed > 1 && !last) d -= 3.7f;
+        return std::max(d, 0.f);
+      };
+      engine::Ref<engine::Transform> item(product);
+      auto intoBag = [&] {
+        if (!item) return;
+        if (Paperbag) {
+          Show(Paperbag, true);
+          for (auto* r : Paperbag->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+            r->SetEnabled(false);
+          item->SetParent(Paperbag.get(), false);
+        }
+        item->SetLocalPosition(glm::vec3(0.f));
+        item->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        if (auto* info = item->gameObject()->GetComponent<ItemInfo>()) Items.emplace_back(info);
+      };
+      auto intoBasket = [&] {
+        if (!item || !ShoppingBasket) return;
+        engine::Transform* lastEmpty = nullptr;
+        // The basket's places are its children without a model of their own.
+        for (engine::Transform* s : ShoppingBasket->children())
+          if (s->childCount() == 0 && !s->gameObject()->GetComponent<engine::MeshRenderer>()) lastEmpty = s;
+        if (!lastEmpty)
+          for (engine::Transform* s : ShoppingBasket->children())
+            if (!s->gameObject()->GetComponent<engine::MeshRenderer>()) lastEmpty = s;
+        if (!lastEmpty) return;
+        item->SetParent(lastEmpty, false);
+        item->SetLocalPosition(glm::vec3(0.f));
+        item->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        item->SetLocalScale(glm::vec3(1.f));
+      };
+      auto offShelf = [&] {
+        if (CustomerShelf* u = Shelf()) u->TakeItem(row, slot);
+      };
+      if (lower.find("freezer") != std::string::npos) {
+        const float d = clipLength("LowPick");
+        co_await engine::Wait(1);
+        intoBag();
+        co_await engine::Wait(0.3);
+        intoBasket();
+        co_await engine::Wait(d / 2);
+        co_await engine::Wait(0.3);
+        offShelf();
+      } else if (lower.find("shelf") != std::string::npos || lower.find("fridge") != std::string::npos) {
+        float c = transform()->position().y + 0.9f;
+        if (Cold) c = transform()->TransformPoint(Cold->center).y;
+        const float h = product->position().y;
+        if (h > c + 0.1f) {
+          PlayAnim("HighPick");
+          co_await engine::Wait(1);
+          intoBag();
+          co_await engine::Wait(1.2);
+          intoBasket();
+          co_await engine::Wait(0.3);
+          offShelf();
+        } else if (h < c - 0.1f) {
+          const float d = clipLength("LowPick");
+          co_await engine::Wait(1);
+          intoBag();
+          co_await engine::Wait(0.3);
+          intoBasket();
+          co_await engine::Wait(d / 2);
+          co_await engine::Wait(0.3);
+          offShelf();
+        } else {
+          const float d = clipLength("MiddlePick");
+          co_await engine::Wait(1);
+          intoBag();
+          co_await engine::Wait(d / 2);
+          co_await engine::Wait(0.3);
+          intoBasket();
+          co_await engine::Wait(d / 2);
+          co_await engine::Wait(0.3);
+          offShelf();
+        }
+      }
+      co_await engine::NextFrame();
+    }
+  }
+  co_await engine::NextFrame();
+  GoToPose();
+}
+
+// ---- checkout -------------------------------------------------------------------------------
+
+void NPC::GoToPose() {
+  ReleaseShelf();
+  LastStep = true;
+  if (ManagerNPC) {
+    ++ManagerNPC->LimitCharacter;
+    ++ManagerNPC->RandomTotalBuyers;
+  }
+  if (Agent && !Agent->enabled()) Agent->SetEnabled(true);
+  std::vector<SideCashier*> sides = engine::GameObject::FindObjectsOfType<SideCashier>();
+  SideCashier* side = sides.empty()
+                          ? nullptr
+                          : sides[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(sides.size())))];
+  ::CashRegister* reg = CashRegister && CashRegister->gameObject()->activeInHierarchy() ? CashRegister.get() : nullptr;
+  engine::Transform* head = nullptr;
+  if (side && (!reg || side->TotalClients < reg->TotalClients)) {
+    side->Clients.emplace_back(transform());
+    ++side->TotalClients;
+    checkout_ = side;
+    checkoutIsMain_ = false;
+    head = side->ArrivePoint.get();
+  } else if (reg) {
+    reg->Clients.emplace_back(transform());
+    ++reg->TotalClients;
+    checkout_ = reg;
+    checkoutIsMain_ = true;
+    head = PayingZone ? PayingZone.get() : reg->FacePosition.get();
+  }
+  if (!head) {
+    // No checkout serves this shop: waiting would be forever.
+    GiveUp();
+    return;
+  }
+  queueHead_ = head->gameObject();
+  if (!head->gameObject()->GetComponent<CashPositionIndex>()) head->gameObject()->AddComponent<CashPositionIndex>();
+  goingToPose_ = true;
+}
+
+void NPC::Update() {
+  if (!goingToPose_ || removed_ || FinishShopping || ItsTooLong) return;
+  if (!checkout_ || !checkout_->gameObject()->activeInHierarchy() || !queueHead_) {
+    GiveUp();
+    return;
+  }
+  auto* queue = queueHead_->GetComponent<CashPositionIndex>();
+  if (!queue) queue = queueHead_->AddComponent<CashPositionIndex>();
+  if (queue->IndexOf(gameObject()) < 0) queue->ListNPC.emplace_back(gameObject());
+  // The checkout has taken this customer over (pulled to its counter or serving it).
+  if (auto* reg = dynamic_cast<::CashRegister*>(checkout_.get()))
+    if (reg->UsingCharacter.get() == transform() && reg->IsBussy) return;
+  if (auto* side = dynamic_cast<SideCashier*>(checkout_.get()))
+    if (side->UsingCharacter.get() == transform() && side->IsBusy) return;
+  const int index = queue->IndexOf(gameObject());
+  engine::Transform* head = queueHead_->transform();
+  const glm::vec3 place =
+      head->position() - head->forward() * (CashPositionIndex::kSpacing * static_cast<float>(index));
+  if (Flat(transform()->position(), place) < kArrivePlace) {
+    if (!arrivedAtPlace_) {
+      arrivedAtPlace_ = true;
+      RunAnimation(AnimationModeStart::Idle);
+      if (Agent) {
+        Agent->SetDestination(place);
+        Agent->updateRotation = false;
+      }
+      transform()->SetRotation(head->rotation());
+      IsArrivedCashier = true;
+    } else {
+      RunAnimation(AnimationModeStart::Idle);
+    }
+    return;
+  }
+  // Not (or no longer) at its place: the queue moved up, or someone passing pushed it.
+  if (arrivedAtPlace_ && Flat(transform()->position(), place) < kArrivePlace * 2.f && index > 0) {
+    RunAnimation(AnimationModeStart::Idle);
+    if (Agent) Agent->SetDestination(place);
+    return;
+  }
+  arrivedAtPlace_ = false;
+  IsArrivedCashier = false;
+  WalkTo(place);
+}
+
+engine::Coroutine NPC::ReadySignal() {
+  IsArrivedCashier = true;
+  co_await engine::EndOfFrame();
+}
+
+// ---- end of the sale ------------------------------------------------------------------------
+
+void NPC::EndOfSale() {
+  if (queueHead_)
+    if (auto* q = queueHead_->GetComponent<CashPositionIndex>()) q->Remove(gameObject());
+  goingToPose_ = false;
+  if (releasedWithoutSale) return;  // nothing was bought: no rewards
+  auto& store = engine::PreferenceStore::Instance();
+  if (!itemNotFound) {
+    itemNotFound = true;
+    if (engine::Random::Range(0, 6) >= 4) {
+      const std::string name =
+          itemsNames.empty()
+              ? std::string()
+              : itemsNames[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(itemsNames.size())))];
+      if (Controller) Controller->SpawnNotification({name + " Not Found!"});
+      Say(" <color=green>" + name + "</color>  Not Found!");
+    }
+    store.SetFloat(ToviRef::LevelPickedValue, store.GetFloat(ToviRef::LevelPickedValue, 0.f) + 1.f);
+    if (Controller) Controller->LevelUpdate();
+  }
+  if (!finishCheckOut) {
+    finishCheckOut = true;
+    // Only the main register's own customer clears its scanned goods: a side-cashier customer
+    // finishing meanwhile must not take the goods of the customer being scanned.
+    if (checkoutIsMain_ && CashRegister) {
+      for (auto& g : CashRegister->listScannedItems)
+        if (g) engine::Destroy(g.get());
+      CashRegister->listScannedItems.clear();
+    }
+    if (checkoutIsMain_ && Controller && Controller->flyingCardPos)
+      for (engine::Transform* c : Controller->flyingCardPos->children()) engine::Destroy(c->gameObject());
+    const int checkouts = store.GetInt("totalCheckOuts", 0) + 1;
+    store.SetInt("totalCheckOuts", checkouts);
+    if (checkouts > 1) Invoke("DelayForLeaveCashCounter", 1.0);
+    if (Controller) Controller->UpdateCheckout();
+  }
+  if (!profitAdBool) {
+    profitAdBool = true;
+    if (checkoutIsMain_ && cashToCredit != 0.f) {
+      store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + cashToCredit);
+      cashToCredit = 0.f;
+      if (Controller) Controller->UpdateCash();
+    }
+  }
+}
+
+bool NPC::OnInvoke(std::string_view method) {
+  if (method == "DelayForLeaveCashCounter") {
+    DelayForLeaveCashCounter();
+    return true;
+  }
+  if (method == "HideBubble") {
+    if (transform()->childCount() > 0 && !transform()->GetChild(0)->gameObject()->GetComponent<engine::MeshRenderer>())
+      transform()->GetChild(0)->gameObject()->SetActive(false);
+    return true;
+  }
+  return engine::Behaviour::OnInvoke(method);
+}
+
+void NPC::DelayForLeaveCashCounter() {
+  if (Controller)
+    if (auto* linker = Controller->gameObject()->GetComponent<ToviLinker>())
+      if (linker->LeaveCash) linker->LeaveCash->gameObject()->SetActive(true);
+  if (TutorialFlag(TutorialState::CheckOut) == 0) {
+    SetTutorialFlag(TutorialState::CheckOut, 1);
+    if (TutorialManager::instance) TutorialManager::instance->ShowTutorial(TutorialState::leaveCashCounter);
+  }
+}

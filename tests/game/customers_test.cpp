@@ -1,0 +1,744 @@
+// Customers and the checkout in the real play scene (navigation mesh, crowd, save store):
+// the spawner, the road of a customer from the door to the exit, queues, the register with card
+// and cash payment, the side cashier, and the rules that keep customers from being stuck.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameTestUtil.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "game/core/ToviRef.h"
+#include "game/customers/CashPositionIndex.h"
+#include "game/customers/CashRegister.h"
+#include "game/customers/CustomerShelf.h"
+#include "game/customers/NPC.h"
+#include "game/customers/SideCashier.h"
+#include "game/customers/StoreDayEnd.h"
+#include "game/customers/ToviNPC.h"
+#include "game/player/BooleanManager.h"
+#include "game/player/CashNote.h"
+#include "game/player/ToviCharacter.h"
+#include "game/stock/ItemInfo.h"
+
+using gametest::GameTest;
+
+namespace {
+
+// A shelf unit as customers see it, standing in for the stock work's unit: rows of slots with
+// product objects carrying ItemInfo, front facing -Z, the stand 0.9 m in front.
+class TestShelf : public engine::Behaviour, public CustomerShelf {
+  TOVI_COMPONENT(TestShelf)
+ public:
+  std::vector<std::vector<engine::Ref<engine::Transform>>> rows;
+  engine::Ref<engine::Transform> stand;
+  bool onUse = false;
+  std::vector<std::pair<int, int>> taken;
+
+  void OnEnable() override { RegisterShelf(); }
+  void OnDisable() override { UnregisterShelf(); }
+  engine::Component* ShelfComponent() override { return this; }
+  bool IsOnUse() const override { return onUse; }
+  void SetOnUse(bool on) override { onUse = on; }
+  int TotalItems() const override {
+    int n = 0;
+    for (int r = 0; r < RowCount(); ++r) n += RowTotal(r);
+    return n;
+  }
+  engine::Transform* PointTarget() override { return stand.get(); }
+  int RowCount() const override { return static_cast<int>(rows.size()); }
+  int RowTotal(int row) const override {
+    int n = 0;
+    for (const auto& s : rows[static_cast<std::size_t>(row)])
+      if (s && s->childCount() > 0) ++n;
+    return n;
+  }
+  int SlotCount(int row) const override { return static_cast<int>(rows[static_cast<std::size_t>(row)].size()); }
+  engine::Transform* SlotItem(int row, int slot) override {
+    auto& s = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(slot)];
+    return s && s->childCount() > 0 ? s->GetChild(0) : nullptr;
+  }
+  void TakeItem(int row, int slot) override { taken.emplace_back(row, slot); }
+};
+
+class Customers : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    StoreDayEnd::Set(false);
+    controller = StartPlayScene();
+    ASSERT_NE(controller, nullptr);
+    spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+    reg = engine::GameObject::FindObjectOfType<CashRegister>();
+    flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+    player = ToviCharacter::instance.get();
+    ASSERT_TRUE(spawner && reg && flags && player);
+    ASSERT_TRUE(scene->GetSystem<engine::NavMeshWorld>()->hasMesh());
+    flags->IsClosed = false;
+  }
+  void TearDown() override {
+    StoreDayEnd::Set(false);
+    GameTest::TearDown();
+  }
+
+  // No customers, and none coming until a test says how many.
+  void Clear() {
+    spawner->LimitCharacter = 0;
+    for (NPC* n : Live()) engine::Destroy(n->gameObject());
+    Frames(2);
+    spawner->TotalItems = 0;
+  }
+  // One customer at a time unless a test lets more in.
+  void Allow(int n) {
+    spawner->LimitCharacter = n;
+    spawner->RandomTotalBuyers = n;
+    spawner->TimeBtw = 1000.f;
+  }
+
+  TestShelf* Shelf(const std::string& name, glm::vec3 at, int products, float cost = 1.f, std::string item = "Water") {
+    engine::GameObject* g = engine::GameObject::Create(name);
+    g->transform()->SetPosition(at);
+    auto* unit = g->AddComponent<TestShelf>();
+    engine::GameObject* stand = engine::GameObject::Create("PointTarget", g->transform());
+    stand->transform()->SetLocalPosition({0, 0, -0.9f});
+    unit->stand = stand->transform();
+    int left = products;
+    for (int r = 0; r < 3; ++r) {
+      unit->rows.emplace_back();
+      for (int s = 0; s < 4; ++s) {
+        engine::GameObject* slot = engine::GameObject::Create("Slot", g->transform());
+        slot->transform()->SetLocalPosition({-0.45f + 0.3f * s, 0.4f + 0.6f * r, -0.2f});
+        unit->rows.back().emplace_back(slot->transform());
+        if (left-- > 0) {
+          engine::GameObject* p = engine::GameObject::Create(item, slot->transform());
+          auto* info = p->AddComponent<ItemInfo>();
+          info->ItemName = item;
+          info->Priceitem = cost;
+        }
+      }
+    }
+    controller->TotalItems += products;
+    return unit;
+  }
+
+  std::vector<NPC*> Live() {
+    std::vector<NPC*> out;
+    for (const auto& r : spawner->Spawned())
+      if (r) out.push_back(r.get());
+    return out;
+  }
+  // Runs frames until `done` holds, at most `seconds` of game time; false if it never did.
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  NPC* First() {
+    auto live = Live();
+    return live.empty() ? nullptr : live[0];
+  }
+  // The message shows within a few seconds.
+  bool Said(const std::string& message) {
+    return RunUntil(
+        [&] {
+          for (const auto& n : controller->NotificationsOnScreen())
+            if (n == message) return true;
+          return false;
+        },
+        4);
+  }
+  void ScanAll() {
+    for (auto& slot : reg->Slots)
+      if (slot && slot->childCount() > 0)
+        if (auto* info = slot->GetChild(0)->gameObject()->GetComponent<ItemInfo>())
+          player->InteractWithItem(info->gameObject());
+  }
+
+  ToviController* controller = nullptr;
+  ToviNPC* spawner = nullptr;
+  CashRegister* reg = nullptr;
+  BooleanManager* flags = nullptr;
+  ToviCharacter* player = nullptr;
+};
+
+TEST_F(Customers, SpawnerFillsItsAllowanceOneAFrameThenWaits) {
+  Clear();
+  Allow(5);
+  for (int i = 1; i <= 5; ++i) {
+    Frames(1);
+    EXPECT_EQ(spawner->TotalItems, i);
+  }
+  Frames(30);
+  EXPECT_EQ(spawner->TotalItems, 5);
+  EXPECT_EQ(Live().size(), 5u);
+  for (NPC* npc : Live()) {
+    ASSERT_TRUE(npc->StartPosition && npc->EndPosition);
+    EXPECT_NE(npc->StartPosition.get(), npc->EndPosition.get());
+  }
+}
+
+TEST_F(Customers, DayEndStopsNewCustomersButTheAllowanceTimerRuns) {
+  Clear();
+  reg->SetEnabled(false);  // the register would end the evening at once with nobody queued
+  StoreDayEnd::Set(true);
+  spawner->LimitCharacter = 5;
+  spawner->RandomTotalBuyers = 0;
+  spawner->TimeBtw = 0.5f;
+  Seconds(1.0);
+  EXPECT_EQ(spawner->TotalItems, 0);
+  EXPECT_EQ(spawner->RandomTotalBuyers, 1);  // grew once the timer ran out
+  StoreDayEnd::Set(false);
+  Frames(1);
+  EXPECT_EQ(spawner->TotalItems, 1);
+  EXPECT_GE(spawner->TimeBtw, 5.f);  // restarted by the new customer
+}
+
+TEST(CustomerNote, AlwaysCoversTheAmountAndEnds) {
+  engine::Random::InitState(3);
+  const std::vector<int> notes{5, 10, 20, 50, 100};
+  std::set<int> seen;
+  for (int i = 0; i < 300; ++i) {
+    const CashNote n = DrawCustomerNote(7.35f, notes);
+    EXPECT_EQ(n.count, 1);
+    seen.insert(n.note);
+  }
+  EXPECT_EQ(seen, (std::set<int>{10, 20, 50, 100}));
+  struct Case {
+    float due, value;
+  } cases[] = {{150.f, 200.f}, {100.f, 200.f}, {99.99f, 100.f}, {250.5f, 300.f}, {1e9f, 1000000100.f}};
+  for (const Case& c : cases) {
+    const CashNote n = DrawCustomerNote(c.due, notes);
+    EXPECT_FLOAT_EQ(n.value, c.value) << c.due;
+    EXPECT_GT(n.value, c.due);
+    EXPECT_LT(n.value - c.due, 100.f + 1e-3f * c.due);
+  }
+  EXPECT_GT(DrawCustomerNote(std::nanf(""), notes).value, 0.f);
+}
+
+TEST_F(Customers, CardTerminalAcceptsTheDueAmountOnly) {
+  engine::Text* total = reg->PriceTotal.get();
+  ASSERT_NE(total, nullptr);
+  total->text = "12.50$";
+  struct Case {
+    std::vector<std::string> keys;
+    bool accepted;
+  } cases[] = {
+      {{"1", "2", ".", "5"}, true},       {{"1", "2", ".", "5", "0"}, true},
+      {{"1", "2", ".", "5", "1"}, false}, {{"1", "2", ".", ".", "5"}, true},  // the second point is ignored
+      {{"1", "2", "5"}, false},
+  };
+  for (const Case& c : cases) {
+    Store().SetFloat(ToviRef::CashValue, 0.f);
+    player->Resetvalue();
+    player->value1.clear();
+    player->inputValues.clear();
+    player->inputText->text = "";
+    for (const auto& k : c.keys) player->Input(k);
+    player->CheckCardAmount();
+    Seconds(1.2);
+    EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), c.accepted ? 12.5f : 0.f) << player->value1;
+  }
+  // Deleting the last digit leaves "0".
+  player->value1.clear();
+  player->inputText->text = "";
+  player->Input("7");
+  player->Resetvalue();
+  EXPECT_EQ(player->value1, "0");
+}
+
+TEST_F(Customers, CashDrawerCountsOutTheChange) {
+  reg->PriceTotal->text = "7.35$";
+  player->TakeAction_Cash();
+  EXPECT_GT(player->customerNote, 7.35f);
+  EXPECT_NE(player->customerNote, 5.f);
+  EXPECT_EQ(reg->customerReciving->text, "$" + std::to_string(static_cast<int>(player->customerNote)));
+  player->changeGivebackToCustomer = 2.65f;  // as for a 10 note
+  player->UndoLastAction();                  // nothing laid down: only a click
+  EXPECT_FLOAT_EQ(player->totalValue, 0.f);
+  for (float v : {1.f, 1.f, 0.5f, 0.1f}) player->AddValue(v);
+  player->OkBtnPressed();  // 2.60: refused
+  Seconds(1.2);
+  EXPECT_NEAR(player->totalValue, 2.6f, 1e-4f);
+  player->AddValue(0.05f);
+  ASSERT_NE(player->EnteredAmount, nullptr);
+  EXPECT_EQ(player->EnteredAmount->text, "$2.65");
+  EXPECT_EQ(player->EnteredAmount->color, glm::vec4(0, 1, 0, 1));
+  player->OkBtnPressed();
+  Seconds(1.2);
+  EXPECT_FLOAT_EQ(player->totalValue, 0.f);  // accepted: the drawer is cleared
+  EXPECT_TRUE(player->valueStack.empty());
+  // Undo down to nothing shows $0.00.
+  player->AddValue(0.01f);
+  player->UndoLastAction();
+  EXPECT_EQ(player->EnteredAmount->text, "$0.00");
+}
+
+// The whole road of one customer: in at the door, shelf, queue, served at the counter, out.
+class CustomerSale : public Customers, public ::testing::WithParamInterface<ModePayement> {};
+
+TEST_P(CustomerSale, FromTheDoorToTheExitWithRewardsCreditedOnce) {
+  Allow(1);
+  Store().SetFloat("Water", 3.5f);  // sale price; cost 2
+  Store().SetFloat(ToviRef::CashValue, 100.f);
+  Store().SetFloat(ToviRef::LevelPickedValue, 0.f);
+  TestShelf* unit = Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 8, 2.f);
+  reg->IsLocked = true;
+  flags->IsLocked = true;
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  Frames(1);  // its start draws the payment mode
+  npc->Mode = GetParam();
+  npc->itemNotFound = false;
+  // Judge prices kindly: this test is about the sale.
+  npc->CheckpriceOnce = true;
+  ASSERT_TRUE(RunUntil([&] { return npc->IsHoldWaiting; }, 40)) << npc->StateName();
+  EXPECT_TRUE(unit->onUse);
+  ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 80)) << npc->StateName();
+  const int products = static_cast<int>(npc->Items.size());
+  EXPECT_GE(products, 1);
+  EXPECT_LE(products, 5);
+  EXPECT_EQ(static_cast<int>(unit->taken.size()), products);
+  EXPECT_FALSE(unit->onUse);
+  EXPECT_EQ(npc->StateName(), "paying");
+  ScanAll();
+  ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
+  const float due = 3.5f * static_cast<float>(products);
+  EXPECT_NEAR(reg->RunningTotal(), due, 1e-4f);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f$", static_cast<double>(due));
+  EXPECT_EQ(reg->PriceTotal->text, text);
+  ASSERT_FALSE(reg->totalOrderProfitList.empty());
+  EXPECT_NEAR(reg->totalOrderProfitList.back(), 1.5f * static_cast<float>(products), 1e-4f);
+
+  if (GetParam() == ModePayement::MasterCard) {
+    EXPECT_TRUE(npc->Bankcard->gameObject()->activeSelf());
+    player->InteractWithCard(npc->Bankcard->gameObject());
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(due));
+    for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
+    player->CheckCardAmount();
+  } else {
+    EXPECT_TRUE(npc->CashHandy->gameObject()->activeSelf());
+    player->InteractWithCash(npc->CashHandy->gameObject());
+    float change = player->changeGivebackToCustomer;
+    for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
+      while (change >= d - 0.004f) {
+        player->AddValue(d);
+        change -= d;
+      }
+    player->OkBtnPressed();
+  }
+  engine::Ref<NPC> ref(npc);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->FinishShopping; }, 5));
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 100.f + due);
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::LevelPickedValue, 0.f), 1.f);
+  EXPECT_EQ(Store().GetInt("totalCheckOuts", 0), 1);
+  EXPECT_EQ(reg->TotalClients, 0);
+  EXPECT_FALSE(reg->IsBussy);
+  ASSERT_TRUE(RunUntil([&] { return !ref; }, 30));  // walked out and removed
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 100.f + due);
+}
+
+INSTANTIATE_TEST_SUITE_P(Payment, CustomerSale, ::testing::Values(ModePayement::MasterCard, ModePayement::Cash),
+                         [](const auto& info) { return info.param == ModePayement::Cash ? "Cash" : "Card"; });
+
+TEST_F(Customers, EmptyBasketIsReleasedAndTheNextCustomerServed) {
+  Allow(1);
+  Store().SetFloat(ToviRef::LevelPickedValue, 0.f);
+  Shelf("Display Water", {-1.5f, 0.f, 6.5f}, 6);  // a unit of no known kind yields nothing
+  reg->IsLocked = true;
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  npc->CheckpriceOnce = true;
+  engine::Ref<NPC> ref(npc);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->FinishShopping; }, 90)) << npc->StateName();
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(ref->Items.empty());
+  EXPECT_TRUE(ref->releasedWithoutSale);
+  EXPECT_FALSE(reg->IsBussy);
+  EXPECT_EQ(reg->TotalClients, 0);
+  Seconds(0.5);
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::LevelPickedValue, 0.f), 0.f);
+  EXPECT_EQ(Store().GetInt("totalCheckOuts", 0), 0);
+}
+
+// Carving crates in a ring around a point: nothing inside can get out.
+void Pen(glm::vec3 c, float r) {
+  for (int i = 0; i < 4; ++i) {
+    engine::GameObject* g = engine::GameObject::Create("Crate");
+    const bool alongX = i < 2;
+    const float s = i % 2 == 0 ? -1.f : 1.f;
+    g->transform()->SetPosition(c + (alongX ? glm::vec3(0, 0.5f, s * r) : glm::vec3(s * r, 0.5f, 0)));
+    auto* o = g->AddComponent<engine::NavMeshObstacle>();
+    o->carving = true;
+    o->carveOnlyStationary = false;
+    o->size = alongX ? glm::vec3(2 * r + 0.6f, 1, 0.4f) : glm::vec3(0.4f, 1, 2 * r + 0.6f);
+  }
+}
+
+TEST_F(Customers, BoxedInCustomerGivesUpAndIsRemoved) {
+  Allow(1);
+  Store().SetFloat(ToviRef::LevelPickedValue, 0.f);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  Seconds(1.0);
+  engine::Ref<NPC> ref(npc);
+  Pen(npc->transform()->position(), 0.9f);
+  scene->GetSystem<engine::NavMeshWorld>()->FlushCarving();
+  Seconds(19.0);
+  ASSERT_TRUE(ref);
+  EXPECT_FALSE(ref->ItsTooLong);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->ItsTooLong; }, 3));
+  // Cannot even reach the exit: removed where it stands, and the spawner counts it gone.
+  ASSERT_TRUE(RunUntil([&] { return !ref; }, 22));
+  Frames(1);
+  EXPECT_EQ(spawner->TotalItems, static_cast<int>(Live().size()));
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::LevelPickedValue, 0.f), 0.f);
+}
+
+TEST_F(Customers, ShelfWalledInByFurnitureIsSkipped) {
+  Allow(1);
+  TestShelf* walled = Shelf("Shelf Walled", {-4.f, 0.f, 7.f}, 4);
+  TestShelf* open = Shelf("Shelf Open", {2.f, 0.f, 7.f}, 4);
+  Pen(walled->stand->position(), 0.8f);
+  scene->GetSystem<engine::NavMeshWorld>()->FlushCarving();
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  npc->CheckpriceOnce = true;
+  ASSERT_TRUE(RunUntil([&] { return npc->SelectedShelf; }, 30));
+  EXPECT_EQ(npc->SelectedShelf.get(), static_cast<engine::Component*>(open));
+  EXPECT_FALSE(walled->onUse);
+}
+
+TEST_F(Customers, ShopStatesTurnCustomersAway) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    const char* message;  // "" for none
+    bool goesAway;
+  };
+  const Case cases[] = {
+      {"closed", [&] { flags->IsClosed = true; }, "Comeback Later Shop Is CLOSED!", true},
+      {"empty", [&] { controller->TotalItems = 0; }, "Comeback Later Shop Is EMPTY!", true},
+      {"full",
+       [&] {
+         Shelf("Shelf Busy", {-1.5f, 0.f, 6.5f}, 4)->onUse = true;
+       },
+       "Store IS Full! ComeBackLater", true},
+      {"no shelf", [] {}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (NPC* n : Live()) engine::Destroy(n->gameObject());
+    for (CustomerShelf* s : std::vector<CustomerShelf*>(CustomerShelf::All()))
+      engine::Destroy(s->ShelfComponent()->gameObject());
+    Frames(2);
+    flags->IsClosed = false;
+    controller->TotalItems = 1;
+    c.setUp();
+    spawner->TotalItems = 0;
+    Allow(1);
+    NPC* npc = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+    engine::Ref<NPC> ref(npc);
+    Frames(1);
+    const float patience = npc->IsWaitingTooLong;
+    RunUntil([&] { return !ref || ref->IsGoAway; }, 30);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->IsGoAway, c.goesAway);
+    if (*c.message) {
+      EXPECT_TRUE(Said(c.message));
+    }
+    if (!c.goesAway) {
+      EXPECT_TRUE(ref->Arrived);
+      EXPECT_FLOAT_EQ(ref->IsWaitingTooLong, patience);  // no countdown without shelves
+    }
+  }
+}
+
+TEST_F(Customers, QueuePlacesAreHalfAMetreApartAndMoveUp) {
+  Allow(3);
+  for (float x : {-4.f, -1.f, 2.f}) Shelf("Shelf Water", {x, 0.f, 7.f}, 4);
+  Store().SetFloat("Water", 0.f);  // a zero price is never refused
+  ASSERT_TRUE(RunUntil([&] { return Live().size() == 3; }, 1));
+  std::vector<engine::Ref<NPC>> people;
+  for (NPC* n : Live()) people.emplace_back(n);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (auto& p : people)
+          if (!p || !p->IsArrivedCashier) return false;
+        return true;
+      },
+      200))
+      << [&] {
+           std::string out;
+           for (auto& q : people)
+             if (q) {
+               const glm::vec3 p = q->transform()->position();
+               out += q->StateName() + " place " + std::to_string(q->QueuePlace()) + " at " + std::to_string(p.x) +
+                      "," + std::to_string(p.z) + " items " + std::to_string(q->Items.size()) + "; ";
+             } else {
+               out += "gone; ";
+             }
+           return out;
+         }();
+  engine::Transform* head =
+      reg->gameObject() ? engine::GameObject::FindObjectOfType<ToviNPC>()->PayingZone.get() : nullptr;
+  ASSERT_NE(head, nullptr);
+  auto* queue = head->gameObject()->GetComponent<CashPositionIndex>();
+  ASSERT_NE(queue, nullptr);
+  ASSERT_EQ(queue->ListNPC.size(), 3u);
+  auto placeOf = [&](int i) { return head->position() - head->forward() * (0.5f * static_cast<float>(i)); };
+  for (int i = 0; i < 3; ++i) {
+    NPC* n = queue->ListNPC[static_cast<std::size_t>(i)]->GetComponent<NPC>();
+    EXPECT_EQ(n->QueuePlace(), i);
+    const glm::vec3 p = n->transform()->position();
+    EXPECT_LT(glm::length(glm::vec2(p.x - placeOf(i).x, p.z - placeOf(i).z)), 0.35f) << i;
+  }
+  // The head gives up: the others move up one place each.
+  engine::Ref<NPC> second(queue->ListNPC[1]->GetComponent<NPC>());
+  queue->ListNPC[0]->GetComponent<NPC>()->GiveUp();
+  EXPECT_EQ(reg->TotalClients, 2);
+  Frames(2);
+  ASSERT_TRUE(RunUntil([&] { return second->QueuePlace() == 0 && second->IsArrivedCashier; }, 10));
+  const glm::vec3 p = second->transform()->position();
+  EXPECT_LT(glm::length(glm::vec2(p.x - placeOf(0).x, p.z - placeOf(0).z)), 0.35f);
+}
+
+TEST_F(Customers, SideCashierServesInItsOwnTimeAndCreditsTheCost) {
+  engine::GameObject* g = engine::GameObject::Create("SideCashier");
+  auto* side = g->AddComponent<SideCashier>();
+  side->ArrivePoint = engine::GameObject::Create("ArrivePoint", g->transform())->transform();
+  side->ArrivePoint->SetPosition({-3.f, 0.f, 4.f});
+  for (int i = 0; i < 5; ++i) side->Slots.emplace_back(engine::GameObject::Create("Slot", g->transform())->transform());
+  Frames(1);
+  // A customer that has shopped: three products.
+  Allow(1);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  for (float cost : {1.25f, 2.f, 0.5f}) {
+    engine::GameObject* p = engine::GameObject::Create("Thing", npc->transform());
+    p->AddComponent<ItemInfo>()->Priceitem = cost;
+    npc->Items.emplace_back(p->GetComponent<ItemInfo>());
+  }
+  Store().SetFloat(ToviRef::CashValue, 10.f);
+  npc->WaitingTime = 0.f;
+  npc->GoToPose();  // both queues empty: the main register wins a tie
+  EXPECT_TRUE(npc->AtMainRegister());
+  reg->Forget(npc->transform());
+  // Make the register's queue longer so the side cashier is chosen.
+  npc->GiveUp();
+  npc->ItsTooLong = false;
+  npc->LastStep = false;
+  reg->TotalClients = 1;
+  npc->GoToPose();
+  ASSERT_FALSE(npc->AtMainRegister());
+  ASSERT_TRUE(RunUntil([&] { return side->IsBusy; }, 20));
+  const float started = engine::Time::time;
+  engine::Ref<NPC> ref(npc);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->FinishShopping; }, 10));
+  EXPECT_NEAR(engine::Time::time - started, 3 * (0.8 + 0.2) + 0.5, 0.1);
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 13.75f);
+  EXPECT_EQ(side->TotalClients, 0);
+  EXPECT_TRUE(Said("EMPLOYEE SOLD: $3.75"));
+}
+
+}  // namespace
+
+#include "StockedShelf.h"
+
+namespace {
+
+// With the shop's real furniture: the customer takes its products through the rows, which count
+// them off, and a unit holding one product yields exactly that one.
+TEST_F(Customers, RealShelfRowsGiveUpTheirProducts) {
+  struct Case {
+    int stocked, atMost;
+  } cases[] = {{1, 1}, {8, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stocked);
+    Clear();
+    for (CustomerShelf* s : std::vector<CustomerShelf*>(CustomerShelf::All()))
+      engine::Destroy(s->ShelfComponent()->gameObject());
+    Frames(1);
+    controller->TotalItems = 0;
+    Store().SetFloat("VANILLA YOGURT", 0.f);
+    ToviShelf* shelf = stockedshelf::Place("GeneralShelf", "VANILLA YOGURT", {-1.5f, 0.f, 6.5f}, 180.f, c.stocked);
+    ASSERT_NE(shelf, nullptr);
+    Frames(1);
+    ASSERT_EQ(shelf->TotalItems, c.stocked);
+    EXPECT_EQ(controller->TotalItems, c.stocked);
+    Allow(1);
+    NPC* npc = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+    engine::Ref<NPC> ref(npc);
+    ASSERT_TRUE(RunUntil([&] { return !ref || ref->LastStep; }, 90)) << npc->StateName();
+    ASSERT_TRUE(ref);
+    const int taken = static_cast<int>(ref->Items.size());
+    EXPECT_GE(taken, 1);
+    EXPECT_LE(taken, c.atMost);
+    EXPECT_EQ(shelf->TotalItems, c.stocked - taken);
+    EXPECT_FALSE(shelf->IsOnUse);
+    for (auto& item : ref->Items) EXPECT_TRUE(item->transform()->IsChildOf(ref->ShoppingBasket.get()));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The evening with customers still queued: the notices once, the "still inside" screen until
+// the last one is gone, then the closing screen once and the day-end flag cleared; the day's
+// figures on the end-of-day panel.
+TEST_F(Customers, EveningWaitsForTheCustomersInside) {
+  Allow(2);
+  for (float x : {-4.f, 2.f}) Shelf("Shelf Water", {x, 0.f, 7.f}, 4);
+  Store().SetFloat("Water", 0.f);
+  ASSERT_TRUE(RunUntil([&] { return reg->TotalClients == 2; }, 120));
+  spawner->LimitCharacter = 0;
+  StoreDayEnd::Set(true);
+  auto count = [&](const std::string& text) {
+    int n = 0;
+    for (const auto& s : controller->NotificationsOnScreen()) n += s == text ? 1 : 0;
+    return n;
+  };
+  int inside = 0, night = 0;
+  for (int i = 0; i < 180; ++i) {
+    Frames(1);
+    inside = std::max(inside, count("YOU NEED TO DEAL ALL CUSTOMERS INSIDE SHOP"));
+    night = std::max(night, count("NO NEW CUSTOMER WILL COME AT NIGHT"));
+  }
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(night, 1);
+  ASSERT_TRUE(reg->dayEndCanvas2 && reg->dayEndCanvas1);
+  EXPECT_TRUE(reg->dayEndCanvas2->activeSelf());
+  EXPECT_FALSE(reg->dayEndCanvas1->activeSelf());
+  EXPECT_TRUE(StoreDayEnd::Get());
+  // Both leave the queue (served or not, they are gone from it).
+  for (NPC* n : Live())
+    if (n->LastStep) n->GiveUp();
+  Frames(2);
+  EXPECT_EQ(reg->TotalClients, 0);
+  EXPECT_FALSE(StoreDayEnd::Get());
+  EXPECT_TRUE(reg->dayEndCanvas1->activeSelf());
+  EXPECT_FALSE(reg->dayEndCanvas2->activeSelf());
+  EXPECT_FALSE(Said("NO NEW CUSTOMER WILL COME AT NIGHT"));  // shown once for the evening
+  // The end-of-day panel sums the day's orders.
+  reg->totalOrderProfitList = {1.5f, 2.f};
+  reg->totalPurchasingPriceList = {2.f, 1.f};
+  reg->totalSalePriceList = {3.5f, 3.f};
+  reg->EndDayBtnPressend();
+  ASSERT_TRUE(reg->_endDayPanel->activeSelf());
+  engine::Transform* figures = reg->_endDayPanel->transform()->GetChild(0)->GetChild(0);
+  const char* expect[3] = {"$3.50", "$3.00", "$6.50"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(figures->GetChild(i + 1)->gameObject()->GetComponent<engine::Text>()->text, expect[i]);
+}
+
+}  // namespace
+
+namespace {
+
+// A served customer walks out past the queue without shoving it out of place, and a queue whose
+// checkout closes does not wait for ever.
+TEST_F(Customers, LeavingCustomerPassesTheQueueAndNobodyWaitsAtAClosedCounter) {
+  // Five in the queue: it reaches back across the way to the door.
+  Allow(5);
+  for (float x : {-5.f, -2.5f, 0.f, 2.5f}) Shelf("Shelf Water", {x, 0.f, 7.f}, 4);
+  Shelf("Shelf Water", {-1.f, 0.f, 9.3f}, 4);
+  Store().SetFloat("Water", 0.f);
+  std::vector<engine::Ref<NPC>> people;
+  ASSERT_TRUE(RunUntil([&] { return Live().size() == 5; }, 1));
+  for (NPC* n : Live()) people.emplace_back(n);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (auto& p : people)
+          if (!p || !p->IsArrivedCashier) return false;
+        return true;
+      },
+      300));
+  spawner->LimitCharacter = 0;
+  // Serve the head: pulled to the counter, then released as paid.
+  reg->IsLocked = true;
+  ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 20));
+  NPC* head = reg->Serving();
+  ASSERT_NE(head, nullptr);
+  reg->IsLocked = false;
+  reg->removeClient(head);
+  engine::Ref<NPC> leaving(head);
+  std::vector<std::pair<engine::Ref<NPC>, glm::vec3>> queued;
+  for (auto& p : people)
+    if (p && p.get() != head) queued.emplace_back(p, p->transform()->position());
+  ASSERT_EQ(queued.size(), 4u);
+  float worst = 0.f, closest = 1e9f;
+  for (int i = 0; i < 60 * 8 && leaving; ++i) {
+    Frames(1);
+    for (auto& [p, at] : queued) {
+      const glm::vec3 d = p->transform()->position() - at;
+      // Moving up one place is allowed; being pushed sideways is not.
+      worst = std::max(worst, std::abs(d.z));
+      if (leaving) {
+        const glm::vec3 gap = p->transform()->position() - leaving->transform()->position();
+        closest = std::min(closest, std::sqrt(gap.x * gap.x + gap.z * gap.z));
+      }
+    }
+  }
+  EXPECT_LT(worst, 0.3f);
+  EXPECT_GT(closest, 0.3f) << "walked around the queue, not through it";
+  // The register goes: the queue does not stand there waiting for it.
+  reg->gameObject()->SetActive(false);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (auto& [p, at] : queued)
+          if (p && !p->ItsTooLong) return false;
+        return true;
+      },
+      2));
+}
+
+}  // namespace
+
+namespace {
+
+// A due of 150: no single note covers it, yet the payment ends with change the drawer can give.
+TEST_F(Customers, CashPaymentOfAHundredAndFiftyEnds) {
+  reg->PriceTotal->text = "150.00$";
+  player->TakeAction_Cash();
+  EXPECT_FLOAT_EQ(player->customerNote, 200.f);
+  EXPECT_EQ(reg->customerReciving->text, "$200");
+  EXPECT_EQ(reg->customerChange->text, "$50.00");
+  player->AddValue(50.f);
+  player->OkBtnPressed();
+  Seconds(1.2);
+  EXPECT_FLOAT_EQ(player->totalValue, 0.f);  // accepted and cleared
+  EXPECT_FLOAT_EQ(player->customerNote, 0.f);
+}
+
+// Products priced at zero are never refused, however often they are judged.
+TEST_F(Customers, ZeroPriceIsNeverRefused) {
+  Store().SetFloat("Water", 0.f);
+  Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 12);
+  int judged = 0;
+  for (int i = 0; i < 12; ++i) {
+    Clear();
+    Allow(1);
+    NPC* npc = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+    engine::Ref<NPC> ref(npc);
+    ASSERT_TRUE(RunUntil([&] { return !ref || ref->CheckpriceOnce || ref->IsGoAway; }, 40));
+    // A refusal is made in the same step as the judgement.
+    if (ref && ref->CheckpriceOnce) {
+      ++judged;
+      EXPECT_FALSE(ref->ItsTooLong);
+    }
+  }
+  EXPECT_GT(judged, 0);
+}
+
+}  // namespace
