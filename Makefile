@@ -1,10 +1,14 @@
 # Entry points; see README.md.
 BUILD_DIR ?= build/release
 SAN_DIR   ?= build/sanitize
+FUZZ_DIR  ?= build/fuzz
+# `make fuzz`: seconds per target, and how many targets run at once (one core each).
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= 4
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play test bench test-sanitize clean
+.PHONY: deps build play test bench test-sanitize fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +32,17 @@ test-sanitize: deps
 	@cd $(SAN_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest -LE gui --output-on-failure -j $(JOBS) --timeout 900
 	@# The software GL driver keeps allocations it never frees past exit; leaks are checked everywhere else.
 	@cd $(SAN_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ctest -L gui --output-on-failure -j $(JOBS) --timeout 900
+
+# Every libFuzzer target under ASan and UBSan for FUZZ_SECONDS, from its seed corpus in fuzz/corpus.
+# New inputs gather in $(FUZZ_DIR)/corpus/<target>, crashes in $(FUZZ_DIR)/findings/<target>
+# (copy each into fuzz/corpus/<target> so the unit suite replays it); a finding fails the run.
+fuzz:
+	@scripts/install-deps --fuzz
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTOVI_FUZZ=ON -DTOVI_TESTS=OFF -DTOVI_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-targets
+	@ls $(FUZZ_DIR)/fuzz/fuzz_* | xargs -P $(FUZZ_JOBS) -I{} sh -c 'scripts/run-fuzz "$$1" $(FUZZ_SECONDS) $(FUZZ_DIR)' _ {}
+	@scripts/run-fuzz --summary $(FUZZ_DIR)
 
 clean:
 	rm -rf build

@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "app/AutomationWalk.h"
 #include "engine/core/Log.h"
+#include "engine/data/DataValue.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -27,6 +30,7 @@ namespace app {
 namespace {
 
 constexpr std::size_t kMaxLine = 1 << 20;
+constexpr double kMaxAxisValue = 10000.0;
 constexpr int64_t kAutomationFinger = 1 << 20;  // the pointer id of drags and holds
 constexpr glm::vec2 kCanvas{1920.f, 1080.f};    // scripts aim in pixels of the reference canvas
 
@@ -126,18 +130,35 @@ std::optional<Json> FieldJson(const engine::FieldPtr& f, std::string* type) {
       f);
 }
 
+// A whole number of a request within [lo, hi], read without wrapping (an unsigned JSON number
+// past the range of long long is out of range too).
+std::optional<long long> WholeArg(const Json& v, long long lo, long long hi) {
+  if (!v.is_number_integer()) return std::nullopt;
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+  const long long x = v.get<long long>();
+  if (x < lo || x > hi) return std::nullopt;
+  return x;
+}
+
+// A number that stays finite as a float: anything past the float range would turn a field or a
+// transform into infinity.
+bool FitsFloat(const Json& v) {
+  return v.is_number() && std::isfinite(v.get<double>()) &&
+         std::fabs(v.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 // Writes a JSON value into a plain field; returns an error text or "".
 std::string SetField(const engine::FieldPtr& f, const Json& v) {
   using namespace engine;
   auto num = [&](double& out) {
-    if (!v.is_number()) return false;
+    if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
     out = v.get<double>();
     return true;
   };
   auto vecN = [&](float* dst, int n) {
     if (!v.is_array() || static_cast<int>(v.size()) != n) return false;
     for (int i = 0; i < n; ++i) {
-      if (!v[static_cast<std::size_t>(i)].is_number()) return false;
+      if (!FitsFloat(v[static_cast<std::size_t>(i)])) return false;
     }
     for (int i = 0; i < n; ++i) dst[i] = v[static_cast<std::size_t>(i)].get<float>();
     return true;
@@ -163,6 +184,7 @@ std::string SetField(const engine::FieldPtr& f, const Json& v) {
     **u64 = v.get<uint64_t>();
   } else if (auto* fl = std::get_if<float*>(&f)) {
     if (!num(d)) return "expected a number";
+    if (!FitsFloat(v)) return "expected a number within the 32-bit float range";
     **fl = static_cast<float>(d);
   } else if (auto* db = std::get_if<double*>(&f)) {
     if (!num(d)) return "expected a number";
@@ -171,7 +193,7 @@ std::string SetField(const engine::FieldPtr& f, const Json& v) {
     if (!v.is_string()) return "expected text";
     **s = v.get<std::string>();
   } else if (auto* e = std::get_if<EnumField>(&f)) {
-    if (!num(d) || d != std::floor(d)) return "expected a whole number (enum value)";
+    if (!num(d) || d != std::floor(d) || std::fabs(d) > 9.0e15) return "expected a whole number (enum value)";
     e->Set(static_cast<long long>(d));
   } else if (auto* v2 = std::get_if<glm::vec2*>(&f)) {
     if (!vecN(&(**v2).x, 2)) return "expected [x, y]";
@@ -363,22 +385,29 @@ void AutomationServer::Inbox::Push(std::string line) {
 }
 
 void AutomationServer::ReaderStdio(std::shared_ptr<Inbox> inbox) {
-  // Lines longer than the limit are refused whole, without holding more than the limit in memory.
+  // Lines are cut by length at each '\n', so a NUL byte stays inside its own line. Lines longer
+  // than the limit are refused whole, without holding more than the limit in memory.
   std::string line;
   bool tooLong = false;
   char chunk[1 << 16];
-  while (!inbox->stopping && std::fgets(chunk, sizeof chunk, stdin)) {
-    std::size_t n = std::strlen(chunk);
-    const bool ends = n > 0 && chunk[n - 1] == '\n';
-    if (ends) --n;
-    if (!tooLong && line.size() + n <= kMaxLine)
-      line.append(chunk, n);
-    else
-      tooLong = true;
-    if (ends) {
+  while (!inbox->stopping) {
+    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const char* p = chunk;
+    const char* const end = chunk + got;
+    while (p < end) {
+      const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+      const std::size_t n = static_cast<std::size_t>((nl ? nl : end) - p);
+      if (!tooLong && line.size() + n <= kMaxLine)
+        line.append(p, n);
+      else
+        tooLong = true;
+      if (!nl) break;
       inbox->Push(tooLong ? std::string("\x01too-long") : line);
       line.clear();
       tooLong = false;
+      p = nl + 1;
     }
   }
   if (!line.empty() && !tooLong) inbox->Push(line);
@@ -513,6 +542,9 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
   };
   if (line.empty() || line == "\r") return std::nullopt;
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
+  // Replies copy the id, and copying recurses: input nested past the limit is refused unparsed.
+  if (engine::DataValue::NestedDeeperThan(line))
+    return Error(nullptr, "request " + engine::DataValue::TooDeepError());
   Json req;
   try {
     req = Json::parse(line);
@@ -562,7 +594,9 @@ AutomationServer::Reply AutomationServer::State(const Request& r) {
 AutomationServer::Reply AutomationServer::LoadScene(const Request& r) {
   const Json& req = r.body;
   if (!req.contains("index") || !req["index"].is_number_integer()) return r.Fail("load_scene needs \"index\"");
-  const int index = req["index"].get<int>();
+  const auto wanted = WholeArg(req["index"], 0, INT_MAX);
+  if (!wanted) return r.Fail("index must be a whole number from 0 to " + std::to_string(INT_MAX));
+  const int index = static_cast<int>(*wanted);
   const uint64_t before = engine::Log::lastSeq();
   scene_.LoadSceneNow(index);
   if (scene_.activeSceneIndex() != index) {
@@ -700,10 +734,14 @@ AutomationServer::Reply AutomationServer::Axis(const Request& r) {
   auto name = r.Str("name");
   if (!name || !req.contains("value") || !req["value"].is_number())
     return r.Fail("axis needs \"name\" and a number \"value\"");
+  // Far past any stick or mouse reading, a value would fling the player's transform to infinity.
+  if (!FitsFloat(req["value"]) || std::fabs(req["value"].get<double>()) > kMaxAxisValue)
+    return r.Fail("value must be a number from -10000 to 10000");
   int frames = 1;
   if (req.contains("frames")) {
-    if (!req["frames"].is_number_integer() || req["frames"].get<int>() < 0) return r.Fail("frames must be >= 0");
-    frames = req["frames"].get<int>();
+    const auto n = WholeArg(req["frames"], 0, 10'000'000);
+    if (!n) return r.Fail("frames must be a whole number from 0 to 10000000");
+    frames = static_cast<int>(*n);
   }
   if (!hooks_.axis) return r.Fail("axis is not available in this build");
   const std::string err = hooks_.axis(*name, req["value"].get<float>(), frames);
@@ -733,7 +771,8 @@ AutomationServer::Reply AutomationServer::LogLines(const Request& r) {
   if (req.contains("since")) {
     if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer())
       return r.Fail("since must be a number");
-    since = static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
+    since = req["since"].is_number_unsigned() ? req["since"].get<uint64_t>()
+                                              : static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
   }
   Json lines = Json::array();
   for (auto& l : engine::Log::Since(since))

@@ -1,7 +1,9 @@
 // tovimart: the game's executable. Parses the command line, sets up the save store, the
 // frontend (window or headless), the scenes and the automation server, then runs the frame loop.
 #include <climits>
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -51,19 +53,28 @@ std::pair<std::string, app::Json> PrefGet(const std::string& key) {
 
 std::string PrefSet(const std::string& key, const std::string& kind, const app::Json& v) {
   auto& st = engine::PreferenceStore::Instance();
+  bool written = false;
   if (kind == "text") {
     if (!v.is_string()) return "a text value is needed";
-    st.SetString(key, v.get<std::string>());
+    written = st.SetString(key, v.get<std::string>());
   } else if (kind == "int") {
-    if (!v.is_number_integer() || v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
+    // An unsigned number past the range of long long would read back wrapped.
+    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT32_MAX)) ||
+        v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX)
       return "a 32-bit whole number is needed";
-    st.SetInt(key, static_cast<int32_t>(v.get<long long>()));
+    written = st.SetInt(key, static_cast<int32_t>(v.get<long long>()));
   } else if (kind == "float") {
-    if (!v.is_number()) return "a number is needed";
-    st.SetFloat(key, v.get<float>());
+    // Past the float range the value would be stored as infinity.
+    if (!v.is_number() || !std::isfinite(v.get<double>()) ||
+        std::fabs(v.get<double>()) > std::numeric_limits<float>::max())
+      return "a finite number within the 32-bit float range is needed";
+    written = st.SetFloat(key, v.get<float>());
   } else {
     return "kind must be text, int or float";
   }
+  if (!written)
+    return "the value is kept for this run but was not saved: " +
+           (st.writeProblem().empty() ? std::string("the store keeps values in memory only") : st.writeProblem());
   return "";
 }
 
@@ -71,6 +82,9 @@ std::string HoldAxis(const std::string& name, float value, int frames) {
   if (!engine::Input::SetAxisOverride(name, value, frames)) return "no axis named '" + name + "'";
   return "";
 }
+
+// Far enough for anything in the world; past it the look direction's length overflows a float.
+constexpr double kMaxLookDistance = 1e6;
 
 std::string LookAt(engine::Scene& scene, const app::Json& req) {
   engine::Camera* cam = engine::Camera::main();
@@ -80,6 +94,9 @@ std::string LookAt(engine::Scene& scene, const app::Json& req) {
     const app::Json& p = req["point"];
     if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
       return "point must be [x, y, z]";
+    for (std::size_t i = 0; i < 3; ++i)
+      if (!std::isfinite(p[i].get<double>()) || std::fabs(p[i].get<double>()) > kMaxLookDistance)
+        return "point must be [x, y, z] within 1000000 m of the world's origin";
     point = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
   } else if (req.contains("object") && req["object"].is_string()) {
     engine::GameObject* g = scene.Find(req["object"].get<std::string>(), false);
@@ -89,8 +106,16 @@ std::string LookAt(engine::Scene& scene, const app::Json& req) {
     return "look_at needs \"object\" or \"point\"";
   }
   if (glm::distance(point, cam->transform()->position()) < 1e-4f) return "the camera stands at that point";
+  if (glm::distance(point, cam->transform()->position()) > kMaxLookDistance)
+    return "that point is too far from the camera to look at";
   // The player's look works from the camera's own rotation, so turning it is enough.
+  const glm::quat before = cam->transform()->rotation();
   cam->transform()->LookAt(point);
+  const glm::quat after = cam->transform()->rotation();
+  if (!std::isfinite(after.x) || !std::isfinite(after.y) || !std::isfinite(after.z) || !std::isfinite(after.w)) {
+    cam->transform()->SetRotation(before);  // a camera once turned to NaN stays lost for the run
+    return "cannot look at that point";
+  }
   return "";
 }
 
@@ -181,6 +206,23 @@ int main(int argc, char** argv) {
   if (store.recoveredFromCorruption())
     scene.GetSystem<engine::UiSystem>()->ShowToast(
         "Your saved game could not be read. It was kept aside and a new game has started.", 8.f);
+  // Whenever saving stops working the player hears why (again every minute), and when it is back.
+  std::string savingProblemShown;
+  long long savingNoticeFrame = 0;
+  auto noticeSaving = [&](long long frame) {
+    const std::string& why = engine::PreferenceStore::Instance().writeProblem();
+    const bool remind = !why.empty() && frame - savingNoticeFrame >= 3600;
+    if (why == savingProblemShown && !remind) return;
+    auto* ui = scene.GetSystem<engine::UiSystem>();
+    if (!ui) return;
+    if (!why.empty())
+      ui->ShowToast("Progress cannot be saved: " + why + ". The game keeps trying.", 10.f);
+    else
+      ui->ShowToast("Progress is being saved again.", 4.f);
+    savingProblemShown = why;
+    savingNoticeFrame = frame;
+  };
+  noticeSaving(0);
 
   long long framesRun = 0;
   while (!g_stop && !frontend->quitRequested() && !engine::Application::quitRequested()) {
@@ -199,11 +241,16 @@ int main(int argc, char** argv) {
       scene.Frame(frontend->NextFrameDelta());
       // What the start made is written once it is on screen, not before.
       if (++framesRun == 1) engine::AssetCache::Flush();
+      noticeSaving(framesRun);
       if (automation) automation->FrameDone();
       if (opt.frames >= 0 && framesRun >= opt.frames) break;
     }
   }
   int status = 0;
+  if (!game::ContentError().empty()) {
+    std::fprintf(stderr, "tovimart: the game's content could not be loaded:\n%s", game::ContentError().c_str());
+    status = 3;
+  }
   if (!opt.screenshot.empty()) {
     const std::string err = frontend->Screenshot(opt.screenshot);
     if (!err.empty()) {

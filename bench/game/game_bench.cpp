@@ -7,6 +7,7 @@
 //                         process has made its sounds, icons and fonts before
 //   BM_AddDataObject      one new record into a world save of 1,000 records, written through
 //   BM_SaveDataObject     one moved record in a world save of 1,000 records, written through
+//   BM_LoadWorldSave      the play scene's start over 5,000 saved boxes, spread out or at one spot
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/settings/GameSounds.h"
+#include "game/stock/Catalogue.h"
+#include "game/stock/ToviBox.h"
 
 namespace {
 
@@ -52,6 +56,13 @@ struct TempDir {
   }
   fs::path path;
 };
+
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
 
 void Quiet() {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
@@ -267,6 +278,65 @@ void BM_MoveRecordTextOnly(benchmark::State& state) {
                                                    {0, 90, 0}));
 }
 BENCHMARK(BM_MoveRecordTextOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The play scene starting over a world save of 5,000 small boxes, then a few frames of play:
+// spread out over the floor (arg 0) or all recorded at one spot (arg 1, a damaged or hostile
+// save). Counters: boxes rebuilt, the start with the rebuild, the mean frame after it and the
+// process's resident memory afterwards.
+void BM_LoadWorldSave(benchmark::State& state) {
+  Quiet();
+  TempDir dir;
+  engine::ServiceConfig::SetStateDir((dir.path / "state").string());
+  game::LaunchOptions options;
+  options.headless = true;
+  options.contentDir = TOVI_CONTENT_DIR;
+  std::string error;
+  if (!game::LoadShopContent(options.contentDir, &error)) state.SkipWithError(error.c_str());
+  const game::ProductDef* product = game::Catalogue::instance()->Find(game::Catalogue::instance()->tutorialSmallBox);
+  const bool oneSpot = state.range(0) == 1;
+  constexpr int kBoxes = 5000;
+  constexpr int kFramesAfter = 60;
+  std::vector<std::string> records;
+  for (int i = 0; i < kBoxes; ++i) {
+    // 100 x 50 boxes 0.7 m apart on a floor far larger than the shop's, or one pile.
+    const glm::vec3 at = oneSpot ? glm::vec3(1.f, 0.3f, 1.f) : glm::vec3(-35.f + (i % 100) * 0.7f, 0.3f, -17.f + (i / 100) * 0.7f);
+    records.push_back(worldsave::MakeRecord("Interactive Box", product->name, product->icon, 0, 8, at, {0, 0, 0}));
+  }
+  const std::string text = worldsave::JoinRecords(records);
+  int i = 0;
+  std::size_t rebuilt = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path saves = dir.path / ("saves" + std::to_string(i++));
+    fs::create_directories(saves);
+    engine::PreferenceStore::OpenInstance(saves).SetString(ToviRef::ContainerGamePlay, text);
+    engine::PreferenceStore::Instance().SetString("ToviLauncher", "done");
+    engine::Time::Reset();
+    engine::Random::InitState(1);
+    state.ResumeTiming();
+    {
+      using Clock = std::chrono::steady_clock;
+      const auto start = Clock::now();
+      engine::Scene scene;
+      game::RegisterScenes(scene, options);
+      scene.LoadSceneNow(3);
+      scene.Frame(1.0 / 60);  // every Start, so the save is rebuilt
+      const auto loaded = Clock::now();
+      for (int f = 0; f < kFramesAfter; ++f) scene.Frame(1.0 / 60);
+      const auto end = Clock::now();
+      state.PauseTiming();
+      state.counters["load_ms"] = std::chrono::duration<double, std::milli>(loaded - start).count();
+      state.counters["frame_ms"] = std::chrono::duration<double, std::milli>(end - loaded).count() / kFramesAfter;
+      rebuilt = engine::GameObject::FindObjectsOfType<ToviBox>().size();
+      state.counters["rss_MB"] = static_cast<double>(ResidentBytes()) / (1 << 20);
+    }
+    engine::PreferenceStore::CloseInstance();
+    state.ResumeTiming();
+  }
+  state.counters["boxes"] = static_cast<double>(rebuilt);
+  state.SetLabel(oneSpot ? "5,000 boxes at one spot, start + 60 frames" : "5,000 boxes spread out, start + 60 frames");
+}
+BENCHMARK(BM_LoadWorldSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

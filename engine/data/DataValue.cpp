@@ -1,6 +1,7 @@
 #include "engine/data/DataValue.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -115,7 +116,36 @@ std::size_t DataValue::size() const {
   return 0;
 }
 
+bool DataValue::NestedDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      if (depth > 0) --depth;
+    }
+  }
+  return false;
+}
+
+std::string DataValue::TooDeepError(int limit) {
+  return "nested deeper than " + std::to_string(limit) + " levels";
+}
+
 std::optional<DataValue> DataValue::Parse(std::string_view text, std::string* error) {
+  if (NestedDeeperThan(text)) {
+    if (error) *error = TooDeepError();
+    return std::nullopt;
+  }
   try {
     auto j = nlohmann::ordered_json::parse(text.begin(), text.end());
     return FromJson(j);
@@ -132,6 +162,11 @@ std::string DataValue::Dump(int indent) const {
 // ---- reader ----
 
 std::optional<DataValue> DataReader::LoadFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    errors_.push_back(path + ": is a folder, not a content file");
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     errors_.push_back(path + ": cannot be opened");
@@ -139,8 +174,17 @@ std::optional<DataValue> DataReader::LoadFile(const std::string& path) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    errors_.push_back(path + ": cannot be read");
+    return std::nullopt;
+  }
+  const std::string text = ss.str();
+  if (DataValue::NestedDeeperThan(text)) {
+    errors_.push_back(path + ": " + DataValue::TooDeepError());
+    return std::nullopt;
+  }
   std::string err;
-  auto v = DataValue::Parse(ss.str(), &err);
+  auto v = DataValue::Parse(text, &err);
   if (!v) errors_.push_back(path + ": not valid JSON: " + err);
   return v;
 }
@@ -155,7 +199,14 @@ std::string DataReader::Index(std::string_view path, std::size_t i) {
 }
 
 void DataReader::Error(std::string_view path, std::string_view problem) {
+  faultyPaths_.emplace_back(path);
   errors_.push_back(source_ + ": " + std::string(path.empty() ? "(top)" : path) + ": " + std::string(problem));
+}
+
+bool DataReader::HasError(std::string_view path) const {
+  for (const auto& p : faultyPaths_)
+    if (p == path) return true;
+  return false;
 }
 
 std::string DataReader::ErrorText() const {
@@ -230,9 +281,14 @@ bool DataReader::OptBool(const DataValue& o, std::string_view k, std::string_vie
   return v ? v->AsBool() : def;
 }
 void DataReader::CheckRange(double v, double lo, double hi, std::string_view path) {
+  // A value that could not be read is already reported; its fallback is no second fault.
+  if (HasError(path)) return;
   if (!(v >= lo && v <= hi)) {
     std::ostringstream s;
-    s << "value " << v << " is outside " << lo << " to " << hi;
+    if (std::isinf(v))
+      s << "is too large; it must be " << lo << " to " << hi;
+    else
+      s << "value " << v << " is outside " << lo << " to " << hi;
     Error(path, s.str());
   }
 }

@@ -62,8 +62,15 @@ class DataValue {
   void Push(DataValue v);
   std::size_t size() const;
 
-  // JSON text. Parse returns nullopt and fills `error` with line/column and reason.
+  // JSON text. Parse returns nullopt and fills `error` with line/column and reason. Text nested
+  // deeper than kMaxDepth is refused before it is parsed: every reader of the tree recurses.
+  static constexpr int kMaxDepth = 64;
   static std::optional<DataValue> Parse(std::string_view text, std::string* error = nullptr);
+  // Whether the arrays and objects of a JSON text nest deeper than `limit` (brackets inside texts
+  // do not count). A cheap scan that never recurses, for every reader of outside JSON.
+  static bool NestedDeeperThan(std::string_view text, int limit = kMaxDepth);
+  // The error text for such input.
+  static std::string TooDeepError(int limit = kMaxDepth);
   std::string Dump(int indent = -1) const;
 
  private:
@@ -96,10 +103,12 @@ class DataReader {
   double OptNumber(const DataValue& obj, std::string_view key, std::string_view path, double def);
   int OptInt(const DataValue& obj, std::string_view key, std::string_view path, int def);
   bool OptBool(const DataValue& obj, std::string_view key, std::string_view path, bool def);
-  // Range checks on a value already read.
+  // Range checks on a value already read; skipped when reading it was already an error.
   void CheckRange(double v, double lo, double hi, std::string_view path);
 
   void Error(std::string_view path, std::string_view problem);
+  // Whether a problem was recorded under exactly this path.
+  bool HasError(std::string_view path) const;
   bool ok() const { return errors_.empty(); }
   const std::vector<std::string>& errors() const { return errors_; }
   std::string ErrorText() const;  // all errors, one a line
@@ -114,6 +123,7 @@ class DataReader {
                          DataValue::Type want, const char* wantName);
   std::string source_;
   std::vector<std::string> errors_;
+  std::vector<std::string> faultyPaths_;
 };
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -58,6 +60,49 @@ bool IsTransient(int rc) {
   }
 }
 
+// For the player: why progress cannot be saved.
+std::string WriteReason(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "the save folder or file is read-only";
+    case SQLITE_CANTOPEN:
+      return "the save file cannot be opened";
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another program holds the save";
+    case SQLITE_IOERR:
+      return "the disk reported an error";
+    default:
+      return sqlite3_errstr(rc);
+  }
+}
+
+// "file:" URI of a path for a read-only connection, every unsafe byte percent-encoded.
+std::string ReadOnlyUri(const fs::path& path, bool immutable) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  out += immutable ? "?immutable=1" : "?mode=ro";
+  return out;
+}
+
+int64_t SteadyMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -93,16 +138,41 @@ PreferenceStore::PreferenceStore(fs::path file, Options options) : path_(std::mo
   const OpenResult first = TryOpen(problem);
   if (first == OpenResult::Ok) {
     Log::Info("Saves: opened " + path_.string() + ", " + std::to_string(values_.size()) + " keys");
+    if (readOnly_)
+      Log::Error("Saves: " + path_.string() + " can be read but not written (" + writeProblem_ +
+                 "); progress cannot be saved until it can");
     return;
   }
   values_.clear();
   openProblem_ = problem;
+  const int openRc = openRc_;
+  if (first == OpenResult::Unavailable && existed) {
+    // A save that is there but cannot be written (a read-only folder) is played from as it is;
+    // starting a fresh game over it would lose it the moment writing works again.
+    std::string readProblem;
+    if (TryOpen(readProblem, /*readOnly=*/true) == OpenResult::Ok) {
+      readOnly_ = true;
+      writeProblem_ = WriteReason(openRc);
+      Log::Error("Saves: " + path_.string() + " can be read but not written (" + problem + "); its " +
+                 std::to_string(values_.size()) + " keys are kept, progress cannot be saved until it can");
+      return;
+    }
+    values_.clear();
+    mayReconnect_ = false;
+    writeProblem_ = "the saved game cannot be read";
+    Log::Error("Saves: cannot use " + path_.string() + " (" + problem + "; reading only: " + readProblem +
+               "); it is left as it is and progress of this run will not be kept");
+    return;
+  }
   if (first == OpenResult::Unavailable || !existed) {
+    writeProblem_ = WriteReason(openRc);
     Log::Error("Saves: cannot use " + path_.string() + " (" + problem + "); progress of this run will not be kept");
     return;
   }
   std::string moveProblem;
   if (!MoveAside(moveProblem)) {
+    mayReconnect_ = false;
+    writeProblem_ = "the saved game cannot be read or moved aside";
     Log::Error("Saves: " + path_.string() + " is unreadable (" + problem + ") and could not be moved aside (" +
                moveProblem + "); progress of this run will not be kept");
     return;
@@ -111,6 +181,7 @@ PreferenceStore::PreferenceStore(fs::path file, Options options) : path_(std::mo
   std::string again;
   if (TryOpen(again) != OpenResult::Ok) {
     values_.clear();
+    writeProblem_ = WriteReason(openRc_);
     Log::Error("Saves: " + path_.string() + " was unreadable (" + problem + ") and was moved aside to " +
                movedAside_.string() + ", but a fresh save could not be started (" + again +
                "); progress of this run will not be kept");
@@ -132,11 +203,17 @@ void PreferenceStore::CloseDb() {
   db_ = nullptr;
 }
 
-PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem) {
+PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem, bool readOnly) {
   values_.clear();
+  openRc_ = SQLITE_OK;
   // Something that is not an SQLite file at all goes aside before SQLite touches it or its sidecars.
   {
     std::error_code ec;
+    // A save never shrinks to nothing by itself: an empty file is as unreadable as a broken one.
+    if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0) {
+      problem = "the file is empty";
+      return OpenResult::Unreadable;
+    }
     if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) > 0) {
       char magic[16] = {};
       std::FILE* f = std::fopen(path_.c_str(), "rb");
@@ -153,9 +230,28 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem) {
     }
   }
 
-  int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = SQLITE_OK;
+  if (!readOnly) {
+    rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                         nullptr);
+  } else {
+    // Without a writable folder SQLite may not manage its shared-memory file; an immutable
+    // connection reads the file as it lies.
+    for (bool immutable : {false, true}) {
+      const std::string uri = ReadOnlyUri(path_, immutable);
+      rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+      if (rc == SQLITE_OK &&
+          sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK)
+        break;
+      if (rc == SQLITE_OK) rc = sqlite3_errcode(db_);
+      if (!immutable) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+      }
+    }
+  }
   auto fail = [&](int code, const std::string& step) {
+    openRc_ = code;
     problem = step + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
     // Leave a WAL as it is, so the file goes aside exactly as found.
     if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -194,6 +290,7 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem) {
   std::string hasTable;
   if ((rc = query("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", &hasTable)) != SQLITE_OK)
     return fail(rc, "schema");
+  if (hasTable.empty() && readOnly) return OpenResult::Ok;  // a save without values yet
   if (hasTable.empty() && (rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
     return fail(rc, "schema");
   // A table of another shape fails here.
@@ -242,6 +339,12 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem) {
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) return fail(rc, "load");
 
+  if (readOnly) return OpenResult::Ok;
+  // A write-protected file opens for reading only; it serves its values and says why writes fail.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    readOnly_ = true;
+    writeProblem_ = WriteReason(SQLITE_READONLY);
+  }
   // WAL keeps every commit across a crash of the process; NORMAL skips the fsync per commit.
   // A file that cannot switch (read-only) still serves its values; its writes fail and say so.
   std::string mode;
@@ -382,34 +485,37 @@ bool PreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 bool PreferenceStore::Write(std::string_view key, PrefKind kind, std::string_view text) {
-  if (!db_) return false;
+  if (!db_ || readOnly_) return Reconnect();
   sqlite3_bind_text64(upsert_, 1, Data(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
   sqlite3_bind_text64(upsert_, 3, Data(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
   const int rc = sqlite3_step(upsert_);
-  const bool ok = Finish(rc, "write", key);
+  bool ok = Finish(rc, "write", key);
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
+  if (ok && needsWriteAll_) ok = WriteEverything();
   return ok;
 }
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  if (!db_) return false;
+  if (!db_ || readOnly_) return Reconnect();
   sqlite3_bind_text64(delete_, 1, Data(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   const int rc = sqlite3_step(delete_);
-  const bool ok = Finish(rc, "delete", key);
+  bool ok = Finish(rc, "delete", key);
   sqlite3_reset(delete_);
   sqlite3_clear_bindings(delete_);
+  if (ok && needsWriteAll_) ok = WriteEverything();
   return ok;
 }
 
 bool PreferenceStore::DeleteAll() {
   values_.clear();
-  if (!db_) return false;
+  if (!db_ || readOnly_) return Reconnect();
   const int rc = sqlite3_step(deleteAll_);
-  const bool ok = Finish(rc, "delete all", {});
+  bool ok = Finish(rc, "delete all", {});
   sqlite3_reset(deleteAll_);
+  if (ok && needsWriteAll_) ok = WriteEverything();
   return ok;
 }
 
@@ -419,13 +525,84 @@ bool PreferenceStore::Finish(int rc, std::string_view what, std::string_view key
       Log::Info("Saves: writing to " + path_.string() + " works again after " + std::to_string(failedWrites_) +
                 " failed write(s)");
     failedWrites_ = 0;
+    if (!needsWriteAll_) writeProblem_.clear();
     return true;
   }
+  return WriteFailed(rc, what, key);
+}
+
+bool PreferenceStore::WriteFailed(int rc, std::string_view what, std::string_view key) {
+  needsWriteAll_ = true;
+  writeProblem_ = WriteReason(rc);
   // A full disk would otherwise log on every frame; one line per run of failures is enough.
   if (failedWrites_++ == 0)
     Log::Error("Saves: could not " + std::string(what) + " " + Quote(key) + " in " + path_.string() + " (" +
-               sqlite3_errmsg(db_) + "); the value is kept for this run only");
+               (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) +
+               "); every value is kept and written once saving works again");
   return false;
+}
+
+// The file gets exactly what memory holds, in one transaction: what a failed write left out and
+// what was deleted meanwhile.
+bool PreferenceStore::WriteEverything() {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(deleteAll_);
+    sqlite3_reset(deleteAll_);
+    for (auto it = values_.begin(); rc == SQLITE_DONE && it != values_.end(); ++it) {
+      std::string text;
+      PrefKind kind = PrefKind::Text;
+      if (auto* str = std::get_if<std::string>(&it->second)) {
+        text = *str;
+      } else if (auto* i = std::get_if<int32_t>(&it->second)) {
+        kind = PrefKind::Int;
+        text = FormatInt(*i);
+      } else {
+        kind = PrefKind::Float;
+        text = FormatFloat(std::get<float>(it->second));
+      }
+      sqlite3_bind_text64(upsert_, 1, Data(it->first), it->first.size(), SQLITE_STATIC, SQLITE_UTF8);
+      sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+      sqlite3_bind_text64(upsert_, 3, Data(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+      rc = sqlite3_step(upsert_);
+      sqlite3_reset(upsert_);
+      sqlite3_clear_bindings(upsert_);
+    }
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      const int failed = rc;
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      rc = failed;
+    }
+  }
+  if (rc != SQLITE_OK) return WriteFailed(rc, "write every value", {});
+  needsWriteAll_ = false;
+  writeProblem_.clear();
+  Log::Info("Saves: every value is in " + path_.string() + " again (" + std::to_string(values_.size()) + " keys)");
+  return true;
+}
+
+// A store that can only read, or lost its file, tries a writable connection again; it keeps the
+// values in memory, which are newer than the file's.
+bool PreferenceStore::Reconnect() {
+  if (path_.empty() || !mayReconnect_) return false;
+  const int64_t now = SteadyMs();
+  if (now - lastReconnectMs_ < options_.reconnectEveryMs) return false;
+  lastReconnectMs_ = now;
+  auto kept = std::move(values_);
+  CloseDb();
+  readOnly_ = false;
+  std::string problem;
+  const OpenResult r = TryOpen(problem);
+  values_ = std::move(kept);
+  if (r != OpenResult::Ok || readOnly_) {
+    CloseDb();
+    readOnly_ = false;
+    if (r != OpenResult::Ok) writeProblem_ = WriteReason(openRc_);
+    return false;
+  }
+  needsWriteAll_ = true;
+  return WriteEverything();
 }
 
 }  // namespace engine

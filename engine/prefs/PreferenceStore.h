@@ -31,6 +31,8 @@ class PreferenceStore {
   struct Options {
     // How long a write waits for a lock held by another connection before it fails.
     int busyTimeoutMs = 500;
+    // How often a store that cannot write tries a writable connection again, at a write.
+    int reconnectEveryMs = 2000;
   };
 
   // Opens (or creates) the store in `file`. A file that cannot be read as a sound store is moved
@@ -58,7 +60,9 @@ class PreferenceStore {
   PrefKind Kind(std::string_view key) const;
 
   // Replace the key's value, whatever kind it had. The value is kept in memory even when the
-  // write to disk fails; the result says whether it reached the file.
+  // write to disk fails; the result says whether it reached the file. After a failure every later
+  // write tries again (a store that lost its connection reconnects, at most every two seconds),
+  // and the first that succeeds writes every value kept in memory, so nothing set meanwhile is lost.
   bool SetString(std::string_view key, std::string_view value);
   bool SetInt(std::string_view key, int32_t value);
   bool SetFloat(std::string_view key, float value);
@@ -77,6 +81,10 @@ class PreferenceStore {
   const std::filesystem::path& movedAsidePath() const { return movedAside_; }
   // Why the file was moved aside or could not be used; empty when all went well.
   const std::string& openProblem() const { return openProblem_; }
+  // Why progress cannot be saved right now ("the save folder or file is read-only", "the disk is
+  // full", ...), for the player; empty while writes reach the file. A save that exists but could
+  // only be read keeps its values and is never written over by a fresh one.
+  const std::string& writeProblem() const { return writeProblem_; }
   // Null when checkpoints run inside writes (memory-only store, no second connection).
   WalCheckpointer* checkpointer() const { return checkpointer_.get(); }
 
@@ -88,8 +96,11 @@ class PreferenceStore {
   };
   enum class OpenResult { Ok, Unreadable, Unavailable };
 
-  OpenResult TryOpen(std::string& problem);
+  OpenResult TryOpen(std::string& problem, bool readOnly = false);
   void CloseDb();
+  bool WriteFailed(int rc, std::string_view what, std::string_view key);
+  bool Reconnect();
+  bool WriteEverything();
   bool MoveAside(std::string& problem);
   void Put(std::string_view key, Value value);
   bool Write(std::string_view key, PrefKind kind, std::string_view text);
@@ -107,6 +118,12 @@ class PreferenceStore {
   std::filesystem::path movedAside_;
   std::string openProblem_;
   int failedWrites_ = 0;  // consecutive; only the first of a run is logged
+  std::string writeProblem_;
+  bool readOnly_ = false;        // the connection can read but not write
+  bool mayReconnect_ = true;     // false when an existing save could not even be read
+  bool needsWriteAll_ = false;   // a write failed: the file lags behind memory
+  int64_t lastReconnectMs_ = -1000000;
+  int openRc_ = 0;  // the SQLite code of the last failed open
 };
 
 }  // namespace engine

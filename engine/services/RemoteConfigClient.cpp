@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/DataValue.h"
 #include "engine/services/Application.h"
 
 namespace engine {
@@ -519,7 +520,9 @@ void RemoteConfigClient::LoadActive() {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
-    json doc = json::parse(ss.str(), nullptr, false);
+    const std::string text = ss.str();
+    // Re-reading the values dumps them, which recurses: nesting is refused first.
+    json doc = DataValue::NestedDeeperThan(text) ? json(nullptr) : json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
       problem = "not a saved value set";
     } else {

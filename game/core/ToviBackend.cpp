@@ -17,26 +17,22 @@ void Refuse(std::string_view id, std::string_view text, const char* kind) {
 
 }  // namespace
 
-void ToviBackend::SaveData(std::string_view ID, std::string_view Information, DataType Mode) {
+bool ToviBackend::SaveData(std::string_view ID, std::string_view Information, DataType Mode) {
   auto& store = engine::PreferenceStore::Instance();
   switch (Mode) {
     case DataType::stringV:
-      store.SetString(ID, Information);
-      break;
+      return store.SetString(ID, Information);
     case DataType::floatV:
       // A NaN or infinite money or price value would stick in the save for good.
-      if (auto f = engine::ParseFloat(Information, /*allowNonFinite=*/false))
-        store.SetFloat(ID, *f);
-      else
-        Refuse(ID, Information, "a finite float");
-      break;
+      if (auto f = engine::ParseFloat(Information, /*allowNonFinite=*/false)) return store.SetFloat(ID, *f);
+      Refuse(ID, Information, "a finite float");
+      return false;
     case DataType::IntV:
-      if (auto i = engine::ParseInt(Information))
-        store.SetInt(ID, *i);
-      else
-        Refuse(ID, Information, "a 32-bit integer");
-      break;
+      if (auto i = engine::ParseInt(Information)) return store.SetInt(ID, *i);
+      Refuse(ID, Information, "a 32-bit integer");
+      return false;
   }
+  return false;
 }
 
 std::string ToviBackend::GetValueFromString(std::string_view ID) {

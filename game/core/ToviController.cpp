@@ -554,6 +554,25 @@ std::string SkipText(std::string_view record, std::string_view why) {
   return s;
 }
 
+// Why no catalogue entry matches a record's name and icon, or nullopt when one does. Boxes name
+// their product by title, placed furniture by its template's object name.
+std::optional<std::string> Unmatched(const std::vector<const game::ShopItem*>& products, std::string_view objectName,
+                                     std::string_view title, std::string_view icon) {
+  const bool box = objectName == "Interactive Box" || objectName == "BigBox";
+  const game::ShopItem* named = nullptr;
+  for (const game::ShopItem* p : products) {
+    const bool sameName = box ? p->NameItem == title : p->OBJ && p->OBJ->name == objectName;
+    if (!sameName) continue;
+    if (p->ImageIcon == icon) return std::nullopt;
+    named = p;
+  }
+  if (!named)
+    return std::string(box ? "no product \"" : "no furniture \"") + std::string(box ? title : objectName) +
+           "\" in the catalogue";
+  return "the icon \"" + std::string(icon) + "\" is not the icon of \"" + std::string(box ? title : objectName) +
+         "\" (\"" + named->ImageIcon + "\")";
+}
+
 // One record of the world save, its fields read.
 struct SavedRecord {
   std::string_view record;
@@ -700,10 +719,16 @@ void RebuildFurniture(const SavedRecord& rec, const Products& products, ToviCont
 }  // namespace
 
 void ToviController::LoadAllData() {
-  const std::vector<std::string> records =
-      worldsave::SplitRecords(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay));
-  if (records.empty()) return;
   const Products products = CatalogueProducts(ComputerController.get());
+  worldsave::RebuildReport rebuild;
+  const std::vector<std::string> records = worldsave::PrepareRebuild(
+      worldsave::SplitRecords(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay)),
+      [&](std::string_view name, std::string_view title, std::string_view icon) {
+        return Unmatched(products, name, title, icon);
+      },
+      &rebuild);
+  worldsave::AnnounceRebuild(rebuild);
+  if (records.empty()) return;
   for (const std::string& record : records) {
     const std::optional<SavedRecord> rec = ParseRecord(record);
     if (!rec) continue;

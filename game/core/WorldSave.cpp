@@ -1,13 +1,18 @@
 #include "game/core/WorldSave.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <glm/gtx/norm.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/NumberText.h"
+#include "engine/ui/Toast.h"
 #include "game/core/ToviBackend.h"
 
 namespace worldsave {
@@ -300,6 +305,141 @@ std::optional<std::string> RemoveRecord(std::string_view save, std::string_view 
   for (std::size_t i = 0; i < records.size(); ++i)
     if (i != target) AppendRecord(out, records[i]);
   return out;
+}
+
+namespace {
+
+// Box centres already placed, hashed by cells of kPileDistance.
+class Occupancy {
+ public:
+  bool Near(const glm::vec3& p) const {
+    const glm::ivec3 c = Cell(p);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          auto it = cells_.find(Key(c + glm::ivec3(dx, dy, dz)));
+          if (it == cells_.end()) continue;
+          for (const glm::vec3& q : it->second)
+            if (glm::length2(q - p) < kPileDistance * kPileDistance) return true;
+        }
+    return false;
+  }
+  void Add(const glm::vec3& p) { cells_[Key(Cell(p))].push_back(p); }
+  static glm::ivec3 Cell(const glm::vec3& p) {
+    // Clamped, so a far position cannot overflow the cell index.
+    auto axis = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1.0e5f, 1.0e5f) / kPileDistance)); };
+    return {axis(p.x), axis(p.y), axis(p.z)};
+  }
+  static uint64_t Key(const glm::ivec3& c) {
+    auto u = [](int v) { return static_cast<uint64_t>(static_cast<uint32_t>(v) & 0x1fffffu); };
+    return u(c.x) | (u(c.y) << 21) | (u(c.z) << 42);
+  }
+
+ private:
+  std::unordered_map<uint64_t, std::vector<glm::vec3>> cells_;
+};
+
+// Places beside and above a spot, nearest first: 0.7 m apart across (a small box is 0.62 by
+// 0.44 m), 0.4 m apart upward, never below the spot (it may be the floor).
+const std::vector<glm::vec3>& SpreadOffsets() {
+  static const std::vector<glm::vec3> offsets = [] {
+    constexpr int kAcross = 12, kUp = 12;
+    std::vector<glm::vec3> out;
+    for (int i = -kAcross; i <= kAcross; ++i)
+      for (int j = 0; j <= kUp; ++j)
+        for (int k = -kAcross; k <= kAcross; ++k)
+          if (i || j || k) out.emplace_back(0.7f * i, 0.4f * j, 0.7f * k);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const glm::vec3& a, const glm::vec3& b) { return glm::length2(a) < glm::length2(b); });
+    return out;
+  }();
+  return offsets;
+}
+
+bool IsBoxRecord(std::string_view name) { return name == "Interactive Box" || name == "BigBox"; }
+
+std::string Count(std::size_t n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const RecordMatcher& unmatched,
+                                        RebuildReport* report) {
+  constexpr std::size_t kDistinctSkipLines = 50;
+  RebuildReport r;
+  std::vector<std::string> out;
+  out.reserve(std::min(records.size(), kMaxRebuiltRecords));
+  Occupancy placed;
+  // Where the search for a free place around a crowded spot goes on, so a pile of thousands of
+  // boxes at one spot costs one pass over the offsets, not one per box.
+  std::unordered_map<uint64_t, std::size_t> nextOffset;
+  std::unordered_set<std::string> reasonsLogged;
+  const std::vector<glm::vec3>& offsets = SpreadOffsets();
+  std::array<std::string_view, kFieldCount> f;
+  for (std::string& record : records) {
+    const bool complete = FirstFields(record, f) == f.size();
+    if (complete && unmatched) {
+      if (auto why = unmatched(f[0], f[1], f[2])) {
+        ++r.unmatched;
+        if (reasonsLogged.size() < kDistinctSkipLines && reasonsLogged.insert(*why).second)
+          engine::Log::Warning("World save: skipping the record \"" + record.substr(0, 160) + "\": " + *why);
+        continue;
+      }
+    }
+    if (out.size() >= kMaxRebuiltRecords) {
+      ++r.leftOut;
+      continue;
+    }
+    if (!complete || !IsBoxRecord(f[0])) {
+      out.push_back(std::move(record));
+      continue;
+    }
+    const glm::vec3 at = TryParseVector3(f[5]).value_or(glm::vec3(0.f));
+    if (!placed.Near(at)) {
+      placed.Add(at);
+      out.push_back(std::move(record));
+      continue;
+    }
+    std::size_t& next = nextOffset[Occupancy::Key(Occupancy::Cell(at))];
+    while (next < offsets.size() && placed.Near(at + offsets[next])) ++next;
+    if (next == offsets.size()) {
+      ++r.leftOut;
+      continue;
+    }
+    const glm::vec3 spot = at + offsets[next++];
+    placed.Add(spot);
+    ++r.setApart;
+    out.push_back(WithPose(f, FormatVector3(spot), f[6]));
+  }
+  if (r.unmatched > reasonsLogged.size())
+    engine::Log::Warning("World save: skipped " + std::to_string(r.unmatched) +
+                         " record(s) that match nothing in the catalogue in all");
+  if (report) *report = r;
+  return out;
+}
+
+void AnnounceRebuild(const RebuildReport& report) {
+  std::string text;
+  if (report.leftOut) {
+    engine::Log::Warning("World save: left out " + std::to_string(report.leftOut) + " record(s) past the first " +
+                         std::to_string(kMaxRebuiltRecords) + " or without a free place near their own");
+    text = "Your saved shop holds more than the game can rebuild: " + Count(report.leftOut) +
+           " saved objects were left out.";
+  }
+  if (report.setApart) {
+    engine::Log::Warning("World save: set apart " + std::to_string(report.setApart) +
+                         " box(es) saved inside another box");
+    if (!text.empty()) text += ' ';
+    text += Count(report.setApart) + (report.setApart == 1 ? " box saved inside another was" : " boxes saved inside others were") +
+            " set beside them.";
+  }
+  if (!text.empty()) engine::Toast::Show(text, 8.f);
 }
 
 }  // namespace worldsave

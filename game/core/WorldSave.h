@@ -2,6 +2,8 @@
 // The world save text: one record a line for every box lying in the shop and every placed piece
 // of furniture, "name/title/icon/used/count/(x, y, z)/(ex, ey, ez)". The controller's save
 // operations are thin wrappers that read the stored text, edit it here and write it back.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,5 +61,31 @@ std::string MoveRecord(std::string_view save, const MoveKey& key, const glm::vec
                        const glm::vec3& eulerAngles, std::string_view own = {}, std::string* moved = nullptr);
 // Removes the record equal to `id` if there is one, else the first of the same identity.
 std::optional<std::string> RemoveRecord(std::string_view save, std::string_view id);
+
+// Rebuilding a save takes bounded memory and time whatever its text holds: at most this many
+// records are rebuilt (play makes a few hundred), and boxes recorded inside one another are set
+// apart first, so the physics world never holds a pile of bodies all touching each other.
+inline constexpr std::size_t kMaxRebuiltRecords = 5000;
+// Boxes whose centres are closer than this lie inside one another (a small box is 0.36 m high).
+inline constexpr float kPileDistance = 0.3f;
+
+struct RebuildReport {
+  std::size_t leftOut = 0;    // records past the limit, or boxes with no free place near theirs
+  std::size_t setApart = 0;   // boxes moved out of another box
+  std::size_t unmatched = 0;  // records that name nothing in the catalogue
+};
+// Why a record's name and icon match nothing the game can rebuild, or nullopt when they do.
+using RecordMatcher =
+    std::function<std::optional<std::string>(std::string_view objectName, std::string_view title, std::string_view icon)>;
+// The records to rebuild, in order, the stored text left as it is:
+// - a record that matches nothing is dropped with a log line, each distinct reason once;
+// - at most kMaxRebuiltRecords of the rest are kept (records with too few fields among them, for
+//   the rebuild to report);
+// - a box record ("Interactive Box", "BigBox") within kPileDistance of an earlier box is moved
+//   to the nearest free place of a lattice beside and above it.
+std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const RecordMatcher& unmatched,
+                                        RebuildReport* report);
+// Logs what was left out or set apart and tells the player on screen; nothing when all went well.
+void AnnounceRebuild(const RebuildReport& report);
 
 }  // namespace worldsave

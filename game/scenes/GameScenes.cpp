@@ -51,6 +51,7 @@ using glm::vec4;
 using namespace uikit;
 
 LaunchOptions g_launch;
+std::string g_contentError;
 
 // A screen canvas filled with one colour.
 GameObject* Backdrop(engine::Scene& s, const std::string& canvasName, vec4 colour) {
@@ -155,6 +156,7 @@ bool EnsureContent(engine::Scene& s) {
   if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance() && ProgressContent::instance()) return true;
   if (LoadShopContent(g_launch.contentDir, &error)) return true;
   engine::Log::Error("Content: " + error);
+  g_contentError = error;
   BuildContentError(s, error);
   return false;
 }
@@ -206,6 +208,8 @@ void RegisterScenes(engine::Scene& scene, const LaunchOptions& options) {
   scene.RegisterScene(Tovimont::scenes::kMainMenu, "MainMenu", BuildMainMenu);
   scene.RegisterScene(Tovimont::scenes::kPlay, "Play", BuildPlay);
 }
+
+const std::string& ContentError() { return g_contentError; }
 
 int FirstScene(const LaunchOptions& options) {
   return options.skipIntro ? Tovimont::scenes::kPlay : Tovimont::scenes::kSplash;

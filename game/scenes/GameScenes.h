@@ -21,6 +21,8 @@ struct LaunchOptions {
 
 // Registers build indices 0 splash, 1 home loading, 2 main menu, 3 play.
 void RegisterScenes(engine::Scene& scene, const LaunchOptions& options);
+// Why the play scene could not load its content, or empty; the run then ends with a failure.
+const std::string& ContentError();
 // The build index the run starts in.
 int FirstScene(const LaunchOptions& options);
 // The "game" section of the automation protocol's state reply.

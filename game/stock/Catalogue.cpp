@@ -54,6 +54,11 @@ void CheckRecordText(DataReader& r, const std::string& text, const std::string& 
 }
 
 bool FiniteAbove(DataReader& r, double v, double lo, const std::string& path) {
+  // Prices are kept as floats: a number past their range would turn into infinity.
+  if (std::isinf(v)) {
+    r.Error(path, "is too large for a price");
+    return false;
+  }
   if (!std::isfinite(v) || v <= lo) {
     r.Error(path, "must be a number above " + std::to_string(static_cast<int>(lo)));
     return false;

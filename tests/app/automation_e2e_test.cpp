@@ -20,7 +20,8 @@ namespace {
 
 class Process {
  public:
-  explicit Process(const std::vector<std::string>& args) {
+  // With `ordinaryUser`, a process run by root drops to user "nobody" (root writes through any file mode).
+  explicit Process(const std::vector<std::string>& args, bool ordinaryUser = false) {
     int in[2], out[2];
     EXPECT_EQ(pipe(in), 0);
     EXPECT_EQ(pipe(out), 0);
@@ -30,6 +31,7 @@ class Process {
       dup2(out[1], 1);
       close(in[1]);
       close(out[0]);
+      if (ordinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
@@ -47,7 +49,8 @@ class Process {
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
   nlohmann::json Call(const std::string& line) {
-    fprintf(to_, "%s\n", line.c_str());
+    fwrite(line.data(), 1, line.size(), to_);  // every byte, NUL included
+    fputc('\n', to_);
     fflush(to_);
     char buf[1 << 16];
     if (!fgets(buf, sizeof buf, from_)) return nullptr;
@@ -83,6 +86,19 @@ TEST(AutomationEndToEnd, StdioRoundTripStepsTheGameAndSurvivesGarbage) {
   EXPECT_EQ(huge["error"], "request line longer than 1 MiB");
   auto sec = p.Call(R"({"id":3,"cmd":"step","seconds":1})");
   EXPECT_EQ(sec["frame"], 90);
+  // A NUL byte stays inside its line, as over TCP: the JSON reader stops at it, so the line is
+  // answered as the request before it and what follows is never run; the next line is its own.
+  auto nul = p.Call(std::string(R"({"id":6,"cmd":"state"})") + '\0' + R"({"id":66,"cmd":"quit"})");
+  EXPECT_EQ(nul["id"], 6) << nul.dump();
+  EXPECT_EQ(p.Call(std::string(1, '\0') + R"({"id":67,"cmd":"quit"})")["id"], nullptr);
+  EXPECT_EQ(p.Call(R"({"id":7,"cmd":"state"})")["id"], 7);
+  // A far but finite point is refused, and the camera keeps a sound pose.
+  auto far = p.Call(R"({"id":8,"cmd":"look_at","point":[1e20,0,0]})");
+  EXPECT_TRUE(far.contains("error")) << far.dump();
+  auto cam = p.Call(R"({"id":9,"cmd":"find","name":"Main Camera"})")["objects"][0];
+  for (const char* k : {"position", "euler"})
+    for (auto& v : cam[k]) EXPECT_TRUE(v.is_number()) << cam.dump();
+  EXPECT_EQ(p.Call(R"({"id":10,"cmd":"look_at","point":[0,1,5]})")["ok"], true);
   auto log = p.Call(R"({"id":4,"cmd":"log","since":0})");
   EXPECT_TRUE(log["ok"].get<bool>());
   auto q = p.Call(R"({"id":5,"cmd":"quit"})");
@@ -332,6 +348,51 @@ TEST(AutomationEndToEnd, AnUnreadableSaveIsSetAsideAndThePlayerIsTold) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(AutomationEndToEnd, AReadOnlyDataFolderKeepsTheSaveAndTellsThePlayerItCannotBeSaved) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("tovi-readonly-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir.string(), "--automation", "stdio"});
+    p.Call(R"({"id":1,"cmd":"step","frames":2})");
+    EXPECT_EQ(p.Call(R"({"id":2,"cmd":"pref_set","key":"CashValue","kind":"float","value":777})")["ok"], true);
+    p.Call(R"({"id":3,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  for (auto& e : fs::recursive_directory_iterator(dir)) EXPECT_EQ(chown(e.path().c_str(), 65534, 65534), 0);
+  EXPECT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  {
+    Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir.string(), "--automation", "stdio"},
+              /*ordinaryUser=*/true);
+    p.Call(R"({"id":1,"cmd":"step","frames":2})");
+    auto s = p.Call(R"({"id":2,"cmd":"state"})");
+    EXPECT_EQ(s["game"]["money"], 777.0) << "the save, not a fresh shop";
+    bool told = false;
+    for (auto& t : s["game"]["toasts"])
+      told = told || t.get<std::string>() ==
+                         "Progress cannot be saved: the save folder or file is read-only. The game keeps trying.";
+    EXPECT_TRUE(told) << s.dump();
+    auto set = p.Call(R"({"id":3,"cmd":"pref_set","key":"CashValue","kind":"float","value":800})");
+    EXPECT_NE(set.value("error", "").find("was not saved: the save folder or file is read-only"), std::string::npos)
+        << set.dump();
+    auto huge = p.Call(R"({"id":4,"cmd":"pref_set","key":"CashValue","kind":"float","value":1e300})");
+    EXPECT_EQ(huge.value("error", ""), "a finite number within the 32-bit float range is needed") << huge.dump();
+    EXPECT_EQ(p.Call(R"({"id":5,"cmd":"pref_get","key":"CashValue"})")["value"], 800.0);
+    p.Call(R"({"id":6,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+  {
+    Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir.string(), "--automation", "stdio"});
+    EXPECT_EQ(p.Call(R"({"id":1,"cmd":"pref_get","key":"CashValue"})")["value"], 777.0);
+    p.Call(R"({"id":2,"cmd":"quit"})");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  fs::remove_all(dir);
+}
+
 TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("tovi-content-" + std::to_string(getpid()));
@@ -359,7 +420,11 @@ TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
     named = named || l["text"].get<std::string>().find("catalogue.json: tabs[0].products[0].unitCost") != std::string::npos;
   EXPECT_TRUE(named);
   p.Call(R"({"id":4,"cmd":"quit"})");
-  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_EQ(p.Wait(), 3);  // a run that could not start the game is no success
+  // A frame-counted run fails the same way, so a script notices.
+  Process frames({TOVIMART_EXE, "--headless", "--skip-intro", "--frames", "3", "--data-dir",
+                  (dir / "save").string(), "--content-dir", (dir / "content").string()});
+  EXPECT_EQ(frames.Wait(), 3);
   fs::remove_all(dir);
 }
 

@@ -181,6 +181,15 @@ TEST_F(AutomationTest, BadRequestsGetErrorsAndChangeNothing) {
       {R"({"id":1,"cmd":"load_scene","index":42})", "no scene with build index 42"},
       {R"({"id":1,"cmd":"pref_get","key":"x"})", "no save store"},
       {R"({"id":1,"cmd":"press","target":"Root"})", "not available"},
+      // Numbers out of range are refused before any conversion could wrap them or overflow a float.
+      {R"({"id":1,"cmd":"load_scene","index":4294967299})", "index must be a whole number from 0 to 2147483647"},
+      {R"({"id":1,"cmd":"load_scene","index":9223372036854775807})", "index must be a whole number from 0"},
+      {R"({"id":1,"cmd":"load_scene","index":18446744073709551615})", "index must be a whole number from 0"},
+      {R"({"id":1,"cmd":"load_scene","index":-1})", "index must be a whole number from 0"},
+      {R"({"id":1,"cmd":"set","component":"Gauge","field":"level","value":1e300})", "within the 32-bit float range"},
+      {R"({"id":1,"cmd":"set","component":"Gauge","field":"at","value":[1e39,0,0]})", "expected [x, y, z]"},
+      {R"({"id":1,"cmd":"axis","name":"Horizontal","value":1e30})", "value must be a number from -10000 to 10000"},
+      {R"({"id":1,"cmd":"axis","name":"Horizontal","value":1,"frames":4294967297})", "frames must be a whole number"},
   };
   for (auto& c : cases) {
     const Json r = Call(c.line);
@@ -204,6 +213,20 @@ TEST_F(AutomationTest, FindReportsPoseComponentsAndActivity) {
   EXPECT_EQ(o["components"], Json::parse(R"(["Gauge"])"));
   EXPECT_EQ(r["id"], "a");
   EXPECT_EQ(Call(R"({"id":1,"cmd":"find","component":"Gauge"})")["objects"].size(), 1u);
+}
+
+TEST_F(AutomationTest, DeeplyNestedRequestsGetAnErrorInsteadOfOverflowingTheStack) {
+  auto nested = [](int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); };
+  for (int depth : {65, 10000, 100000}) {
+    const Json r = Call(R"({"id":)" + nested(depth) + R"(,"cmd":"state"})");
+    ASSERT_TRUE(r.contains("error")) << depth;
+    EXPECT_EQ(r["error"], "request nested deeper than 64 levels");
+    EXPECT_TRUE(r["id"].is_null());
+  }
+  // Up to the limit the id comes back as sent.
+  const Json r = Call(R"({"id":)" + nested(63) + R"(,"cmd":"state"})");
+  EXPECT_EQ(r["id"], Json::parse(nested(63)));
+  EXPECT_EQ(r["ok"], true);
 }
 
 }  // namespace

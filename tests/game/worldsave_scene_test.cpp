@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "GameTestUtil.h"
 #include "InteractionFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Toast.h"
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
 #include "game/core/ToviRef.h"
@@ -191,6 +193,38 @@ TEST_F(WorldSaveSceneTest, BrokenRecordsAreSkippedAndKept) {
     }
   }
   EXPECT_TRUE(All<ToviReference>().empty());
+}
+
+TEST_F(WorldSaveSceneTest, UnknownNamesAndWrongIconsAreSaidOnceAndPilesAreSetApart) {
+  std::string text;
+  for (int i = 0; i < 3; ++i) text += "Interactive Box/NO SUCH PRODUCT/no_icon/0/8/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)\n";
+  text += "Interactive Box/" + unit->NameItem + "/icon_of_something_else/0/8/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)\n";
+  text += "NoSuchTemplate/X/no_icon/1/0/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)\n";
+  for (int i = 0; i < 40; ++i) text += SmallBox(2, {1, 0.3f, 1}) + "\n";
+  Store().SetString(ToviRef::ContainerGamePlay, text);
+
+  const uint64_t since = engine::Log::lastSeq();
+  c->LoadAllData();
+  int unknownLines = 0;
+  for (const auto& l : engine::Log::Since(since))
+    if (l.text.find("no product \"NO SUCH PRODUCT\" in the catalogue") != std::string::npos) ++unknownLines;
+  EXPECT_EQ(unknownLines, 1);
+  EXPECT_TRUE(engine::Log::Contains("the icon \"icon_of_something_else\" is not the icon of \"" + unit->NameItem, since));
+  EXPECT_TRUE(engine::Log::Contains("no furniture \"NoSuchTemplate\" in the catalogue", since));
+  EXPECT_TRUE(engine::Log::Contains("set apart 39 box(es)", since));
+  EXPECT_EQ(Save(), text);  // the save itself is left as it is
+
+  const std::vector<ToviBox*> boxes = All<ToviBox>();
+  ASSERT_EQ(boxes.size(), 40u);
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      ASSERT_GE(glm::distance(boxes[i]->transform()->position(), boxes[j]->transform()->position()), 0.29f);
+  bool told = false;
+  for (const std::string& t : engine::Toast::Visible())
+    told = told || t == "39 boxes saved inside others were set beside them.";
+  EXPECT_TRUE(told);
+  Frames(30);  // the set-apart boxes settle without trouble
+  for (ToviBox* b : All<ToviBox>()) EXPECT_TRUE(std::isfinite(b->transform()->position().y));
 }
 
 TEST_F(WorldSaveSceneTest, ASaveOfOneRecordPerIdentityLoadsAsBefore) {

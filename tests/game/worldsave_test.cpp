@@ -188,3 +188,62 @@ TEST(WorldSaveVector, CommaLocaleStillUsesPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string BoxAt(const std::string& name, glm::vec3 at) {
+  return worldsave::MakeRecord(name, "WATER", "icon_water", 0, 8, at, {0, 90, 0});
+}
+
+glm::vec3 PosOf(const std::string& record) { return *worldsave::TryParseVector3(worldsave::SplitFields(record)[5]); }
+
+TEST(WorldSaveRebuild, BoxesSavedInsideOneAnotherAreSetApartAndTheRestIsKept) {
+  std::vector<std::string> records;
+  for (int i = 0; i < 400; ++i) records.push_back(BoxAt(i % 2 ? "BigBox" : "Interactive Box", {1, 0.3f, 1}));
+  // Neighbours as play leaves them (side by side, stacked) and furniture at the pile stay put.
+  const std::vector<std::string> untouched = {BoxAt("Interactive Box", {1.44f, 0.3f, 1}),
+                                              BoxAt("Interactive Box", {1, 0.66f, 1}), kShelf,
+                                              worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, 0,
+                                                                    {1, 0.3f, 1}, {0, 0, 0})};
+  records.insert(records.begin() + 1, untouched.begin(), untouched.end());
+  records.push_back("short/record");
+  worldsave::RebuildReport report;
+  const std::vector<std::string> out = worldsave::PrepareRebuild(records, nullptr, &report);
+  ASSERT_EQ(out.size(), records.size());
+  EXPECT_EQ(report.leftOut, 0u);
+  EXPECT_EQ(report.setApart, 399u);
+  EXPECT_EQ(out[0], records[0]);
+  for (std::size_t i = 0; i < untouched.size(); ++i) EXPECT_EQ(out[1 + i], untouched[i]);
+  EXPECT_EQ(out.back(), "short/record");  // left for the rebuild to report
+  std::vector<glm::vec3> boxes;
+  for (const std::string& r : out)
+    if (r.rfind("Interactive Box/", 0) == 0 || r.rfind("BigBox/", 0) == 0) {
+      boxes.push_back(PosOf(r));
+      // Only the pose changes; never below the spot, which may be the floor.
+      EXPECT_EQ(worldsave::Identity(r), worldsave::Identity(records[&r - out.data()]));
+      EXPECT_GE(boxes.back().y, 0.3f - 1e-4f);
+    }
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      ASSERT_GE(glm::distance(boxes[i], boxes[j]), worldsave::kPileDistance - 0.01f) << i << " and " << j;
+}
+
+TEST(WorldSaveRebuild, ASaveBeyondTheLimitIsCutAndSaysHowMuch) {
+  std::vector<std::string> records;
+  const std::size_t n = worldsave::kMaxRebuiltRecords + 7;
+  for (std::size_t i = 0; i < n; ++i) records.push_back(BoxAt("Interactive Box", {0.7f * (i % 100), 0.3f, 0.7f * (i / 100)}));
+  worldsave::RebuildReport report;
+  const std::vector<std::string> out = worldsave::PrepareRebuild(records, nullptr, &report);
+  EXPECT_EQ(out.size(), worldsave::kMaxRebuiltRecords);
+  EXPECT_EQ(report.leftOut, 7u);
+  EXPECT_EQ(report.setApart, 0u);
+  EXPECT_EQ(out.back(), records[worldsave::kMaxRebuiltRecords - 1]);
+
+  // A pile far larger than the limit costs one pass over the places around it.
+  std::vector<std::string> pile(60000, BoxAt("Interactive Box", {0, 0.3f, 0}));
+  const std::vector<std::string> kept = worldsave::PrepareRebuild(pile, nullptr, &report);
+  EXPECT_EQ(kept.size(), worldsave::kMaxRebuiltRecords);
+  EXPECT_EQ(report.leftOut, 60000u - worldsave::kMaxRebuiltRecords);
+}
+
+}  // namespace

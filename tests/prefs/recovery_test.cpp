@@ -52,6 +52,7 @@ const std::vector<Damage> kDamage = {
      }},
     {"table of another shape", [](const fs::path& f) { ExecSql(f, "CREATE TABLE prefs(a, b)"); }},
     {"a folder in its place", [](const fs::path& f) { fs::create_directory(f); }},
+    {"an empty file", [](const fs::path& f) { WriteFile(f, ""); }},
 };
 
 }  // namespace

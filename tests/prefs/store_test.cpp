@@ -117,9 +117,13 @@ TEST(PreferenceStore, FailedWriteKeepsTheValueForTheRunAndSaysSo) {
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
 
+  EXPECT_EQ(s.writeProblem(), "another program holds the save");
+
+  // The next write that works also writes what the failed one left out.
   EXPECT_TRUE(s.SetInt("after", 3));
   EXPECT_TRUE(engine::Log::Contains("works again", since));
-  EXPECT_EQ(RawValue(file, "during"), "<absent>");
+  EXPECT_EQ(s.writeProblem(), "");
+  EXPECT_EQ(RawValue(file, "during"), "2");
   EXPECT_EQ(RawValue(file, "after"), "3");
 }
 

@@ -349,6 +349,16 @@ TEST(ShopPlan, BrokenLayoutNamesFieldAndProblem) {
     EXPECT_FALSE(game::ShopPlan::Read(doc, reader).has_value());
     EXPECT_NE(reader.ErrorText().find(c.expected), std::string::npos) << reader.ErrorText();
   }
+  // A field of the wrong kind is one fault, not also a value out of range.
+  for (const auto& [value, expected] : std::vector<std::pair<DataValue, std::string>>{
+           {DataValue("high"), "shop.json: wallHeight: expected a number, found text"},
+           {DataValue(1e300), "shop.json: wallHeight: is too large; it must be 2.4 to 6"}}) {
+    DataValue doc = ShopJson();
+    doc.Set("wallHeight", value);
+    engine::DataReader reader("shop.json");
+    EXPECT_FALSE(game::ShopPlan::Read(doc, reader).has_value());
+    EXPECT_EQ(reader.errors(), std::vector<std::string>{expected});
+  }
   DataValue doc = ShopJson();
   engine::DataReader reader("shop.json");
   EXPECT_TRUE(game::ShopPlan::Read(doc, reader).has_value()) << reader.ErrorText();

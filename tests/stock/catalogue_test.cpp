@@ -126,6 +126,8 @@ TEST(Catalogue, BrokenContentNamesFileFieldAndProblem) {
        "catalogue.json: tabs[0].products[1].unitCost: expected a number, found text"},
       {"negative price", [](ContentCopy& c) { Product(c.doc("catalogue.json"), 2, 3).Set("salePrice", -1); },
        "catalogue.json: tabs[2].products[3].salePrice: must be a number above 0"},
+      {"price past a float", [](ContentCopy& c) { Product(c.doc("catalogue.json"), 2, 3).Set("salePrice", 1e300); },
+       "catalogue.json: tabs[2].products[3].salePrice: is too large for a price"},
       {"duplicate name",
        [](ContentCopy& c) { Product(c.doc("catalogue.json"), 1, 1).Set("name", "WATER"); },
        "catalogue.json: tabs[1].products[1].name: name \"WATER\" is already used by tabs[1].products[0].name"},
