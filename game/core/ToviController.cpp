@@ -518,8 +518,9 @@ std::string ToviController::SaveDataObject(engine::GameObject* ModelObject, std:
   const worldsave::MoveKey key{ModelObject ? std::string_view(ModelObject->name) : std::string_view(), NameIcon,
                                ItemTitle, TotalItems};
   std::string moved;
-  ToviBackend::SaveData(ToviRef::ContainerGamePlay,
-                        worldsave::MoveRecord(save, key, NewPos, NewRot, IDInstance, &moved), DataType::stringV);
+  const std::string next = worldsave::MoveRecord(save, key, NewPos, NewRot, IDInstance, &moved);
+  // An unchanged save is already on disk.
+  if (next != save) ToviBackend::SaveData(ToviRef::ContainerGamePlay, next, DataType::stringV);
   return moved;
 }
 

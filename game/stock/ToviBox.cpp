@@ -29,6 +29,20 @@
 
 namespace {
 
+// Whether a record's saved pose is the given one to within half the save's rounding, so writing
+// the pose again would write the same text.
+bool RecordHoldsPose(std::string_view record, const glm::vec3& pos, const glm::vec3& rot) {
+  const auto fields = worldsave::SplitFields(record);
+  if (fields.size() < 7) return false;
+  const auto p = worldsave::TryParseVector3(fields[5]);
+  const auto r = worldsave::TryParseVector3(fields[6]);
+  constexpr float kHalfStep = 0.004f;
+  auto near = [](const glm::vec3& a, const glm::vec3& b) {
+    return std::abs(a.x - b.x) < kHalfStep && std::abs(a.y - b.y) < kHalfStep && std::abs(a.z - b.z) < kHalfStep;
+  };
+  return p && r && near(*p, pos) && near(*r, rot);
+}
+
 constexpr float kMarkerSmoothTime = 0.1f;
 // A box that has moved less than this (m) a frame for kRestSeconds is at rest for the world save.
 constexpr float kStillMove = 0.0005f;
@@ -145,11 +159,18 @@ void ToviBox::LateUpdate() {
   const glm::vec3 pos = transform()->position();
   const glm::vec3 rot = transform()->eulerAngles();
   if (!IsAdded) {
-    // A delivered or rebuilt box is in the save already; its record is the one to move.
-    if (WorldRecord.empty()) WorldRecord = IDInformation;
-    controller->AddDataObject(WorldRecord);
-    KeepRecord(controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, WorldRecord, pos, rot, 1));
     IsAdded = true;
+    // A delivered or rebuilt box is in the save already; its record is the one to move. One that
+    // stands where its record says has nothing to write, which keeps a large rebuild from rewriting
+    // the whole save once per box.
+    const bool known = !WorldRecord.empty();
+    if (!known) WorldRecord = IDInformation;
+    if (!known || !RecordHoldsPose(WorldRecord, pos, rot)) {
+      controller->AddDataObject(WorldRecord);
+      KeepRecord(controller->SaveDataObject(gameObject(), IconItem, ItemName, CountItems, WorldRecord, pos, rot, 1));
+    }
+    PositionMe = pos;
+    RotationMe = rot;
     return;
   }
   const bool moved = glm::dot(pos - PositionMe, pos - PositionMe) >= worldsave::kSamePoseSqr ||
