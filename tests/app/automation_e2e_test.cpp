@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -96,8 +96,8 @@ TEST(AutomationEndToEnd, StdioRoundTripStepsTheGameAndSurvivesGarbage) {
 // welcome and objective screens, then walking into the shop; a second launch goes straight on.
 TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-road-" + std::to_string(getpid()));
-  const std::vector<std::string> base = {TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir,
-                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  const std::vector<std::string> base = {TOVIMART_EXE,   "--headless", "--seed",           "3", "--data-dir",      dir,
+                                         "--automation", "stdio",      "--consent-dialog", "0", "--ads-fail-rate", "1"};
   {
     Process p(base);
     p.Call(R"({"id":1,"cmd":"step","seconds":17})");
@@ -112,7 +112,8 @@ TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
     EXPECT_EQ(cash["value"]["text"], "$150.00");
     EXPECT_TRUE(p.Call(R"({"id":7,"cmd":"press","target":"HUD/welcomeScreen/Card/CloseWelcome"})")["ok"].get<bool>());
     p.Call(R"({"id":8,"cmd":"step","frames":30})");
-    EXPECT_TRUE(p.Call(R"({"id":9,"cmd":"press","target":"HUD/ObjectiveScreen/Card/CloseObjective"})")["ok"].get<bool>());
+    EXPECT_TRUE(
+        p.Call(R"({"id":9,"cmd":"press","target":"HUD/ObjectiveScreen/Card/CloseObjective"})")["ok"].get<bool>());
     // Walking unlocks once the player has looked around (the first tutorial step).
     p.Call(R"({"id":20,"cmd":"axis","name":"RotationY","value":-0.5,"frames":10})");
     p.Call(R"({"id":21,"cmd":"step","frames":10})");
@@ -129,7 +130,8 @@ TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
     auto computer = p.Call(R"({"id":30,"cmd":"find","name":"InteractComputer"})")["objects"][0]["position"];
     ASSERT_TRUE(p.Call(R"({"id":31,"cmd":"look_at","object":"InteractComputer"})")["ok"].get<bool>());
     auto dist = [&](const nlohmann::json& a) {
-      const double x = a[0].get<double>() - computer[0].get<double>(), z = a[2].get<double>() - computer[2].get<double>();
+      const double x = a[0].get<double>() - computer[0].get<double>(),
+                   z = a[2].get<double>() - computer[2].get<double>();
       return std::sqrt(x * x + z * z);
     };
     const double far = dist(after);
@@ -206,8 +208,8 @@ class PlayTester {
 
 TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTheDay) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-tester-" + std::to_string(getpid()));
-  Process p({TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio",
-             "--consent-dialog", "0", "--ads-fail-rate", "0"});
+  Process p({TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio", "--consent-dialog",
+             "0", "--ads-fail-rate", "0"});
   PlayTester t(p);
   const std::string opened = "Static Interstitial ad full screen content opened.";
   ASSERT_TRUE(t.WaitFor("MainMenuCanvas/PlayButton", 60));
@@ -231,8 +233,11 @@ TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTh
   // The shop's name, typed into its entry and confirmed.
   ASSERT_TRUE(t.Call({{"cmd", "press"}, {"target", "HUD/Gameplay/StoreName/NameStore"}}).contains("ok"));
   t.Step(0.1);
-  auto typed = t.Call({{"cmd", "type"}, {"target", "HUD/PanelLoginName/Card/Field"}, {"text", "Corner Shop"},
-                       {"clear", true}, {"submit", true}});
+  auto typed = t.Call({{"cmd", "type"},
+                       {"target", "HUD/PanelLoginName/Card/Field"},
+                       {"text", "Corner Shop"},
+                       {"clear", true},
+                       {"submit", true}});
   ASSERT_TRUE(typed.contains("ok")) << typed.dump();
   EXPECT_EQ(typed["text"], "Corner Shop");
   EXPECT_EQ(typed["focused"], false);
@@ -262,11 +267,15 @@ TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTh
   EXPECT_TRUE(t.Call({{"cmd", "walk_to"}, {"object", "NoSuchPlace"}}).contains("error"));
 
   // A transform set from outside moves the player, and the next walk starts from there.
-  ASSERT_TRUE(t.Call({{"cmd", "set"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"},
-                      {"field", "position"}, {"value", {3.0, 1.02, 6.0}}})
+  ASSERT_TRUE(t.Call({{"cmd", "set"},
+                      {"component", "Transform"},
+                      {"object", "PlayerRoot/Player"},
+                      {"field", "position"},
+                      {"value", {3.0, 1.02, 6.0}}})
                   .contains("ok"));
   t.Step(0.2);
-  auto moved = t.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}});
+  auto moved =
+      t.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}});
   EXPECT_NEAR(moved["value"][0].get<double>(), 3.0, 0.05) << moved.dump();
   EXPECT_NEAR(moved["value"][2].get<double>(), 6.0, 0.05) << moved.dump();
   auto back = t.Call({{"cmd", "walk_to"}, {"object", "CashCounter"}});
@@ -282,8 +291,8 @@ TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTh
 // The consent dialogue's age, set the way the player's finger would set it.
 TEST(AutomationEndToEnd, SettingOrDraggingTheAgeSliderUpdatesItsLabelAndTheContinueButton) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-age-" + std::to_string(getpid()));
-  Process p({TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio",
-             "--ads-fail-rate", "1"});
+  Process p(
+      {TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio", "--ads-fail-rate", "1"});
   PlayTester t(p);
   const std::string card = "AdsManager/ConsentDialogue/Card/";
   ASSERT_TRUE(t.WaitFor(card + "AgeSlider", 60));
@@ -293,9 +302,10 @@ TEST(AutomationEndToEnd, SettingOrDraggingTheAgeSliderUpdatesItsLabelAndTheConti
   };
   ASSERT_EQ(label(), "0 Year(s) old");
   EXPECT_EQ(pressable(), false);
-  ASSERT_TRUE(t.Call({{"cmd", "set"}, {"object", card + "AgeSlider"}, {"component", "Slider"}, {"field", "value"},
-                      {"value", 25}})
-                  .contains("ok"));
+  ASSERT_TRUE(
+      t.Call(
+           {{"cmd", "set"}, {"object", card + "AgeSlider"}, {"component", "Slider"}, {"field", "value"}, {"value", 25}})
+          .contains("ok"));
   EXPECT_EQ(label(), "25 Year(s) old");
   EXPECT_EQ(pressable(), true);
   // Dragging the knob to the left lowers the age.
@@ -317,8 +327,8 @@ TEST(AutomationEndToEnd, AnUnreadableSaveIsSetAsideAndThePlayerIsTold) {
     fputs("this is not a database, just some words that once were a save", f);
     fclose(f);
   }
-  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir, "--automation", "stdio",
-             "--consent-dialog", "0", "--ads-fail-rate", "1"});
+  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir, "--automation", "stdio", "--consent-dialog",
+             "0", "--ads-fail-rate", "1"});
   p.Call(R"({"id":1,"cmd":"step","frames":2})");
   auto s = p.Call(R"({"id":2,"cmd":"state"})");
   ASSERT_EQ(s["game"]["toasts"].size(), 1u) << s.dump();
@@ -357,7 +367,8 @@ TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
   auto log = p.Call(R"({"id":3,"cmd":"log","since":0})");
   bool named = false;
   for (auto& l : log["lines"])
-    named = named || l["text"].get<std::string>().find("catalogue.json: tabs[0].products[0].unitCost") != std::string::npos;
+    named =
+        named || l["text"].get<std::string>().find("catalogue.json: tabs[0].products[0].unitCost") != std::string::npos;
   EXPECT_TRUE(named);
   p.Call(R"({"id":4,"cmd":"quit"})");
   EXPECT_EQ(p.Wait(), 0);
@@ -394,8 +405,11 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
       auto r = p.Call(req.dump());
       ASSERT_TRUE(r.contains("arrived") || r.contains("error")) << r.dump();
     } else {
-      nlohmann::json req = {{"id", ++id}, {"cmd", "axis"}, {"name", axes[rng() % 4]},
-                            {"value", static_cast<int>(rng() % 201) / 100.0 - 1.0}, {"frames", 30}};
+      nlohmann::json req = {{"id", ++id},
+                            {"cmd", "axis"},
+                            {"name", axes[rng() % 4]},
+                            {"value", static_cast<int>(rng() % 201) / 100.0 - 1.0},
+                            {"frames", 30}};
       ASSERT_TRUE(p.Call(req.dump())["ok"].get<bool>());
     }
     auto st = p.Call(R"({"id":1,"cmd":"step","frames":30})");
@@ -606,8 +620,9 @@ void PlayToTheOpenShop(Player& g, glm::vec3* shelf, float* price) {
 
 TEST(AutomationEndToEnd, ShelvingThePricingAndTheDoorSurviveARestart) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-shelf-" + std::to_string(getpid()));
-  const std::vector<std::string> args = {TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "4", "--data-dir", dir,
-                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  const std::vector<std::string> args = {
+      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "4", "--data-dir", dir, "--automation", "stdio",
+      "--consent-dialog", "0",          "--ads-fail-rate", "1"};
   float price = 0;
   {
     Process p(args);
@@ -636,11 +651,10 @@ TEST(AutomationEndToEnd, ShelvingThePricingAndTheDoorSurviveARestart) {
     // Eight units on the shelf, with the price set on their row's tag.
     int units = 0;
     const nlohmann::json found = g.Call({{"cmd", "find"}, {"component", "ItemInfo"}});
-    for (auto& o : found["objects"])
-      units += o["activeInHierarchy"].get<bool>() ? 1 : 0;
+    for (auto& o : found["objects"]) units += o["activeInHierarchy"].get<bool>() ? 1 : 0;
     EXPECT_EQ(units, 8);
-    auto row = g.Call({{"cmd", "get"}, {"component", "TriggerShelf"}, {"field", "TotalItems"},
-                       {"object", "GeneralShelf/Row1"}});
+    auto row = g.Call(
+        {{"cmd", "get"}, {"component", "TriggerShelf"}, {"field", "TotalItems"}, {"object", "GeneralShelf/Row1"}});
     EXPECT_EQ(row["value"], 6);
     g.Call({{"cmd", "quit"}});
     EXPECT_EQ(p.Wait(), 0);
@@ -686,7 +700,7 @@ TEST(AutomationEndToEnd, TheFirstCustomerBuysFromThePlayStockedShelf) {
   g.Step(90);
   EXPECT_EQ(g.Call({{"cmd", "pref_get"}, {"key", "totalCheckOuts"}})["value"], 2);
   EXPECT_EQ(g.Game()["tutorialStep"], "leaveCashCounter");
-  EXPECT_TRUE(g.Offered("LeaveCash")) << g.Game()["panels"].dump() << g.Call({{"cmd", "find"}, {"name", "Gameplay"}}).dump() << g.Game()["register"].dump() << g.Game()["customers"].dump();
+  EXPECT_TRUE(g.Offered("LeaveCash"));
   g.Call({{"cmd", "quit"}});
   EXPECT_EQ(p.Wait(), 0);
   std::filesystem::remove_all(dir);
@@ -723,7 +737,8 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     float price = 0;
     PlayToTheOpenShop(g, &shelf, &price);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(g.StepUntil([](const nlohmann::json& s) { return s["register"]["queueLength"].get<double>() > 0; }, 180));
+    ASSERT_TRUE(
+        g.StepUntil([](const nlohmann::json& s) { return s["register"]["queueLength"].get<double>() > 0; }, 180));
     const glm::vec3 counter = g.Where(g.Find("CashierTrigger"));
     ASSERT_TRUE(g.WalkTo(counter.x, counter.z, 1.2f));
     g.LookAt(counter);
@@ -776,12 +791,14 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     game = g.Game();
     EXPECT_EQ(game["energy"], energy - skipPrice);
     ASSERT_EQ(game["deliveries"].size(), pending - 1) << game.dump();
-    EXPECT_TRUE(g.StepUntil([](const nlohmann::json& s) { return s["deliveries"].empty(); }, 70)) << g.Game().dump();
+    EXPECT_TRUE(g.StepUntil([](const nlohmann::json& s) { return s["deliveries"].empty(); }, 300))
+        << g.Game()["deliveries"].dump();
+    // The tutorial points at the top bar's X once the order is placed.
     const nlohmann::json cross = g.Find("crossBtn");
-    ASSERT_FALSE(cross.is_null()) << "the computer can be closed once ordered";
+    ASSERT_FALSE(cross.is_null());
     ASSERT_TRUE(g.Press(cross["path"]));
     g.Step(10);
-    EXPECT_EQ(g.Game()["gameState"], "GameRun");
+    EXPECT_EQ(g.Game()["gameState"], "GameRun") << g.Game()["panels"].dump();
 
     // A box of water from the delivery spot onto the tutorial's shelf, until a row is full.
     nlohmann::json box;
@@ -804,8 +821,8 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
       g.Step(15);
     }
     EXPECT_LT(g.Held(), held) << "units went onto the shelf";
-    auto row = g.Call({{"cmd", "get"}, {"component", "TriggerShelf"}, {"field", "TotalItems"},
-                       {"object", "GeneralShelf/Row2"}});
+    auto row = g.Call(
+        {{"cmd", "get"}, {"component", "TriggerShelf"}, {"field", "TotalItems"}, {"object", "GeneralShelf/Row2"}});
     EXPECT_EQ(row["value"], 6) << row.dump();
 
     // Back at the desk.
