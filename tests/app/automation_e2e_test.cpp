@@ -826,8 +826,6 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     EXPECT_EQ(row["value"], 6) << row.dump();
 
     // Back at the desk.
-    g.Call({{"cmd", "look_at"}, {"object", "InteractComputer"}});
-    g.Step(4);
     ASSERT_TRUE(g.Call({{"cmd", "walk_to"}, {"object", "InteractComputer"}})["arrived"].get<bool>());
     g.Call({{"cmd", "look_at"}, {"object", "InteractComputer"}});
     g.Step(4);
