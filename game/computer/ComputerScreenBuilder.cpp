@@ -623,6 +623,13 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
     showPage(0);
     if (SelectedShopTabCatagory* tabs = SelectedShopTabCatagory::Instance.get()) tabs->WatchAdInterstitial();
   });
+  // The top bar's X (the tutorial points at it after the first order) closes as turning off does.
+  if (Button* cross = panel.computerCrossBtn ? panel.computerCrossBtn->GetComponent<Button>() : nullptr) {
+    const engine::Ref<Button> off(panel.TurnOff);
+    click(cross, [off] {
+      if (off) off->onClick.Invoke();
+    });
+  }
   const engine::Ref<GameObject> computerPanel(panel.PanelComputer);
   auto backToComputer = [computerPanel] {
     if (auto* paint = GameObject::FindObjectOfType<ToviCustomColor>(true)) paint->BackOriginal();

@@ -181,7 +181,6 @@ FirstStartLayout BuildFirstStartScreens(Scene& s, Transform* root) {
 void WireHudFrame(const HudFrameLayout& frame, const HudMessagesLayout& messages, const FirstStartLayout& first,
                   GameObject* computerPanel, ToviController* controller, ToviUI* ui) {
   ui->PanelLoginName = first.PanelLoginName;
-  ui->PanelController = frame.hudRoot;
   ui->Energy = frame.Energy;
   controller->NameStore = frame.NameStore;
   controller->CashValue = frame.CashValue;

@@ -175,6 +175,7 @@ void BuildPlay(engine::Scene& scene) {
 
   WireStock(prefabs, hub.mods);
   WireHudFrame(hud, hud, hud, hud.PanelComputer, controller, hub.ui);
+  hub.ui->PanelController = hud.PanelController;  // only the stick goes at the counter: its buttons stay
   WireActionButtons(hud.LinkerButtons(), hub.linker);
   WireShop(shop, prefabs, hub);
   WireExpansions(shop, controller);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -111,8 +112,8 @@ TEST(AutomationEndToEnd, StdioRoundTripStepsTheGameAndSurvivesGarbage) {
 // welcome and objective screens, then walking into the shop; a second launch goes straight on.
 TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-road-" + std::to_string(getpid()));
-  const std::vector<std::string> base = {TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir,
-                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  const std::vector<std::string> base = {TOVIMART_EXE,   "--headless", "--seed",           "3", "--data-dir",      dir,
+                                         "--automation", "stdio",      "--consent-dialog", "0", "--ads-fail-rate", "1"};
   {
     Process p(base);
     p.Call(R"({"id":1,"cmd":"step","seconds":17})");
@@ -127,7 +128,8 @@ TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
     EXPECT_EQ(cash["value"]["text"], "$150.00");
     EXPECT_TRUE(p.Call(R"({"id":7,"cmd":"press","target":"HUD/welcomeScreen/Card/CloseWelcome"})")["ok"].get<bool>());
     p.Call(R"({"id":8,"cmd":"step","frames":30})");
-    EXPECT_TRUE(p.Call(R"({"id":9,"cmd":"press","target":"HUD/ObjectiveScreen/Card/CloseObjective"})")["ok"].get<bool>());
+    EXPECT_TRUE(
+        p.Call(R"({"id":9,"cmd":"press","target":"HUD/ObjectiveScreen/Card/CloseObjective"})")["ok"].get<bool>());
     // Walking unlocks once the player has looked around (the first tutorial step).
     p.Call(R"({"id":20,"cmd":"axis","name":"RotationY","value":-0.5,"frames":10})");
     p.Call(R"({"id":21,"cmd":"step","frames":10})");
@@ -144,7 +146,8 @@ TEST(AutomationEndToEnd, FromTheSplashToWalkingTheShop) {
     auto computer = p.Call(R"({"id":30,"cmd":"find","name":"InteractComputer"})")["objects"][0]["position"];
     ASSERT_TRUE(p.Call(R"({"id":31,"cmd":"look_at","object":"InteractComputer"})")["ok"].get<bool>());
     auto dist = [&](const nlohmann::json& a) {
-      const double x = a[0].get<double>() - computer[0].get<double>(), z = a[2].get<double>() - computer[2].get<double>();
+      const double x = a[0].get<double>() - computer[0].get<double>(),
+                   z = a[2].get<double>() - computer[2].get<double>();
       return std::sqrt(x * x + z * z);
     };
     const double far = dist(after);
@@ -221,8 +224,8 @@ class PlayTester {
 
 TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTheDay) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-tester-" + std::to_string(getpid()));
-  Process p({TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio",
-             "--consent-dialog", "0", "--ads-fail-rate", "0"});
+  Process p({TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio", "--consent-dialog",
+             "0", "--ads-fail-rate", "0"});
   PlayTester t(p);
   const std::string opened = "Static Interstitial ad full screen content opened.";
   ASSERT_TRUE(t.WaitFor("MainMenuCanvas/PlayButton", 60));
@@ -246,8 +249,11 @@ TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTh
   // The shop's name, typed into its entry and confirmed.
   ASSERT_TRUE(t.Call({{"cmd", "press"}, {"target", "HUD/Gameplay/StoreName/NameStore"}}).contains("ok"));
   t.Step(0.1);
-  auto typed = t.Call({{"cmd", "type"}, {"target", "HUD/PanelLoginName/Card/Field"}, {"text", "Corner Shop"},
-                       {"clear", true}, {"submit", true}});
+  auto typed = t.Call({{"cmd", "type"},
+                       {"target", "HUD/PanelLoginName/Card/Field"},
+                       {"text", "Corner Shop"},
+                       {"clear", true},
+                       {"submit", true}});
   ASSERT_TRUE(typed.contains("ok")) << typed.dump();
   EXPECT_EQ(typed["text"], "Corner Shop");
   EXPECT_EQ(typed["focused"], false);
@@ -277,11 +283,15 @@ TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTh
   EXPECT_TRUE(t.Call({{"cmd", "walk_to"}, {"object", "NoSuchPlace"}}).contains("error"));
 
   // A transform set from outside moves the player, and the next walk starts from there.
-  ASSERT_TRUE(t.Call({{"cmd", "set"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"},
-                      {"field", "position"}, {"value", {3.0, 1.02, 6.0}}})
+  ASSERT_TRUE(t.Call({{"cmd", "set"},
+                      {"component", "Transform"},
+                      {"object", "PlayerRoot/Player"},
+                      {"field", "position"},
+                      {"value", {3.0, 1.02, 6.0}}})
                   .contains("ok"));
   t.Step(0.2);
-  auto moved = t.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}});
+  auto moved =
+      t.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}});
   EXPECT_NEAR(moved["value"][0].get<double>(), 3.0, 0.05) << moved.dump();
   EXPECT_NEAR(moved["value"][2].get<double>(), 6.0, 0.05) << moved.dump();
   auto back = t.Call({{"cmd", "walk_to"}, {"object", "CashCounter"}});
@@ -297,8 +307,8 @@ TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTh
 // The consent dialogue's age, set the way the player's finger would set it.
 TEST(AutomationEndToEnd, SettingOrDraggingTheAgeSliderUpdatesItsLabelAndTheContinueButton) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-age-" + std::to_string(getpid()));
-  Process p({TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio",
-             "--ads-fail-rate", "1"});
+  Process p(
+      {TOVIMART_EXE, "--headless", "--seed", "3", "--data-dir", dir, "--automation", "stdio", "--ads-fail-rate", "1"});
   PlayTester t(p);
   const std::string card = "AdsManager/ConsentDialogue/Card/";
   ASSERT_TRUE(t.WaitFor(card + "AgeSlider", 60));
@@ -308,9 +318,10 @@ TEST(AutomationEndToEnd, SettingOrDraggingTheAgeSliderUpdatesItsLabelAndTheConti
   };
   ASSERT_EQ(label(), "0 Year(s) old");
   EXPECT_EQ(pressable(), false);
-  ASSERT_TRUE(t.Call({{"cmd", "set"}, {"object", card + "AgeSlider"}, {"component", "Slider"}, {"field", "value"},
-                      {"value", 25}})
-                  .contains("ok"));
+  ASSERT_TRUE(
+      t.Call(
+           {{"cmd", "set"}, {"object", card + "AgeSlider"}, {"component", "Slider"}, {"field", "value"}, {"value", 25}})
+          .contains("ok"));
   EXPECT_EQ(label(), "25 Year(s) old");
   EXPECT_EQ(pressable(), true);
   // Dragging the knob to the left lowers the age.
@@ -332,8 +343,8 @@ TEST(AutomationEndToEnd, AnUnreadableSaveIsSetAsideAndThePlayerIsTold) {
     fputs("this is not a database, just some words that once were a save", f);
     fclose(f);
   }
-  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir, "--automation", "stdio",
-             "--consent-dialog", "0", "--ads-fail-rate", "1"});
+  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir, "--automation", "stdio", "--consent-dialog",
+             "0", "--ads-fail-rate", "1"});
   p.Call(R"({"id":1,"cmd":"step","frames":2})");
   auto s = p.Call(R"({"id":2,"cmd":"state"})");
   ASSERT_EQ(s["game"]["toasts"].size(), 1u) << s.dump();
@@ -417,7 +428,8 @@ TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
   auto log = p.Call(R"({"id":3,"cmd":"log","since":0})");
   bool named = false;
   for (auto& l : log["lines"])
-    named = named || l["text"].get<std::string>().find("catalogue.json: tabs[0].products[0].unitCost") != std::string::npos;
+    named =
+        named || l["text"].get<std::string>().find("catalogue.json: tabs[0].products[0].unitCost") != std::string::npos;
   EXPECT_TRUE(named);
   p.Call(R"({"id":4,"cmd":"quit"})");
   EXPECT_EQ(p.Wait(), 3);  // a run that could not start the game is no success
@@ -458,8 +470,11 @@ TEST(AutomationEndToEnd, ARestlessPlayerNeverBreaksTheGame) {
       auto r = p.Call(req.dump());
       ASSERT_TRUE(r.contains("arrived") || r.contains("error")) << r.dump();
     } else {
-      nlohmann::json req = {{"id", ++id}, {"cmd", "axis"}, {"name", axes[rng() % 4]},
-                            {"value", static_cast<int>(rng() % 201) / 100.0 - 1.0}, {"frames", 30}};
+      nlohmann::json req = {{"id", ++id},
+                            {"cmd", "axis"},
+                            {"name", axes[rng() % 4]},
+                            {"value", static_cast<int>(rng() % 201) / 100.0 - 1.0},
+                            {"frames", 30}};
       ASSERT_TRUE(p.Call(req.dump())["ok"].get<bool>());
     }
     auto st = p.Call(R"({"id":1,"cmd":"step","frames":30})");
@@ -516,96 +531,170 @@ class Player {
     auto h = Game()["held"];
     return h.is_null() ? -1 : h["units"].get<int>();
   }
+  // Steps until `done` holds on the game state, at most `seconds` of game time.
+  bool StepUntil(const std::function<bool(const nlohmann::json&)>& done, double seconds) {
+    for (double t = 0; t < seconds; t += 0.25) {
+      if (done(Game())) return true;
+      Step(15);
+    }
+    return done(Game());
+  }
+  // Taps a thing in the world the way a finger does: look at it, then tap it.
+  void Tap(const std::string& path) {
+    Call({{"cmd", "look_at"}, {"object", path}});
+    Step(2);
+    Call({{"cmd", "tap_world"}, {"target", path}});
+  }
+  // Serves the customer at the counter: taps each product on the counter, then takes its card
+  // (typing the amount) or its cash (laying the change down). Returns the amount paid.
+  double Serve() {
+    if (!StepUntil([](const nlohmann::json& s) { return s["flags"]["IsBusyWithItems"].get<bool>(); }, 240)) {
+      ADD_FAILURE() << "no customer at the counter: " << Game()["customers"].dump();
+      return 0;
+    }
+    Step(20);  // the last product stops bouncing
+    const nlohmann::json products = Call({{"cmd", "find"}, {"component", "InteractWithItem"}});
+    for (auto& k : products["objects"])
+      if (k["activeInHierarchy"].get<bool>() &&
+          k["path"].get<std::string>().find("CounterSlots") != std::string::npos) {
+        Tap(k["path"]);
+        Step(130);  // it slides past the scanner
+      }
+    if (!StepUntil([](const nlohmann::json& s) { return !s["register"]["paymentMode"].is_null(); }, 20)) {
+      ADD_FAILURE() << "no payment offered: " << Game()["register"].dump();
+      return 0;
+    }
+    const nlohmann::json reg = Game()["register"];
+    const bool card = reg["paymentMode"] == "card";
+    const double due = reg["due"].get<double>();
+    const std::string serving = reg["servingId"].get<std::string>();
+    std::string hand;
+    const nlohmann::json hands = Call({{"cmd", "find"}, {"name", card ? "Bankcard" : "CashHandy"}});
+    for (auto& o : hands["objects"])
+      if (o["activeInHierarchy"].get<bool>() && o["path"].get<std::string>().find(serving) != std::string::npos)
+        hand = o["path"];
+    EXPECT_FALSE(hand.empty()) << "the customer holds out its card or cash";
+    Tap(hand);
+    Step(150);  // the camera flies to the payment view
+    if (card) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", due);
+      for (const char* c = text; *c; ++c) Press(std::string("Payment/CardTerminal/Key") + *c);
+      Press("Payment/CardTerminal/KeyCheck");
+    } else {
+      const std::pair<long, const char*> pieces[] = {{5000, "$50"}, {2000, "$20"}, {1000, "$10"}, {500, "$5"},
+                                                     {100, "$1"},   {50, "50c"},   {25, "25c"},   {10, "10c"},
+                                                     {5, "5c"},     {1, "1c"}};
+      long cents = std::lround(Game()["register"]["changeDue"].get<double>() * 100);
+      for (auto [value, button] : pieces)
+        for (; cents >= value; cents -= value) Press(std::string("Payment/CashDrawer/") + button);
+      Press("Payment/CashDrawer/CashOk");
+    }
+    EXPECT_TRUE(StepUntil([&](const nlohmann::json& s) { return s["register"]["servingId"] != serving; }, 10));
+    Step(150);  // the camera flies back
+    return due;
+  }
 
  private:
   Process& p_;
   int id_ = 0;
 };
 
+// The first start's road as a player takes it: the welcome and objective screens, a look around,
+// the tutorial's big box unpacked into a shelf and its small box's eight units shelved, the empty
+// box in the bin, ten taps on the price, and the door opened. Returns the shelf's place.
+void PlayToTheOpenShop(Player& g, glm::vec3* shelf, float* price) {
+  g.Step(30);
+  ASSERT_TRUE(g.Press("HUD/welcomeScreen/Card/CloseWelcome"));
+  g.Step(30);
+  ASSERT_TRUE(g.Press("HUD/ObjectiveScreen/Card/CloseObjective"));
+  g.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", -0.5}, {"frames", 10}});
+  g.Step(10);
+  g.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", 0.5}, {"frames", 10}});
+  g.Step(150);
+  // Both tutorial deliveries stand in the storage room.
+  auto bigBox = g.Find("BigBox"), smallBox = g.Find("Interactive Box");
+  ASSERT_TRUE(!bigBox.is_null() && !smallBox.is_null());
+  const glm::vec3 big = g.Where(bigBox), small = g.Where(smallBox);
+
+  ASSERT_TRUE(g.WalkTo(big.x, big.z - 2.2f));
+  g.LookAt(big);
+  ASSERT_TRUE(g.Press("HUD/Gameplay/UnpackItem"));
+  g.Step(40);
+  ASSERT_TRUE(g.WalkTo(small.x, small.z - 1.8f));
+  g.LookAt(small);
+  ASSERT_TRUE(g.Press("HUD/Gameplay/PickUp"));
+  g.Step(40);
+  EXPECT_EQ(g.Held(), 8);
+
+  // Fill the shelf's second row, then the third, until the box is empty.
+  ASSERT_TRUE(g.WalkTo(big.x, big.z - 1.9f, 0.3f));
+  for (float rowY : {0.6f, 0.95f}) {
+    g.LookAt({big.x + 0.2f, rowY, big.z});
+    for (int i = 0; i < 6 && g.Held() > 0; ++i) {
+      ASSERT_TRUE(g.Press("HUD/Gameplay/FillShelfBtn"));
+      g.Step(15);
+    }
+  }
+  EXPECT_EQ(g.Held(), 0);
+  EXPECT_EQ(g.Game()["tutorialStep"], "BoxPutInToBasket");
+
+  // Into the bin.
+  const glm::vec3 bin = g.Where(g.Find("BoxDestroyer"));
+  ASSERT_TRUE(g.WalkTo(bin.x + 2.f, bin.z, 0.3f));
+  g.LookAt({bin.x, 1.f, bin.z});
+  ASSERT_TRUE(g.Offered("DropBtn"));
+  ASSERT_TRUE(g.Press("HUD/Gameplay/DropBtn"));
+  g.Step(120);
+  EXPECT_TRUE(g.Game()["held"].is_null());
+  EXPECT_TRUE(g.Find("Interactive Box").is_null());
+  EXPECT_EQ(g.Game()["tutorialStep"], "SetPrice");
+
+  // A price on the panel: ten presses of "+" and confirm.
+  ASSERT_TRUE(g.WalkTo(big.x, big.z - 1.6f, 0.3f));
+  std::vector<glm::vec3> tags;
+  const nlohmann::json found = g.Call({{"cmd", "find"}, {"name", "PriceTag"}});
+  for (auto& o : found["objects"])
+    if (o["activeInHierarchy"].get<bool>()) tags.push_back(g.Where(o));
+  std::sort(tags.begin(), tags.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.y < b.y; });
+  ASSERT_GE(tags.size(), 2u);
+  g.LookAt(tags[1]);
+  ASSERT_TRUE(g.Press("HUD/Gameplay/ChangePriceBtn"));
+  g.Step(5);
+  ASSERT_EQ(g.Game()["panels"], nlohmann::json::array({"PanelPrices"}));
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(g.Press("HUD/PanelPrices/Frame/Content/PlusButton"));
+    g.Step(2);
+  }
+  ASSERT_TRUE(g.Press("HUD/PanelPrices/Frame/ConfirmArea/ConfirmPrice"));
+  g.Step(5);
+  *price = g.Call({{"cmd", "pref_get"}, {"key", "WATER"}})["value"].get<float>();
+  // Each tap moves the price twice: the press starts the repeat, the release clicks.
+  EXPECT_NEAR(*price, 1.64f, 0.011f);
+  EXPECT_EQ(g.Game()["energy"], 98);
+  EXPECT_EQ(g.Game()["tutorialStep"], "OpenShop");
+
+  // Open the door.
+  ASSERT_TRUE(g.WalkTo(0.3f, 2.f, 0.3f));
+  g.LookAt({0.f, 1.1f, 0.f});
+  ASSERT_TRUE(g.Offered("BtnInteract"));
+  ASSERT_TRUE(g.Press("HUD/Gameplay/BtnInteract"));
+  g.Step(60);
+  *shelf = big;
+}
+
 TEST(AutomationEndToEnd, ShelvingThePricingAndTheDoorSurviveARestart) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-shelf-" + std::to_string(getpid()));
-  const std::vector<std::string> args = {TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "4", "--data-dir", dir,
-                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  const std::vector<std::string> args = {
+      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "4", "--data-dir", dir, "--automation", "stdio",
+      "--consent-dialog", "0",          "--ads-fail-rate", "1"};
   float price = 0;
   {
     Process p(args);
     Player g(p);
-    g.Step(30);
-    ASSERT_TRUE(g.Press("HUD/welcomeScreen/Card/CloseWelcome"));
-    g.Step(30);
-    ASSERT_TRUE(g.Press("HUD/ObjectiveScreen/Card/CloseObjective"));
-    g.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", -0.5}, {"frames", 10}});
-    g.Step(10);
-    g.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", 0.5}, {"frames", 10}});
-    g.Step(150);
-    // Both tutorial deliveries stand in the storage room.
-    auto bigBox = g.Find("BigBox"), smallBox = g.Find("Interactive Box");
-    ASSERT_TRUE(!bigBox.is_null() && !smallBox.is_null());
-    const glm::vec3 big = g.Where(bigBox), small = g.Where(smallBox);
-
-    ASSERT_TRUE(g.WalkTo(big.x, big.z - 2.2f));
-    g.LookAt(big);
-    ASSERT_TRUE(g.Press("HUD/Gameplay/UnpackItem"));
-    g.Step(40);
-    ASSERT_TRUE(g.WalkTo(small.x, small.z - 1.8f));
-    g.LookAt(small);
-    ASSERT_TRUE(g.Press("HUD/Gameplay/PickUp"));
-    g.Step(40);
-    EXPECT_EQ(g.Held(), 8);
-
-    // Fill the shelf's second row, then the third, until the box is empty.
-    ASSERT_TRUE(g.WalkTo(big.x, big.z - 1.9f, 0.3f));
-    for (float rowY : {0.6f, 0.95f}) {
-      g.LookAt({big.x + 0.2f, rowY, big.z});
-      for (int i = 0; i < 6 && g.Held() > 0; ++i) {
-        ASSERT_TRUE(g.Press("HUD/Gameplay/FillShelfBtn"));
-        g.Step(15);
-      }
-    }
-    EXPECT_EQ(g.Held(), 0);
-    EXPECT_EQ(g.Game()["tutorialStep"], "BoxPutInToBasket");
-
-    // Into the bin.
-    const glm::vec3 bin = g.Where(g.Find("BoxDestroyer"));
-    ASSERT_TRUE(g.WalkTo(bin.x + 2.f, bin.z, 0.3f));
-    g.LookAt({bin.x, 1.f, bin.z});
-    ASSERT_TRUE(g.Offered("DropBtn"));
-    ASSERT_TRUE(g.Press("HUD/Gameplay/DropBtn"));
-    g.Step(120);
-    EXPECT_TRUE(g.Game()["held"].is_null());
-    EXPECT_TRUE(g.Find("Interactive Box").is_null());
-    EXPECT_EQ(g.Game()["tutorialStep"], "SetPrice");
-
-    // A price on the panel: ten presses of "+" and confirm.
-    ASSERT_TRUE(g.WalkTo(big.x, big.z - 1.6f, 0.3f));
-    std::vector<glm::vec3> tags;
-    const nlohmann::json found = g.Call({{"cmd", "find"}, {"name", "PriceTag"}});
-    for (auto& o : found["objects"])
-      if (o["activeInHierarchy"].get<bool>()) tags.push_back(g.Where(o));
-    std::sort(tags.begin(), tags.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.y < b.y; });
-    ASSERT_GE(tags.size(), 2u);
-    g.LookAt(tags[1]);
-    ASSERT_TRUE(g.Press("HUD/Gameplay/ChangePriceBtn"));
-    g.Step(5);
-    ASSERT_EQ(g.Game()["panels"], nlohmann::json::array({"PanelPrices"}));
-    for (int i = 0; i < 10; ++i) {
-      ASSERT_TRUE(g.Press("HUD/PanelPrices/Frame/Content/PlusButton"));
-      g.Step(2);
-    }
-    ASSERT_TRUE(g.Press("HUD/PanelPrices/Frame/ConfirmArea/ConfirmPrice"));
-    g.Step(5);
-    price = g.Call({{"cmd", "pref_get"}, {"key", "WATER"}})["value"].get<float>();
-    // Each tap moves the price twice: the press starts the repeat, the release clicks.
-    EXPECT_NEAR(price, 1.64f, 0.011f);
-    EXPECT_EQ(g.Game()["energy"], 98);
-    EXPECT_EQ(g.Game()["tutorialStep"], "OpenShop");
-
-    // Open the door.
-    ASSERT_TRUE(g.WalkTo(0.3f, 2.f, 0.3f));
-    g.LookAt({0.f, 1.1f, 0.f});
-    ASSERT_TRUE(g.Offered("BtnInteract"));
-    ASSERT_TRUE(g.Press("HUD/Gameplay/BtnInteract"));
-    g.Step(60);
+    glm::vec3 shelf;
+    PlayToTheOpenShop(g, &shelf, &price);
+    ASSERT_FALSE(HasFatalFailure());
     auto s = g.Game();
     EXPECT_FALSE(s["flags"]["IsClosed"].get<bool>());
     EXPECT_EQ(s["tutorialStep"], "GoCashCounter");
@@ -627,11 +716,10 @@ TEST(AutomationEndToEnd, ShelvingThePricingAndTheDoorSurviveARestart) {
     // Eight units on the shelf, with the price set on their row's tag.
     int units = 0;
     const nlohmann::json found = g.Call({{"cmd", "find"}, {"component", "ItemInfo"}});
-    for (auto& o : found["objects"])
-      units += o["activeInHierarchy"].get<bool>() ? 1 : 0;
+    for (auto& o : found["objects"]) units += o["activeInHierarchy"].get<bool>() ? 1 : 0;
     EXPECT_EQ(units, 8);
-    auto row = g.Call({{"cmd", "get"}, {"component", "TriggerShelf"}, {"field", "TotalItems"},
-                       {"object", "GeneralShelf/Row1"}});
+    auto row = g.Call(
+        {{"cmd", "get"}, {"component", "TriggerShelf"}, {"field", "TotalItems"}, {"object", "GeneralShelf/Row1"}});
     EXPECT_EQ(row["value"], 6);
     g.Call({{"cmd", "quit"}});
     EXPECT_EQ(p.Wait(), 0);
@@ -639,13 +727,59 @@ TEST(AutomationEndToEnd, ShelvingThePricingAndTheDoorSurviveARestart) {
   std::filesystem::remove_all(dir);
 }
 
-// Ordering as a player does it on the computer, with the money and level set through the store:
-// two basket lines, the order, an energy skip and a timed arrival, a licence and an expansion,
-// then a new process finds the pending delivery, the licence and the expansion kept.
+// The shop's first customer, with only what play has put on the shelf: the door opened, a
+// customer comes in, takes from the tutorial's shelf and queues; the player steps behind the
+// counter, scans and takes the payment, and the money, checkouts and store points change; after
+// the second sale the tutorial points the way out from behind the counter.
+TEST(AutomationEndToEnd, TheFirstCustomerBuysFromThePlayStockedShelf) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("tovi-first-" + std::to_string(getpid()));
+  Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "4", "--data-dir", dir, "--automation", "stdio",
+             "--consent-dialog", "0", "--ads-fail-rate", "1"});
+  Player g(p);
+  glm::vec3 shelf;
+  float price = 0;
+  PlayToTheOpenShop(g, &shelf, &price);
+  ASSERT_FALSE(HasFatalFailure());
+  const double money0 = g.Game()["money"].get<double>();
+  ASSERT_TRUE(g.StepUntil([](const nlohmann::json& s) { return s["register"]["queueLength"].get<double>() > 0; }, 180))
+      << "a customer queues at the register: " << g.Game()["customers"].dump();
+
+  // Behind the counter.
+  const glm::vec3 counter = g.Where(g.Find("CashierTrigger"));
+  ASSERT_TRUE(g.WalkTo(counter.x, counter.z, 1.2f));
+  g.LookAt(counter);
+  ASSERT_TRUE(g.Offered("BtnInteract"));
+  ASSERT_TRUE(g.Press("HUD/Gameplay/BtnInteract"));
+  g.Step(2);
+  ASSERT_TRUE(g.Game()["register"]["locked"].get<bool>());
+  const double due = g.Serve();
+  EXPECT_GT(due, 0.0);
+  g.Step(60);
+  auto s = g.Game();
+  EXPECT_NEAR(s["money"].get<double>(), money0 + due, 0.011);
+  EXPECT_EQ(g.Call({{"cmd", "pref_get"}, {"key", "totalCheckOuts"}})["value"], 1);
+  EXPECT_EQ(s["storePoints"].get<double>(), 1.0);
+  // The way out from behind the counter is offered from the second sale on.
+  EXPECT_EQ(s["tutorialStep"], "CheckOut");
+  EXPECT_GT(g.Serve(), 0.0);
+  g.Step(90);
+  EXPECT_EQ(g.Call({{"cmd", "pref_get"}, {"key", "totalCheckOuts"}})["value"], 2);
+  EXPECT_EQ(g.Game()["tutorialStep"], "leaveCashCounter");
+  EXPECT_TRUE(g.Offered("LeaveCash"));
+  g.Call({{"cmd", "quit"}});
+  EXPECT_EQ(p.Wait(), 0);
+  std::filesystem::remove_all(dir);
+}
+
+// Ordering as a player reaches it: the first day's tutorial road up to serving the first
+// customer, then the desk's computer opened from where the player stands, two basket lines, the
+// order, an energy skip and a timed arrival, a delivered box carried to the shelf and a row
+// filled; a licence and an expansion once the level allows (the level, and for the expansion the
+// money, set through the store); a new process finds the pending delivery, licence and expansion.
 TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-order-" + std::to_string(getpid()));
   const std::vector<std::string> base = {
-      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "5", "--data-dir", dir, "--automation", "stdio",
+      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "4", "--data-dir", dir, "--automation", "stdio",
       "--consent-dialog", "0",          "--ads-fail-rate", "1"};
   int id = 100;
   auto call = [&id](Process& p, nlohmann::json req) {
@@ -660,21 +794,43 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
   const std::string screen = "HUD/PanelComputer/computerBg/";
   const std::string shop = screen + "shopPage/";
   const std::string cards = shop + "Catalogue/CatalogueTabs/";
+  double money = 0;
   {
     Process p(base);
-    for (auto [key, kind, value] :
-         {std::tuple<const char*, const char*, nlohmann::json>{"ToviLauncher", "text", "done"},
-          {"DaysCounter", "int", 2},
-          {"CashValue", "float", 500},
-          {"LevelStore", "float", 1},
-          {"EnergyValue", "int", 100}})
-      call(p, {{"cmd", "pref_set"}, {"key", key}, {"kind", kind}, {"value", value}});
-    call(p, {{"cmd", "load_scene"}, {"index", 3}});
-    call(p, {{"cmd", "step"}, {"frames", 5}});
-    press(p, "plusBtnCash");  // the money shortcut opens the computer on its bank page
-    press(p, screen + "Shop");
+    Player g(p);
+    glm::vec3 shelf;
+    float price = 0;
+    PlayToTheOpenShop(g, &shelf, &price);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(
+        g.StepUntil([](const nlohmann::json& s) { return s["register"]["queueLength"].get<double>() > 0; }, 180));
+    const glm::vec3 counter = g.Where(g.Find("CashierTrigger"));
+    ASSERT_TRUE(g.WalkTo(counter.x, counter.z, 1.2f));
+    g.LookAt(counter);
+    ASSERT_TRUE(g.Press("HUD/Gameplay/BtnInteract"));
+    g.Step(2);
+    for (int i = 0; i < 2; ++i) EXPECT_GT(g.Serve(), 0.0);
+    g.Step(90);
+    const nlohmann::json leave = g.Find("LeaveCash");
+    ASSERT_FALSE(leave.is_null());
+    ASSERT_TRUE(g.Press(leave["path"]));
+    g.Step(30);
+    EXPECT_EQ(g.Game()["tutorialStep"], "InteractComputer");
+
+    // To the desk, eyes on the screen, and the button the aim offers.
+    ASSERT_TRUE(g.Call({{"cmd", "walk_to"}, {"object", "InteractComputer"}})["arrived"].get<bool>());
+    g.Call({{"cmd", "look_at"}, {"object", "InteractComputer"}});
+    g.Step(4);
+    ASSERT_TRUE(g.Offered("BtnInteract")) << g.Game()["buttons"].dump();
+    ASSERT_TRUE(g.Press("HUD/Gameplay/BtnInteract"));
+    g.Step(5);
+    EXPECT_EQ(g.Game()["gameState"], "GamePause");
+    money = g.Game()["money"].get<double>();
+
     const std::string choco = cards + "Sweet/Content/CHOCO BAR";
     const std::string water = cards + "General/Content/WATER";
+    press(p, screen + "Shop");
+    press(p, shop + "Catalogue/CategoryTabs/TabSweet");
     press(p, choco + "/Adding/+");
     press(p, choco + "/Adding/+");
     press(p, choco + "/AdToBasket");
@@ -682,27 +838,66 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     press(p, water + "/Adding/+");
     press(p, water + "/Adding/+");
     press(p, water + "/AdToBasket");
-    auto game = call(p, {{"cmd", "state"}})["game"];
+    auto game = g.Game();
     ASSERT_EQ(game["basket"]["lines"].size(), 2u) << game.dump();
     EXPECT_EQ(game["basket"]["lines"][0]["product"], "CHOCO BAR");
     EXPECT_EQ(game["basket"]["lines"][0]["count"], 2);
     EXPECT_NEAR(game["basket"]["total"].get<double>(), 25.6, 1e-4);
-    EXPECT_EQ(game["gameState"], "GamePause");
     press(p, shop + "PanelBasket/OrderBtn");
-    call(p, {{"cmd", "step"}, {"frames", 5}});
-    game = call(p, {{"cmd", "state"}})["game"];
-    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6, 1e-3);
-    // The first two boxes of this run arrive at once; the next two wait 30 s and 60 s.
-    ASSERT_EQ(game["deliveries"].size(), 2u) << game.dump();
-    EXPECT_EQ(game["deliveries"][0]["energy"], 2);
-    EXPECT_TRUE(game["deliveries"][0]["running"].get<bool>());
+    g.Step(5);
+    game = g.Game();
+    money -= 25.6;
+    EXPECT_NEAR(game["money"].get<double>(), money, 1e-3);
+    ASSERT_GE(game["deliveries"].size(), 1u) << game.dump();
+    const int energy = game["energy"].get<int>();
+    const int skipPrice = game["deliveries"][0]["energy"].get<int>();
+    const size_t pending = game["deliveries"].size();
     press(p, shop + "Deliveries/SkipByEnergy");
-    game = call(p, {{"cmd", "state"}})["game"];
-    EXPECT_EQ(game["energy"], 98);
-    ASSERT_EQ(game["deliveries"].size(), 1u);
-    EXPECT_EQ(game["deliveries"][0]["product"], "WATER");
-    call(p, {{"cmd", "step"}, {"seconds", 61}});
-    EXPECT_TRUE(call(p, {{"cmd", "state"}})["game"]["deliveries"].empty());
+    game = g.Game();
+    EXPECT_EQ(game["energy"], energy - skipPrice);
+    ASSERT_EQ(game["deliveries"].size(), pending - 1) << game.dump();
+    EXPECT_TRUE(g.StepUntil([](const nlohmann::json& s) { return s["deliveries"].empty(); }, 300))
+        << g.Game()["deliveries"].dump();
+    // The tutorial points at the top bar's X once the order is placed.
+    const nlohmann::json cross = g.Find("crossBtn");
+    ASSERT_FALSE(cross.is_null());
+    ASSERT_TRUE(g.Press(cross["path"]));
+    g.Step(10);
+    EXPECT_EQ(g.Game()["gameState"], "GameRun") << g.Game()["panels"].dump();
+
+    // A box of water from the delivery spot onto the tutorial's shelf, until a row is full.
+    nlohmann::json box;
+    const nlohmann::json boxes = g.Call({{"cmd", "find"}, {"name", "Interactive Box"}});
+    for (auto& o : boxes["objects"])
+      if (o["activeInHierarchy"].get<bool>()) box = o;
+    ASSERT_FALSE(box.is_null()) << "a delivered box stands at the delivery spot";
+    const glm::vec3 at = g.Where(box);
+    ASSERT_TRUE(g.WalkTo(at.x, at.z - 1.8f));
+    g.LookAt(at);
+    ASSERT_TRUE(g.Offered("PickUp")) << g.Game()["buttons"].dump();
+    ASSERT_TRUE(g.Press("HUD/Gameplay/PickUp"));
+    g.Step(40);
+    const int held = g.Held();
+    EXPECT_GT(held, 0);
+    ASSERT_TRUE(g.WalkTo(shelf.x, shelf.z - 1.9f, 0.3f));
+    g.LookAt({shelf.x + 0.2f, 0.95f, shelf.z});
+    for (int i = 0; i < 8 && g.Held() > 0; ++i) {
+      if (!g.Press("HUD/Gameplay/FillShelfBtn")) break;
+      g.Step(15);
+    }
+    EXPECT_LT(g.Held(), held) << "units went onto the shelf";
+    auto row = g.Call(
+        {{"cmd", "get"}, {"component", "TriggerShelf"}, {"field", "TotalItems"}, {"object", "GeneralShelf/Row2"}});
+    EXPECT_EQ(row["value"], 6) << row.dump();
+
+    // Back at the desk.
+    ASSERT_TRUE(g.Call({{"cmd", "walk_to"}, {"object", "InteractComputer"}})["arrived"].get<bool>());
+    g.Call({{"cmd", "look_at"}, {"object", "InteractComputer"}});
+    g.Step(4);
+    ASSERT_TRUE(g.Press("HUD/Gameplay/BtnInteract"));
+    g.Step(5);
+    call(p, {{"cmd", "pref_set"}, {"key", "CashValue"}, {"kind", "float"}, {"value", 500}});
+    money = 500;
 
     // A licence and an expansion once the level allows.
     call(p, {{"cmd", "pref_set"}, {"key", "LevelStore"}, {"kind", "float"}, {"value", 2}});
@@ -713,9 +908,10 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     press(p, custom + "Tabs/ExpansionsTab");
     press(p, custom + "ExpansionsPage/Content/Expansion1/BtnShop");
     game = call(p, {{"cmd", "state"}})["game"];
+    money -= 400;
     EXPECT_EQ(game["licences"], nlohmann::json({0, 1}));
     EXPECT_EQ(game["expansions"], nlohmann::json({1}));
-    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6 - 100 - 300, 1e-3);
+    EXPECT_NEAR(game["money"].get<double>(), money, 1e-3);
 
     // One more order, and the process ends before it arrives.
     press(p, screen + "Shop");
@@ -739,7 +935,7 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     EXPECT_GT(game["deliveries"][0]["remainingSeconds"].get<double>(), 60.0);
     EXPECT_EQ(game["licences"], nlohmann::json({0, 1}));
     EXPECT_EQ(game["expansions"], nlohmann::json({1}));
-    EXPECT_NEAR(game["money"].get<double>(), 500 - 25.6 - 100 - 300 - 17.6, 1e-3);
+    EXPECT_NEAR(game["money"].get<double>(), money - 17.6, 1e-3);
     auto blocker = call(p, {{"cmd", "find"}, {"name", "BoxOne"}})["objects"];
     ASSERT_EQ(blocker.size(), 1u);
     EXPECT_FALSE(blocker[0]["active"].get<bool>());

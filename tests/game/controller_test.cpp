@@ -316,6 +316,24 @@ TEST_F(ControllerTest, ShortcutButtonsOpenTheComputerPages) {
   EXPECT_FALSE(Shown(c->customizationPage));
 }
 
+TEST_F(ControllerTest, TheTopBarCrossClosesTheComputer) {
+  MarkSecondStart();
+  Store().SetInt("ScreenOrderSomeItems", 1);
+  ToviController* c = StartPlayScene();
+  c->UIController->PanelComputer->SetActive(true);
+  c->PlusBtnCashPressed();
+  Seconds(0.1);
+  ComputerController* computer = c->ComputerController.get();
+  ASSERT_TRUE(computer && computer->crossBtn && computer->crossBtn->activeInHierarchy());
+  EXPECT_EQ(ToviController::currentGameState, GameState::GamePause);
+  auto* cross = computer->crossBtn->GetComponent<engine::Button>();
+  ASSERT_NE(cross, nullptr);
+  cross->onClick.Invoke();
+  Seconds(0.1);
+  EXPECT_FALSE(Shown(c->UIController->PanelComputer));
+  EXPECT_EQ(ToviController::currentGameState, GameState::GameRun);
+}
+
 }  // namespace
 
 namespace {
