@@ -290,7 +290,11 @@ void PhysicsWorld::Detach(Collider* c) {
 
 void PhysicsWorld::DropBody(Rigidbody* rb) {
   if (rb->rb_) {
+    // Bodies asleep on this one would otherwise hang in the air once it is gone.
+    btVector3 lo, hi;
+    rb->rb_->getAabb(lo, hi);
     bt_->world.removeRigidBody(rb->rb_);
+    WakeAround(bt::ToGlm(lo), bt::ToGlm(hi));
     delete rb->rb_;
     rb->rb_ = nullptr;
   }

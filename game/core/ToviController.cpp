@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/NumberText.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -609,6 +611,15 @@ std::optional<SavedRecord> ParseRecord(std::string_view record) {
 using Products = std::vector<const game::ShopItem*>;
 
 // A small delivery box with its units, one per slot.
+// Boxes were saved once they had come to rest: they are put back asleep and stay so until
+// something touches them, so a large save does not wake every body at once, and boxes that shift
+// by a hair do not each rewrite the save. Collected during the rebuild, put to sleep after it in
+// one pass (the physics world makes the bodies once for all of them).
+std::vector<engine::Ref<engine::GameObject>>* g_restingBoxes = nullptr;
+void RestAsSaved(engine::GameObject* box) {
+  if (g_restingBoxes) g_restingBoxes->emplace_back(box);
+}
+
 void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods* mods) {
   for (const game::ShopItem* p : products) {
     if (p->NameItem != rec.title || p->ImageIcon != rec.icon) continue;
@@ -650,6 +661,7 @@ void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods*
     }
     Place(boxObject, rec.pos, rec.euler);
     boxObject->SetActive(true);
+    RestAsSaved(boxObject);
   }
 }
 
@@ -691,6 +703,7 @@ void RebuildBigBox(const SavedRecord& rec, const Products& products, ToviMods* m
   if (boxObject) {
     Place(boxObject, rec.pos, rec.euler);
     boxObject->SetActive(true);
+    RestAsSaved(boxObject);
   }
 }
 
@@ -730,6 +743,8 @@ void ToviController::LoadAllData() {
       &rebuild);
   worldsave::AnnounceRebuild(rebuild);
   if (records.empty()) return;
+  std::vector<engine::Ref<engine::GameObject>> resting;
+  g_restingBoxes = &resting;
   for (const std::string& record : records) {
     const std::optional<SavedRecord> rec = ParseRecord(record);
     if (!rec) continue;
@@ -740,6 +755,12 @@ void ToviController::LoadAllData() {
     else
       RebuildFurniture(*rec, products, *this);
   }
+  g_restingBoxes = nullptr;
+  if (resting.empty()) return;
+  engine::Physics::SyncTransforms();
+  for (const auto& box : resting)
+    if (box)
+      if (auto* body = box->GetComponent<engine::Rigidbody>()) body->Sleep();
 }
 
 // ---------------------------------------------------------------------------------------------

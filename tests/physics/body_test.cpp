@@ -139,6 +139,15 @@ TEST_F(BodyTest, RemovingWhatABoxRestsOnLetsItFall) {
   shelf->transform()->SetPosition({5, 1, 3});
   Seconds(1.5);
   EXPECT_NEAR(Pos(other).y, 0.25f, 0.01f);
+
+  // And a box asleep on another box falls when the lower one is destroyed.
+  GameObject* lower = Crate("lower", {-5, 0.25f, 0});
+  GameObject* upper = Crate("upper", {-5, 0.75f, 0});
+  Seconds(2);
+  ASSERT_TRUE(upper->GetComponent<Rigidbody>()->IsSleeping());
+  Destroy(lower);
+  Seconds(1.5);
+  EXPECT_NEAR(Pos(upper).y, 0.25f, 0.01f);
 }
 
 }  // namespace
