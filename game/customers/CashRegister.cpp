@@ -21,6 +21,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
+#include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
 
 namespace {
@@ -220,6 +221,7 @@ engine::Coroutine CashRegister::ServingSequence(engine::Ref<NPC> customer) {
     g->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
     g->transform()->SetLocalScale(glm::vec3(0.05f));
     engine::Tween::Scale(g->transform(), 1.f, 0.3f).SetEase(engine::Ease::OutBounce);
+    ToviAudioManager::Play(&ToviAudioManager::PopUpItemOnCashierTable);
     ++TotalItemScane;
     ++laid;
   }
