@@ -266,6 +266,8 @@ engine::Coroutine CashRegister::ScanSequence(engine::Ref<engine::Transform> prod
     if (t < 1.f) co_await engine::NextFrame();
   }
   if (!product) co_return;
+  // The scanner beeps as the product is counted.
+  ToviAudioManager::Play(&ToviAudioManager::scanningItemAudioSource);
   ItemInfo* info = product->gameObject()->GetComponent<ItemInfo>();
   const float price = SalePrice(info);
   // Receipt row.
