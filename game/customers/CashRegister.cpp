@@ -21,6 +21,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
+#include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
 
 namespace {
@@ -220,6 +221,7 @@ engine::Coroutine CashRegister::ServingSequence(engine::Ref<NPC> customer) {
     g->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
     g->transform()->SetLocalScale(glm::vec3(0.05f));
     engine::Tween::Scale(g->transform(), 1.f, 0.3f).SetEase(engine::Ease::OutBounce);
+    ToviAudioManager::Play(&ToviAudioManager::PopUpItemOnCashierTable);
     ++TotalItemScane;
     ++laid;
   }
@@ -264,6 +266,8 @@ engine::Coroutine CashRegister::ScanSequence(engine::Ref<engine::Transform> prod
     if (t < 1.f) co_await engine::NextFrame();
   }
   if (!product) co_return;
+  // The scanner beeps as the product is counted.
+  ToviAudioManager::Play(&ToviAudioManager::scanningItemAudioSource);
   ItemInfo* info = product->gameObject()->GetComponent<ItemInfo>();
   const float price = SalePrice(info);
   // Receipt row.

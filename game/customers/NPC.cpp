@@ -25,6 +25,7 @@
 #include "game/progress/ObjectiveManager.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
+#include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
 
 namespace {
@@ -160,6 +161,13 @@ void NPC::Say(const std::string& text) {
 
 void NPC::PlayAnim(std::string_view state) {
   if (Anim && Anim->HasState(state)) Anim->Play(state);
+}
+
+bool NPC::IsFemale() const { return gameObject()->name.rfind("female", 0) == 0; }
+
+void NPC::Voice(engine::Ref<engine::AudioSource> ToviAudioManager::*male,
+                engine::Ref<engine::AudioSource> ToviAudioManager::*female) const {
+  ToviAudioManager::Play(IsFemale() ? female : male);
 }
 
 void NPC::RunAnimation(AnimationModeStart mode) {
@@ -346,6 +354,7 @@ void NPC::MoveTarget() {
   if (BOOL && BOOL->IsClosed) {
     ReleaseShelf();
     Notify("Comeback Later Shop Is CLOSED!");
+    Voice(&ToviAudioManager::ComeBackLaterMenAudioSource, &ToviAudioManager::ComeBackLaterWoMenAudioSource);
     IsGoAway = true;
     LeaveStep();
     return;
@@ -354,6 +363,8 @@ void NPC::MoveTarget() {
   auto goAwayEmpty = [&] {
     ReleaseShelf();
     Notify("Comeback Later Shop Is EMPTY!");
+    Voice(&ToviAudioManager::ShopIsEmptyMenComeBackLaterAudioSource,
+          &ToviAudioManager::ShopIsEmptyWomenComeBackLaterAudioSource);
     if (Controller) {
       Controller->shopEmpty = true;
       if (TutorialFlag(TutorialState::FastDelivery) == 1 && !Controller->globalComputerInteraction &&
@@ -376,6 +387,7 @@ void NPC::MoveTarget() {
     for (CustomerShelf* u : units) anyFree = anyFree || !u->IsOnUse();
     if (!anyFree) {
       Notify("Store IS Full! ComeBackLater");
+      Voice(&ToviAudioManager::ComeBackLaterMenAudioSource, &ToviAudioManager::ComeBackLaterWoMenAudioSource);
       IsGoAway = true;
       LeaveStep();
       return;
@@ -681,6 +693,7 @@ void NPC::EndOfSale() {
               ? std::string()
               : itemsNames[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(itemsNames.size())))];
       if (Controller) Controller->SpawnNotification({name + " Not Found!"});
+      Voice(&ToviAudioManager::NotFoundMenAudioSource, &ToviAudioManager::NotFoundWomenAudioSource);
       Say(" <color=green>" + name + "</color>  Not Found!");
     }
     store.SetFloat(ToviRef::LevelPickedValue, store.GetFloat(ToviRef::LevelPickedValue, 0.f) + 1.f);

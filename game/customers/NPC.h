@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -25,6 +26,7 @@ class CashRegister;
 class SideCashier;
 class ItemInfo;
 class CustomerShelf;
+class ToviAudioManager;
 
 enum class ModePayement : int32_t { MasterCard = 0, Cash = 1 };
 enum class AnimationModeStart : int32_t { Walk = 0, Idle = 1, GiveCash = 2, GiveCard = 3 };
@@ -95,6 +97,11 @@ class NPC : public engine::Behaviour {
   void GiveUp();
   // Plays a state of its animator if it has one.
   void PlayAnim(std::string_view state);
+  // The model's name tells the voice: names beginning "female" speak with the women's lines.
+  bool IsFemale() const;
+  // Plays the women's or the men's line of the audio manager, by IsFemale.
+  void Voice(engine::Ref<engine::AudioSource> ToviAudioManager::*male,
+             engine::Ref<engine::AudioSource> ToviAudioManager::*female) const;
 
   void Fields(engine::FieldVisitor& v) override;
 

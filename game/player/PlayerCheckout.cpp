@@ -63,6 +63,21 @@ void ShowText(const engine::Ref<engine::Text>& t, bool on) {
 
 NPC* Served(CashRegister* reg) { return reg ? reg->Serving() : nullptr; }
 
+using Sound = ToviAudioManager::Source ToviAudioManager::*;
+void Play(Sound s) { ToviAudioManager::Play(s); }
+
+// The customer nods or shakes its head, with its own voice.
+void SayYes(NPC* npc) {
+  if (!npc) return;
+  npc->PlayAnim("HeadYes");
+  npc->Voice(&ToviAudioManager::maleHeadYesAudioSource, &ToviAudioManager::femaleHeadYesAudioSource);
+}
+void SayNo(NPC* npc) {
+  if (!npc) return;
+  npc->PlayAnim("HeadNo");
+  npc->Voice(&ToviAudioManager::maleSayNoAudioSource, &ToviAudioManager::femaleSayNoAudioSource);
+}
+
 ToviLinker* Linker(ToviController* c) { return c ? c->gameObject()->GetComponent<ToviLinker>() : nullptr; }
 
 void ShowButton(const engine::Ref<engine::Button>& b, bool on) {
@@ -189,6 +204,7 @@ void ToviCharacter::InteractWithCard(engine::GameObject* card) {
   if (!card || !BOOL || !BOOL->IsBusyWithItems || !BOOL->IsLocked || !BOOL->IsCheckingMethode) return;
   NPC* npc = Served(CashData.get());
   if (!npc || npc->Mode != ModePayement::MasterCard) return;
+  Play(&ToviAudioManager::cardUiBtnAudioSource);
   if (cardHand) cardHand->SetActive(false);
   AnalyticsManager::TriggerFirebaseEvent("CardReceived");
   Show(myCanvas, true);
@@ -221,6 +237,7 @@ void ToviCharacter::TakeCardPayment() {
 }
 
 void ToviCharacter::Input(std::string_view value) {
+  Play(&ToviAudioManager::cardUiBtnAudioSource);
   std::string shown = inputText ? inputText->text : value1;
   if (shown == "0") shown.clear();
   if (value == "." && shown.find('.') != std::string::npos) return;
@@ -233,6 +250,7 @@ void ToviCharacter::Input(std::string_view value) {
 }
 
 void ToviCharacter::Resetvalue() {
+  Play(&ToviAudioManager::clickSoundNew);
   std::string shown = inputText ? inputText->text : value1;
   if (!shown.empty()) shown.pop_back();
   if (!inputValues.empty()) inputValues.pop_back();
@@ -251,12 +269,13 @@ void ToviCharacter::CheckCardAmount() {
   float typed = 0.f, due = 0.f;
   NPC* npc = Served(CashData.get());
   if (ParseAmount(value1, &typed) && ParseAmount(dueText, &due) && Approximately(typed, due)) {
-    if (npc) npc->PlayAnim("HeadYes");
+    Play(&ToviAudioManager::paymentCompleteAudioSource);
+    SayYes(npc);
     StartCoroutine(DelayForHeadYes(due));
     return;
   }
   ShowWrongValue();
-  if (npc) npc->PlayAnim("HeadNo");
+  SayNo(npc);
 }
 
 engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
@@ -275,6 +294,7 @@ void ToviCharacter::InteractWithCash(engine::GameObject* cash) {
   if (!cash || !BOOL || !BOOL->IsBusyWithItems || !BOOL->IsLocked || !BOOL->IsCheckingMethode) return;
   NPC* npc = Served(CashData.get());
   if (!npc || npc->Mode != ModePayement::Cash) return;
+  Play(&ToviAudioManager::cashRegisterAudioSource);
   if (cardHand) cardHand->SetActive(false);
   AnalyticsManager::TriggerFirebaseEvent("CashReceived");
   Show(cashUiCanvas, true);
@@ -323,6 +343,7 @@ void ToviCharacter::RefreshEnteredAmount() {
 }
 
 void ToviCharacter::AddValue(float value) {
+  Play(value < 1.f ? &ToviAudioManager::cashCentAudioSource : &ToviAudioManager::moneyPaperAudioSource);
   engine::GameObject* money = nullptr;
   if (_ToviController) {
     const bool coin = value < 1.f;
@@ -367,6 +388,7 @@ void ToviCharacter::AddValue(float value) {
 }
 
 void ToviCharacter::UndoLastAction() {
+  Play(&ToviAudioManager::clickSoundNew);
   if (valueStack.empty()) return;
   const float value = valueStack.back();
   valueStack.pop_back();
@@ -390,13 +412,13 @@ void ToviCharacter::OkBtnPressed() {
     return;
   }
   ShowWrongValue();
-  if (npc) npc->PlayAnim("HeadNo");
+  SayNo(npc);
   AnalyticsManager::TriggerFirebaseEvent("WrongPriceEntered");
 }
 
 engine::Coroutine ToviCharacter::CashAcceptance() {
   co_await engine::Wait(0.5);
-  if (NPC* npc = Served(CashData.get())) npc->PlayAnim("HeadYes");
+  SayYes(Served(CashData.get()));
   for (auto& m : cashStack)
     if (m) engine::Destroy(m.get());
   co_await engine::Wait(0.5);
@@ -412,6 +434,7 @@ engine::Coroutine ToviCharacter::CashAcceptance() {
     if (CashData->customerReciving) CashData->customerReciving->text = "";
     if (CashData->customerChange) CashData->customerChange->text = "";
   }
+  Play(&ToviAudioManager::paymentCompleteAudioSource);
   if (_ToviController) {
     _ToviController->UpdateCash();
     _ToviController->UpdateEnergy();
@@ -419,6 +442,7 @@ engine::Coroutine ToviCharacter::CashAcceptance() {
 }
 
 void ToviCharacter::ShowWrongValue() {
+  Play(&ToviAudioManager::errorWrongValueAudioSource);
   if (_ToviController && _ToviController->wrongValueEnteredToast) {
     _ToviController->wrongValueEnteredToast->SetActive(true);
     StartCoroutine(HideToastLater());

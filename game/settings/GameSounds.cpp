@@ -183,6 +183,29 @@ AudioClip VoiceMurmur(const char* name, float base) {
            1.f);
   return Finish(name, b, 0.6f);
 }
+// Three falling syllables, "come back later".
+AudioClip VoiceLater(const char* name, float base) {
+  Buffer b = Make(0.85f);
+  AddVoice(b, base,
+           {{0.0f, 0.16f, 1.1f, 1.05f, kU[0], kU[1]},
+            {0.2f, 0.2f, 1.2f, 1.1f, kA[0], kA[1]},
+            {0.46f, 0.32f, 1.0f, 0.8f, kE[0], kE[1]}},
+           1.f);
+  return Finish(name, b, 0.6f);
+}
+// A longer, sighing phrase: the shop is empty, come back later.
+AudioClip VoiceEmpty(const char* name, float base) {
+  Buffer b = Make(1.3f);
+  AddVoice(b, base,
+           {{0.0f, 0.14f, 1.0f, 1.0f, kO[0], kO[1]},
+            {0.17f, 0.12f, 1.05f, 1.05f, kI[0], kI[1]},
+            {0.32f, 0.2f, 1.15f, 1.0f, kE[0], kE[1]},
+            {0.6f, 0.14f, 1.05f, 1.0f, kU[0], kU[1]},
+            {0.78f, 0.14f, 1.1f, 1.05f, kA[0], kA[1]},
+            {0.96f, 0.3f, 0.98f, 0.78f, kE[0], kE[1]}},
+           1.f);
+  return Finish(name, b, 0.6f);
+}
 
 AudioClip MusicLoop() {
   // Four chords of 2 s (C, Am, F, G) as a soft pad with a plucked arpeggio. Every note wraps
@@ -239,6 +262,10 @@ void DefineGameSounds() {
       {"voice_no_high", [] { return VoiceNo("voice_no_high", 215); }},
       {"voice_murmur_low", [] { return VoiceMurmur("voice_murmur_low", 115); }},
       {"voice_murmur_high", [] { return VoiceMurmur("voice_murmur_high", 215); }},
+      {"voice_later_low", [] { return VoiceLater("voice_later_low", 115); }},
+      {"voice_later_high", [] { return VoiceLater("voice_later_high", 215); }},
+      {"voice_empty_low", [] { return VoiceEmpty("voice_empty_low", 115); }},
+      {"voice_empty_high", [] { return VoiceEmpty("voice_empty_high", 215); }},
       {"music_loop", MusicLoop}};
   for (const auto& [name, recipe] : recipes) AudioClips::Define(name, recipe);
   // Made now, at start-up, rather than when a scene first plays one.

@@ -10,14 +10,15 @@
 //   error, success           a wrong entry; an accepted payment
 //   thud, box_open, whoosh   a box dropped, opened, picked up
 //   door, footstep
-//   voice_yes_low/high, voice_no_low/high, voice_murmur_low/high
-//                            short voice-like tones (a lower and a higher voice)
+//   voice_yes_low/high, voice_no_low/high, voice_murmur_low/high, voice_later_low/high,
+//   voice_empty_low/high     short voice-like tones (a lower and a higher voice): yes, no, a
+//                            missing product, come back later, the shop is empty
 //   music_loop               an 8 s background loop
 #include <array>
 
 namespace game {
 
-inline constexpr std::array<const char*, 23> kClipNames = {"click",
+inline constexpr std::array<const char*, 27> kClipNames = {"click",
                                                            "click_soft",
                                                            "pop",
                                                            "chime",
@@ -39,6 +40,10 @@ inline constexpr std::array<const char*, 23> kClipNames = {"click",
                                                            "voice_no_high",
                                                            "voice_murmur_low",
                                                            "voice_murmur_high",
+                                                           "voice_later_low",
+                                                           "voice_later_high",
+                                                           "voice_empty_low",
+                                                           "voice_empty_high",
                                                            "music_loop"};
 
 // Defines every clip above in the engine's clip bank and makes them; safe to call more than once.

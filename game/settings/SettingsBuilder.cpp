@@ -81,12 +81,12 @@ void BuildSounds(ToviAudioManager* m, Transform* t) {
       {&ToviAudioManager::femaleSayNoAudioSource, "femaleSayNoAudioSource", "voice_no_high"},
       {&ToviAudioManager::NotFoundMenAudioSource, "NotFoundMenAudioSource", "voice_murmur_low"},
       {&ToviAudioManager::NotFoundWomenAudioSource, "NotFoundWomenAudioSource", "voice_murmur_high"},
-      {&ToviAudioManager::ComeBackLaterMenAudioSource, "ComeBackLaterMenAudioSource", "voice_no_low"},
-      {&ToviAudioManager::ComeBackLaterWoMenAudioSource, "ComeBackLaterWoMenAudioSource", "voice_no_high"},
+      {&ToviAudioManager::ComeBackLaterMenAudioSource, "ComeBackLaterMenAudioSource", "voice_later_low"},
+      {&ToviAudioManager::ComeBackLaterWoMenAudioSource, "ComeBackLaterWoMenAudioSource", "voice_later_high"},
       {&ToviAudioManager::ShopIsEmptyMenComeBackLaterAudioSource, "ShopIsEmptyMenComeBackLaterAudioSource",
-       "voice_murmur_low"},
+       "voice_empty_low"},
       {&ToviAudioManager::ShopIsEmptyWomenComeBackLaterAudioSource, "ShopIsEmptyWomenComeBackLaterAudioSource",
-       "voice_murmur_high"},
+       "voice_empty_high"},
       {&ToviAudioManager::PopUpItemOnCashierTable, "PopUpItemOnCashierTable", "pop"},
   };
   for (const Single& s : kSingles) m->*s.field = Sound(t, s.name, s.clip);

@@ -744,4 +744,94 @@ TEST_F(Customers, ZeroPriceIsNeverRefused) {
   EXPECT_GT(judged, 0);
 }
 
+// Customers speak with the voice their model's name gives them: the turn-away lines and the
+// nod or head-shake at the counter, the men's lines for "male..." and the women's for "female...".
+TEST_F(Customers, CustomersSpeakWithTheirOwnVoice) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;    // before the customer comes in
+    std::function<void(NPC*)> act;  // once it is inside; none for a turn-away
+    const char* line;               // the clip without its _low / _high ending
+    const char* with;               // a sound of the counter heard with it, or ""
+  };
+  auto served = [&](NPC* npc) {
+    reg->UsingCharacter = npc->transform();
+    reg->IsBussy = true;
+    reg->PriceTotal->text = "12.50$";
+    player->value1.clear();
+    player->inputText->text = "";
+  };
+  const Case cases[] = {
+      {"closed", [&] { flags->IsClosed = true; }, nullptr, "voice_later", ""},
+      {"full",
+       [&] {
+         Shelf("Shelf Busy", {-1.5f, 0.f, 6.5f}, 4)->onUse = true;
+       },
+       nullptr, "voice_later", ""},
+      {"empty", [&] { controller->TotalItems = 0; }, nullptr, "voice_empty", ""},
+      {"card refused", [] {},
+       [&](NPC* npc) {
+         served(npc);
+         for (const char* k : {"1", "2"}) player->Input(k);
+         player->CheckCardAmount();
+       },
+       "voice_no", "error"},
+      {"card accepted", [] {},
+       [&](NPC* npc) {
+         served(npc);
+         for (const char* k : {"1", "2", ".", "5"}) player->Input(k);
+         player->CheckCardAmount();
+       },
+       "voice_yes", "chime_up"},
+      {"change accepted", [] {},
+       [&](NPC* npc) {
+         served(npc);
+         player->TakeAction_Cash();
+         player->changeGivebackToCustomer = 0.5f;
+         player->AddValue(0.5f);
+         player->OkBtnPressed();
+         Seconds(0.6);
+       },
+       "voice_yes", ""},
+  };
+  for (const char* voice : {"male_7", "female_7"}) {
+    const bool female = voice[0] == 'f';
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(voice) + " " + c.name);
+      for (NPC* n : Live()) engine::Destroy(n->gameObject());
+      for (CustomerShelf* s : std::vector<CustomerShelf*>(CustomerShelf::All()))
+        engine::Destroy(s->ShelfComponent()->gameObject());
+      reg->UsingCharacter = nullptr;
+      reg->IsBussy = false;
+      Frames(2);
+      flags->IsClosed = false;
+      controller->TotalItems = 1;
+      c.setUp();
+      spawner->TotalItems = 0;
+      Allow(1);
+      NPC* npc = nullptr;
+      ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+      npc->gameObject()->name = voice;
+      spawner->LimitCharacter = 0;  // only this one speaks
+      engine::Ref<NPC> ref(npc);
+      const std::string own = std::string(c.line) + (female ? "_high" : "_low");
+      const std::string other = std::string(c.line) + (female ? "_low" : "_high");
+      const int ownBefore = recorder->CountPlayed(own), otherBefore = recorder->CountPlayed(other);
+      const int withBefore = *c.with ? recorder->CountPlayed(c.with) : 0;
+      if (c.act) {
+        c.act(npc);
+      } else {
+        RunUntil([&] { return !ref || ref->IsGoAway; }, 30);
+      }
+      EXPECT_EQ(recorder->CountPlayed(own), ownBefore + 1);
+      EXPECT_EQ(recorder->CountPlayed(other), otherBefore);
+      if (*c.with) {
+        EXPECT_EQ(recorder->CountPlayed(c.with), withBefore + 1);
+      }
+    }
+  }
+  reg->UsingCharacter = nullptr;
+  reg->IsBussy = false;
+}
+
 }  // namespace
