@@ -17,60 +17,11 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "tests/common/GameProcess.h"
+
 namespace {
 
-class Process {
- public:
-  // With `ordinaryUser`, a process run by root drops to user "nobody" (root writes through any file mode).
-  explicit Process(const std::vector<std::string>& args, bool ordinaryUser = false) {
-    int in[2], out[2];
-    EXPECT_EQ(pipe(in), 0);
-    EXPECT_EQ(pipe(out), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      if (ordinaryUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Process() {
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  nlohmann::json Call(const std::string& line) {
-    fwrite(line.data(), 1, line.size(), to_);  // every byte, NUL included
-    fputc('\n', to_);
-    fflush(to_);
-    char buf[1 << 16];
-    if (!fgets(buf, sizeof buf, from_)) return nullptr;
-    return nlohmann::json::parse(buf);
-  }
-  int Wait() {
-    fclose(to_);
-    to_ = nullptr;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
+using Process = testing_game::GameProcess;
 
 TEST(AutomationEndToEnd, StdioRoundTripStepsTheGameAndSurvivesGarbage) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-e2e-" + std::to_string(getpid()));
