@@ -203,12 +203,31 @@ void PreferenceStore::CloseDb() {
   db_ = nullptr;
 }
 
+// A new save is made whole under another name and then moved into place, so a save file that is
+// there was never left half-made by this game (killed between creating the file and writing its
+// first page): an empty one was emptied by something else. Failing here changes nothing; the
+// ordinary open then meets the same problem and reports it.
+void PreferenceStore::CreateWhole() {
+  std::error_code ec;
+  const std::string fresh = path_.string() + ".new";
+  for (const char* side : {"", "-journal", "-wal", "-shm"}) fs::remove(fresh + side, ec);
+  sqlite3* db = nullptr;
+  const bool made =
+      sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+          SQLITE_OK &&
+      sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (db) sqlite3_close(db);
+  if (made) fs::rename(fresh, path_, ec);
+  for (const char* side : {"", "-journal"}) fs::remove(fresh + side, ec);
+}
+
 PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem, bool readOnly) {
   values_.clear();
   openRc_ = SQLITE_OK;
   // Something that is not an SQLite file at all goes aside before SQLite touches it or its sidecars.
   {
     std::error_code ec;
+    if (!readOnly && !fs::exists(path_, ec)) CreateWhole();
     // A save never shrinks to nothing by itself: an empty file is as unreadable as a broken one.
     if (fs::is_regular_file(path_, ec) && fs::file_size(path_, ec) == 0) {
       problem = "the file is empty";

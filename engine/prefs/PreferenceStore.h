@@ -96,6 +96,7 @@ class PreferenceStore {
   };
   enum class OpenResult { Ok, Unreadable, Unavailable };
 
+  void CreateWhole();
   OpenResult TryOpen(std::string& problem, bool readOnly = false);
   void CloseDb();
   bool WriteFailed(int rc, std::string_view what, std::string_view key);

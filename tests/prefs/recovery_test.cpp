@@ -112,3 +112,21 @@ TEST(PreferenceStoreRecovery, ASecondBadFileDoesNotOverwriteTheFirstOneAside) {
   EXPECT_TRUE(ReadFile(first) == Garbage(4096, 7));
   EXPECT_TRUE(ReadFile(s.movedAsidePath()) == Garbage(4096, 8));
 }
+
+// A new save is made whole before it takes its name, so a game killed while making one leaves at
+// most a half-made file under the other name, which the next start throws away without a word.
+TEST(PreferenceStoreRecovery, ANewSaveIsNeverLeftEmptyUnderItsName) {
+  TempDir dir;
+  const auto file = dir / "prefs.sqlite3";
+  WriteFile(fs::path(file.string() + ".new"), "");
+  {
+    PreferenceStore s(file);
+    EXPECT_FALSE(s.recoveredFromCorruption()) << s.openProblem();
+    EXPECT_GT(fs::file_size(file), 0u);
+    s.SetInt("k", 3);
+  }
+  EXPECT_FALSE(fs::exists(file.string() + ".new"));
+  PreferenceStore s(file);
+  EXPECT_FALSE(s.recoveredFromCorruption());
+  EXPECT_EQ(s.GetInt("k", 0), 3);
+}
