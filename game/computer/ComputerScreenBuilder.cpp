@@ -623,6 +623,13 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
     showPage(0);
     if (SelectedShopTabCatagory* tabs = SelectedShopTabCatagory::Instance.get()) tabs->WatchAdInterstitial();
   });
+  // The X in the top bar, the close the tutorial points at, leaves as TURN OFF does.
+  if (panel.computerCrossBtn && panel.TurnOff) {
+    const engine::Ref<Button> off(panel.TurnOff);
+    click(panel.computerCrossBtn->GetComponent<Button>(), [off] {
+      if (off) off->onClick.Invoke();
+    });
+  }
   const engine::Ref<GameObject> computerPanel(panel.PanelComputer);
   auto backToComputer = [computerPanel] {
     if (auto* paint = GameObject::FindObjectOfType<ToviCustomColor>(true)) paint->BackOriginal();

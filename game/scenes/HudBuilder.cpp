@@ -1,5 +1,7 @@
 #include "game/scenes/HudBuilder.h"
 
+#include "engine/ui/Button.h"
+
 namespace game {
 
 std::array<engine::Button*, 20> HudLayout::LinkerButtons() const {
@@ -28,6 +30,8 @@ HudLayout BuildHud(engine::Scene& s) {
   BuildSettingsButtons(s, hud, h);
   BuildTutorialButton(s, hud, h);
   static_cast<ActionButtonsLayout&>(h) = BuildActionButtons(s, hud);
+  // The walking view is hidden behind the counter, and LEAVE is the way out from there.
+  h.LeaveCash->gameObject()->transform()->SetParent(canvas, false);
   BuildObjectiveCards(s, hud, h);
   static_cast<HudMessagesLayout&>(h) = BuildHudMessages(s, hud);
   static_cast<GhostHintLayout&>(h) = BuildGhostHint(s, hud);

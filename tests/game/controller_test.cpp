@@ -19,6 +19,7 @@
 #include "game/core/ToviUI.h"
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
+#include "game/progress/TutorialState.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
 using gametest::GameTest;
@@ -357,6 +358,47 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
   ToviCharacter::instance->Fields(sensitivity);
   ASSERT_TRUE(sensitivity.found);
   EXPECT_EQ(*std::get<float*>(sensitivity.value), 4.f);
+}
+
+}  // namespace
+
+namespace {
+
+// Behind the counter the walking view is hidden; the way out must stay on screen.
+TEST_F(ControllerTest, TheLeaveButtonShowsBehindTheCounter) {
+  Store().SetString("ToviLauncher", "done");
+  for (int st = 0; st <= static_cast<int>(TutorialState::CheckOut); ++st)
+    SetTutorialFlag(static_cast<TutorialState>(st), 1);
+  StartPlayScene();
+  auto* player = engine::GameObject::FindObjectOfType<ToviCharacter>(true);
+  ASSERT_NE(player, nullptr);
+  player->EnterCashCounter();
+  Frames(2);
+  engine::GameObject* leave = engine::GameObject::Find("LeaveCash");
+  ASSERT_NE(leave, nullptr);
+  EXPECT_TRUE(leave->activeInHierarchy());
+  player->OnLeaveCashCounterPressed();
+  Frames(2);
+  EXPECT_FALSE(leave->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The X the ordering hint points at closes the computer, as TURN OFF does.
+TEST_F(ControllerTest, TheComputersXClosesIt) {
+  ToviController* c = StartPlayScene();
+  auto* ui = c->gameObject()->GetComponent<ToviUI>();
+  ASSERT_TRUE(ui && ui->PanelComputer && c->ComputerController && c->ComputerController->crossBtn);
+  ui->PanelComputer->SetActive(true);
+  c->ComputerController->crossBtn->SetActive(true);
+  Frames(1);
+  auto* x = c->ComputerController->crossBtn->GetComponent<engine::Button>();
+  ASSERT_NE(x, nullptr);
+  x->onClick.Invoke();
+  Frames(1);
+  EXPECT_FALSE(ui->PanelComputer->activeSelf());
 }
 
 }  // namespace
