@@ -19,6 +19,7 @@
 #include "game/core/ToviUI.h"
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
+#include "game/progress/TutorialState.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
 using gametest::GameTest;
@@ -375,6 +376,28 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
   ToviCharacter::instance->Fields(sensitivity);
   ASSERT_TRUE(sensitivity.found);
   EXPECT_EQ(*std::get<float*>(sensitivity.value), 4.f);
+}
+
+}  // namespace
+
+namespace {
+
+// Behind the counter the walking view is hidden; the way out must stay on screen.
+TEST_F(ControllerTest, TheLeaveButtonShowsBehindTheCounter) {
+  Store().SetString("ToviLauncher", "done");
+  for (int st = 0; st <= static_cast<int>(TutorialState::CheckOut); ++st)
+    SetTutorialFlag(static_cast<TutorialState>(st), 1);
+  StartPlayScene();
+  auto* player = engine::GameObject::FindObjectOfType<ToviCharacter>(true);
+  ASSERT_NE(player, nullptr);
+  player->EnterCashCounter();
+  Frames(2);
+  engine::GameObject* leave = engine::GameObject::Find("LeaveCash");
+  ASSERT_NE(leave, nullptr);
+  EXPECT_TRUE(leave->activeInHierarchy());
+  player->OnLeaveCashCounterPressed();
+  Frames(2);
+  EXPECT_FALSE(leave->activeInHierarchy());
 }
 
 }  // namespace
