@@ -18,64 +18,13 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "tests/common/GameProcess.h"
+
 namespace {
 
 using nlohmann::json;
 
-class Process {
- public:
-  explicit Process(const std::vector<std::string>& args) {
-    int in[2], out[2];
-    EXPECT_EQ(pipe(in), 0);
-    EXPECT_EQ(pipe(out), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Process() {
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  json Call(const json& request) {
-    fprintf(to_, "%s\n", request.dump().c_str());
-    fflush(to_);
-    std::string line;
-    char buf[1 << 16];
-    while (fgets(buf, sizeof buf, from_)) {
-      line += buf;
-      if (!line.empty() && line.back() == '\n') break;
-    }
-    if (line.empty()) return nullptr;
-    return json::parse(line);
-  }
-  int Wait() {
-    fclose(to_);
-    to_ = nullptr;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
+using Process = testing_game::GameProcess;
 
 // What a player can do, in the player's words.
 class Player {
