@@ -35,6 +35,7 @@ function(tovi_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark Threads::Threads)
+  target_include_directories(${name} PRIVATE ${TOVI_ROOT})  # benchmarks share the tests' helpers
   target_compile_definitions(${name} PRIVATE TOVI_CONTENT_DIR="${TOVI_CONTENT_DIR}"
                                              TOVI_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_property(GLOBAL APPEND PROPERTY TOVI_BENCHES ${name})

@@ -29,23 +29,14 @@
 #include "game/player/ToviCharacter.h"
 #include "game/scenes/GameScenes.h"
 #include "game/stock/ItemInfo.h"
+#include "tests/common/TempDir.h"
 #include "tests/game/StockedShelf.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tovi-bench-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
+using tovitest::TempDir;
 
 constexpr const char* kProduct = "VANILLA YOGURT";
 
@@ -92,16 +83,16 @@ struct Shop {
 void BM_CustomersFrame(benchmark::State& state) {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
   engine::Audio::UseNull();
-  TempDir dir;
-  engine::ServiceConfig::SetStateDir((dir.path / "state").string());
-  engine::PreferenceStore::OpenInstance(dir.path);
+  TempDir dir("tovi-bench");
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
+  engine::PreferenceStore::OpenInstance(dir.path());
   engine::Time::Reset();
   engine::Random::InitState(7);
   StoreDayEnd::Set(false);
   game::LaunchOptions options;
   options.headless = true;
   options.contentDir = TOVI_CONTENT_DIR;
-  options.dataDir = dir.path.string();
+  options.dataDir = dir.path().string();
   {
     auto scene = std::make_unique<engine::Scene>();
     game::RegisterScenes(*scene, options);

@@ -40,22 +40,13 @@
 #include "game/settings/GameSounds.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/ToviBox.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tovi-bench-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
+using tovitest::TempDir;
 
 std::size_t ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -135,8 +126,8 @@ void BM_ColdStart(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const bool headless = state.range(0) != 0, cached = state.range(1) != 0;
-  TempDir dir;
-  const fs::path data = dir.path / "data";
+  TempDir dir("tovi-bench");
+  const fs::path data = dir.path() / "data";
   auto freshSave = [&] {
     std::error_code ec;
     for (const char* f : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) fs::remove(data / f, ec);
@@ -171,15 +162,15 @@ BENCHMARK(BM_ColdStart)
 
 void BM_PlaySceneStartup(benchmark::State& state) {
   Quiet();
-  TempDir dir;
-  engine::ServiceConfig::SetStateDir((dir.path / "state").string());
+  TempDir dir("tovi-bench");
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
   game::LaunchOptions options;
   options.headless = true;
   options.contentDir = TOVI_CONTENT_DIR;
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const fs::path saves = dir.path / ("saves" + std::to_string(i++));
+    const fs::path saves = dir.path() / ("saves" + std::to_string(i++));
     fs::create_directories(saves);
     engine::PreferenceStore::OpenInstance(saves);
     engine::Time::Reset();
@@ -207,7 +198,7 @@ BENCHMARK(BM_PlaySceneStartup)->Unit(benchmark::kMillisecond)->Iterations(20);
 struct SaveFixture {
   explicit SaveFixture(int n) {
     Quiet();
-    engine::PreferenceStore::OpenInstance(dir.path);
+    engine::PreferenceStore::OpenInstance(dir.path());
     engine::PreferenceStore::Instance().SetString("ToviLauncher", "done");
     engine::Time::Reset();
     scene = std::make_unique<engine::Scene>();
@@ -225,7 +216,7 @@ struct SaveFixture {
     scene.reset();
     engine::PreferenceStore::CloseInstance();
   }
-  TempDir dir;
+  TempDir dir{"tovi-bench"};
   std::unique_ptr<engine::Scene> scene;
   ToviController* controller = nullptr;
   engine::GameObject* box = nullptr;
@@ -274,8 +265,8 @@ void BM_MoveRecordTextOnly(benchmark::State& state) {
   const int middle = static_cast<int>(state.range(0)) / 2;
   const std::string title = "PRODUCT " + std::to_string(middle), icon = "icon_" + std::to_string(middle);
   for (auto _ : state)
-    benchmark::DoNotOptimize(worldsave::MoveRecord(f.text, {"Interactive Box", icon, title, 8}, {3, 0.24f, -1.75f},
-                                                   {0, 90, 0}));
+    benchmark::DoNotOptimize(
+        worldsave::MoveRecord(f.text, {"Interactive Box", icon, title, 8}, {3, 0.24f, -1.75f}, {0, 90, 0}));
 }
 BENCHMARK(BM_MoveRecordTextOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -285,8 +276,8 @@ BENCHMARK(BM_MoveRecordTextOnly)->Arg(1000)->Unit(benchmark::kMicrosecond);
 // process's resident memory afterwards.
 void BM_LoadWorldSave(benchmark::State& state) {
   Quiet();
-  TempDir dir;
-  engine::ServiceConfig::SetStateDir((dir.path / "state").string());
+  TempDir dir("tovi-bench");
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
   game::LaunchOptions options;
   options.headless = true;
   options.contentDir = TOVI_CONTENT_DIR;
@@ -299,7 +290,8 @@ void BM_LoadWorldSave(benchmark::State& state) {
   std::vector<std::string> records;
   for (int i = 0; i < kBoxes; ++i) {
     // 100 x 50 boxes 0.7 m apart on a floor far larger than the shop's, or one pile.
-    const glm::vec3 at = oneSpot ? glm::vec3(1.f, 0.3f, 1.f) : glm::vec3(-35.f + (i % 100) * 0.7f, 0.3f, -17.f + (i / 100) * 0.7f);
+    const glm::vec3 at =
+        oneSpot ? glm::vec3(1.f, 0.3f, 1.f) : glm::vec3(-35.f + (i % 100) * 0.7f, 0.3f, -17.f + (i / 100) * 0.7f);
     records.push_back(worldsave::MakeRecord("Interactive Box", product->name, product->icon, 0, 8, at, {0, 0, 0}));
   }
   const std::string text = worldsave::JoinRecords(records);
@@ -307,7 +299,7 @@ void BM_LoadWorldSave(benchmark::State& state) {
   std::size_t rebuilt = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const fs::path saves = dir.path / ("saves" + std::to_string(i++));
+    const fs::path saves = dir.path() / ("saves" + std::to_string(i++));
     fs::create_directories(saves);
     engine::PreferenceStore::OpenInstance(saves).SetString(ToviRef::ContainerGamePlay, text);
     engine::PreferenceStore::Instance().SetString("ToviLauncher", "done");

@@ -10,23 +10,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
 
 namespace {
 
-struct TempDir {
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tovi-prefs-bench-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
+using tovitest::TempDir;
 
 // About as many keys as a grown shop saves: flags, prices, market rates, shelf rows.
 void Fill(PreferenceStore& s, int n) {
@@ -40,16 +31,16 @@ void Fill(PreferenceStore& s, int n) {
 }
 
 void BM_ReadFloat(benchmark::State& state) {
-  TempDir dir;
-  PreferenceStore s(dir.path / "prefs.sqlite3");
+  TempDir dir("tovi-prefs-bench");
+  PreferenceStore s(dir.path() / "prefs.sqlite3");
   Fill(s, 500);
   for (auto _ : state) benchmark::DoNotOptimize(s.GetFloat("CashValue", 0.0f));
 }
 BENCHMARK(BM_ReadFloat);
 
 void BM_ReadIntFromBuiltKey(benchmark::State& state) {
-  TempDir dir;
-  PreferenceStore s(dir.path / "prefs.sqlite3");
+  TempDir dir("tovi-prefs-bench");
+  PreferenceStore s(dir.path() / "prefs.sqlite3");
   Fill(s, 500);
   const std::string key = "ScreenStep" + std::to_string(250);
   for (auto _ : state) benchmark::DoNotOptimize(s.GetInt(key, 0));
@@ -57,24 +48,24 @@ void BM_ReadIntFromBuiltKey(benchmark::State& state) {
 BENCHMARK(BM_ReadIntFromBuiltKey);
 
 void BM_ReadAbsentKey(benchmark::State& state) {
-  TempDir dir;
-  PreferenceStore s(dir.path / "prefs.sqlite3");
+  TempDir dir("tovi-prefs-bench");
+  PreferenceStore s(dir.path() / "prefs.sqlite3");
   Fill(s, 500);
   for (auto _ : state) benchmark::DoNotOptimize(s.GetInt("DaysCounter", 1));
 }
 BENCHMARK(BM_ReadAbsentKey);
 
 void BM_ReadText(benchmark::State& state) {
-  TempDir dir;
-  PreferenceStore s(dir.path / "prefs.sqlite3");
+  TempDir dir("tovi-prefs-bench");
+  PreferenceStore s(dir.path() / "prefs.sqlite3");
   Fill(s, 500);
   for (auto _ : state) benchmark::DoNotOptimize(s.GetString("storeName"));
 }
 BENCHMARK(BM_ReadText);
 
 void BM_WriteFloat(benchmark::State& state) {
-  TempDir dir;
-  PreferenceStore s(dir.path / "prefs.sqlite3");
+  TempDir dir("tovi-prefs-bench");
+  PreferenceStore s(dir.path() / "prefs.sqlite3");
   Fill(s, 500);
   float v = 0;
   for (auto _ : state) s.SetFloat("CashValue", v += 1.0f);
@@ -83,8 +74,8 @@ void BM_WriteFloat(benchmark::State& state) {
 BENCHMARK(BM_WriteFloat)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteIntManyKeys(benchmark::State& state) {
-  TempDir dir;
-  PreferenceStore s(dir.path / "prefs.sqlite3");
+  TempDir dir("tovi-prefs-bench");
+  PreferenceStore s(dir.path() / "prefs.sqlite3");
   Fill(s, 500);
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) keys.push_back("LicenseNumber" + std::to_string(i));
@@ -98,8 +89,8 @@ BENCHMARK(BM_WriteIntManyKeys)->Unit(benchmark::kMicrosecond);
 
 // A world-save sized text rewritten whole, as the world save does.
 void BM_WriteText4K(benchmark::State& state) {
-  TempDir dir;
-  PreferenceStore s(dir.path / "prefs.sqlite3");
+  TempDir dir("tovi-prefs-bench");
+  PreferenceStore s(dir.path() / "prefs.sqlite3");
   Fill(s, 500);
   std::string text(4096, 'x');
   for (auto _ : state) {
@@ -114,8 +105,8 @@ BENCHMARK(BM_WriteText4K)->Unit(benchmark::kMicrosecond);
 // value fills the log quickly, as the world save does. gap_us > 0 spaces the writes as a game
 // does (a few a frame at most); gap_us 0 writes without a pause, the worst case.
 void BM_WriteLatency(benchmark::State& state) {
-  TempDir dir;
-  PreferenceStore s(dir.path / "prefs.sqlite3");
+  TempDir dir("tovi-prefs-bench");
+  PreferenceStore s(dir.path() / "prefs.sqlite3");
   Fill(s, 500);
   std::string text(static_cast<std::size_t>(state.range(0)), 'x');
   std::vector<double> us;

@@ -25,6 +25,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ShopBuilder.h"
+#include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -39,17 +40,7 @@ double ProcessCpuMs() {
   return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-struct TempDir {
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "tovi-render-bench-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
+using tovitest::TempDir;
 
 void PlayScene(benchmark::State& state) {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
@@ -66,17 +57,17 @@ void PlayScene(benchmark::State& state) {
     state.SkipWithError(("no GL: " + error).c_str());
     return;
   }
-  TempDir dir;
-  engine::ServiceConfig::SetStateDir((dir.path / "state").string());
-  engine::PreferenceStore::OpenInstance(dir.path).SetInt("consent", 1);
+  TempDir dir("tovi-render-bench");
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
+  engine::PreferenceStore::OpenInstance(dir.path()).SetInt("consent", 1);
   engine::Time::Reset();
   engine::Random::InitState(1);
   {
     game::LaunchOptions launch;
     launch.skipIntro = true;
     launch.contentDir = TOVI_CONTENT_DIR;
-    launch.dataDir = dir.path.string();
-    launch.stateDir = (dir.path / "state").string();
+    launch.dataDir = dir.path().string();
+    launch.stateDir = (dir.path() / "state").string();
     engine::Scene scene;
     engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
     scene.renderHook = [&] { renderer->Render(scene, scene.GetSystem<engine::UiSystem>()->drawLists()); };
