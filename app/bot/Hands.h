@@ -1,0 +1,39 @@
+#pragma once
+// The bot's body and fingers. The bot decides what to do; Hands decide how a player's input does
+// it: with the protocol's walking and looking verbs, or with touches only (presses, drags, the
+// on-screen stick and pad), as on a phone.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/bot/Link.h"
+
+namespace bot {
+
+class Hands {
+ public:
+  virtual ~Hands() = default;
+  // Walks across the floor until within `within` metres of the point / object (its path or name).
+  virtual bool WalkTo(const glm::vec3& point, float within) = 0;
+  virtual bool WalkToObject(const std::string& object, float within) = 0;
+  // Turns the view onto a point / an object.
+  virtual bool LookAt(const glm::vec3& point) = 0;
+  virtual bool LookAtObject(const std::string& object) = 0;
+  // Turns the view sideways by that many degrees (positive: to the right).
+  virtual bool Turn(float degrees) = 0;
+  // A finger on a UI element / on a world object where it shows on screen.
+  virtual bool Press(const std::string& target) = 0;
+  virtual bool TapWorld(const std::string& object) = 0;
+  // Types into an entry field the way the on-screen keyboard does.
+  virtual bool Type(const std::string& field, const std::string& text) = 0;
+  // Lets the game run.
+  virtual void Wait(int frames) = 0;
+};
+
+// With the protocol's walk_to, look_at, axis, press, tap_world and type.
+std::unique_ptr<Hands> MakeVerbHands(Link& link);
+// With pointer presses, drags and the on-screen stick and touch pad only.
+std::unique_ptr<Hands> MakeTouchHands(Link& link);
+
+}  // namespace bot
