@@ -126,11 +126,16 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
 
   WatchedLink watched(*link, stop);
   sim::Progress progress(stdout, sim.days);
-  watched.onGame = [&](const Json& g) { progress.Update(g); };
+  // The bar follows the open hours of the day being played.
+  watched.onGame = [&](const Json& g) {
+    const Json today = g.value("today", Json::object());
+    progress.Update(std::min(1.0, g.value("dayTime", 0.0) / 720.0), g.value("money", 0.0), today.value("served", 0));
+  };
   bot::Bot player(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
   player.stopRequested = [stop] { return *stop != 0; };
 
-  sim::DaysCsv csv(out / "days.csv", out / "memory.csv");
+  sim::DaysCsv csv(out / "days.csv");
+  sim::MemoryCsv memoryCsv(out / "memory.csv");
   int status = 0;
   if (!player.StartGame(&error)) {
     status = *stop ? 130 : 1;
@@ -152,7 +157,8 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
       }
       const Json memory = link->Call({{"cmd", "memory"}});
       const sim::DayRow row = sim::DayRowFrom(g["pastDays"].back(), g);
-      if (!csv.Add(row, memory.value("peakRssKb", 0LL), memory.value("rssKb", 0LL), &error)) {
+      if (!csv.Add(row, &error) ||
+          !memoryCsv.Add({row.day, memory.value("peakRssKb", 0L), memory.value("rssKb", 0L)}, &error)) {
         status = 1;
         break;
       }
@@ -160,11 +166,11 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
     }
   }
   std::string chartError;
-  if (!csv.rows().empty() && !sim::DrawCharts(out, csv.rows(), &chartError))
+  if (!csv.rows().empty() && !sim::WriteCharts(csv.rows(), out, &chartError))
     std::fprintf(stderr, "tovimart sim: charts: %s\n", chartError.c_str());
-  progress.Finish(static_cast<int>(csv.rows().size()), status == 130);
+  progress.Finish(status == 130);
   if (status == 1) std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
-  if (!session) link->Call({{"cmd", "quit"}});
+  if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
   return status;
 }
 

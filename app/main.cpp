@@ -5,6 +5,7 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/sim/Simulator.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   std::signal(SIGPIPE, SIG_IGN);
+
+  if (opt.sim) return app::RunSimulator(opt, argv[0], &g_stop);
 
   int status = 0;
   std::unique_ptr<app::GameSession> session = app::GameSession::Open(opt, false, &error, &status);
