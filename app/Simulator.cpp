@@ -16,6 +16,7 @@
 #include "app/sim/DayRow.h"
 #include "app/sim/DaysCsv.h"
 #include "app/sim/Progress.h"
+#include "engine/core/Log.h"
 
 namespace app {
 namespace {
@@ -100,6 +101,17 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
     game.seedGiven = true;
   }
 
+  // The game's log lines go to game.log beside the figures.
+  std::FILE* logFile = std::fopen((out / "game.log").c_str(), "w");
+  engine::Log::SetEchoFile(logFile);
+  struct CloseLog {
+    std::FILE* f;
+    ~CloseLog() {
+      engine::Log::SetEchoFile(nullptr);
+      if (f) std::fclose(f);
+    }
+  } closeLog{logFile};
+
   std::unique_ptr<GameSession> session;
   std::unique_ptr<bot::Link> link;
   if (sim.via.rfind("tcp:", 0) == 0) {
@@ -112,7 +124,14 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
     }
     game.dataDir = game.stateDir = save.string();
     if (sim.via == "stdio") {
+      // The child's log goes to the file, not over the progress line: its standard error is ours
+      // while it starts.
+      std::fflush(stderr);
+      const int saved = dup(2);
+      if (logFile) dup2(fileno(logFile), 2);
       link = bot::SpawnStdio(ChildArguments(game, exe, save.string()), &error);
+      dup2(saved, 2);
+      close(saved);
     } else {
       int status = 0;
       session = GameSession::Open(game, /*inProcessAutomation=*/true, &error, &status);

@@ -5,7 +5,7 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
-#include "app/sim/Simulator.h"
+#include "app/Simulator.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs the executable with its output captured; returns the exit status.
-int Run(const std::vector<std::string>& args, std::string* output) {
+int RunGame(const std::vector<std::string>& args, std::string* output) {
   int out[2];
   if (pipe(out) != 0) return -1;
   const pid_t pid = fork();
@@ -85,7 +85,7 @@ TEST(Simulator, TwoDaysFromAFreshSaveAddUpAndPlayTheSameInProcessAndOverTheProto
   for (int k = 0; k < 2; ++k) {
     const fs::path out = dir / via[k];
     std::string output;
-    const int status = Run({TOVIMART_EXE, "sim", "--days", "2", "--seed", "11", "--out", out.string(), "--via", via[k]},
+    const int status = RunGame({TOVIMART_EXE, "sim", "--days", "2", "--seed", "11", "--out", out.string(), "--via", via[k]},
                            &output);
     ASSERT_EQ(status, 0) << via[k] << ":\n" << output;
     EXPECT_NE(output.find("day 2/2"), std::string::npos) << "one line a day without a terminal:\n" << output;
