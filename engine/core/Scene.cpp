@@ -230,6 +230,7 @@ void Scene::DestroyComponentNow(Component* c) {
   DeactivateComponent(c);
   if (c->awoken_) c->OnDestroy();
   if (c->IsBehaviour()) scheduler_->ForgetOwner(static_cast<Behaviour*>(c));
+  UnregisterComponent(c);
   auto& list = g->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -304,6 +305,29 @@ void Scene::ProcessDestroyQueue(bool all) {
         DestroyComponentNow(c);
     }
   }
+}
+
+// ---- components by type ----
+
+const std::vector<Component*>* Scene::ComponentsOfExactType(const std::type_info& type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+void Scene::RegisterComponent(Component* c) { byType_[typeid(*c)].push_back(c); }
+
+void Scene::UnregisterComponent(Component* c) {
+  auto it = byType_.find(typeid(*c));
+  if (it == byType_.end()) return;
+  auto& list = it->second;
+  auto at = std::find(list.begin(), list.end(), c);
+  if (at == list.end()) return;
+  *at = list.back();
+  list.pop_back();
+}
+
+bool Scene::Accepts(const Component* c, bool includeInactive) {
+  return !c->IsDestroyPending() && (includeInactive || c->gameObject()->activeInHierarchy());
 }
 
 // ---- systems, scenes, posting ----

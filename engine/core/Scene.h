@@ -15,7 +15,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +68,14 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    if constexpr (std::is_final_v<T>) {
+      const std::vector<Component*>* all = ComponentsOfExactType(typeid(T));
+      if (!all) return out;
+      if (all->size() == 1) {
+        if (Accepts((*all)[0], includeInactive)) out.push_back(static_cast<T*>((*all)[0]));
+        return out;
+      }
+    }
     ForEachObject(
         [&](GameObject* g) {
           for (T* t : g->GetComponents<T>()) out.push_back(t);
@@ -75,6 +85,12 @@ class Scene {
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    if constexpr (std::is_final_v<T>) {
+      // No instance, or a single one: no walk over the whole world needed.
+      const std::vector<Component*>* all = ComponentsOfExactType(typeid(T));
+      if (!all) return nullptr;
+      if (all->size() == 1) return Accepts((*all)[0], includeInactive) ? static_cast<T*>((*all)[0]) : nullptr;
+    }
     T* found = nullptr;
     for (GameObject* r : roots_) {
       r->ForEachInHierarchy([&](GameObject* g) {
@@ -140,6 +156,12 @@ class Scene {
   friend class Behaviour;
 
   void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> sys);
+  // Attached components by their exact type, for the searches above (null: none attached).
+  const std::vector<Component*>* ComponentsOfExactType(const std::type_info& type) const;
+  void RegisterComponent(Component* c);
+  void UnregisterComponent(Component* c);
+  // What the searches' walk would take on the component's object: live, and active unless asked.
+  static bool Accepts(const Component* c, bool includeInactive);
   std::vector<SceneSystem*> SystemsSnapshot() const;
   // Lifecycle plumbing
   void ActivateComponent(Component* c);
@@ -166,6 +188,7 @@ class Scene {
   std::unique_ptr<CoroutineScheduler> scheduler_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
+  std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   double fixedAccumulator_ = 0;
   int holdAwake_ = 0;  // > 0 while a builder or Instantiate is assembling objects
   std::vector<GameObject*> heldActivation_;
