@@ -69,10 +69,9 @@ class Scene {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     if constexpr (std::is_final_v<T>) {
-      const std::vector<Component*>* all = ComponentsOfExactType(typeid(T));
-      if (!all) return out;
-      if (all->size() == 1) {
-        if (Accepts((*all)[0], includeInactive)) out.push_back(static_cast<T*>((*all)[0]));
+      std::vector<Component*> live;
+      if (InSceneOrder(typeid(T), includeInactive, live)) {
+        for (Component* c : live) out.push_back(static_cast<T*>(c));
         return out;
       }
     }
@@ -86,10 +85,9 @@ class Scene {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     if constexpr (std::is_final_v<T>) {
-      // No instance, or a single one: no walk over the whole world needed.
-      const std::vector<Component*>* all = ComponentsOfExactType(typeid(T));
-      if (!all) return nullptr;
-      if (all->size() == 1) return Accepts((*all)[0], includeInactive) ? static_cast<T*>((*all)[0]) : nullptr;
+      // The instances are known: put in scene order, the first is what the walk would find.
+      std::vector<Component*> live;
+      if (InSceneOrder(typeid(T), includeInactive, live)) return live.empty() ? nullptr : static_cast<T*>(live[0]);
     }
     T* found = nullptr;
     for (GameObject* r : roots_) {
@@ -156,12 +154,12 @@ class Scene {
   friend class Behaviour;
 
   void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> sys);
-  // Attached components by their exact type, for the searches above (null: none attached).
-  const std::vector<Component*>* ComponentsOfExactType(const std::type_info& type) const;
+  // Attached components are kept by exact type. The ones of `type` that the searches' walk would
+  // take (live, on an active object unless asked), in the walk's order; false when the walk
+  // itself is cheaper (many of them).
+  bool InSceneOrder(const std::type_info& type, bool includeInactive, std::vector<Component*>& out) const;
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
-  // What the searches' walk would take on the component's object: live, and active unless asked.
-  static bool Accepts(const Component* c, bool includeInactive);
   std::vector<SceneSystem*> SystemsSnapshot() const;
   // Lifecycle plumbing
   void ActivateComponent(Component* c);

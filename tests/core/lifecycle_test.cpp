@@ -304,6 +304,15 @@ TEST_F(LifecycleTest, SearchesForAFinalTypeMatchTheWalkAsComponentsComeAndGo) {
   agree("two, the earlier object first in scene order");
   GameObject* copy = Instantiate(holder);
   agree("three, one on a copy");
+  auto* child = scene->CreateGameObject("child", later->transform());
+  child->AddComponent<Solo>();
+  scene->CreateGameObject("sibling", later->transform())->AddComponent<Solo>();
+  later->AddComponent<Solo>();
+  child->SetActive(false);
+  agree("a parent's two before its children's, an inactive child");
+  child->transform()->SetParent(nullptr);
+  holder->transform()->SetParent(copy->transform());
+  agree("moved to a root of its own and under another");
   Destroy(holder);
   scene->Frame(1.0 / 60);
   agree("the first object destroyed");
