@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -21,6 +23,7 @@
 #include "engine/services/ServiceSettings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/ServicesSetup.h"
+#include "game/computer/OrderManager.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -154,6 +157,17 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& opt, bool inProces
                          "; a fresh game starts.");
 
   engine::Random::InitState(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
+  if (opt.headless) {
+    // Deliveries count the time away from the game by the wall clock. A headless run plays faster
+    // than real time and must repeat exactly, so within the run the clock follows the game's
+    // time from the moment it started; time between two runs still counts.
+    const int64_t startMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+    OrderManager::WallClockMs = [startMs] {
+      return startMs + static_cast<int64_t>(std::llround(engine::Time::unscaledTime * 1000.0));
+    };
+  }
   s->scene_ = std::make_unique<engine::Scene>();
   engine::Scene& scene = *s->scene_;
   std::string why;
@@ -162,6 +176,7 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& opt, bool inProces
   s->frontend_->Install(scene);
 
   engine::ServiceConfig::SetAppFolder(kDataFolder);
+  engine::ServiceConfig::SetRepeatable(opt.headless);
   game::LaunchOptions launch;
   launch.headless = opt.headless;
   launch.skipIntro = opt.skipIntro;
