@@ -23,6 +23,7 @@
 #include "game/player/CashNote.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
@@ -280,6 +281,8 @@ void ToviCharacter::CheckCardAmount() {
 
 engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   co_await engine::Wait(1.0);
+  const NPC* paying = Served(CashData.get());
+  const double cost = paying ? paying->saleCost : 0.0;
   ClosePayment();
   Show(myCanvas, false);
   if (inputText) inputText->text = "";
@@ -287,6 +290,7 @@ engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   inputValues.clear();
   auto& store = engine::PreferenceStore::Instance();
   store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + due);
+  DayLedger::Sale(due, cost);
   if (_ToviController) _ToviController->UpdateCash();
 }
 
