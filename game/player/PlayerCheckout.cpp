@@ -265,11 +265,14 @@ void ToviCharacter::CheckCardAmount() {
     engine::Log::Info("priceTotal is empty or null");
     return;
   }
+  // The payment goes through a second later; pressing the key again meanwhile must not pay twice.
+  if (cardAccepted_) return;
   std::string dueText = CashData->PriceTotal->text;
   dueText.pop_back();
   float typed = 0.f, due = 0.f;
   NPC* npc = Served(CashData.get());
   if (ParseAmount(value1, &typed) && ParseAmount(dueText, &due) && Approximately(typed, due)) {
+    cardAccepted_ = true;
     Play(&ToviAudioManager::paymentCompleteAudioSource);
     SayYes(npc);
     StartCoroutine(DelayForHeadYes(due));
@@ -291,6 +294,7 @@ engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   auto& store = engine::PreferenceStore::Instance();
   store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + due);
   DayLedger::Sale(due, cost);
+  cardAccepted_ = false;
   if (_ToviController) _ToviController->UpdateCash();
 }
 

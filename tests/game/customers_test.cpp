@@ -251,6 +251,18 @@ TEST_F(Customers, CardTerminalAcceptsTheDueAmountOnly) {
     Seconds(1.2);
     EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), c.accepted ? 12.5f : 0.f) << player->value1;
   }
+  // The check key pressed again while the accepted payment goes through pays once.
+  Store().SetFloat(ToviRef::CashValue, 0.f);
+  player->Resetvalue();
+  player->value1.clear();
+  player->inputValues.clear();
+  player->inputText->text = "";
+  for (const char* k : {"1", "2", ".", "5"}) player->Input(k);
+  player->CheckCardAmount();
+  Seconds(0.5);
+  player->CheckCardAmount();
+  Seconds(1.2);
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 12.5f);
   // Deleting the last digit leaves "0".
   player->value1.clear();
   player->inputText->text = "";
