@@ -376,6 +376,20 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
     EXPECT_FALSE(s["shopOpen"].get<bool>());
     EXPECT_EQ(s["dayTime"], 0.0) << s["clock"];
     EXPECT_GT(s["money"].get<double>(), 150.0 - 20.0) << "takings in, one order paid";
+    // Day 1's record accounts for every dollar that moved, and day 2 starts from where it ended.
+    ASSERT_EQ(s["pastDays"].size(), 1u);
+    const json& day1 = s["pastDays"][0];
+    EXPECT_EQ(day1["day"], 1);
+    EXPECT_EQ(day1["moneyStart"], 150.0);
+    EXPECT_NEAR(day1["moneyStart"].get<double>() + day1["sales"].get<double>() - day1["purchases"].get<double>() +
+                    day1["rewards"].get<double>(),
+                s["money"].get<double>(), 0.011)
+        << day1.dump();
+    EXPECT_NEAR(day1["sales"].get<double>(), paid, 0.011);
+    EXPECT_GT(day1["served"].get<int>(), 0);
+    EXPECT_GT(day1["purchases"].get<double>(), 0.0);
+    EXPECT_EQ(s["today"]["day"], 2);
+    EXPECT_NEAR(s["today"]["moneyStart"].get<double>(), s["money"].get<double>(), 0.011);
     leftAt = s;
     // The customers emptied the shelves: two units of the ordered box go onto a row, so the restart
     // has something on the shelves to keep.
