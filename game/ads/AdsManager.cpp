@@ -262,7 +262,10 @@ bool AdsManager::HoldBackShow(const std::string& kind, const std::string& placem
   return false;
 }
 
-void AdsManager::NoteFullScreenAdShown() { lastFullScreenAdAt_ = engine::Time::unscaledTime; }
+void AdsManager::NoteFullScreenAdShown() {
+  lastFullScreenAdAt_ = engine::Time::unscaledTime;
+  if (onFullScreenAdShown) onFullScreenAdShown();
+}
 
 void AdsManager::ShowInterstitial(AdCallback onComplete, AdCallback onSkipped, AdCallback onFailed,
                                   const std::string& placement) {

@@ -13,6 +13,7 @@
 //   banner               none
 // So a caller must not wait for a callback when the format was not ready, and a rewarded
 // advertisement closed early calls nothing.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ class AdsManager : public engine::Behaviour {
   };
 
   static inline engine::Ref<AdsManager> Instance;
+  // Told of every full-screen or rewarded ad that went on screen (the day's figures count them).
+  static inline std::function<void()> onFullScreenAdShown;
 
   std::string admobBannerID, admobRectBannerID;
   std::vector<std::string> admobInterstitialID, admobStaticInterstitialID, admobRewardedID;

@@ -18,6 +18,7 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/player/ToviCharacter.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
@@ -445,6 +446,7 @@ void ComputerController::PlaceBasketOrder() {
   const float total = TotalPricePaid;
   ClearAllBasket();
   ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - total), DataType::floatV);
+  DayLedger::Purchase(total);
   controller->UpdateCash();
   controller->UpdateEnergy();
 }
@@ -468,11 +470,13 @@ void ComputerController::OrderBasket() {
   const float total = TotalPricePaid;
   ClearAllBasket();
   ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - total), DataType::floatV);
+  DayLedger::Purchase(total);
 }
 
 void ComputerController::GetRewardValue() {
   const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
   ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash + 200.f), DataType::floatV);
+  DayLedger::Reward(200.0);
 }
 
 std::vector<const game::ShopItem*> ComputerController::AllProducts() const {

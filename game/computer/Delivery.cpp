@@ -15,8 +15,9 @@
 #include "game/core/ToviTransform.h"
 #include "game/core/WorldSave.h"
 #include "game/player/ToviReference.h"
-#include "game/stock/StockBuilder.h"
+#include "game/progress/DayLedger.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
 
 namespace delivery {
@@ -206,6 +207,7 @@ void Arrive(ToviController* c, GameObject* boxObject) {
   }
   boxObject->transform()->SetPosition(at);
   boxObject->SetActive(true);
+  DayLedger::Delivered();
   if (!box || !c) return;
   box->IDInformation = worldsave::MakeRecord(boxObject->name, box->ItemName, box->IconItem, box->IsUsed,
                                              box->CountItems, at, boxObject->transform()->eulerAngles());

@@ -8,6 +8,7 @@
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
+#include "game/progress/DayLedger.h"
 #include "game/settings/ToviAudioManager.h"
 
 using Tovimont::DataType;
@@ -45,6 +46,7 @@ void LicenseManager::PerformAction(int id) {
     if (store.GetInt(ToviRef::LicenseFlag(id), 0) != 0) return;
     store.SetInt(ToviRef::LicenseFlag(id), 1);
     ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - data.licensePrice), DataType::floatV);
+    DayLedger::Purchase(data.licensePrice);
     if (computer) computer->UpdateItemsLock();
     if (id < static_cast<int>(licenses.size()) && licenses[static_cast<std::size_t>(id)])
       licenses[static_cast<std::size_t>(id)]->ShowOwned();

@@ -9,6 +9,7 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/progress/DayLedger.h"
 
 using Tovimont::DataType;
 using Tovimont::ToviBackend;
@@ -46,6 +47,7 @@ void ToviCustomize::BuyBtnPressed() {
   if (cash >= static_cast<float>(Price) && level >= static_cast<float>(LevelTarget)) {
     UnlockExpansion();
     ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - static_cast<float>(Price)), DataType::floatV);
+    DayLedger::Purchase(static_cast<double>(Price));
     if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
     return;
   }

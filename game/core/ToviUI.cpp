@@ -5,6 +5,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/ToviController.h"
+#include "game/progress/DayLedger.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
 void ToviUI::GetCashThroughAd() {
@@ -32,6 +33,7 @@ void ToviUI::GetEnergyThroughAd() {
 void ToviUI::CashReward(const std::string&) {
   auto& store = engine::PreferenceStore::Instance();
   store.SetFloat("CashValue", store.GetFloat("CashValue", 0.f) + cashReward);
+  DayLedger::Reward(cashReward);
   if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
 }
 

@@ -314,6 +314,7 @@ engine::Coroutine CashRegister::ScanSequence(engine::Ref<engine::Transform> prod
     totalSalePriceList.push_back(perOrderTotalSale);
     totalPurchasingPriceList.push_back(perOrderTotalPurchase);
     globalPerorderProfitForCashAdd = npc && npc->Mode == ModePayement::Cash ? perOrderTotalSale : 0.f;
+    if (npc) npc->saleCost = perOrderTotalPurchase;
     perOrderTotalProfit = perOrderTotalSale = perOrderTotalPurchase = 0.f;
     if (BOOL) BOOL->IsCheckingMethode = true;
   }

@@ -237,6 +237,12 @@ void NPC::LeaveQueue() {
   IsArrivedCashier = false;
 }
 
+void NPC::LeftWithoutBuying(TurnAway reason) {
+  if (toldLedger_) return;
+  toldLedger_ = true;
+  DayLedger::TurnedAway(reason);
+}
+
 void NPC::GiveUp() {
   if (ItsTooLong || FinishShopping) return;
   ReleaseShelf();
@@ -245,6 +251,10 @@ void NPC::GiveUp() {
   ItsTooLong = true;
   IsHoldWaiting = false;
   StopAllCoroutines();
+  if (!toldLedger_) {
+    toldLedger_ = true;
+    DayLedger::GaveUp();
+  }
   if (Agent && !Agent->enabled()) Agent->SetEnabled(true);
 }
 
@@ -354,6 +364,7 @@ void NPC::MoveTarget() {
   if (BOOL && BOOL->IsClosed) {
     ReleaseShelf();
     Notify("Comeback Later Shop Is CLOSED!");
+    LeftWithoutBuying(TurnAway::ShopClosed);
     Voice(&ToviAudioManager::ComeBackLaterMenAudioSource, &ToviAudioManager::ComeBackLaterWoMenAudioSource);
     IsGoAway = true;
     LeaveStep();
@@ -363,6 +374,7 @@ void NPC::MoveTarget() {
   auto goAwayEmpty = [&] {
     ReleaseShelf();
     Notify("Comeback Later Shop Is EMPTY!");
+    LeftWithoutBuying(TurnAway::ShopEmpty);
     Voice(&ToviAudioManager::ShopIsEmptyMenComeBackLaterAudioSource,
           &ToviAudioManager::ShopIsEmptyWomenComeBackLaterAudioSource);
     if (Controller) {
@@ -387,6 +399,7 @@ void NPC::MoveTarget() {
     for (CustomerShelf* u : units) anyFree = anyFree || !u->IsOnUse();
     if (!anyFree) {
       Notify("Store IS Full! ComeBackLater");
+      LeftWithoutBuying(TurnAway::StoreFull);
       Voice(&ToviAudioManager::ComeBackLaterMenAudioSource, &ToviAudioManager::ComeBackLaterWoMenAudioSource);
       IsGoAway = true;
       LeaveStep();
@@ -403,7 +416,10 @@ void NPC::MoveTarget() {
     }
     if (!Shelf()) {
       IsWaitingTooLong -= dt;
-      if (IsWaitingTooLong <= 0.f) ItsTooLong = true;
+      if (IsWaitingTooLong <= 0.f) {
+        ItsTooLong = true;
+        LeftWithoutBuying(TurnAway::WaitedTooLong);
+      }
     }
     return;
   }
@@ -434,6 +450,7 @@ void NPC::MoveTarget() {
         if (judged > p) {
           ReleaseShelf();
           Notify(Upper(info ? info->ItemName : std::string()) + " PRICE IS TOO HIGH FOR ME! NO WAY YOU CAN DO IT HERE");
+          LeftWithoutBuying(TurnAway::PriceTooHigh);
           ItsTooLong = true;
           return;
         }
@@ -683,7 +700,10 @@ void NPC::EndOfSale() {
   if (queueHead_)
     if (auto* q = queueHead_->GetComponent<CashPositionIndex>()) q->Remove(gameObject());
   goingToPose_ = false;
-  if (releasedWithoutSale) return;  // nothing was bought: no rewards
+  if (releasedWithoutSale) {  // nothing was bought: no rewards
+    LeftWithoutBuying(TurnAway::NothingToBuy);
+    return;
+  }
   auto& store = engine::PreferenceStore::Instance();
   if (!itemNotFound) {
     itemNotFound = true;
@@ -718,6 +738,7 @@ void NPC::EndOfSale() {
   }
   if (!profitAdBool) {
     profitAdBool = true;
+    if (checkoutIsMain_ && Mode == ModePayement::Cash) DayLedger::Sale(cashToCredit, saleCost);
     if (checkoutIsMain_ && cashToCredit != 0.f) {
       store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + cashToCredit);
       cashToCredit = 0.f;

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/progress/DayLedger.h"
 
 class ToviNPC;
 class BooleanManager;
@@ -71,6 +72,8 @@ class NPC : public engine::Behaviour {
   float StuckGiveUpTime = 20.f;
   // Money this customer hands to the shop when its sale ends (a cash sale at the main register).
   float cashToCredit = 0.f;
+  // The purchase price of what the register scanned for this customer (the sale's cost).
+  float saleCost = 0.f;
   // Set by the register for a customer it released without a sale (nothing to scan).
   bool releasedWithoutSale = false;
 
@@ -118,6 +121,8 @@ class NPC : public engine::Behaviour {
   void EndOfSale();
   void WatchHeadway(const glm::vec3& goal, float dt);
   void Face(const glm::vec3& point);
+  // Tells the day's ledger once why this customer left without buying.
+  void LeftWithoutBuying(TurnAway reason);
   engine::Coroutine ReadySignal();
 
   engine::Ref<engine::Component> checkout_;
@@ -126,6 +131,7 @@ class NPC : public engine::Behaviour {
   bool arrivedAtPlace_ = false;
   bool removed_ = false;
   bool endOfSaleDone_ = false;
+  bool toldLedger_ = false;
   engine::Ref<engine::GameObject> queueHead_;
   // Headway watch.
   float stuckFor_ = 0.f;

@@ -7,6 +7,7 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/NPC.h"
+#include "game/progress/DayLedger.h"
 #include "game/stock/ItemInfo.h"
 
 void SideCashier::Fields(engine::FieldVisitor& v) {
@@ -75,6 +76,11 @@ engine::Coroutine SideCashier::Sale(engine::Ref<NPC> customer) {
   if (_ToviController) _ToviController->SpawnNotification({"EMPLOYEE SOLD: $" + text.str()});
   auto& store = engine::PreferenceStore::Instance();
   if (total != 0.f) store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + total);
+  // The employee sells at the purchase price: the sale's cost is all of it.
+  if (items.empty())
+    DayLedger::TurnedAway(TurnAway::NothingToBuy);
+  else
+    DayLedger::Sale(total, total);
   co_await engine::EndOfFrame();
   engine::Transform* served = UsingCharacter.get();
   if (customer) customer->FinishShopping = true;

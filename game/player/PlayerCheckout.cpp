@@ -23,6 +23,7 @@
 #include "game/player/CashNote.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
@@ -264,11 +265,14 @@ void ToviCharacter::CheckCardAmount() {
     engine::Log::Info("priceTotal is empty or null");
     return;
   }
+  // The payment goes through a second later; pressing the key again meanwhile must not pay twice.
+  if (cardAccepted_) return;
   std::string dueText = CashData->PriceTotal->text;
   dueText.pop_back();
   float typed = 0.f, due = 0.f;
   NPC* npc = Served(CashData.get());
   if (ParseAmount(value1, &typed) && ParseAmount(dueText, &due) && Approximately(typed, due)) {
+    cardAccepted_ = true;
     Play(&ToviAudioManager::paymentCompleteAudioSource);
     SayYes(npc);
     StartCoroutine(DelayForHeadYes(due));
@@ -280,6 +284,8 @@ void ToviCharacter::CheckCardAmount() {
 
 engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   co_await engine::Wait(1.0);
+  const NPC* paying = Served(CashData.get());
+  const double cost = paying ? paying->saleCost : 0.0;
   ClosePayment();
   Show(myCanvas, false);
   if (inputText) inputText->text = "";
@@ -287,6 +293,8 @@ engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   inputValues.clear();
   auto& store = engine::PreferenceStore::Instance();
   store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + due);
+  DayLedger::Sale(due, cost);
+  cardAccepted_ = false;
   if (_ToviController) _ToviController->UpdateCash();
 }
 

@@ -185,4 +185,5 @@ class ToviCharacter : public engine::Behaviour {
   engine::Ref<ToviBox> unpackBox_;      // the box UnpackItem is bound to
   uint64_t counterTap_ = 0;             // the subscriptions to the fixtures' taps
   uint64_t computerTap_ = 0;
+  bool cardAccepted_ = false;  // a card payment is being taken: a second check press is ignored
 };

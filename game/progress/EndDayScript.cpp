@@ -6,6 +6,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/ToviBackend.h"
+#include "game/progress/DayLedger.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
 
@@ -21,6 +22,7 @@ void EndDayScript::DayEndBtnPressed() {
       ads->ShowInterstitial(
           [](const std::string&) { AnalyticsManager::TriggerFirebaseEvent("Interstitial_Show_DayEndBtn"); }, nullptr,
           nullptr, "DayEndBtn");
+  DayLedger::EndDay();  // after the ad: one shown for this button counts to the day it ends
   // The reload happens at the end of this frame; the pressed button is not pressed twice.
   if (dayEndButton) dayEndButton->SetActive(false);
   if (endDayPanel) endDayPanel->SetActive(false);

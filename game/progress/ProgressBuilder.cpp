@@ -1,9 +1,12 @@
 #include "game/progress/ProgressBuilder.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/render/Outline.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/computer/ComputerHooks.h"
@@ -11,6 +14,8 @@
 #include "game/core/ToviUI.h"
 #include "game/player/Door.h"
 #include "game/player/ToviReference.h"
+#include "game/progress/DayLedger.h"
+#include "game/progress/DayReportView.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/HintPointer.h"
 #include "game/progress/ObjectiveManager.h"
@@ -153,6 +158,7 @@ ProgressLayout BuildProgress(Scene&) {
   if (const ProgressContent* content = ProgressContent::instance())
     p.clock->shopOpenDuration = content->shopOpenDuration;
   p.endDay = day->AddComponent<EndDayScript>();
+  p.ledger = GameObject::Create("DayLedger")->AddComponent<DayLedger>();
   p.objectives = GameObject::Create("ObjectiveManager")->AddComponent<ObjectiveManager>();
   p.tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
   return p;
@@ -275,14 +281,116 @@ void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const Sh
   }
 }
 
+namespace {
+
+// The hourly chart and the seven-day trend, in a column at the right of the panel's card.
+DayReportView* BuildDayReport(Scene& s, Transform* card, const DayReportLook& d) {
+  const glm::vec2 size(d.chartSize.x, d.panelSize.y - 210);
+  GameObject* report = Node(s, "DayReport", card);
+  Rect(report)->Place(kTopRight, {-40, -40}, size);
+  auto* view = report->AddComponent<DayReportView>();
+  view->profitColour = d.profitColour;
+  view->lossColour = d.lossColour;
+  view->todayColour = d.todayColour;
+  view->dayLabel = d.dayLabel;
+  const float scaleWidth = 80;
+  auto line = [&](Transform* plot, const char* name, float y, float width, float alpha) {
+    glm::vec4 colour = d.gridColour;
+    colour.a *= alpha;
+    Panel(s, name, plot, kBottomLeft, {0, y}, {width, 2}, colour);
+  };
+
+  // Today by the hour: a title with the legend, the scale at the left, two bars an hour.
+  PlacedLabel(s, "ChartTitle", report->transform(), kTopLeft, {0, 0}, {size.x * 0.55f, 50}, d.chartTitle, d.titleSize,
+              d.textColour, true, UiTextAlign::MiddleLeft);
+  const std::pair<const std::string*, glm::vec4> legend[2] = {{&d.salesLegend, d.salesColour},
+                                                              {&d.profitLegend, d.profitColour}};
+  for (int i = 0; i < 2; ++i) {
+    const float x = -size.x * 0.2f * static_cast<float>(1 - i);
+    Panel(s, i == 0 ? "SalesKey" : "ProfitKey", report->transform(), kTopRight, {x - size.x * 0.2f + 28, -14}, {22, 22},
+          legend[i].second, 4);
+    PlacedLabel(s, i == 0 ? "SalesLegend" : "ProfitLegend", report->transform(), kTopRight, {x, 0},
+                {size.x * 0.2f - 40, 50}, *legend[i].first, d.labelSize, d.textColour, true, UiTextAlign::MiddleLeft);
+  }
+  const float plotWidth = size.x - scaleWidth;
+  GameObject* plot = Node(s, "HourlyPlot", report->transform());
+  Rect(plot)->Place(kTopLeft, {scaleWidth, -70}, {plotWidth, d.chartSize.y});
+  view->chartHeight = d.chartSize.y;
+  line(plot->transform(), "GridTop", d.chartSize.y, plotWidth, 1);
+  line(plot->transform(), "GridHalf", d.chartSize.y / 2, plotWidth, 1);
+  line(plot->transform(), "Baseline", 0, plotWidth, 3);
+  for (int i = 0; i < 3; ++i)
+    view->scaleLabels[static_cast<std::size_t>(i)] =
+        PlacedLabel(s, "Scale" + std::to_string(i), report->transform(), kTopLeft,
+                    {0, -70 + 18 - d.chartSize.y * 0.5f * static_cast<float>(i)}, {scaleWidth - 10, 36}, "$0",
+                    d.labelSize * 0.85f, d.textColour, false, UiTextAlign::MiddleRight);
+  const float group = plotWidth / DayRecord::kHours;
+  const float pair = 2 * d.barWidth + d.barGap;
+  for (int h = 0; h < DayRecord::kHours; ++h) {
+    const float x = group * static_cast<float>(h) + (group - pair) / 2;
+    const std::string n = std::to_string(h);
+    view->salesBars[static_cast<std::size_t>(h)] =
+        Panel(s, "Sales" + n, plot->transform(), kBottomLeft, {x, 2}, {d.barWidth, 0}, d.salesColour, 4)
+            ->GetComponent<engine::Image>();
+    view->profitBars[static_cast<std::size_t>(h)] =
+        Panel(s, "Profit" + n, plot->transform(), kBottomLeft, {x + d.barWidth + d.barGap, 2}, {d.barWidth, 0},
+              d.profitColour, 4)
+            ->GetComponent<engine::Image>();
+    PlacedLabel(s, "Hour" + n, plot->transform(), kBottomLeft, {group * static_cast<float>(h), -42}, {group, 36},
+                d.hourLabels[static_cast<std::size_t>(h)], d.labelSize, d.textColour, false);
+  }
+
+  // The last seven days' profit: values over small bars, day numbers under them.
+  const float trendTop = 70 + d.chartSize.y + 64;
+  PlacedLabel(s, "TrendTitle", report->transform(), kTopLeft, {0, -trendTop}, {size.x, 44}, d.trendTitle, d.titleSize,
+              d.textColour, true, UiTextAlign::MiddleLeft);
+  GameObject* trend = Node(s, "TrendPlot", report->transform());
+  const glm::vec2 trendSize(size.x - scaleWidth, d.trendSize.y);
+  Rect(trend)->Place(kTopLeft, {scaleWidth, -(trendTop + 44 + 36)}, trendSize);
+  view->trendHeight = d.trendSize.y;
+  line(trend->transform(), "Baseline", 0, trendSize.x, 3);
+  const float slot = trendSize.x / DayReportView::kTrendDays;
+  for (int i = 0; i < DayReportView::kTrendDays; ++i) {
+    const std::string n = std::to_string(i);
+    const float x = slot * static_cast<float>(i);
+    view->trendBars[static_cast<std::size_t>(i)] =
+        Panel(s, "Day" + n, trend->transform(), kBottomLeft, {x + (slot - d.trendBarWidth) / 2, 2},
+              {d.trendBarWidth, 0}, d.profitColour, 4)
+            ->GetComponent<engine::Image>();
+    view->trendValues[static_cast<std::size_t>(i)] = PlacedLabel(
+        s, "Value" + n, trend->transform(), kTopLeft, {x, 36}, {slot, 34}, "", d.labelSize * 0.85f, d.textColour, true);
+    view->trendDays[static_cast<std::size_t>(i)] =
+        PlacedLabel(s, "DayNumber" + n, trend->transform(), kBottomLeft, {x, -40}, {slot, 34}, "", d.labelSize,
+                    d.textColour, false);
+  }
+  return view;
+}
+
+}  // namespace
+
 void WireDayEnd(const ProgressLayout& progress, GameObject* endDayPanel) {
   EndDayScript* endDay = progress.endDay;
   endDay->endDayPanel = endDayPanel;
   if (!endDayPanel || endDayPanel->transform()->childCount() == 0) return;
-  // Under the day's figures on the register's panel.
   Scene& s = *Scene::Current();
-  engine::Button* next = PillButton(s, "NextDay", endDayPanel->transform()->GetChild(0), kBottom, {0, 30}, {520, 110},
-                                    Colours().green, Look().Text("nextDayButton"));
+  // The panel grows to hold the day's report beside its three figures.
+  const DayReportLook look = ProgressContent::instance() ? ProgressContent::instance()->dayReport : DayReportLook{};
+  Transform* card = endDayPanel->transform()->GetChild(0);
+  if (auto* r = endDayPanel->GetComponent<engine::RectTransform>()) r->sizeDelta = look.panelSize + glm::vec2(40);
+  if (auto* r = card->gameObject()->GetComponent<engine::RectTransform>()) r->sizeDelta = look.panelSize;
+  if (card->childCount() > 0) {
+    Transform* figures = card->GetChild(0);
+    if (auto* r = figures->gameObject()->GetComponent<engine::RectTransform>())
+      r->Stretch({0, 0}, {look.panelSize.x - look.figuresWidth, 0});
+    for (Transform* t : figures->children())
+      if (auto* r = t->gameObject()->GetComponent<engine::RectTransform>())
+        r->sizeDelta.x = std::min(r->sizeDelta.x, look.figuresWidth - 60);
+  }
+  BuildDayReport(s, card, look);
+  // Under the day's figures on the register's panel.
+  engine::Button* next =
+      PillButton(s, "NextDay", card, kBottomLeft, {std::max(20.f, (look.figuresWidth - 520) / 2), 40}, {520, 110},
+                 Colours().green, Look().Text("nextDayButton"));
   const Ref<EndDayScript> e(endDay);
   next->onClick.AddListener([e] {
     if (e) e->DayEndBtnPressed();

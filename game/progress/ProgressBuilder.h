@@ -15,6 +15,7 @@ class Button;
 class Text;
 }  // namespace engine
 
+class DayLedger;
 class EndDayScript;
 class ObjectiveManager;
 class TimeManager;
@@ -64,6 +65,7 @@ struct ProgressHudLayout {
 struct ProgressLayout {
   TimeManager* clock = nullptr;
   EndDayScript* endDay = nullptr;
+  DayLedger* ledger = nullptr;
   ObjectiveManager* objectives = nullptr;
   TutorialManager* tutorial = nullptr;
 };

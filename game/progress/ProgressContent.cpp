@@ -1,6 +1,9 @@
 #include "game/progress/ProgressContent.h"
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/data/DataValue.h"
 
@@ -18,6 +21,73 @@ bool StepByName(const std::string& name, TutorialState* out) {
       return true;
     }
   return false;
+}
+
+// A list of `n` finite numbers at `key` of `obj`, when present.
+template <int N>
+void OptFloats(engine::DataReader& r, const engine::DataValue& obj, const char* key, const std::string& path,
+               float* out) {
+  const engine::DataValue* v = obj.Find(key);
+  if (!v) return;
+  const std::string at = engine::DataReader::Join(path, key);
+  if (!v->IsArray() || v->size() != N) {
+    r.Error(at, "must be a list of " + std::to_string(N) + " numbers");
+    return;
+  }
+  for (int i = 0; i < N; ++i) {
+    const engine::DataValue& e = v->AsArray()[static_cast<std::size_t>(i)];
+    if (!e.IsNumber() || !std::isfinite(e.AsNumber())) {
+      r.Error(engine::DataReader::Index(at, static_cast<std::size_t>(i)), "must be a number");
+      return;
+    }
+    out[i] = static_cast<float>(e.AsNumber());
+  }
+}
+
+void ReadDayReport(engine::DataReader& r, const engine::DataValue& doc, DayReportLook& d) {
+  const engine::DataValue* v = doc.Find("dayReport");
+  if (!v) return;
+  const std::string path = "dayReport";
+  if (!v->IsObject()) {
+    r.Error(path, "must be an object");
+    return;
+  }
+  OptFloats<2>(r, *v, "panelSize", path, &d.panelSize.x);
+  OptFloats<2>(r, *v, "chartSize", path, &d.chartSize.x);
+  OptFloats<2>(r, *v, "trendSize", path, &d.trendSize.x);
+  for (auto [key, out] : {std::pair{"salesColour", &d.salesColour},
+                          {"profitColour", &d.profitColour},
+                          {"lossColour", &d.lossColour},
+                          {"gridColour", &d.gridColour},
+                          {"todayColour", &d.todayColour},
+                          {"textColour", &d.textColour}})
+    OptFloats<4>(r, *v, key, path, &out->x);
+  for (auto [key, out] : {std::pair{"figuresWidth", &d.figuresWidth},
+                          {"barWidth", &d.barWidth},
+                          {"barGap", &d.barGap},
+                          {"trendBarWidth", &d.trendBarWidth},
+                          {"labelSize", &d.labelSize},
+                          {"titleSize", &d.titleSize}}) {
+    *out = static_cast<float>(r.OptNumber(*v, key, path, *out));
+    r.CheckRange(*out, 0, 4000, engine::DataReader::Join(path, key));
+  }
+  d.chartTitle = r.OptString(*v, "chartTitle", path, d.chartTitle);
+  d.trendTitle = r.OptString(*v, "trendTitle", path, d.trendTitle);
+  d.salesLegend = r.OptString(*v, "salesLegend", path, d.salesLegend);
+  d.profitLegend = r.OptString(*v, "profitLegend", path, d.profitLegend);
+  d.dayLabel = r.OptString(*v, "dayLabel", path, d.dayLabel);
+  if (const engine::DataValue* hours = v->Find("hourLabels")) {
+    const std::string at = engine::DataReader::Join(path, "hourLabels");
+    if (!hours->IsArray() || hours->size() != d.hourLabels.size()) {
+      r.Error(at, "must be a list of 9 texts");
+    } else {
+      for (std::size_t i = 0; i < hours->size(); ++i)
+        if (hours->AsArray()[i].IsString())
+          d.hourLabels[i] = hours->AsArray()[i].AsString();
+        else
+          r.Error(engine::DataReader::Index(at, i), "must be a text");
+    }
+  }
 }
 
 }  // namespace
@@ -59,6 +129,7 @@ bool ProgressContent::Load(const std::string& contentDir, std::string* error) {
       if (!known) r.Error(engine::DataReader::Join(path, "target"), "unknown target \"" + hint.target + "\"");
       content->tutorial.push_back(std::move(hint));
     }
+    ReadDayReport(r, *doc, content->dayReport);
     for (int i = 0; i < kTutorialStateCount; ++i)
       if (!seen[i])
         r.Error("tutorial", "no hint for step " + std::string(TutorialStateName(static_cast<TutorialState>(i))));

@@ -4,6 +4,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviRef.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/ObjectiveManager.h"
 #include "game/progress/TimeManager.h"
 #include "game/progress/TutorialManager.h"
@@ -73,7 +74,15 @@ void AddProgressState(engine::DataValue& game) {
   TimeManager* clock = TimeManager::instance.get();
   game.Set("dayTime", clock ? clock->timer : 0.f);
   game.Set("shopOpen", clock && clock->isTimerRunning);
-  game.Set("dayEnd", clock && clock->dayEnd);
+  game.Set("dayEnd", clock && clock->closedForEvening);
+
+  if (DayLedger* ledger = DayLedger::instance.get())
+    game.Set("today", ledger->Today().ToData());
+  else
+    game.Set("today", DataValue());
+  DataValue past = DataValue::MakeArray();
+  for (const DayRecord& d : DayLedger::PastDays()) past.Push(d.ToData());
+  game.Set("pastDays", std::move(past));
 
   using Tovimont::ToviBackend;
   using Tovimont::VolumeMode;

@@ -52,6 +52,7 @@ void TimeManager::StopShop() {
   if (!isTimerRunning) return;
   isTimerRunning = false;
   dayEnd = true;
+  closedForEvening = true;
   auto& store = engine::PreferenceStore::Instance();
   store.SetInt("DaysCounter", store.GetInt("DaysCounter", 1) + 1);
   if (closeDoor) closeDoor(door.get());

@@ -22,6 +22,9 @@ class TimeManager : public engine::Behaviour {
   float timer = 0.f;
   bool isTimerRunning = false;
   bool dayEnd = false;
+  // Set when the shop closes and kept until the next day's scene: unlike `dayEnd`, which the
+  // register clears once the evening screen shows, this tells that the evening has come.
+  bool closedForEvening = false;
   engine::Ref<engine::GameObject> door;
   engine::Ref<ToviController> _toviController;
 
@@ -42,6 +45,7 @@ class TimeManager : public engine::Behaviour {
     v("timer", timer);
     v("isTimerRunning", isTimerRunning);
     v("dayEnd", dayEnd);
+    v("closedForEvening", closedForEvening);
     v("door", door);
     v("_toviController", _toviController);
   }

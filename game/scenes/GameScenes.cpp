@@ -11,6 +11,7 @@
 #include "game/ads/ServicesSetup.h"
 #include "game/adtriggers/AdTriggersBuilder.h"
 #include "game/computer/ComputerBuilder.h"
+#include "game/computer/ComputerController.h"
 #include "game/computer/ExpansionBuilder.h"
 #include "game/computer/OrderingState.h"
 #include "game/core/HomeLoading.h"
@@ -30,6 +31,7 @@
 #include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/ToviLinker.h"
+#include "game/progress/EndDayScript.h"
 #include "game/progress/ProgressBuilder.h"
 #include "game/progress/ProgressContent.h"
 #include "game/progress/ProgressState.h"
@@ -256,6 +258,29 @@ engine::DataValue AutomationState() {
       e.Set("pressable", shown && b->IsInteractable());
       buttons.Push(std::move(e));
     });
+  }
+  // The day's and the computer's own buttons, beside the action buttons.
+  auto listButton = [&](std::string_view name, engine::Button* b) {
+    DataValue e = DataValue::MakeObject();
+    e.Set("name", name);
+    const bool shown = b && b->gameObject()->activeInHierarchy();
+    e.Set("shown", shown);
+    e.Set("pressable", shown && b->IsInteractable());
+    buttons.Push(std::move(e));
+  };
+  if (controller) {
+    ToviUI* ui = controller->gameObject()->GetComponent<ToviUI>();
+    listButton("dayEnd", ui ? ui->dayEnd.get() : nullptr);
+    engine::Button* next = nullptr;
+    if (EndDayScript* e = EndDayScript::instance.get())
+      if (e->endDayPanel)
+        if (Transform* t = e->endDayPanel->transform()->Find("Card/NextDay"))
+          next = t->gameObject()->GetComponent<engine::Button>();
+    listButton("NextDay", next);
+    engine::Button* cross = nullptr;
+    if (auto* computer = GameObject::FindObjectOfType<ComputerController>(true))
+      if (computer->crossBtn) cross = computer->crossBtn->GetComponent<engine::Button>();
+    listButton("crossBtn", cross);
   }
   game.Set("buttons", std::move(buttons));
 

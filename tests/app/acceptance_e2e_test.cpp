@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +126,21 @@ class Player {
       units += o["activeInHierarchy"].get<bool>() && o["path"].get<std::string>().find("Box") == std::string::npos;
     return units;
   }
+  // Units per product, on shelves and still packed in boxes, so a restart that loses either shows.
+  std::map<std::string, std::pair<int, int>> StockByProduct() {
+    std::map<std::string, std::pair<int, int>> stock;
+    for (const json& o : Call({{"cmd", "find"}, {"component", "ItemInfo"}})["objects"])
+      if (o["activeInHierarchy"].get<bool>() && o["path"].get<std::string>().find("Box") == std::string::npos)
+        ++stock[o["name"].get<std::string>()].first;
+    for (const json& o : Call({{"cmd", "find"}, {"component", "ToviBox"}})["objects"]) {
+      if (!o["activeInHierarchy"].get<bool>()) continue;
+      auto field = [&](const char* name) {
+        return Call({{"cmd", "get"}, {"component", "ToviBox"}, {"object", o["path"]}, {"field", name}})["value"];
+      };
+      stock[field("ItemName").get<std::string>()].second += static_cast<int>(field("Items").size());
+    }
+    return stock;
+  }
   bool BehindTheCounter() { return Game()["register"]["locked"].get<bool>(); }
   void StepBehindTheCounter() {
     if (BehindTheCounter()) return;
@@ -200,6 +216,7 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
                                          "--consent-dialog", "0",          "--ads-fail-rate", "1"};
   json leftAt;
   int unitsLeft = -1;
+  std::map<std::string, std::pair<int, int>> stockLeft;
   {
     Process p(args);
     Player g(p);
@@ -359,8 +376,41 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
     EXPECT_FALSE(s["shopOpen"].get<bool>());
     EXPECT_EQ(s["dayTime"], 0.0) << s["clock"];
     EXPECT_GT(s["money"].get<double>(), 150.0 - 20.0) << "takings in, one order paid";
+    // Day 1's record accounts for every dollar that moved, and day 2 starts from where it ended.
+    ASSERT_EQ(s["pastDays"].size(), 1u);
+    const json& day1 = s["pastDays"][0];
+    EXPECT_EQ(day1["day"], 1);
+    EXPECT_EQ(day1["moneyStart"], 150.0);
+    EXPECT_NEAR(day1["moneyStart"].get<double>() + day1["sales"].get<double>() - day1["purchases"].get<double>() +
+                    day1["rewards"].get<double>(),
+                s["money"].get<double>(), 0.011)
+        << day1.dump();
+    EXPECT_NEAR(day1["sales"].get<double>(), paid, 0.011);
+    EXPECT_GT(day1["served"].get<int>(), 0);
+    EXPECT_GT(day1["purchases"].get<double>(), 0.0);
+    EXPECT_EQ(s["today"]["day"], 2);
+    EXPECT_NEAR(s["today"]["moneyStart"].get<double>(), s["money"].get<double>(), 0.011);
     leftAt = s;
+    // The customers emptied the shelves: two units of the ordered box go onto a row, so the restart
+    // has something on the shelves to keep.
+    const glm::vec3 box = Player::Where(g.Find("Interactive Box"));
+    ASSERT_TRUE(g.WalkTo({box.x, 0, box.z - 1.8f}));
+    g.LookAt(box);
+    ASSERT_TRUE(g.PressWhenOffered("PickUp"));
+    g.Wait(40);
+    const int packed = g.Held();
+    ASSERT_GT(packed, 2);
+    ASSERT_TRUE(g.WalkTo({big.x, 0, big.z - 1.9f}, 0.3f));
+    g.LookAt({big.x + 0.2f, 0.6f, big.z});
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(g.PressWhenOffered("FillShelfBtn"));
+      g.Wait(15);
+    }
+    ASSERT_EQ(g.Held(), packed - 2);
+    g.Wait(30);
     unitsLeft = g.UnitsOnShelves();
+    EXPECT_EQ(unitsLeft, 2);
+    stockLeft = g.StockByProduct();
     g.Call({{"cmd", "quit"}});
     EXPECT_EQ(p.Wait(), 0);
   }
@@ -381,6 +431,7 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
     EXPECT_EQ(s["energy"], leftAt["energy"]);
     EXPECT_FALSE(s["shopOpen"].get<bool>());
     EXPECT_EQ(g.UnitsOnShelves(), unitsLeft) << "the shelves hold what they held";
+    EXPECT_EQ(g.StockByProduct(), stockLeft) << "every product's units, on shelves and in boxes";
     EXPECT_FALSE(g.Find("GeneralShelf").is_null());
     EXPECT_FALSE(g.Find("Interactive Box").is_null()) << "the ordered box waits where it was delivered";
     g.Call({{"cmd", "quit"}});

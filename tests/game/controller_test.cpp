@@ -352,9 +352,14 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
   EXPECT_TRUE(state.Find("flags")->Find("IsStoreStart")->AsBool());
   EXPECT_EQ(state.Find("flags")->size(), 11u);
   const engine::DataValue& buttons = *state.Find("buttons");
-  ASSERT_EQ(buttons.size(), 20u);
+  ASSERT_EQ(buttons.size(), 23u);  // the twenty action buttons, then the day's and the computer's
+  std::vector<std::string> lastThree;
   for (const engine::DataValue& b : buttons.AsArray()) {
     const std::string name = b.Find("name")->AsString();
+    if (name == "dayEnd" || name == "NextDay" || name == "crossBtn") {
+      lastThree.push_back(name);
+      EXPECT_FALSE(b.Find("shown")->AsBool()) << name;
+    }
     if (name == "SettingBtn") {
       EXPECT_TRUE(b.Find("pressable")->AsBool());
     }
@@ -362,6 +367,7 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
       EXPECT_FALSE(b.Find("shown")->AsBool());
     }
   }
+  EXPECT_EQ(lastThree, (std::vector<std::string>{"dayEnd", "NextDay", "crossBtn"}));
   EXPECT_EQ(state.Find("panels")->AsArray().at(0).AsString(), "welcomeScreen");
   EXPECT_EQ(state.Find("notifications")->AsArray().at(0).AsString(), "Order has arrived!");
 

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "GameTestUtil.h"
-#include "game/progress/TutorialState.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "game/computer/ComputerController.h"
+#include "game/computer/CustomizationPage.h"
+#include "game/computer/LicenseManager.h"
 #include "game/core/ToviRef.h"
+#include "game/core/ToviUI.h"
 #include "game/customers/CashPositionIndex.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/CustomerShelf.h"
@@ -24,6 +27,9 @@
 #include "game/player/BooleanManager.h"
 #include "game/player/CashNote.h"
 #include "game/player/ToviCharacter.h"
+#include "game/progress/DayLedger.h"
+#include "game/progress/TimeManager.h"
+#include "game/progress/TutorialState.h"
 #include "game/stock/ItemInfo.h"
 
 using gametest::GameTest;
@@ -245,6 +251,18 @@ TEST_F(Customers, CardTerminalAcceptsTheDueAmountOnly) {
     Seconds(1.2);
     EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), c.accepted ? 12.5f : 0.f) << player->value1;
   }
+  // The check key pressed again while the accepted payment goes through pays once.
+  Store().SetFloat(ToviRef::CashValue, 0.f);
+  player->Resetvalue();
+  player->value1.clear();
+  player->inputValues.clear();
+  player->inputText->text = "";
+  for (const char* k : {"1", "2", ".", "5"}) player->Input(k);
+  player->CheckCardAmount();
+  Seconds(0.5);
+  player->CheckCardAmount();
+  Seconds(1.2);
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 12.5f);
   // Deleting the last digit leaves "0".
   player->value1.clear();
   player->inputText->text = "";
@@ -351,6 +369,104 @@ TEST_P(CustomerSale, FromTheDoorToTheExitWithRewardsCreditedOnce) {
 INSTANTIATE_TEST_SUITE_P(Payment, CustomerSale, ::testing::Values(ModePayement::MasterCard, ModePayement::Cash),
                          [](const auto& info) { return info.param == ModePayement::Cash ? "Cash" : "Card"; });
 
+// A short day played through: a card and a cash customer in two hours of the clock, a rewarded
+// ad's cash, the computer's reward and a licence. The money always equals what the day's ledger
+// says came in and went out.
+TEST_F(Customers, TheDayLedgerAccountsForEveryWayMoneyMoves) {
+  DayLedger* ledger = DayLedger::instance.get();
+  ASSERT_TRUE(ledger);
+  auto balanced = [&] {
+    const DayRecord& d = ledger->Today();
+    const double expected = d.moneyStart + d.sales - d.purchases + d.rewards;
+    return std::abs(Store().GetFloat(ToviRef::CashValue, 0.f) - expected) < 0.01;
+  };
+  EXPECT_EQ(ledger->Today().moneyStart, 150.0);
+  Store().SetFloat("Water", 3.5f);  // sale price; cost 2
+  Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 12, 2.f);
+  reg->IsLocked = true;
+  flags->IsLocked = true;
+  TimeManager* clock = TimeManager::instance.get();
+  clock->StartShop();
+  double due = 0;
+  int units = 0;
+  auto serve = [&](ModePayement mode, float at) {
+    clock->timer = at;
+    Allow(1);
+    spawner->TotalItems = 0;
+    NPC* npc = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+    Frames(1);
+    npc->Mode = mode;
+    npc->CheckpriceOnce = true;
+    ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 120)) << npc->StateName();
+    ScanAll();
+    ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
+    units = static_cast<int>(npc->Items.size());
+    due = 3.5 * units;
+    if (mode == ModePayement::MasterCard) {
+      player->InteractWithCard(npc->Bankcard->gameObject());
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", due);
+      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
+      player->CheckCardAmount();
+    } else {
+      player->InteractWithCash(npc->CashHandy->gameObject());
+      float change = player->changeGivebackToCustomer;
+      for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
+        while (change >= d - 0.004f) {
+          player->AddValue(d);
+          change -= d;
+        }
+      player->OkBtnPressed();
+    }
+    engine::Ref<NPC> ref(npc);
+    // Balanced on every frame of the payment and the walk out.
+    bool alwaysBalanced = true;
+    RunUntil(
+        [&] {
+          alwaysBalanced = alwaysBalanced && balanced();
+          return !ref;
+        },
+        40);
+    EXPECT_TRUE(alwaysBalanced);
+  };
+
+  serve(ModePayement::MasterCard, 100.f);  // 10:15 AM: the second hour
+  const double cardDue = due, cardCost = 2.0 * units;
+  EXPECT_NEAR(ledger->Today().sales, cardDue, 1e-4);
+  EXPECT_NEAR(ledger->Today().hourly[1].sales, cardDue, 1e-4);
+  EXPECT_NEAR(ledger->Today().hourly[1].profit, cardDue - cardCost, 1e-4);
+  serve(ModePayement::Cash, 700.f);  // 05:45 PM: the last hour
+  EXPECT_NEAR(ledger->Today().hourly[8].sales, due, 1e-4);
+  EXPECT_NEAR(ledger->Today().costOfGoods, cardCost + 2.0 * units, 1e-4);
+  EXPECT_NEAR(ledger->Today().profit(), 1.5 * (cardDue / 3.5 + units), 1e-4);
+  EXPECT_EQ(ledger->Today().served, 2);
+  EXPECT_TRUE(balanced());
+
+  controller->gameObject()->GetComponent<ToviUI>()->CashReward("");  // a rewarded ad's cash
+  engine::GameObject::FindObjectOfType<ComputerController>(true)->GetRewardValue();
+  EXPECT_NEAR(ledger->Today().rewards, 230.0, 1e-4);
+  Store().SetFloat(ToviRef::StoreLevel, 2.f);
+  controller->gameObject()->GetComponent<ToviUI>()->PanelComputer->SetActive(true);  // the licence page
+  controller->customizationPage->SetActive(true);
+  controller->customizationPage->GetComponent<CustomizationPage>()->SelectedTab(1);
+  Frames(1);
+  LicenseManager::instance->PerformAction(1);
+  ASSERT_EQ(Store().GetInt(ToviRef::LicenseFlag(1)), 1);
+  EXPECT_NEAR(ledger->Today().purchases, 100.0, 1e-4);
+  EXPECT_TRUE(balanced());
+  EXPECT_GE(ledger->Today().deliveries, 1);  // the first play's box
+
+  // After six the reported evening lasts until the next day, though the register clears its flag.
+  Clear();
+  reg->TotalClients = 0;
+  clock->timer = 720.f;
+  Frames(3);
+  EXPECT_FALSE(clock->dayEnd);
+  EXPECT_TRUE(game::AutomationState().Find("dayEnd")->AsBool());
+  EXPECT_TRUE(balanced());
+}
+
 TEST_F(Customers, EmptyBasketIsReleasedAndTheNextCustomerServed) {
   Allow(1);
   Store().SetFloat(ToviRef::LevelPickedValue, 0.f);
@@ -369,6 +485,8 @@ TEST_F(Customers, EmptyBasketIsReleasedAndTheNextCustomerServed) {
   Seconds(0.5);
   EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::LevelPickedValue, 0.f), 0.f);
   EXPECT_EQ(Store().GetInt("totalCheckOuts", 0), 0);
+  EXPECT_EQ(DayLedger::instance->Today().turnedAway[static_cast<int>(TurnAway::NothingToBuy)], 1);
+  EXPECT_EQ(DayLedger::instance->Today().served, 0);
 }
 
 // Carving crates in a ring around a point: nothing inside can get out.
@@ -403,6 +521,7 @@ TEST_F(Customers, BoxedInCustomerGivesUpAndIsRemoved) {
   Frames(1);
   EXPECT_EQ(spawner->TotalItems, static_cast<int>(Live().size()));
   EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::LevelPickedValue, 0.f), 0.f);
+  EXPECT_EQ(DayLedger::instance->Today().gaveUp, 1);
 }
 
 TEST_F(Customers, ShelfWalledInByFurnitureIsSkipped) {
@@ -425,16 +544,19 @@ TEST_F(Customers, ShopStatesTurnCustomersAway) {
     std::function<void()> setUp;
     const char* message;  // "" for none
     bool goesAway;
+    int reason;  // counted in the day's record; -1 for none
   };
   const Case cases[] = {
-      {"closed", [&] { flags->IsClosed = true; }, "Comeback Later Shop Is CLOSED!", true},
-      {"empty", [&] { controller->TotalItems = 0; }, "Comeback Later Shop Is EMPTY!", true},
+      {"closed", [&] { flags->IsClosed = true; }, "Comeback Later Shop Is CLOSED!", true,
+       static_cast<int>(TurnAway::ShopClosed)},
+      {"empty", [&] { controller->TotalItems = 0; }, "Comeback Later Shop Is EMPTY!", true,
+       static_cast<int>(TurnAway::ShopEmpty)},
       {"full",
        [&] {
          Shelf("Shelf Busy", {-1.5f, 0.f, 6.5f}, 4)->onUse = true;
        },
-       "Store IS Full! ComeBackLater", true},
-      {"no shelf", [] {}, "", false},
+       "Store IS Full! ComeBackLater", true, static_cast<int>(TurnAway::StoreFull)},
+      {"no shelf", [] {}, "", false, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -452,7 +574,18 @@ TEST_F(Customers, ShopStatesTurnCustomersAway) {
     engine::Ref<NPC> ref(npc);
     Frames(1);
     const float patience = npc->IsWaitingTooLong;
+    const DayRecord before = DayLedger::instance->Today();
     RunUntil([&] { return !ref || ref->IsGoAway; }, 30);
+    Seconds(0.5);
+    // Others may have come and gone meanwhile, all for the same reason.
+    for (int r = 0; r < kTurnAwayCount; ++r) {
+      const int more = DayLedger::instance->Today().turnedAway[static_cast<std::size_t>(r)] -
+                       before.turnedAway[static_cast<std::size_t>(r)];
+      if (r == c.reason)
+        EXPECT_GE(more, 1) << TurnAwayKey(static_cast<TurnAway>(r));
+      else
+        EXPECT_EQ(more, 0) << TurnAwayKey(static_cast<TurnAway>(r));
+    }
     ASSERT_TRUE(ref);
     EXPECT_EQ(ref->IsGoAway, c.goesAway);
     if (*c.message) {
@@ -463,6 +596,19 @@ TEST_F(Customers, ShopStatesTurnCustomersAway) {
       EXPECT_FLOAT_EQ(ref->IsWaitingTooLong, patience);  // no countdown without shelves
     }
   }
+}
+
+TEST_F(Customers, NoStockedShelfWithinItsPatienceCountsAsWaitedTooLong) {
+  Shelf("Shelf Bare", {-1.5f, 0.f, 6.5f}, 0);
+  controller->TotalItems = 1;  // stock elsewhere: the shop is not empty
+  Allow(1);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  engine::Ref<NPC> ref(npc);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->ItsTooLong; }, 30));
+  Seconds(0.5);
+  EXPECT_EQ(DayLedger::instance->Today().turnedAway[static_cast<int>(TurnAway::WaitedTooLong)], 1);
+  EXPECT_EQ(DayLedger::instance->Today().gaveUp, 0);
 }
 
 TEST_F(Customers, QueuePlacesAreHalfAMetreApartAndMoveUp) {

@@ -86,14 +86,16 @@ TEST(ProgressContentFile, EveryFaultIsNamed) {
   const game::ProgressContent* shipped = game::ProgressContent::instance();
   EXPECT_EQ(shipped->tutorial.size(), 15u);
 
-  write(R"({"shopOpenDuration": 5, "tutorial": [
+  write(R"({"shopOpenDuration": 5, "dayReport": {"salesColour": [1, 2], "hourLabels": ["9"], "barWidth": -1},
+    "tutorial": [
     {"step": "LookAround", "title": "A", "text": "B", "target": "moon"},
     {"step": "Dance", "title": "A", "text": "B"},
     {"step": "LookAround", "title": "A", "text": "B"}]})");
   EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
   for (const char* part :
        {"shopOpenDuration", "tutorial[0].target", "unknown target \"moon\"", "tutorial[1].step",
-        "unknown tutorial step \"Dance\"", "tutorial[2].step: step listed twice", "no hint for step EndDay"})
+        "unknown tutorial step \"Dance\"", "tutorial[2].step: step listed twice", "no hint for step EndDay",
+        "dayReport.salesColour", "dayReport.hourLabels", "dayReport.barWidth"})
     EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
   EXPECT_EQ(game::ProgressContent::instance(), shipped);  // the loaded content stays
   write("{");

@@ -1,0 +1,271 @@
+#include "game/progress/DayLedger.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/ToviRef.h"
+#include "game/progress/TimeManager.h"
+
+namespace {
+
+using engine::DataValue;
+
+constexpr std::string_view kReasonKeys[kTurnAwayCount] = {"shopClosed",   "shopEmpty",     "storeFull",
+                                                          "priceTooHigh", "waitedTooLong", "nothingToBuy"};
+
+// Money in the record is kept to the cent the player sees; sums of floats drift below that.
+double Cents(double v) { return std::round(v * 100.0) / 100.0; }
+
+bool ReadNumber(const DataValue& obj, std::string_view key, double* out) {
+  const DataValue* v = obj.Find(key);
+  if (!v || !v->IsNumber() || !std::isfinite(v->AsNumber())) return false;
+  *out = v->AsNumber();
+  return true;
+}
+
+bool ReadCount(const DataValue& obj, std::string_view key, int* out) {
+  double d = 0;
+  if (!ReadNumber(obj, key, &d) || d < 0 || d > 1e9 || d != std::floor(d)) return false;
+  *out = static_cast<int>(d);
+  return true;
+}
+
+// Moves a text that is not ours out of the way, so the list can start again without losing it.
+void SetAside(std::string_view key, const std::string& text, const std::string& why) {
+  auto& store = engine::PreferenceStore::Instance();
+  const std::string aside = std::string(key) + "Broken";
+  engine::Log::Warning("Day report: \"" + std::string(key) + "\" " + why + "; kept under \"" + aside +
+                       "\" and started again");
+  store.SetString(aside, text);
+  store.DeleteKey(key);
+}
+
+float Money() { return engine::PreferenceStore::Instance().GetFloat(ToviRef::CashValue, 0.f); }
+
+DayLedger* Live() {
+  DayLedger* l = DayLedger::instance.get();
+  return l && l->gameObject()->activeInHierarchy() ? l : nullptr;
+}
+
+}  // namespace
+
+std::string_view TurnAwayKey(TurnAway reason) {
+  const int i = static_cast<int>(reason);
+  return i >= 0 && i < kTurnAwayCount ? kReasonKeys[i] : std::string_view("unknown");
+}
+
+DataValue DayRecord::ToData() const {
+  DataValue d = DataValue::MakeObject();
+  d.Set("day", day);
+  d.Set("moneyStart", Cents(moneyStart));
+  d.Set("sales", Cents(sales));
+  d.Set("costOfGoods", Cents(costOfGoods));
+  d.Set("profit", Cents(profit()));
+  d.Set("purchases", Cents(purchases));
+  d.Set("rewards", Cents(rewards));
+  d.Set("served", served);
+  DataValue away = DataValue::MakeObject();
+  for (int i = 0; i < kTurnAwayCount; ++i) away.Set(kReasonKeys[i], turnedAway[static_cast<std::size_t>(i)]);
+  d.Set("turnedAway", std::move(away));
+  d.Set("gaveUp", gaveUp);
+  d.Set("deliveries", deliveries);
+  d.Set("adsShown", adsShown);
+  DataValue hours = DataValue::MakeArray();
+  for (const Hour& h : hourly) {
+    DataValue e = DataValue::MakeObject();
+    e.Set("sales", Cents(h.sales));
+    e.Set("profit", Cents(h.profit));
+    hours.Push(std::move(e));
+  }
+  d.Set("hourly", std::move(hours));
+  return d;
+}
+
+std::optional<DayRecord> DayRecord::FromData(const DataValue& v) {
+  if (!v.IsObject()) return std::nullopt;
+  DayRecord r;
+  bool ok = ReadCount(v, "day", &r.day) && r.day >= 1 && ReadNumber(v, "moneyStart", &r.moneyStart) &&
+            ReadNumber(v, "sales", &r.sales) && ReadNumber(v, "costOfGoods", &r.costOfGoods) &&
+            ReadNumber(v, "purchases", &r.purchases) && ReadNumber(v, "rewards", &r.rewards) &&
+            ReadCount(v, "served", &r.served) && ReadCount(v, "gaveUp", &r.gaveUp) &&
+            ReadCount(v, "deliveries", &r.deliveries) && ReadCount(v, "adsShown", &r.adsShown);
+  const DataValue* away = v.Find("turnedAway");
+  ok = ok && away && away->IsObject();
+  for (int i = 0; ok && i < kTurnAwayCount; ++i)
+    ok = ReadCount(*away, kReasonKeys[i], &r.turnedAway[static_cast<std::size_t>(i)]);
+  if (!ok) return std::nullopt;
+  if (const DataValue* hours = v.Find("hourly")) {
+    if (!hours->IsArray() || hours->size() != kHours) return std::nullopt;
+    for (std::size_t i = 0; i < kHours; ++i) {
+      const DataValue& h = hours->AsArray()[i];
+      if (!h.IsObject() || !ReadNumber(h, "sales", &r.hourly[i].sales) || !ReadNumber(h, "profit", &r.hourly[i].profit))
+        return std::nullopt;
+    }
+  }
+  return r;
+}
+
+void DayLedger::Awake() {
+  if (!instance) instance = this;
+  AdsManager::onFullScreenAdShown = [] { AdShown(); };
+  Begin();
+}
+
+void DayLedger::Fields(engine::FieldVisitor& v) { engine::Behaviour::Fields(v); }
+
+void DayLedger::Begin() {
+  if (begun_) return;
+  begun_ = true;
+  auto& store = engine::PreferenceStore::Instance();
+  today_ = DayRecord{};
+  today_.day = store.GetInt("DaysCounter", 1);
+  today_.moneyStart = Money();
+  const std::string text = store.GetString(kTodayKey);
+  if (text.empty()) {
+    Save();
+    return;
+  }
+  std::optional<DataValue> doc = DataValue::Parse(text);
+  std::optional<DayRecord> saved = doc ? DayRecord::FromData(*doc) : std::nullopt;
+  if (!saved) {
+    SetAside(kTodayKey, text, "is not a day's record");
+  } else if (saved->day == today_.day) {
+    today_ = *saved;  // a restart during the day: the same day goes on
+    return;
+  } else {
+    // The shop closed (the day number moved on) but the next day was never started: that day is
+    // over all the same.
+    AppendPast(*saved);
+  }
+  Save();
+}
+
+void DayLedger::Save() const {
+  if (ended_) return;
+  engine::PreferenceStore::Instance().SetString(kTodayKey, today_.ToData().Dump());
+}
+
+const DayRecord& DayLedger::Today() {
+  Begin();
+  return today_;
+}
+
+std::vector<DayRecord> DayLedger::PastDays() {
+  auto& store = engine::PreferenceStore::Instance();
+  const std::string text = store.GetString(kPastKey);
+  std::vector<DayRecord> out;
+  if (text.empty()) return out;
+  // The automation state asks for the list often; it only changes once a day.
+  static std::string cachedText;
+  static std::vector<DayRecord> cached;
+  if (text == cachedText) return cached;
+  std::optional<DataValue> doc = DataValue::Parse(text);
+  if (!doc || !doc->IsArray()) {
+    SetAside(kPastKey, text, "is not a list");
+    return out;
+  }
+  for (const DataValue& e : doc->AsArray()) {
+    std::optional<DayRecord> r = DayRecord::FromData(e);
+    if (!r) {
+      SetAside(kPastKey, text, "holds an entry that is not a day's record");
+      return {};
+    }
+    out.push_back(*r);
+  }
+  cachedText = text;
+  cached = out;
+  return out;
+}
+
+void DayLedger::AppendPast(const DayRecord& day) {
+  std::vector<DayRecord> past = PastDays();
+  past.push_back(day);
+  DataValue list = DataValue::MakeArray();
+  const std::size_t from = past.size() > kKeepDays ? past.size() - kKeepDays : 0;
+  for (std::size_t i = from; i < past.size(); ++i) list.Push(past[i].ToData());
+  engine::PreferenceStore::Instance().SetString(kPastKey, list.Dump());
+}
+
+int DayLedger::CurrentHour() {
+  TimeManager* clock = TimeManager::instance.get();
+  if (!clock) return 0;
+  if (clock->closedForEvening) return DayRecord::kHours - 1;
+  if (!clock->isTimerRunning || clock->shopOpenDuration <= 0.f) return 0;
+  const int h = static_cast<int>(std::floor(clock->timer / clock->shopOpenDuration * DayRecord::kHours));
+  return std::clamp(h, 0, DayRecord::kHours - 1);
+}
+
+void DayLedger::Sale(double total, double costOfGoods) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  DayRecord& d = l->today_;
+  d.sales += total;
+  d.costOfGoods += costOfGoods;
+  ++d.served;
+  DayRecord::Hour& h = d.hourly[static_cast<std::size_t>(CurrentHour())];
+  h.sales += total;
+  h.profit += total - costOfGoods;
+  l->Save();
+}
+
+void DayLedger::Purchase(double amount) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  l->today_.purchases += amount;
+  l->Save();
+}
+
+void DayLedger::Reward(double amount) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  l->today_.rewards += amount;
+  l->Save();
+}
+
+void DayLedger::TurnedAway(TurnAway reason) {
+  DayLedger* l = Live();
+  const int i = static_cast<int>(reason);
+  if (!l || l->ended_ || i < 0 || i >= kTurnAwayCount) return;
+  l->Begin();
+  ++l->today_.turnedAway[static_cast<std::size_t>(i)];
+  l->Save();
+}
+
+void DayLedger::GaveUp() {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  ++l->today_.gaveUp;
+  l->Save();
+}
+
+void DayLedger::Delivered() {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  ++l->today_.deliveries;
+  l->Save();
+}
+
+void DayLedger::AdShown() {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  ++l->today_.adsShown;
+  l->Save();
+}
+
+void DayLedger::EndDay() {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  AppendPast(l->today_);
+  engine::PreferenceStore::Instance().DeleteKey(kTodayKey);
+  l->ended_ = true;  // until the scene reloads into the next day
+}

@@ -1,0 +1,159 @@
+// The day's record in the real play scene: it outlives a restart during the day, joins the past
+// days when the next day starts (or when the shop had closed before the game was quit), a list
+// that is not ours is set aside, and the end-of-day panel draws the hours and the last days.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameTestUtil.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/ToviUI.h"
+#include "game/progress/DayLedger.h"
+#include "game/progress/DayReportView.h"
+#include "game/progress/EndDayScript.h"
+#include "game/progress/TimeManager.h"
+
+using gametest::GameTest;
+
+namespace {
+
+class DayReport : public GameTest {
+ protected:
+  // Closes the shop at 06:00 PM and opens the day's panel with the end-of-day button.
+  void CloseAndOpenThePanel() {
+    TimeManager::instance->StartShop();
+    TimeManager::instance->timer = 720.f;
+    Frames(3);
+    ToviController::instance->gameObject()->GetComponent<ToviUI>()->dayEnd->onClick.Invoke();
+  }
+  void NextDay() {
+    EndDayScript::instance->endDayPanel->transform()
+        ->Find("Card/NextDay")
+        ->gameObject()
+        ->GetComponent<engine::Button>()
+        ->onClick.Invoke();
+    Frames(2);
+  }
+  // A sale in the given hour of the shop clock.
+  void SaleAt(int hour, double total, double cost) {
+    TimeManager* clock = TimeManager::instance.get();
+    clock->StartShop();
+    clock->timer = clock->shopOpenDuration * (static_cast<float>(hour) + 0.5f) / 9.f;
+    DayLedger::Sale(total, cost);
+  }
+  static float Height(const engine::Ref<engine::Image>& bar) {
+    if (!bar || !bar->gameObject()->activeSelf()) return 0.f;
+    return bar->gameObject()->GetComponent<engine::RectTransform>()->sizeDelta.y;
+  }
+};
+
+TEST_F(DayReport, TheDayGoesOnAfterARestartAndJoinsThePastWhenTheNextBegins) {
+  StartPlayScene();
+  EXPECT_EQ(DayLedger::instance->Today().moneyStart, 150.0);  // after the first play's money
+  SaleAt(2, 12.5, 5);
+  RestartPlayScene();  // quit and start again during the day
+  DayRecord today = DayLedger::instance->Today();
+  EXPECT_EQ(today.day, 1);
+  EXPECT_EQ(today.moneyStart, 150.0);
+  EXPECT_EQ(today.sales, 12.5);
+  EXPECT_EQ(today.hourly[2].profit, 7.5);
+
+  CloseAndOpenThePanel();
+  NextDay();
+  ASSERT_EQ(DayLedger::PastDays().size(), 1u);
+  EXPECT_EQ(DayLedger::PastDays()[0].day, 1);
+  EXPECT_EQ(DayLedger::PastDays()[0].sales, 12.5);
+  today = DayLedger::instance->Today();
+  EXPECT_EQ(today.day, 2);
+  EXPECT_EQ(today.sales, 0.0);
+  EXPECT_EQ(today.moneyStart, Store().GetFloat("CashValue"));
+
+  // Quit in the evening of day 2, after closing and before the next day: day 2 is over all the same.
+  SaleAt(4, 3, 1);
+  TimeManager::instance->timer = 720.f;
+  Frames(1);
+  RestartPlayScene();
+  ASSERT_EQ(DayLedger::PastDays().size(), 2u);
+  EXPECT_EQ(DayLedger::PastDays()[1].day, 2);
+  EXPECT_EQ(DayLedger::PastDays()[1].sales, 3.0);
+  EXPECT_EQ(DayLedger::instance->Today().day, 3);
+
+  // The automation state reports both.
+  const engine::DataValue state = game::AutomationState();
+  EXPECT_EQ(state.Find("today")->Find("day")->AsNumber(), 3.0);
+  EXPECT_EQ(state.Find("pastDays")->size(), 2u);
+  EXPECT_EQ(state.Find("pastDays")->AsArray()[0].Find("profit")->AsNumber(), 7.5);
+  EXPECT_EQ(state.Find("today")->Find("turnedAway")->size(), static_cast<std::size_t>(kTurnAwayCount));
+}
+
+TEST_F(DayReport, AListThatIsNotOursIsSetAsideAndStartsAgain) {
+  for (const char* text : {"{not json", R"({"day": 1})", R"([{"day": 1, "sales": "lots"}])"}) {
+    SCOPED_TRACE(text);
+    Store().SetString(DayLedger::kPastKey, text);
+    const uint64_t since = engine::Log::lastSeq();
+    StartPlayScene();
+    EXPECT_TRUE(DayLedger::PastDays().empty());
+    EXPECT_TRUE(engine::Log::Contains("\"DayReports\"", since));
+    EXPECT_EQ(Store().GetString("DayReportsBroken"), text);
+    CloseAndOpenThePanel();
+    NextDay();
+    EXPECT_EQ(DayLedger::PastDays().size(), 1u);
+    Store().DeleteAll();
+  }
+  // A broken running day is set aside the same way and the day starts afresh.
+  Store().SetString(DayLedger::kTodayKey, "[1, 2");
+  StartPlayScene();
+  EXPECT_EQ(Store().GetString("DayTodayBroken"), "[1, 2");
+  EXPECT_EQ(DayLedger::instance->Today().sales, 0.0);
+}
+
+TEST_F(DayReport, ThePanelDrawsTheHoursAndTheLastSevenDays) {
+  StartPlayScene();
+  // Eight days before this one, so the trend shows only the last six of them.
+  engine::DataValue list = engine::DataValue::MakeArray();
+  for (int d = 1; d <= 8; ++d) {
+    DayRecord r;
+    r.day = d;
+    r.sales = 10.0 * d;
+    r.costOfGoods = d == 8 ? 100.0 : 5.0 * d;  // day 8 lost money
+    list.Push(r.ToData());
+  }
+  Store().SetString(DayLedger::kPastKey, list.Dump());
+  Store().SetInt("DaysCounter", 9);
+  Store().DeleteKey(DayLedger::kTodayKey);  // day 9 starts afresh
+  RestartPlayScene();
+  SaleAt(0, 40, 30);
+  SaleAt(3, 20, 5);
+  SaleAt(8, 35, 35);
+  CloseAndOpenThePanel();
+
+  DayReportView* view = EndDayScript::instance->endDayPanel->GetComponentInChildren<DayReportView>();
+  ASSERT_TRUE(view && view->gameObject()->activeInHierarchy());
+  const float h = view->chartHeight;  // the largest figure is 40: the scale tops at $50
+  EXPECT_EQ(view->scaleLabels[0]->text, "$50");
+  const float sales[9] = {40, 0, 0, 20, 0, 0, 0, 0, 35}, profit[9] = {10, 0, 0, 15, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_NEAR(Height(view->salesBars[static_cast<std::size_t>(i)]), sales[i] / 50 * h, 0.01f) << "hour " << i;
+    EXPECT_NEAR(Height(view->profitBars[static_cast<std::size_t>(i)]), profit[i] / 50 * h, 0.01f) << "hour " << i;
+  }
+  // Days 3 to 8, then today (day 9) in the last place.
+  for (int i = 0; i < 7; ++i)
+    EXPECT_EQ(view->trendDays[static_cast<std::size_t>(i)]->text, "DAY " + std::to_string(i + 3));
+  EXPECT_EQ(view->trendValues[5]->text, "-$20");
+  EXPECT_EQ(view->trendBars[5]->color, view->lossColour);
+  EXPECT_EQ(view->trendValues[6]->text, "$25");
+  EXPECT_EQ(view->trendBars[6]->color, view->todayColour);
+  // The three sums stay as the register shows them.
+  engine::Transform* figures = EndDayScript::instance->endDayPanel->transform()->Find("Card/Figures");
+  EXPECT_EQ(figures->GetChild(1)->gameObject()->GetComponent<engine::Text>()->text, "$0.00");
+}
+
+TEST(DayReportScale, TopsAtOneTwoOrFiveTimesAPowerOfTen) {
+  const double cases[][2] = {{0, 10},  {7, 10},   {10, 10},   {11, 20},    {40, 50},
+                             {50, 50}, {51, 100}, {240, 500}, {1999, 2000}};
+  for (const auto& c : cases) EXPECT_EQ(DayReportView::ScaleTop(c[0]), c[1]) << c[0];
+}
+
+}  // namespace
