@@ -67,6 +67,13 @@ class WatchedLink final : public bot::Link {
   const volatile std::sig_atomic_t* stop_;
 };
 
+// A number in a reply, or `otherwise` when it is missing or not a number.
+double NumberIn(const Json& object, const char* key, double otherwise = 0) {
+  if (!object.is_object()) return otherwise;
+  auto it = object.find(key);
+  return it != object.end() && it->is_number() ? it->get<double>() : otherwise;
+}
+
 // The child game's flags for `--via stdio`: the same game the in-process run would be.
 std::vector<std::string> ChildArguments(const Options& o, const char* exe, const std::string& save) {
   std::vector<std::string> a = {exe, "--headless", "--data-dir", save, "--automation", "stdio"};
@@ -147,8 +154,9 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   sim::Progress progress(stdout, sim.days);
   // The bar follows the open hours of the day being played.
   watched.onGame = [&](const Json& g) {
-    const Json today = g.value("today", Json::object());
-    progress.Update(std::min(1.0, g.value("dayTime", 0.0) / 720.0), g.value("money", 0.0), today.value("served", 0));
+    const Json* today = g.is_object() && g.contains("today") ? &g["today"] : nullptr;
+    progress.Update(std::min(1.0, NumberIn(g, "dayTime") / 720.0), NumberIn(g, "money"),
+                    today ? static_cast<int>(NumberIn(*today, "served")) : 0);
   };
   bot::Bot player(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
   player.stopRequested = [stop] { return *stop != 0; };
@@ -161,15 +169,15 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   } else {
     for (int day = 1; day <= sim.days; ++day) {
       const Json before = watched.Call({{"cmd", "state"}});
-      const bool tutorial = before.contains("game") && before["game"].value("day", 0) == 1;
+      const bool tutorial = before.contains("game") && NumberIn(before["game"], "day") == 1;
       const bool played = tutorial ? player.FinishTutorial(&error) : player.PlayDay(&error);
       if (!played) {
         status = *stop ? 130 : 1;
         break;
       }
       const Json after = link->Call({{"cmd", "state"}});
-      const Json& g = after["game"];
-      if (!g.contains("pastDays") || !g["pastDays"].is_array() || g["pastDays"].empty()) {
+      const Json g = after.contains("game") ? after["game"] : Json::object();
+      if (!g.is_object() || !g.contains("pastDays") || !g["pastDays"].is_array() || g["pastDays"].empty()) {
         error = "the day ended but the game kept no record of it";
         status = 1;
         break;
@@ -177,7 +185,9 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
       const Json memory = link->Call({{"cmd", "memory"}});
       const sim::DayRow row = sim::DayRowFrom(g["pastDays"].back(), g);
       if (!csv.Add(row, &error) ||
-          !memoryCsv.Add({row.day, memory.value("peakRssKb", 0L), memory.value("rssKb", 0L)}, &error)) {
+          !memoryCsv.Add(sim::MemorySample{row.day, static_cast<long>(NumberIn(memory, "peakRssKb")),
+                                           static_cast<long>(NumberIn(memory, "rssKb"))},
+                         &error)) {
         status = 1;
         break;
       }
