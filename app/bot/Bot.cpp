@@ -295,80 +295,81 @@ bool Bot::OrderWater(std::string* error) {
 
 bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, bool errands, const std::string& what,
                 std::string* error) {
-  const int limit = static_cast<int>(seconds * 60);
-  int idle = 0, errandPause = 0;
-  for (int frames = 0;;) {
-    const Json before = eyes_->State();
-    const Json game = before.value("game", Json());
-    if (!game.is_object()) return Fail(error, "the game does not answer: " + before.value("error", std::string()));
+  // Game time, from the replies: the same run whatever the link's speed.
+  double start = -1, lastBusy = 0, nextErrand = 0;
+  for (;;) {
+    const Json reply = eyes_->State();
+    const Json game = reply.value("game", Json());
+    if (!game.is_object()) return Fail(error, "the game does not answer: " + reply.value("error", std::string()));
     if (until(game)) return true;
     if (eyes_->Stopped()) {
       *error = "stopped";
       return false;
     }
-    if (frames > limit) return Fail(error, "gave up serving until " + what);
-    const double t0 = Number(before, "time");
-    auto spent = [&] { frames += std::max(1, static_cast<int>((Number(eyes_->State(), "time") - t0) * 60)); };
+    const double now = Number(reply, "time");
+    if (start < 0) start = lastBusy = nextErrand = now;
+    if (now - start > seconds) return Fail(error, "gave up serving until " + what);
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (!Counter::Behind(game)) {
       if (!counter_->StepBehind(error)) return false;
-      spent();
       continue;
     }
     if (Queueing(game)) {
       bool served = false;
       if (!counter_->ServeOne(20, &served, error)) return false;
-      idle = 0;
-      spent();
+      lastBusy = now;
       continue;
     }
     // Nobody queues: an errand, now and then, if there is one worth leaving the counter for.
-    if (errands && shopkeeper_ && idle >= 600 && errandPause <= 0 && !Closed(game)) {
+    if (errands && shopkeeper_ && now - lastBusy >= 10 && now >= nextErrand && !Closed(game)) {
       if (!counter_->Leave(error)) return false;
       error->clear();
       const bool did = shopkeeper_->Errand(30, error);
-      if (!error->empty() && !did) return false;
-      errandPause = did ? 600 : 3600;
-      idle = 0;
-      spent();
+      if (!did && !error->empty()) return false;
+      nextErrand = now + (did ? 10 : 60);
+      lastBusy = now;
       continue;
     }
-    hands_->Wait(60);
-    frames += 60;
-    idle += 60;
-    errandPause -= 60;
+    // Customers take seconds to walk up to the counter: no need to look more often.
+    hands_->Wait(120);
   }
 }
 
 bool Bot::ServeTheEvening(std::string* error) {
   // After closing time the door is shut; whoever is still inside is served, then END THE DAY.
-  auto dayEndShown = [&](const Json&) { return eyes_->OnScreen("dayEnd"); };
-  for (int frames = 0; frames < 600 * 60;) {
+  // Its figures come up once the last customer has gone.
+  constexpr double kEveningSeconds = 600, kQuietSeconds = 20;
+  auto dayEndOrQueue = [&](const Json& g) { return Queueing(g) || eyes_->OnScreen("dayEnd"); };
+  double start = -1, lastBusy = 0;
+  for (;;) {
     if (eyes_->Stopped()) {
       *error = "stopped";
       return false;
     }
-    const Json game = eyes_->Game();
+    const Json reply = eyes_->State();
+    const Json game = reply.value("game", Json());
+    if (!game.is_object()) return Fail(error, "the game does not answer: " + reply.value("error", std::string()));
+    const double now = Number(reply, "time");
+    if (start < 0) start = lastBusy = now;
+    if (now - start > kEveningSeconds) return Fail(error, "the evening does not end");
     if (eyes_->OnScreen("dayEnd")) return true;
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (Queueing(game)) {
       if (!Counter::Behind(game) && !counter_->StepBehind(error)) return false;
       bool served = false;
       if (!counter_->ServeOne(20, &served, error)) return false;
-      frames += 60;
+      lastBusy = now;
       continue;
     }
-    if (Counter::Behind(game) && Shopping(game) == 0) {
+    // Nobody left to come, or nobody has come for a while: out from behind the counter.
+    if (Counter::Behind(game) && (Shopping(game) == 0 || now - lastBusy >= kQuietSeconds)) {
       if (!counter_->Leave(error)) return false;
       std::string ignored;
-      if (eyes_->WaitUntil(*hands_, dayEndShown, 30, "the day's end", &ignored, 30)) return true;
-      frames += 30 * 60;
+      eyes_->WaitUntil(*hands_, dayEndOrQueue, 30, "the day's end", &ignored, 30);
       continue;
     }
     hands_->Wait(60);
-    frames += 60;
   }
-  return Fail(error, "the evening does not end");
 }
 
 bool Bot::EndTheDay(std::string* error) {

@@ -92,20 +92,28 @@ bool Counter::ServeOne(double seconds, bool* served, std::string* error) {
   bool gone = false;
   if (!Scan(serving, &gone, error)) return false;
   if (gone) return true;
+  if (eyes_.Stopped()) {
+    *error = "stopped";
+    return false;
+  }
 
   const Json reg = Register(eyes_.lastGame());
   const std::string mode = Text(reg, "paymentMode"), payer = Text(reg, "servingId");
   const double due = Number(reg, "due");
-  // The customer holds out its card or its cash: a tap on it opens the terminal or the drawer.
-  std::string hand;
-  for (const Json& o : eyes_.Find(mode == "card" ? "Bankcard" : "CashHandy"))
-    if (!payer.empty() && o.value("path", "").find(payer) != std::string::npos) hand = o["path"];
-  if (hand.empty()) {
-    *error = "the paying customer " + payer + " holds out no " + mode;
-    return false;
-  }
+  // The customer holds out its card or its cash (a moment after the register asks): a tap on it
+  // opens the terminal or the drawer, unless they are open already.
   const std::string ok = mode == "card" ? kTerminal + "KeyCheck" : kDrawer + "CashOk";
   for (int attempt = 0; attempt < kAttempts && !eyes_.OnScreen(ok); ++attempt) {
+    std::string hand;
+    for (int look = 0; look < 24 && hand.empty(); ++look) {
+      for (const Json& o : eyes_.Find(mode == "card" ? "Bankcard" : "CashHandy"))
+        if (!payer.empty() && o.value("path", "").find(payer) != std::string::npos) hand = o["path"];
+      if (hand.empty()) hands_.Wait(15);
+    }
+    if (hand.empty()) {
+      *error = "the paying customer " + payer + " holds out no " + mode;
+      return false;
+    }
     hands_.LookAtObject(hand);
     hands_.TapWorld(hand);
     std::string ignored;
