@@ -1,6 +1,7 @@
 // The player bot against a real `tovimart` child over its standard input and output: a fresh save
 // played through the tutorial and one more day, and a game that dies under it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -116,6 +117,29 @@ TEST(BotE2e, AGameThatDiesAnswersErrorsInsteadOfHanging) {
   EXPECT_FALSE(bot::SpawnStdio({"/nonexistent/tovimart"}, &error));
   EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
   EXPECT_FALSE(bot::ConnectTcp(0, &error));
+}
+
+TEST(BotE2e, AGameOverTcpAnswersAsOverItsPipes) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  const int port = 20000 + static_cast<int>(getpid() % 20000);
+  std::vector<std::string> args = GameArgs(dir);
+  args.back() = "tcp:" + std::to_string(port);
+  std::unique_ptr<bot::Link> child = bot::SpawnStdio(args, &error);  // keeps the game's process
+  ASSERT_TRUE(child) << error;
+  std::unique_ptr<bot::Link> tcp;
+  for (int i = 0; i < 200 && !tcp; ++i) {
+    tcp = bot::ConnectTcp(port, &error);
+    if (!tcp) usleep(20 * 1000);
+  }
+  ASSERT_TRUE(tcp) << error;
+  const Json stepped = tcp->Call({{"cmd", "step"}, {"frames", 30}});
+  EXPECT_EQ(stepped["frame"], 30) << stepped.dump();
+  const Json state = tcp->Call({{"cmd", "state"}});
+  EXPECT_EQ(state["frame"], 30);
+  EXPECT_TRUE(state["game"].is_object());
+  EXPECT_TRUE(tcp->Call({{"cmd", "quit"}}).contains("ok"));
+  EXPECT_TRUE(tcp->Call({{"cmd", "state"}}).contains("error")) << "the game has gone";
 }
 
 }  // namespace
