@@ -143,7 +143,10 @@ bool Bot::FinishTutorial(std::string* error) {
   Json game = eyes_->Game();
   if (Number(game, "day") > 1) return true;  // the tutorial day is behind this save
   for (int guard = 0; guard < 40; ++guard) {
-    if (eyes_->Stopped()) return Fail(error, "stopped");
+    if (eyes_->Stopped()) {
+      *error = "stopped";
+      return false;
+    }
     CloseStartPanels();
     game = eyes_->Game();
     if (Number(game, "day") > 1) {
