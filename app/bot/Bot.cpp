@@ -306,7 +306,10 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
                 std::string* error) {
   // Game time, from the replies: the same run whatever the link's speed.
   double start = -1, lastBusy = 0, nextErrand = 0;
-  for (;;) {
+  // A clock that stops (a game paused for good) must not hold the bot for ever either: every
+  // round lets at least a few frames pass.
+  for (int round = 0;; ++round) {
+    if (round > seconds * 60 / 2) return Fail(error, "the clock stands still while serving until " + what);
     const Json reply = eyes_->State();
     const Json game = reply.value("game", Json());
     if (!game.is_object()) return Fail(error, "the game does not answer: " + reply.value("error", std::string()));
@@ -339,8 +342,9 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
       lastBusy = now;
       continue;
     }
-    // Customers take seconds to walk up to the counter: no need to look more often.
-    hands_->Wait(120);
+    // Customers take seconds to walk up to the counter, and longer to shop: no need to look
+    // more often.
+    hands_->Wait(Shopping(game) > 0 ? 120 : 240);
   }
 }
 
@@ -350,7 +354,8 @@ bool Bot::ServeTheEvening(std::string* error) {
   constexpr double kEveningSeconds = 600, kQuietSeconds = 20;
   auto dayEndOrQueue = [&](const Json& g) { return Queueing(g) || eyes_->OnScreen("dayEnd"); };
   double start = -1, lastBusy = 0;
-  for (;;) {
+  for (int round = 0;; ++round) {
+    if (round > kEveningSeconds * 60 / 2) return Fail(error, "the clock stands still in the evening");
     if (eyes_->Stopped()) {
       *error = "stopped";
       return false;
