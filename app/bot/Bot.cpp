@@ -8,7 +8,8 @@
 #include "app/bot/Counter.h"
 #include "app/bot/Eyes.h"
 #include "app/bot/Hands.h"
-#include "app/bot/StubShopkeeper.h"
+#include "app/bot/Shopkeeper.h"
+#include "app/bot/Strategy.h"
 
 namespace bot {
 namespace {
