@@ -102,6 +102,26 @@ bool Bot::CloseStartPanels() {
   return any;
 }
 
+bool Bot::EmptyHands(std::string* error) {
+  if (HeldUnits(eyes_->Game()) < 0) return true;
+  // A box still in hand would keep the bot from the counter: it goes down on the floor ahead,
+  // to be fetched on a later errand.
+  const std::vector<Json> cams = eyes_->FindComponent("Camera");
+  if (cams.empty()) return Fail(error, "no camera to look with");
+  const glm::vec3 eye = Eyes::Where(cams.front());
+  for (float yawOffset : {0.f, 90.f, -90.f, 180.f}) {
+    const float yaw = glm::radians(cams.front()["euler"][1].get<float>() + yawOffset);
+    hands_->LookAt({eye.x + 1.2f * std::sin(yaw), 0.05f, eye.z + 1.2f * std::cos(yaw)});
+    if (!Eyes::Offered(eyes_->Game(), "DropBtn")) continue;
+    hands_->Press(kButtons + "DropBtn");
+    std::string ignored;
+    if (eyes_->WaitUntil(
+            *hands_, [](const Json& g) { return HeldUnits(g) < 0; }, 3, "empty hands", &ignored, 15))
+      return true;
+  }
+  return Fail(error, "cannot put the box in hand down");
+}
+
 bool Bot::WalkNear(const glm::vec3& at, float within, std::string* error) {
   if (hands_->WalkTo({at.x, 0.f, at.z}, within)) return true;
   // Held up on the way (a customer in the aisle): once more, a little less exact.
@@ -324,7 +344,7 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
     if (now - start > seconds) return Fail(error, "gave up serving until " + what);
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (!Counter::Behind(game)) {
-      if (!counter_->StepBehind(error)) return false;
+      if (!EmptyHands(error) || !counter_->StepBehind(error)) return false;
       continue;
     }
     if (Queueing(game)) {
@@ -370,7 +390,7 @@ bool Bot::ServeTheEvening(std::string* error) {
     if (eyes_->OnScreen("dayEnd")) return true;
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (Queueing(game)) {
-      if (!Counter::Behind(game) && !counter_->StepBehind(error)) return false;
+      if (!Counter::Behind(game) && (!EmptyHands(error) || !counter_->StepBehind(error))) return false;
       bool served = false;
       if (!counter_->ServeOne(20, &served, error)) return false;
       lastBusy = now;
