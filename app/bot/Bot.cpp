@@ -40,6 +40,12 @@ int HeldUnits(const Json& game) {
   const Json held = game.is_object() ? game.value("held", Json()) : Json();
   return held.is_object() ? held.value("units", 0) : -1;
 }
+// Paid deliveries still on their way.
+int Pending(const Json& game) {
+  return game.is_object() && game.contains("deliveries") && game["deliveries"].is_array()
+             ? static_cast<int>(game["deliveries"].size())
+             : 0;
+}
 // Customers still shopping: they will queue before the evening is over.
 int Shopping(const Json& game) {
   int n = 0;
@@ -327,6 +333,7 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
                 std::string* error) {
   // Game time, from the replies: the same run whatever the link's speed.
   double start = -1, lastBusy = 0, nextErrand = 0;
+  int lastPending = 0;
   // A clock that stops (a game paused for good) must not hold the bot for ever either: every
   // round lets at least a few frames pass.
   for (int round = 0;; ++round) {
@@ -353,13 +360,23 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
       lastBusy = now;
       continue;
     }
-    // Nobody queues: an errand, now and then, if there is one worth leaving the counter for.
+    // Nobody queues: an errand, if there may be one worth leaving the counter for: soon after a
+    // delivery has come in, else now and then (every time out costs a walk, and now and then an
+    // ad break).
+    const int pending = Pending(game);
+    if (pending < lastPending) nextErrand = std::min(nextErrand, now);
+    lastPending = pending;
     if (errands && shopkeeper_ && now - lastBusy >= 10 && now >= nextErrand && !Closed(game)) {
       if (!counter_->Leave(error)) return false;
-      error->clear();
-      const bool did = shopkeeper_->Errand(30, error);
-      if (!did && !error->empty()) return false;
-      nextErrand = now + (did ? 10 : 60);
+      // An errand that goes wrong (a customer in the aisle, say) waits for a quieter moment;
+      // the counter comes first.
+      std::string trouble;
+      const bool did = shopkeeper_->Errand(30, &trouble);
+      if (trouble == "stopped" || eyes_->Stopped()) {
+        *error = "stopped";
+        return false;
+      }
+      nextErrand = now + (did ? 10 : trouble.empty() ? 180 : 300);
       lastBusy = now;
       continue;
     }
