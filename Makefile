@@ -8,7 +8,7 @@ FUZZ_JOBS    ?= 4
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play test bench test-sanitize fuzz clean
+.PHONY: deps build play test bench test-sanitize soak fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,12 @@ test-sanitize: deps
 	@cd $(SAN_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest -LE gui --output-on-failure -j $(JOBS) --timeout 900
 	@# The software GL driver keeps allocations it never frees past exit; leaks are checked everywhere else.
 	@cd $(SAN_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ctest -L gui --output-on-failure -j $(JOBS) --timeout 900
+
+# The bot plays 30 days under ASan and LeakSanitizer; memory by day goes to $(SAN_DIR)/soak/memory.csv.
+soak: deps
+	@cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF >/dev/null
+	@cmake --build $(SAN_DIR) -j $(JOBS) --target tovimart
+	@scripts/soak $(SAN_DIR)/app/tovimart $(SAN_DIR)/soak
 
 # Every libFuzzer target under ASan and UBSan for FUZZ_SECONDS, from its seed corpus in fuzz/corpus.
 # New inputs gather in $(FUZZ_DIR)/corpus/<target>, crashes in $(FUZZ_DIR)/findings/<target>

@@ -12,6 +12,7 @@
 #include <limits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -539,6 +540,7 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
       {"hold", &AutomationServer::Hold},
       {"type", &AutomationServer::Type},
       {"walk_to", &AutomationServer::WalkTo},
+      {"memory", &AutomationServer::Memory},
   };
   if (line.empty() || line == "\r") return std::nullopt;
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
@@ -589,6 +591,21 @@ AutomationServer::Reply AutomationServer::State(const Request& r) {
       r.Ok({{"scene", scene_.activeSceneIndex()}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   reply["game"] = hooks_.gameState ? hooks_.gameState() : Json::object();
   return reply;
+}
+
+// What the game's process holds in memory now and at most so far, from the kernel's own count.
+AutomationServer::Reply AutomationServer::Memory(const Request& r) {
+  long long rss = -1, peak = -1;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      if (std::strncmp(line, "VmRSS:", 6) == 0) rss = std::atoll(line + 6);
+      if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::atoll(line + 6);
+    }
+    std::fclose(f);
+  }
+  if (rss < 0 || peak < 0) return r.Fail("the process's memory cannot be read here");
+  return r.Ok({{"rssKb", rss}, {"peakRssKb", peak}});
 }
 
 AutomationServer::Reply AutomationServer::LoadScene(const Request& r) {

@@ -4,12 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/services/ServiceSettings.h"
+
 namespace app {
 namespace {
 
-bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
-  const char* end = s + std::strlen(s);
-  auto [p, ec] = std::from_chars(s, end, out);
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && p == end && out >= lo && out <= hi;
 }
 
@@ -19,117 +25,137 @@ std::string XdgDir(const char* var, const char* fallback) {
   return std::string(home && *home ? home : ".") + "/" + fallback + "/" + kDataFolder;
 }
 
+// A whole number in [lo, hi], with the flag's own words when it is not one.
+CLI::Validator WholeNumber(long long lo, long long hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& v) -> std::string {
+        long long n;
+        if (!ParseInt(v, lo, hi, n))
+          return "needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + v + "'";
+        return "";
+      },
+      "");
+}
+
+struct Parser {
+  CLI::App app{"Tovi Mart: a first-person supermarket game.", "tovimart"};
+  CLI::App* sim = nullptr;
+  Options o;
+  SimOptions s;
+  std::string size, automation;
+
+  Parser() {
+    app.set_help_flag("-h,--help", "this text");
+    app.add_flag("--headless", o.headless, "no window, GPU or sound; fixed 1/60 s frame step");
+    app.add_flag("--skip-intro", o.skipIntro, "start in the play scene");
+    app.add_option("--seed", o.seed, "seed of the random source (headless runs repeat exactly)")
+        ->type_name("N")
+        ->check(WholeNumber(0, 1LL << 62));
+    app.add_option("--data-dir", o.dataDir, "where saves live (default $XDG_DATA_HOME/tovimart)")->type_name("DIR");
+    app.add_option("--frames", o.frames, "run N frames, then exit")->type_name("N")->check(WholeNumber(0, 1LL << 40));
+    app.add_option("--screenshot", o.screenshot, "write a PNG of the last frame (with --frames; default 3 frames)")
+        ->type_name("FILE");
+    app.add_option("--size", size, "window size (default 1280x720)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+              const auto x = v.find('x');
+              long long w, h;
+              if (x == std::string::npos || !ParseInt(v.substr(0, x), 160, 8192, w) ||
+                  !ParseInt(v.substr(x + 1), 120, 8192, h))
+                return "needs WIDTHxHEIGHT, e.g. 1280x720";
+              return "";
+            },
+            ""));
+    app.add_flag("--gles", o.gles, "use OpenGL ES 3.0 instead of OpenGL 3.3 core");
+    app.add_option("--automation", automation, "JSON-lines automation protocol (TCP on 127.0.0.1 only)")
+        ->type_name("stdio|tcp:PORT")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+              long long port;
+              if (v == "stdio" || (v.rfind("tcp:", 0) == 0 && ParseInt(v.substr(4), 1, 65535, port))) return "";
+              return "takes stdio or tcp:PORT";
+            },
+            ""));
+    app.add_option("--remote-config", o.remoteConfig, "where remote switches are fetched from")
+        ->type_name("URL|FILE");
+    app.add_option("--content-dir", o.contentDir, "content files to play with (default: the built-in content)")
+        ->type_name("DIR");
+    // The substitutes describe their own flags, one "  --flag VALUE   what it does" line each.
+    std::istringstream help(engine::ServiceConfig::FlagsHelp());
+    for (std::string line; std::getline(help, line);) {
+      std::istringstream words(line);
+      std::string flag, value, what;
+      words >> flag >> value;
+      std::getline(words >> std::ws, what);
+      if (flag.rfind("--", 0) != 0) continue;
+      app.add_option_function<std::string>(
+             flag, [this, flag](const std::string& v) { o.serviceFlags.insert(o.serviceFlags.end(), {flag, v}); },
+             what)
+          ->type_name(value)
+          ->group("Ad and consent substitutes (see docs/services.md)");
+    }
+    app.add_flag("--demo", o.demo, "the engine demo room");
+
+    sim = app.add_subcommand("sim", "the bot plays day after day headless and writes the days down");
+    sim->fallthrough();  // the game's own flags (--seed, --content-dir, the services') work after `sim` too
+    sim->footer("The game's own flags apply too: --seed N (default 1), --content-dir DIR, --remote-config,\n"
+                "and the ad and consent substitutes' flags (see tovimart --help).");
+    sim->add_option("--days", s.days, "days to play (the first is the tutorial on a fresh save)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    sim->add_option("--strategy", s.strategy, "how the bot runs the shop")
+        ->check(CLI::IsMember({"balanced", "greedy", "cheap"}));
+    sim->add_option("--out", s.out, "folder for days.csv, memory.csv, the charts and the save")
+        ->type_name("DIR")
+        ->required();
+    sim->add_option("--via", s.via, "where the game runs: in this process, a child game over stdio, or a game on tcp:PORT")
+        ->type_name("inprocess|stdio|tcp:PORT")
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+              long long port;
+              if (v == "inprocess" || v == "stdio" || (v.rfind("tcp:", 0) == 0 && ParseInt(v.substr(4), 1, 65535, port)))
+                return "";
+              return "takes inprocess, stdio or tcp:PORT";
+            },
+            ""));
+    sim->add_flag("--touch", s.touchOnly, "the bot plays with presses, drags, the stick and the pad only");
+  }
+};
+
 }  // namespace
 
 std::string DefaultDataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
 std::string DefaultStateDir() { return XdgDir("XDG_STATE_HOME", ".local/state"); }
 
 std::string UsageText() {
-  return "Usage: tovimart [options]\n"
-         "  --headless              no window, GPU or sound; fixed 1/60 s frame step\n"
-         "  --skip-intro            start in the play scene\n"
-         "  --seed N                seed of the random source (headless runs repeat exactly)\n"
-         "  --data-dir DIR          where saves live (default $XDG_DATA_HOME/tovimart)\n"
-         "  --frames N              run N frames, then exit\n"
-         "  --screenshot FILE       write a PNG of the last frame (with --frames; default 3 frames)\n"
-         "  --size WxH              window size (default 1280x720)\n"
-         "  --gles                  use OpenGL ES 3.0 instead of OpenGL 3.3 core\n"
-         "  --automation stdio|tcp:PORT   JSON-lines automation protocol (TCP on 127.0.0.1 only)\n"
-         "  --remote-config URL|FILE      where remote switches are fetched from\n"
-         "  --content-dir DIR       content files to play with (default: the built-in content)\n"
-         "  --ads-latency S, --ads-fail-rate X, --consent-required 0|1, --consent-error STEP\n"
-         "                          ad and consent substitute settings (see docs/services.md)\n"
-         "  --demo                  the engine demo room\n"
-         "  --help                  this text\n";
+  Parser p;
+  return p.app.help();
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
-  Options o;
-  auto need = [&](int& i, const char* flag) -> const char* {
-    if (i + 1 >= argc) {
-      *error = std::string(flag) + " needs a value";
-      return nullptr;
-    }
-    return argv[++i];
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--skip-intro") {
-      o.skipIntro = true;
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--gles") {
-      o.gles = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--seed") {
-      const char* v = need(i, "--seed");
-      long long n;
-      if (!v) return std::nullopt;
-      if (!ParseInt(v, 0, (1LL << 62), n)) {
-        *error = "--seed needs a whole number, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-      o.seed = static_cast<uint64_t>(n);
-      o.seedGiven = true;
-    } else if (a == "--frames") {
-      const char* v = need(i, "--frames");
-      if (!v) return std::nullopt;
-      if (!ParseInt(v, 0, (1LL << 40), o.frames)) {
-        *error = "--frames needs a whole number, not '" + std::string(v) + "'";
-        return std::nullopt;
-      }
-    } else if (a == "--data-dir") {
-      const char* v = need(i, "--data-dir");
-      if (!v) return std::nullopt;
-      o.dataDir = v;
-    } else if (a == "--screenshot") {
-      const char* v = need(i, "--screenshot");
-      if (!v) return std::nullopt;
-      o.screenshot = v;
-    } else if (a == "--content-dir") {
-      const char* v = need(i, "--content-dir");
-      if (!v) return std::nullopt;
-      o.contentDir = v;
-    } else if (a == "--remote-config") {
-      const char* v = need(i, "--remote-config");
-      if (!v) return std::nullopt;
-      o.remoteConfig = v;
-    } else if (a == "--size") {
-      const char* v = need(i, "--size");
-      if (!v) return std::nullopt;
-      const std::string s = v;
-      const auto x = s.find('x');
-      long long w = 0, h = 0;
-      if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), 160, 8192, w) ||
-          !ParseInt(s.substr(x + 1).c_str(), 120, 8192, h)) {
-        *error = "--size needs WIDTHxHEIGHT, e.g. 1280x720";
-        return std::nullopt;
-      }
-      o.width = static_cast<int>(w);
-      o.height = static_cast<int>(h);
-    } else if (a == "--automation") {
-      const char* v = need(i, "--automation");
-      if (!v) return std::nullopt;
-      o.automation = v;
-      long long port;
-      if (o.automation != "stdio" &&
-          !(o.automation.rfind("tcp:", 0) == 0 && ParseInt(o.automation.c_str() + 4, 1, 65535, port))) {
-        *error = "--automation takes stdio or tcp:PORT";
-        return std::nullopt;
-      }
-    } else if (a.rfind("--ads-", 0) == 0 || a.rfind("--consent-", 0) == 0) {
-      const char* v = need(i, a.c_str());
-      if (!v) return std::nullopt;
-      o.serviceFlags.push_back(a);
-      o.serviceFlags.push_back(v);
-    } else {
-      *error = "unknown option '" + a + "' (see --help)";
-      return std::nullopt;
-    }
+  Parser p;
+  try {
+    p.app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    p.o.help = true;
+    p.o.helpText = p.app.help();  // the subcommand's own when `sim --help` was asked
+    return p.o;
+  } catch (const CLI::ParseError& e) {
+    *error = e.what();
+    if (error->empty()) *error = "bad command line";
+    *error += " (see --help)";
+    return std::nullopt;
   }
+  Options o = std::move(p.o);
+  o.seedGiven = p.app.count("--seed") > 0;
+  o.automation = p.automation;
+  if (!p.size.empty()) {
+    const auto x = p.size.find('x');
+    o.width = std::stoi(p.size.substr(0, x));
+    o.height = std::stoi(p.size.substr(x + 1));
+  }
+  if (p.sim->parsed()) o.sim = p.s;
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.stateDir.empty()) o.stateDir = o.dataDir == DefaultDataDir() ? DefaultStateDir() : o.dataDir;
   if (!o.screenshot.empty() && o.frames < 0) o.frames = 3;

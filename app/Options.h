@@ -1,5 +1,5 @@
 #pragma once
-// Command-line options of the tovimart executable.
+// Command-line options of the tovimart executable: the game, and its `sim` subcommand.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,12 +11,22 @@ namespace app {
 inline constexpr const char* kWindowTitle = "Tovi Mart";
 inline constexpr const char* kDataFolder = "tovimart";
 
+// `tovimart sim`: the bot plays day after day, headless, and the days are written down.
+struct SimOptions {
+  int days = 7;
+  std::string strategy = "balanced";
+  std::string out;                   // folder for days.csv, memory.csv, the charts and the save
+  std::string via = "inprocess";     // "inprocess", "stdio" (a child game) or "tcp:PORT" (a running game)
+  bool touchOnly = false;            // the bot uses presses, drags, the stick and the pad only
+};
+
 struct Options {
   bool headless = false;
   bool skipIntro = false;
   bool demo = false;
   bool gles = false;
   bool help = false;
+  std::string helpText;        // what --help prints (the subcommand's own when it was given)
   uint64_t seed = 0;
   bool seedGiven = false;
   std::string dataDir;         // where saves live
@@ -28,6 +38,7 @@ struct Options {
   std::string remoteConfig;    // URL or file
   std::string contentDir;      // content files (default: the source tree's content/)
   std::vector<std::string> serviceFlags;  // --ads-*, --consent-* passed on to the service substitutes
+  std::optional<SimOptions> sim;          // set when the `sim` subcommand was given
 };
 
 // Parses argv; on a bad argument returns nullopt and fills `error`.

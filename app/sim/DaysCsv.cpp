@@ -96,11 +96,13 @@ std::string DaysCsvText(const std::vector<DayRow>& rows) {
 }
 
 std::string MemoryCsvText(const std::vector<MemorySample>& samples) {
-  std::string out = "day,peak_rss_kb\n";
+  std::string out = "day,peak_rss_kb,rss_kb\n";
   for (const MemorySample& s : samples) {
     Put(out, s.day);
     out += ',';
     Put(out, s.peakRssKb);
+    out += ',';
+    Put(out, s.rssKb);
     out += '\n';
   }
   return out;

@@ -23,10 +23,11 @@ std::string FormatFixed2(double value);
 
 struct MemorySample {
   int day = 0;
-  long peakRssKb = 0;
+  long peakRssKb = 0;  // the most the game's process has held so far
+  long rssKb = 0;      // what it holds at the end of the day
 };
 
-// The whole memory.csv: day, peak_rss_kb.
+// The whole memory.csv: day, peak_rss_kb, rss_kb.
 std::string MemoryCsvText(const std::vector<MemorySample>& samples);
 
 // The peak resident memory of this process so far, in kB (0 where it cannot be read).

@@ -14,6 +14,7 @@ class AnimationSystem final : public SceneSystem {
  public:
   explicit AnimationSystem(Scene&) {}
   int Order() const override { return 110; }  // after tweens, which may move the same figures
+  const char* ProfileName() const override { return "animation"; }
   void Update(float dt) override { Step(dt, Time::unscaledDeltaTime); }
   void Step(float scaledDt, float unscaledDt);
 

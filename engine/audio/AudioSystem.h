@@ -13,6 +13,7 @@ class AudioSystem final : public SceneSystem {
  public:
   explicit AudioSystem(Scene&) {}
   int Order() const override { return 200; }
+  const char* ProfileName() const override { return "audio"; }
   void LateUpdate(float) override;
 
   void Register(AudioSource* s);

@@ -12,6 +12,7 @@ std::deque<LogLine> g_lines;
 uint64_t g_seq = 0;
 LogLevel g_echoLevel = LogLevel::Info;
 bool g_echo = true;
+std::FILE* g_echoFile = nullptr;  // standard error
 
 const char* Prefix(LogLevel l) {
   switch (l) {
@@ -27,7 +28,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   g_lines.push_back({++g_seq, level, std::string(text)});
   if (g_lines.size() > kKeep) g_lines.pop_front();
   if (g_echo && level >= g_echoLevel) {
-    std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(g_echoFile ? g_echoFile : stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   }
 }
 
@@ -54,6 +55,11 @@ bool Log::Contains(std::string_view text, uint64_t since) {
 void Log::SetEchoLevel(LogLevel level) {
   std::lock_guard lock(g_mutex);
   g_echoLevel = level;
+}
+
+void Log::SetEchoFile(std::FILE* file) {
+  std::lock_guard lock(g_mutex);
+  g_echoFile = file;
 }
 
 void Log::SetEcho(bool on) {

@@ -2,6 +2,7 @@
 // Log lines with sequence numbers. Lines go to standard error and into a ring buffer that tests
 // and the automation protocol can read back.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ class Log {
   // Lines below this level are kept in the buffer but not echoed to standard error.
   static void SetEchoLevel(LogLevel level);
   static void SetEcho(bool on);
+  // Where echoed lines go (standard error unless told; null puts it back).
+  static void SetEchoFile(std::FILE* file);
 };
 
 }  // namespace engine

@@ -433,6 +433,17 @@ void Scene::Post(std::function<void()> task) {
 
 // ---- the frame ----
 
+void Scene::SetProfiling(bool on) {
+  profiling_ = on;
+  profile_.clear();
+}
+
+std::map<std::string, double> Scene::Profile() const {
+  std::map<std::string, double> out;
+  for (const auto& [name, seconds] : profile_) out[name] += seconds;
+  return out;
+}
+
 void Scene::Frame(double dt) {
   Scene* prev = g_current;
   g_current = this;
@@ -465,24 +476,30 @@ void Scene::Frame(double dt) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     Time::fixedTime += Time::fixedDeltaTime;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-      if (Behaviour* b = behaviours_[i]; b && b->started_) b->FixedUpdate();
-    for (SceneSystem* s : SystemsSnapshot()) s->FixedStep(Time::fixedDeltaTime);
+    Timed("logic", [&] {
+      for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->started_) b->FixedUpdate();
+    });
+    for (SceneSystem* s : SystemsSnapshot()) Timed(s->ProfileName(), [&] { s->FixedStep(Time::fixedDeltaTime); });
     Time::inFixedTimeStep = false;
   }
   if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, (double)Time::fixedDeltaTime);
   Time::deltaTime = frameDelta;
 
-  for (std::size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->started_) b->Update();
-  for (SceneSystem* s : SystemsSnapshot()) s->Update(Time::deltaTime);
-  scheduler_->Resume(false);
-  scheduler_->RunInvokes();
-  for (std::size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->started_) b->LateUpdate();
-  for (SceneSystem* s : SystemsSnapshot()) s->LateUpdate(Time::deltaTime);
-  if (renderHook) renderHook();
-  scheduler_->Resume(true);
+  Timed("logic", [&] {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+      if (Behaviour* b = behaviours_[i]; b && b->started_) b->Update();
+  });
+  for (SceneSystem* s : SystemsSnapshot()) Timed(s->ProfileName(), [&] { s->Update(Time::deltaTime); });
+  Timed("logic", [&] {
+    scheduler_->Resume(false);
+    scheduler_->RunInvokes();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+      if (Behaviour* b = behaviours_[i]; b && b->started_) b->LateUpdate();
+  });
+  for (SceneSystem* s : SystemsSnapshot()) Timed(s->ProfileName(), [&] { s->LateUpdate(Time::deltaTime); });
+  if (renderHook) Timed("render", renderHook);
+  Timed("logic", [&] { scheduler_->Resume(true); });
   ProcessDestroyQueue(false);
 
   if (behavioursDirty_) {

@@ -10,7 +10,9 @@
 // fixed step, as many times as the accumulated time asks -> Update -> systems' Update ->
 // coroutines and invokes -> LateUpdate -> systems' LateUpdate -> render hook -> end-of-frame
 // coroutines -> destruction -> scene change.
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,6 +40,8 @@ class SceneSystem {
   virtual void LateUpdate(float /*dt*/) {}
   virtual void OnSceneUnloaded() {}
   virtual void OnSceneLoaded() {}
+  // The heading its frame time is counted under when the scene is profiled.
+  virtual const char* ProfileName() const { return "engine"; }
 };
 
 class CoroutineScheduler;
@@ -109,6 +113,12 @@ class Scene {
   // Fixed steps per frame are capped so that a long stall cannot snowball.
   int maxFixedStepsPerFrame = 8;
 
+  // Where frame time goes, for benchmarks: seconds spent since profiling was switched on, under
+  // "logic" (every behaviour's updates, coroutines and invokes) and each system's ProfileName().
+  // Off by default, and then it costs nothing.
+  void SetProfiling(bool on);
+  std::map<std::string, double> Profile() const;
+
   // Build-index scenes.
   using Builder = std::function<void(Scene&)>;
   void RegisterScene(int buildIndex, std::string name, Builder builder);
@@ -161,6 +171,15 @@ class Scene {
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);
   std::vector<SceneSystem*> SystemsSnapshot() const;
+  template <class F>
+  void Timed(const char* what, F&& work) {
+    if (!profiling_) return work();
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    profile_[what] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  bool profiling_ = false;
+  std::unordered_map<const char*, double> profile_;
   // Lifecycle plumbing
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);

@@ -45,6 +45,7 @@ class NavMeshWorld final : public SceneSystem {
   ~NavMeshWorld() override;
 
   int Order() const override { return -50; }
+  const char* ProfileName() const override { return "navigation"; }
   void Update(float dt) override;
   void OnSceneLoaded() override;
   void OnSceneUnloaded() override;

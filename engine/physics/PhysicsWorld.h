@@ -30,6 +30,7 @@ class PhysicsWorld final : public SceneSystem {
   ~PhysicsWorld() override;
 
   int Order() const override { return -100; }
+  const char* ProfileName() const override { return "physics"; }
   void FixedStep(float dt) override;
 
   // Creates pending Bullet objects and pushes moved transforms and edited fields into the world.

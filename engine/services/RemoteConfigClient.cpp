@@ -306,6 +306,15 @@ void RemoteConfigClient::Update(float) {
 }
 
 void RemoteConfigClient::Enqueue(Job job) {
+  // Nothing to fetch, or a run that must repeat exactly: answered on the main thread at the next
+  // frame, instead of at whichever frame a worker thread happens to finish.
+  if (job.source.empty() || job.offline || ServiceConfig::repeatable()) {
+    queue_.After(0, [this, job = std::move(job)]() mutable {
+      Result r = Run(job);
+      OnResult(job, std::move(r));
+    });
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));

@@ -1,5 +1,6 @@
 #include "engine/services/ServiceSettings.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +12,7 @@ namespace {
 std::mutex g_mutex;
 std::string g_stateDir;
 std::string g_appFolder = "engine";
+std::atomic<bool> g_repeatable{false};
 ServiceOverrides g_overrides;
 
 std::optional<double> ParseNumber(const std::string& text, double lo, double hi) {
@@ -46,6 +48,9 @@ void ServiceConfig::SetStateDir(std::string dir) {
 }
 
 ServiceOverrides& ServiceConfig::Overrides() { return g_overrides; }
+
+void ServiceConfig::SetRepeatable(bool on) { g_repeatable = on; }
+bool ServiceConfig::repeatable() { return g_repeatable; }
 
 std::string ServiceConfig::FlagsHelp() {
   return "  --ads-latency S          seconds until an ad load answers\n"

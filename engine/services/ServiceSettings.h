@@ -62,6 +62,11 @@ class ServiceConfig {
   // The application's folder name in the default state folder ("engine" until the app sets it).
   static void SetAppFolder(std::string folder);
 
+  // Runs that must repeat exactly (headless, fixed frame step): the substitutes answer on the main
+  // thread at the next frame instead of whenever a worker thread is done.
+  static void SetRepeatable(bool on);
+  static bool repeatable();
+
   static ServiceOverrides& Overrides();
   // Applies flag/value pairs such as {"--ads-latency", "0.5"}; on an unknown flag or a bad value
   // returns false with the reason and changes nothing.

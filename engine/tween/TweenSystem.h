@@ -13,6 +13,7 @@ class TweenSystem final : public SceneSystem {
  public:
   explicit TweenSystem(Scene&) {}
   int Order() const override { return 100; }
+  const char* ProfileName() const override { return "animation"; }
   void Update(float dt) override { Step(dt, Time::unscaledDeltaTime); }
   void OnSceneUnloaded() override;
 

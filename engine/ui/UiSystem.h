@@ -62,6 +62,7 @@ class UiSystem final : public SceneSystem {
   explicit UiSystem(Scene& scene);
   ~UiSystem() override;
   int Order() const override { return 1000; }  // lay out after every other system moved things
+  const char* ProfileName() const override { return "ui"; }
   void Update(float dt) override;
   void LateUpdate(float dt) override;
   void OnSceneUnloaded() override;

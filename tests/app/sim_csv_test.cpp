@@ -69,7 +69,8 @@ TEST(DaysCsv, BytesAreTheSameInEveryLocale) {
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   ASSERT_STREQ(probe, "1,5");
   EXPECT_EQ(sim::DaysCsvText(ThreeDays()), kThreeDays);
-  EXPECT_EQ(sim::MemoryCsvText({{1, 51234}, {2, 51300}}), "day,peak_rss_kb\n1,51234\n2,51300\n");
+  EXPECT_EQ(sim::MemoryCsvText({{1, 51234, 50000}, {2, 51300, 50100}}),
+            "day,peak_rss_kb,rss_kb\n1,51234,50000\n2,51300,50100\n");
 }
 
 TEST(DaysCsv, FileIsRewrittenWholeAfterEveryDay) {

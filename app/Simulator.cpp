@@ -1,0 +1,206 @@
+#include "app/Simulator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/GameSession.h"
+#include "app/InProcessLink.h"
+#include "app/bot/Bot.h"
+#include "app/bot/Link.h"
+#include "app/sim/Charts.h"
+#include "app/sim/DayRow.h"
+#include "app/sim/DaysCsv.h"
+#include "app/sim/Progress.h"
+#include "engine/core/Log.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using bot::Json;
+
+// Marks a save folder as the simulator's own, so a later run may wipe it and no other.
+constexpr const char* kSaveMarker = ".tovimart-sim";
+
+bool FreshSave(const fs::path& save, std::string* error) {
+  std::error_code ec;
+  if (fs::exists(save, ec)) {
+    if (!fs::exists(save / kSaveMarker, ec)) {
+      *error = save.string() + " is in the way and is not a save the simulator made; choose another --out";
+      return false;
+    }
+    fs::remove_all(save, ec);
+    if (ec) {
+      *error = "cannot clear the previous run's save " + save.string() + ": " + ec.message();
+      return false;
+    }
+  }
+  fs::create_directories(save, ec);
+  if (ec) {
+    *error = "cannot create " + save.string() + ": " + ec.message();
+    return false;
+  }
+  std::ofstream(save / kSaveMarker) << "made by tovimart sim; the next run replaces this folder\n";
+  return true;
+}
+
+// The link the bot plays through, watched: the console learns how far the day is from the states
+// the bot reads, and Ctrl-C ends the bot's next request.
+class WatchedLink final : public bot::Link {
+ public:
+  WatchedLink(bot::Link& inner, const volatile std::sig_atomic_t* stop) : inner_(inner), stop_(stop) {}
+  Json Call(Json request) override {
+    if (*stop_) return {{"error", "stopped"}};
+    Json reply = inner_.Call(std::move(request));
+    if (onGame && reply.contains("game")) onGame(reply["game"]);
+    return reply;
+  }
+  std::function<void(const Json& game)> onGame;
+
+ private:
+  bot::Link& inner_;
+  const volatile std::sig_atomic_t* stop_;
+};
+
+// A number in a reply, or `otherwise` when it is missing or not a number.
+double NumberIn(const Json& object, const char* key, double otherwise = 0) {
+  if (!object.is_object()) return otherwise;
+  auto it = object.find(key);
+  return it != object.end() && it->is_number() ? it->get<double>() : otherwise;
+}
+
+// The child game's flags for `--via stdio`: the same game the in-process run would be.
+std::vector<std::string> ChildArguments(const Options& o, const char* exe, const std::string& save) {
+  std::vector<std::string> a = {exe, "--headless", "--data-dir", save, "--automation", "stdio"};
+  if (o.seedGiven) a.insert(a.end(), {"--seed", std::to_string(o.seed)});
+  if (!o.contentDir.empty()) a.insert(a.end(), {"--content-dir", o.contentDir});
+  if (!o.remoteConfig.empty()) a.insert(a.end(), {"--remote-config", o.remoteConfig});
+  a.insert(a.end(), o.serviceFlags.begin(), o.serviceFlags.end());
+  return a;
+}
+
+}  // namespace
+
+int RunSimulator(const Options& options, const char* exe, const volatile std::sig_atomic_t* stop) {
+  const SimOptions& sim = *options.sim;
+  const fs::path out = sim.out;
+  std::error_code ec;
+  fs::create_directories(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "tovimart sim: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
+    return 1;
+  }
+  std::string error;
+  Options game = options;
+  game.sim.reset();
+  game.headless = true;
+  game.automation.clear();
+  game.frames = -1;
+  game.screenshot.clear();
+  // A run is reproducible: without --seed it plays seed 1.
+  if (!game.seedGiven) {
+    game.seed = 1;
+    game.seedGiven = true;
+  }
+
+  // The game's log lines go to game.log beside the figures.
+  std::FILE* logFile = std::fopen((out / "game.log").c_str(), "w");
+  engine::Log::SetEchoFile(logFile);
+  struct CloseLog {
+    std::FILE* f;
+    ~CloseLog() {
+      engine::Log::SetEchoFile(nullptr);
+      if (f) std::fclose(f);
+    }
+  } closeLog{logFile};
+
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<bot::Link> link;
+  if (sim.via.rfind("tcp:", 0) == 0) {
+    link = bot::ConnectTcp(std::stoi(sim.via.substr(4)), &error);
+  } else {
+    const fs::path save = out / "save";
+    if (!FreshSave(save, &error)) {
+      std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
+      return 2;
+    }
+    game.dataDir = game.stateDir = save.string();
+    if (sim.via == "stdio") {
+      // The child's log goes to the file, not over the progress line: its standard error is ours
+      // while it starts.
+      std::fflush(stderr);
+      const int saved = dup(2);
+      if (logFile) dup2(fileno(logFile), 2);
+      link = bot::SpawnStdio(ChildArguments(game, exe, save.string()), &error);
+      dup2(saved, 2);
+      close(saved);
+    } else {
+      int status = 0;
+      session = GameSession::Open(game, /*inProcessAutomation=*/true, &error, &status);
+      if (session) link = std::make_unique<InProcessLink>(*session);
+    }
+  }
+  if (!link) {
+    std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
+    return 1;
+  }
+
+  WatchedLink watched(*link, stop);
+  sim::Progress progress(stdout, sim.days);
+  // The bar follows the open hours of the day being played.
+  watched.onGame = [&](const Json& g) {
+    const Json* today = g.is_object() && g.contains("today") ? &g["today"] : nullptr;
+    progress.Update(std::min(1.0, NumberIn(g, "dayTime") / 720.0), NumberIn(g, "money"),
+                    today ? static_cast<int>(NumberIn(*today, "served")) : 0);
+  };
+  bot::Bot player(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
+  player.stopRequested = [stop] { return *stop != 0; };
+
+  sim::DaysCsv csv(out / "days.csv");
+  sim::MemoryCsv memoryCsv(out / "memory.csv");
+  int status = 0;
+  if (!player.StartGame(&error)) {
+    status = *stop ? 130 : 1;
+  } else {
+    for (int day = 1; day <= sim.days; ++day) {
+      const Json before = watched.Call({{"cmd", "state"}});
+      const bool tutorial = before.contains("game") && NumberIn(before["game"], "day") == 1;
+      const bool played = tutorial ? player.FinishTutorial(&error) : player.PlayDay(&error);
+      if (!played) {
+        status = *stop ? 130 : 1;
+        break;
+      }
+      const Json after = link->Call({{"cmd", "state"}});
+      const Json g = after.contains("game") ? after["game"] : Json::object();
+      if (!g.is_object() || !g.contains("pastDays") || !g["pastDays"].is_array() || g["pastDays"].empty()) {
+        error = "the day ended but the game kept no record of it";
+        status = 1;
+        break;
+      }
+      const Json memory = link->Call({{"cmd", "memory"}});
+      const sim::DayRow row = sim::DayRowFrom(g["pastDays"].back(), g);
+      if (!csv.Add(row, &error) ||
+          !memoryCsv.Add(sim::MemorySample{row.day, static_cast<long>(NumberIn(memory, "peakRssKb")),
+                                           static_cast<long>(NumberIn(memory, "rssKb"))},
+                         &error)) {
+        status = 1;
+        break;
+      }
+      progress.DayDone(row);
+    }
+  }
+  std::string chartError;
+  if (!csv.rows().empty() && !sim::WriteCharts(csv.rows(), out, &chartError))
+    std::fprintf(stderr, "tovimart sim: charts: %s\n", chartError.c_str());
+  progress.Finish(status == 130);
+  if (status == 1) std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
+  if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
+  return status;
+}
+
+}  // namespace app
