@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/InProcessLink.h"
 #include "app/bot/Bot.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "tests/common/TempDir.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 void BM_BotPlaysADay(benchmark::State& state) {
   tovitest::TempDir dir("tovi-day-bench");
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning);  // the day's chatter would drown the figures
   app::Options o;
   o.headless = true;
   o.seed = 7;
