@@ -19,7 +19,7 @@
 
 class ComputerButtons;
 
-class ComputerController : public engine::Behaviour {
+class ComputerController final : public engine::Behaviour {
   TOVI_COMPONENT(ComputerController)
 
  public:

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 
-class MainMenuManager : public engine::Behaviour {
+class MainMenuManager final : public engine::Behaviour {
   TOVI_COMPONENT(MainMenuManager)
 
  public:

@@ -14,7 +14,15 @@ engine::DataValue CustomersReport() {
   using engine::DataValue;
   DataValue list = DataValue::MakeArray();
   if (!engine::Scene::Current()) return list;
-  for (NPC* npc : engine::GameObject::FindObjectsOfType<NPC>()) {
+  // The spawner knows its customers; walking the whole world for them cost a bot's every look.
+  std::vector<NPC*> customers;
+  if (auto* spawner = engine::GameObject::FindObjectOfType<ToviNPC>()) {
+    for (const engine::Ref<NPC>& npc : spawner->Spawned())
+      if (npc && npc->gameObject()->activeInHierarchy()) customers.push_back(npc.get());
+  } else {
+    customers = engine::GameObject::FindObjectsOfType<NPC>();
+  }
+  for (NPC* npc : customers) {
     DataValue e = DataValue::MakeObject();
     e.Set("id", npc->gameObject()->name);
     e.Set("state", npc->StateName());

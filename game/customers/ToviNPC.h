@@ -10,7 +10,7 @@
 
 class NPC;
 
-class ToviNPC : public engine::Behaviour {
+class ToviNPC final : public engine::Behaviour {
   TOVI_COMPONENT(ToviNPC)
 
  public:
