@@ -300,6 +300,7 @@ bool Shopkeeper::OpenComputer(std::string* error) {
   if (!Eyes::Offered(eyes_.Game(), "BtnInteract")) return false;  // not yet (the tutorial keeps it off)
   hands_.Press("HUD/Gameplay/BtnInteract");
   hands_.Wait(10);
+  DismissInterruptions();  // the shop's page may open behind an advertisement
   return eyes_.OnScreen(std::string(kScreen) + "Shop");
 }
 
@@ -397,8 +398,10 @@ bool Shopkeeper::Order(std::string* error) {
     boxes = std::min(boxes, static_cast<int>(std::floor((money - strategy_.reserve) / box)));
     if (boxes <= 0) continue;
     if (p.tab != lastTab) {
+      DismissInterruptions();
       hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + p.tab);
       hands_.Wait(2);
+      DismissInterruptions();
       lastTab = p.tab;
     }
     const std::string card = shop + "Catalogue/CatalogueTabs/" + p.tab + "/Content/" + name;
@@ -413,6 +416,21 @@ bool Shopkeeper::Order(std::string* error) {
   hands_.Wait(5);
   if (Money() >= before) return Fail(error, "the order was not paid");
   return true;
+}
+
+void Shopkeeper::HurryDeliveries() {
+  const std::string skip = std::string(kScreen) + "shopPage/Deliveries/SkipByEnergy";
+  for (int guard = 0; guard < 20; ++guard) {
+    const Json game = eyes_.Game();
+    const Json deliveries = game.value("deliveries", Json::array());
+    if (deliveries.empty()) return;
+    const int price = deliveries[0].value("energy", 0), energy = game.value("energy", 0);
+    if (energy - price < strategy_.energyKept || !eyes_.OnScreen(skip)) return;
+    DismissInterruptions();
+    hands_.Press(skip);
+    hands_.Wait(5);
+    if (eyes_.Game().value("deliveries", Json::array()).size() >= deliveries.size()) return;
+  }
 }
 
 void Shopkeeper::BuyUpgrades() {
@@ -443,10 +461,8 @@ void Shopkeeper::BuyUpgrades() {
 
 // ---- the two errands ------------------------------------------------------------------------------
 
-bool Shopkeeper::PrepareShop(std::string* error) {
-  error->clear();
-  DismissInterruptions();
-  // Every box delivered, one at a time; a box no row can take stays where it is.
+bool Shopkeeper::StockDeliveries(std::string* error) {
+  // One box at a time, each spot once: a box no row can take stays where it is.
   std::set<std::pair<int, int>> tried;
   for (int guard = 0; guard < 40; ++guard) {
     bool any = false;
@@ -462,7 +478,10 @@ bool Shopkeeper::PrepareShop(std::string* error) {
     }
     if (!any) break;
   }
-  // A price on every product on sale, once a day.
+  return true;
+}
+
+bool Shopkeeper::PriceNewProducts(std::string* error) {
   const int day = eyes_.Game().value("day", 0);
   if (day != pricedDay_) pricedToday_.clear(), pricedDay_ = day;
   for (const Row& r : LookAtRows()) {
@@ -470,36 +489,45 @@ bool Shopkeeper::PrepareShop(std::string* error) {
     if (!PriceRow(r, error)) return false;
     pricedToday_[r.product] = true;
   }
-  // The computer: stock for tomorrow, then the shop's growth.
-  if (OpenComputer(error)) {
-    ReadCatalogue();
-    const bool ordered = Order(error);
-    BuyUpgrades();
-    if (!CloseComputer()) return Fail(error, "the computer does not close: " + Eyes::Describe(eyes_.Game()));
-    if (!ordered) return false;
-  } else if (!error->empty()) {
-    return false;
-  }
   return true;
 }
 
+bool Shopkeeper::UseComputer(bool hurry, bool upgrades, std::string* error) {
+  if (!OpenComputer(error)) return error->empty();  // not offered yet: the tutorial keeps it off
+  ReadCatalogue();
+  const bool ordered = Order(error);
+  if (ordered && hurry) HurryDeliveries();
+  if (ordered && upgrades) BuyUpgrades();
+  if (!CloseComputer()) return Fail(error, "the computer does not close: " + Eyes::Describe(eyes_.Game()));
+  return ordered;
+}
+
+bool Shopkeeper::PrepareShop(std::string* error) {
+  error->clear();
+  DismissInterruptions();
+  // What came yesterday onto the rows, a price on each product once a day, stock ordered (and
+  // hurried along with energy to spare), then what has just come in onto the rows too.
+  if (!StockDeliveries(error) || !PriceNewProducts(error)) return false;
+  if (!UseComputer(true, true, error)) return false;
+  return StockDeliveries(error) && PriceNewProducts(error);
+}
+
 bool Shopkeeper::Errand(double seconds, std::string* error) {
-  (void)seconds;
+  (void)seconds;  // each errand is one box or one visit to the computer: well under a minute
   error->clear();
   for (const Json& b : DeliveredBoxes()) {
     bool stocked = false;
     if (!StockBox(Eyes::Where(b), &stocked, error)) return false;
-    if (stocked) {
-      // Today's price for a product that has just come onto a row.
-      for (const Row& r : LookAtRows())
-        if (!r.product.empty() && !pricedToday_[r.product]) {
-          if (!PriceRow(r, error)) return false;
-          pricedToday_[r.product] = true;
-        }
-      return true;
-    }
+    if (stocked) return PriceNewProducts(error);
   }
-  return false;
+  // Nothing on its way and a row running low: a reorder.
+  if (!eyes_.Game().value("deliveries", Json::array()).empty()) return false;
+  bool low = false;
+  for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && 2 * r.units < r.capacity);
+  if (!low) return false;
+  const double before = Money();
+  if (!UseComputer(false, false, error)) return false;
+  return Money() < before;
 }
 
 }  // namespace bot

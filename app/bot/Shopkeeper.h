@@ -55,6 +55,11 @@ class Shopkeeper {
   bool FillRow(Row& row, std::string* error);
   bool BinHeldBox(std::string* error);
   bool PriceRow(const Row& row, std::string* error);
+  bool StockDeliveries(std::string* error);
+  bool PriceNewProducts(std::string* error);
+  // Orders what will run short; in the morning also hurries deliveries and buys upgrades.
+  bool UseComputer(bool hurry, bool upgrades, std::string* error);
+  void HurryDeliveries();
   bool OpenComputer(std::string* error);
   bool CloseComputer();
   void ReadCatalogue();

@@ -1,6 +1,6 @@
 // The bot's shopkeeping against a real `tovimart` child over stdio: on a fresh save the tutorial's
 // boxes go onto a row, the empty box into the bin and the row gets its price; on the next morning
-// the delivered box is stocked and stock is ordered for the day.
+// the delivered box is stocked, and stock is ordered, hurried along and put out before opening.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,7 +72,7 @@ TEST(BotShopkeeper, TheTutorialsBoxesAreStockedBinnedAndPriced) {
   EXPECT_EQ(game["energy"], 100) << "a price at the market costs no energy";
 }
 
-TEST(BotShopkeeper, TheNextMorningTheDeliveryIsStockedAndStockOrdered) {
+TEST(BotShopkeeper, TheNextMorningTheDeliveryIsStockedAndTheBareRowsFilled) {
   tovitest::TempDir dir("tovi-keep");
   std::string error;
   std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir, false), &error);
@@ -88,16 +88,23 @@ TEST(BotShopkeeper, TheNextMorningTheDeliveryIsStockedAndStockOrdered) {
   ASSERT_EQ(morning["day"], 2);
   const int waterBefore = OnRows(eyes)["WATER"];
 
-  bot::Shopkeeper keeper(*link, *hands, *bot::FindStrategy("cheap"));
+  const bot::Strategy& cheap = *bot::FindStrategy("cheap");
+  bot::Shopkeeper keeper(*link, *hands, cheap);
   ASSERT_TRUE(keeper.PrepareShop(&error)) << error;
   const Json game = eyes.Game();
   EXPECT_TRUE(game["held"].is_null());
   EXPECT_TRUE(game["panels"].empty()) << game["panels"];
-  EXPECT_GT(OnRows(eyes)["WATER"], waterBefore) << "the water ordered yesterday is on a row";
-  EXPECT_NEAR(Pref(*link, "WATER"), 0.88, 0.011) << "cheap asks a little over the unit cost";
-  EXPECT_FALSE(game["deliveries"].empty()) << "stock ordered for the day";
+  // Stock ordered for the bare rows, hurried along with energy to spare and put out before opening.
+  const std::map<std::string, int> rows = OnRows(eyes);
+  EXPECT_GT(rows.at("WATER"), waterBefore) << "the water ordered yesterday is on a row";
+  EXPECT_GT(rows.size(), 1u) << "the bare rows hold other products";
   EXPECT_LT(game["money"].get<double>(), morning["money"].get<double>());
-  EXPECT_GE(game["money"].get<double>(), bot::FindStrategy("cheap")->reserve) << "never below the reserve";
+  EXPECT_GE(game["money"].get<double>(), cheap.reserve) << "never below the reserve";
+  EXPECT_LT(game["energy"].get<int>(), morning["energy"].get<int>());
+  EXPECT_GE(game["energy"].get<int>(), cheap.energyKept);
+  EXPECT_NEAR(Pref(*link, "WATER"), 0.88, 0.011) << "cheap asks a little over the unit cost";
+  for (const auto& [product, units] : rows)
+    EXPECT_LT(Pref(*link, product), Pref(*link, product + "MarketRate")) << product << " is priced under the market";
 }
 
 }  // namespace
