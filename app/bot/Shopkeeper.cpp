@@ -45,6 +45,11 @@ std::string Last(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// Where a box stands, to half a metre: delivery spots lie a metre apart.
+std::pair<int, int> SpotOf(const glm::vec3& at) {
+  return {static_cast<int>(std::lround(at.x * 2)), static_cast<int>(std::lround(at.z * 2))};
+}
+
 bool Fail(std::string* error, const std::string& what) {
   *error = what;
   return false;
@@ -162,7 +167,8 @@ bool Shopkeeper::AimAt(const glm::vec3& point, const std::string& button, const 
 bool Shopkeeper::FillRow(Row& row, std::string* error) {
   const glm::vec3 stand = row.position + kFillDistance * row.front;
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.3f)) return Fail(error, "cannot reach the row " + row.path);
-  if (!AimAt(row.position + glm::vec3(0.f, 0.12f, 0.f), "FillShelfBtn", row.path)) return false;
+  // A row out of sight from here (behind another unit) is left for the rows after it.
+  if (!AimAt(row.position + glm::vec3(0.f, 0.12f, 0.f), "FillShelfBtn", row.path)) return true;
   int stuck = 0;
   while (row.units < row.capacity && stuck < 3) {
     const Json before = eyes_.Game().value("held", Json());
@@ -207,6 +213,12 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   glm::vec3 away = Flat(player - where);
   away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
   const glm::vec3 stand = where + 1.6f * away;
+  const std::pair<int, int> spot = SpotOf(where);
+  // A box put back earlier waits until one of its rows has room.
+  if (putBack_.count(spot)) {
+    std::vector<Row> rows = LookAtRows();
+    if (RowsFor(putBack_[spot], rows).empty()) return true;
+  }
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot reach a delivered box");
   // A big box holds a piece of furniture: it is unpacked where it stands.
   if (AimAt(where, "UnpackItem", "BigBox")) {
@@ -221,16 +233,9 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   const Json held = eyes_.Game().value("held", Json());
   if (!held.is_object()) return Fail(error, "the box does not come up");
   const std::string product = held.value("product", "");
-  const int kind = catalogue_.count(product) ? catalogue_[product].kind : -1;
-
+  putBack_.erase(spot);
   std::vector<Row> rows = LookAtRows();
-  // Its own rows with room first, then bare rows of its kind.
-  std::vector<Row*> order;
-  for (Row& r : rows)
-    if (r.product == product && r.units < r.capacity) order.push_back(&r);
-  for (Row& r : rows)
-    if (r.product.empty() && r.capacity > 0 && (kind < 0 || r.kind == kind)) order.push_back(&r);
-  for (Row* r : order) {
+  for (Row* r : RowsFor(product, rows)) {
     const Json h = eyes_.Game().value("held", Json());
     if (!h.is_object() || h.value("units", 0) <= 0) break;
     const int before = r->units;
@@ -242,10 +247,38 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   if (!h.is_object()) return true;
   // No row has room: the box goes back where it came from for later.
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot carry the box back");
-  if (!AimAt({where.x, 0.05f, where.z}, "DropBtn", "")) return Fail(error, "cannot put the box down");
-  hands_.Press("HUD/Gameplay/DropBtn");
-  hands_.Wait(90);
-  return true;
+  for (float nearer : {0.f, 0.5f, 1.f}) {
+    const glm::vec3 floor = where + nearer * away;
+    if (!AimAt({floor.x, 0.05f, floor.z}, "DropBtn", "")) continue;
+    hands_.Press("HUD/Gameplay/DropBtn");
+    hands_.Wait(90);
+    DismissInterruptions();
+    if (!eyes_.Game().value("held", Json()).is_null()) continue;
+    putBack_[SpotOf(floor)] = product;
+    return true;
+  }
+  return Fail(error, "cannot put the box down: " + Eyes::Describe(eyes_.Game()));
+}
+
+std::vector<Shopkeeper::Row*> Shopkeeper::RowsFor(const std::string& product, std::vector<Row>& rows) {
+  const int kind = catalogue_.count(product) ? catalogue_[product].kind : -1;
+  // Its own rows with room first, then bare rows of its kind.
+  std::vector<Row*> order;
+  for (Row& r : rows)
+    if (r.product == product && r.units < r.capacity) order.push_back(&r);
+  // A second row only when every product of the kind on offer has one: variety first.
+  std::set<std::string> onRows;
+  for (const Row& r : rows) onRows.insert(r.product);
+  bool spare = !onRows.count(product);
+  if (!spare && !catalogue_.empty()) {  // what is on offer is known once the computer was read
+    spare = true;
+    for (const auto& [name, p] : catalogue_)
+      if (p.kind == kind && p.licensed && !onRows.count(name)) spare = false;
+  }
+  if (!spare) return order;
+  for (Row& r : rows)
+    if (r.product.empty() && r.capacity > 0 && (kind < 0 || r.kind == kind)) order.push_back(&r);
+  return order;
 }
 
 // ---- prices -------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // the rows, the boxes, the price panel and the computer's pages.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,6 +53,8 @@ class Shopkeeper {
   std::vector<Json> DeliveredBoxes();
   // Carries the box at `where` to rows that take its product and fills them; bins it when empty.
   bool StockBox(const glm::vec3& where, bool* stocked, std::string* error);
+  // The rows that take a product, in the order to fill them.
+  std::vector<Row*> RowsFor(const std::string& product, std::vector<Row>& rows);
   bool FillRow(Row& row, std::string* error);
   bool BinHeldBox(std::string* error);
   bool PriceRow(const Row& row, std::string* error);
@@ -76,6 +79,7 @@ class Shopkeeper {
   Eyes eyes_;
   std::map<std::string, Product> catalogue_;  // by product name
   std::map<std::string, bool> pricedToday_;
+  std::map<std::pair<int, int>, std::string> putBack_;  // boxes no row had room for, by spot
   int pricedDay_ = -1;
 };
 
