@@ -60,7 +60,12 @@ bool Fail(std::string* error, const std::string& what) {
 Shopkeeper::Shopkeeper(Link& link, Hands& hands, const Strategy& strategy)
     : link_(link), hands_(hands), strategy_(strategy), eyes_(link) {}
 
-double Shopkeeper::Money() { return eyes_.Game().value("money", 0.0); }
+Json Shopkeeper::Game() {
+  Json game = eyes_.Game();
+  return game.is_object() ? game : Json::object();  // a game gone away shows nothing
+}
+
+double Shopkeeper::Money() { return Game().value("money", 0.0); }
 
 // ---- looking at the shop ----------------------------------------------------------------------
 
@@ -156,7 +161,7 @@ bool Shopkeeper::AimAt(const glm::vec3& point, const std::string& button, const 
   for (float dy : {0.f, 0.1f, -0.05f, 0.2f}) {
     hands_.LookAt(point + glm::vec3(0.f, dy, 0.f));
     hands_.Wait(2);
-    const Json game = eyes_.Game();
+    const Json game = Game();
     const Json target = game.value("target", Json());
     const std::string at = target.is_object() ? target.value("path", "") : "";
     if (Eyes::Offered(game, button) && (expectPrefix.empty() || StartsWith(at, expectPrefix))) return true;
@@ -171,12 +176,12 @@ bool Shopkeeper::FillRow(Row& row, std::string* error) {
   if (!AimAt(row.position + glm::vec3(0.f, 0.12f, 0.f), "FillShelfBtn", row.path)) return true;
   int stuck = 0;
   while (row.units < row.capacity && stuck < 3) {
-    const Json before = eyes_.Game().value("held", Json());
+    const Json before = Game().value("held", Json());
     const int left = before.is_object() ? before.value("units", 0) : 0;
     if (left <= 0) break;
     hands_.Press("HUD/Gameplay/FillShelfBtn");
     hands_.Wait(15);
-    const Json after = eyes_.Game().value("held", Json());
+    const Json after = Game().value("held", Json());
     const int now = after.is_object() ? after.value("units", 0) : 0;
     if (now < left) {
       row.units += left - now;
@@ -199,7 +204,7 @@ bool Shopkeeper::BinHeldBox(std::string* error) {
   hands_.Press("HUD/Gameplay/DropBtn");
   hands_.Wait(120);
   DismissInterruptions();
-  if (!eyes_.Game().value("held", Json()).is_null()) return Fail(error, "the empty box stays in hand");
+  if (!Game().value("held", Json()).is_null()) return Fail(error, "the empty box stays in hand");
   return true;
 }
 
@@ -230,19 +235,19 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   if (!AimAt(where, "PickUp", "")) return true;  // nothing to pick up from here
   hands_.Press("HUD/Gameplay/PickUp");
   hands_.Wait(40);
-  const Json held = eyes_.Game().value("held", Json());
+  const Json held = Game().value("held", Json());
   if (!held.is_object()) return Fail(error, "the box does not come up");
   const std::string product = held.value("product", "");
   putBack_.erase(spot);
   std::vector<Row> rows = LookAtRows();
   for (Row* r : RowsFor(product, rows)) {
-    const Json h = eyes_.Game().value("held", Json());
+    const Json h = Game().value("held", Json());
     if (!h.is_object() || h.value("units", 0) <= 0) break;
     const int before = r->units;
     if (!FillRow(*r, error)) return false;
     if (r->units > before) *stocked = true;
   }
-  const Json h = eyes_.Game().value("held", Json());
+  const Json h = Game().value("held", Json());
   if (h.is_object() && h.value("units", 0) <= 0) return BinHeldBox(error);
   if (!h.is_object()) return true;
   // No row has room: the box goes back where it came from for later.
@@ -253,11 +258,11 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
     hands_.Press("HUD/Gameplay/DropBtn");
     hands_.Wait(90);
     DismissInterruptions();
-    if (!eyes_.Game().value("held", Json()).is_null()) continue;
+    if (!Game().value("held", Json()).is_null()) continue;
     putBack_[SpotOf(floor)] = product;
     return true;
   }
-  return Fail(error, "cannot put the box down: " + Eyes::Describe(eyes_.Game()));
+  return Fail(error, "cannot put the box down: " + Eyes::Describe(Game()));
 }
 
 std::vector<Shopkeeper::Row*> Shopkeeper::RowsFor(const std::string& product, std::vector<Row>& rows) {
@@ -330,7 +335,7 @@ bool Shopkeeper::OpenComputer(std::string* error) {
   if (!hands_.WalkToObject("InteractComputer", 1.2f)) return Fail(error, "cannot reach the computer");
   hands_.LookAtObject("InteractComputer");
   hands_.Wait(3);
-  if (!Eyes::Offered(eyes_.Game(), "BtnInteract")) return false;  // not yet (the tutorial keeps it off)
+  if (!Eyes::Offered(Game(), "BtnInteract")) return false;  // not yet (the tutorial keeps it off)
   hands_.Press("HUD/Gameplay/BtnInteract");
   hands_.Wait(10);
   DismissInterruptions();  // the shop's page may open behind an advertisement
@@ -375,7 +380,7 @@ void Shopkeeper::ReadCatalogue() {
 }
 
 bool Shopkeeper::Order(std::string* error) {
-  const Json game = eyes_.Game();
+  const Json game = Game();
   std::vector<Row> rows = LookAtRows();
   // Units each product still needs: room on its rows, and a spare box or so in the store room.
   std::map<std::string, int> need;
@@ -454,7 +459,7 @@ bool Shopkeeper::Order(std::string* error) {
 void Shopkeeper::HurryDeliveries() {
   const std::string skip = std::string(kScreen) + "shopPage/Deliveries/SkipByEnergy";
   for (int guard = 0; guard < 20; ++guard) {
-    const Json game = eyes_.Game();
+    const Json game = Game();
     const Json deliveries = game.value("deliveries", Json::array());
     if (deliveries.empty()) return;
     const int price = deliveries[0].value("energy", 0), energy = game.value("energy", 0);
@@ -462,7 +467,7 @@ void Shopkeeper::HurryDeliveries() {
     DismissInterruptions();
     hands_.Press(skip);
     hands_.Wait(5);
-    if (eyes_.Game().value("deliveries", Json::array()).size() >= deliveries.size()) return;
+    if (Game().value("deliveries", Json::array()).size() >= deliveries.size()) return;
   }
 }
 
@@ -515,7 +520,7 @@ bool Shopkeeper::StockDeliveries(std::string* error) {
 }
 
 bool Shopkeeper::PriceNewProducts(std::string* error) {
-  const int day = eyes_.Game().value("day", 0);
+  const int day = Game().value("day", 0);
   if (day != pricedDay_) pricedToday_.clear(), pricedDay_ = day;
   for (const Row& r : LookAtRows()) {
     if (r.product.empty() || pricedToday_[r.product]) continue;
@@ -531,12 +536,13 @@ bool Shopkeeper::UseComputer(bool hurry, bool upgrades, std::string* error) {
   const bool ordered = Order(error);
   if (ordered && hurry) HurryDeliveries();
   if (ordered && upgrades) BuyUpgrades();
-  if (!CloseComputer()) return Fail(error, "the computer does not close: " + Eyes::Describe(eyes_.Game()));
+  if (!CloseComputer()) return Fail(error, "the computer does not close: " + Eyes::Describe(Game()));
   return ordered;
 }
 
 bool Shopkeeper::PrepareShop(std::string* error) {
   error->clear();
+  if (!eyes_.Game().is_object()) return Fail(error, "the game does not answer");
   DismissInterruptions();
   // What came yesterday onto the rows, a price on each product once a day, stock ordered (and
   // hurried along with energy to spare), then what has just come in onto the rows too.
@@ -548,13 +554,14 @@ bool Shopkeeper::PrepareShop(std::string* error) {
 bool Shopkeeper::Errand(double seconds, std::string* error) {
   (void)seconds;  // each errand is one box or one visit to the computer: well under a minute
   error->clear();
+  if (!eyes_.Game().is_object()) return Fail(error, "the game does not answer");
   for (const Json& b : DeliveredBoxes()) {
     bool stocked = false;
     if (!StockBox(Eyes::Where(b), &stocked, error)) return false;
     if (stocked) return PriceNewProducts(error);
   }
   // Nothing on its way and a row running low: a reorder.
-  if (!eyes_.Game().value("deliveries", Json::array()).empty()) return false;
+  if (!Game().value("deliveries", Json::array()).empty()) return false;
   bool low = false;
   for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && 2 * r.units < r.capacity);
   if (!low) return false;

@@ -71,6 +71,8 @@ class Shopkeeper {
   // Closes an advertisement or a consent question in the way, as a player does.
   void DismissInterruptions();
   bool AimAt(const glm::vec3& point, const std::string& button, const std::string& expectPrefix);
+  // `state.game`, an empty object when the game does not answer.
+  Json Game();
   double Money();
 
   Link& link_;
