@@ -40,6 +40,12 @@ int HeldUnits(const Json& game) {
   const Json held = game.is_object() ? game.value("held", Json()) : Json();
   return held.is_object() ? held.value("units", 0) : -1;
 }
+// Paid deliveries still on their way.
+int Pending(const Json& game) {
+  return game.is_object() && game.contains("deliveries") && game["deliveries"].is_array()
+             ? static_cast<int>(game["deliveries"].size())
+             : 0;
+}
 // Customers still shopping: they will queue before the evening is over.
 int Shopping(const Json& game) {
   int n = 0;
@@ -102,6 +108,26 @@ bool Bot::CloseStartPanels() {
   return any;
 }
 
+bool Bot::EmptyHands(std::string* error) {
+  if (HeldUnits(eyes_->Game()) < 0) return true;
+  // A box still in hand would keep the bot from the counter: it goes down on the floor ahead,
+  // to be fetched on a later errand.
+  const std::vector<Json> cams = eyes_->FindComponent("Camera");
+  if (cams.empty()) return Fail(error, "no camera to look with");
+  const glm::vec3 eye = Eyes::Where(cams.front());
+  for (float yawOffset : {0.f, 90.f, -90.f, 180.f}) {
+    const float yaw = glm::radians(cams.front()["euler"][1].get<float>() + yawOffset);
+    hands_->LookAt({eye.x + 1.2f * std::sin(yaw), 0.05f, eye.z + 1.2f * std::cos(yaw)});
+    if (!Eyes::Offered(eyes_->Game(), "DropBtn")) continue;
+    hands_->Press(kButtons + "DropBtn");
+    std::string ignored;
+    if (eyes_->WaitUntil(
+            *hands_, [](const Json& g) { return HeldUnits(g) < 0; }, 3, "empty hands", &ignored, 15))
+      return true;
+  }
+  return Fail(error, "cannot put the box in hand down");
+}
+
 bool Bot::WalkNear(const glm::vec3& at, float within, std::string* error) {
   if (hands_->WalkTo({at.x, 0.f, at.z}, within)) return true;
   // Held up on the way (a customer in the aisle): once more, a little less exact.
@@ -144,7 +170,10 @@ bool Bot::FinishTutorial(std::string* error) {
   Json game = eyes_->Game();
   if (Number(game, "day") > 1) return true;  // the tutorial day is behind this save
   for (int guard = 0; guard < 40; ++guard) {
-    if (eyes_->Stopped()) return Fail(error, "stopped");
+    if (eyes_->Stopped()) {
+      *error = "stopped";
+      return false;
+    }
     CloseStartPanels();
     game = eyes_->Game();
     if (Number(game, "day") > 1) {
@@ -223,13 +252,18 @@ bool Bot::UnpackAndPickUp(std::string* error) {
       *hands_, [](const Json& g) { return HeldUnits(g) > 0; }, 5, "the box in hand", error, 10);
 }
 
+bool Bot::KnowTheShelf(std::string* error) {
+  if (shelfKnown_) return true;
+  // Resumed after the big box was unpacked: the shelf it became.
+  const std::vector<Json> shelves = eyes_->Find("GeneralShelf");
+  if (shelves.empty()) return Fail(error, "no shelf from the first delivery");
+  shelf_ = Eyes::Where(shelves.front());
+  shelfKnown_ = true;
+  return true;
+}
+
 bool Bot::FillShelf(std::string* error) {
-  if (!shelfKnown_) {
-    const std::vector<Json> shelves = eyes_->Find("GeneralShelf");
-    if (shelves.empty()) return Fail(error, "no shelf to fill");
-    shelf_ = Eyes::Where(shelves.front());
-    shelfKnown_ = true;
-  }
+  if (!KnowTheShelf(error)) return false;
   if (!WalkNear({shelf_.x, 0.f, shelf_.z - 1.9f}, 0.3f, error)) return false;
   for (float rowY : {0.6f, 0.95f, 1.3f}) {
     hands_->LookAt({shelf_.x + 0.2f, rowY, shelf_.z});
@@ -256,6 +290,7 @@ bool Bot::BinTheBox(std::string* error) {
 }
 
 bool Bot::SetFirstPrice(std::string* error) {
+  if (!KnowTheShelf(error)) return false;
   if (!WalkNear({shelf_.x, 0.f, shelf_.z - 1.6f}, 0.3f, error)) return false;
   std::vector<glm::vec3> tags;
   for (const Json& o : eyes_->Find("PriceTag")) tags.push_back(Eyes::Where(o));
@@ -296,80 +331,97 @@ bool Bot::OrderWater(std::string* error) {
 
 bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, bool errands, const std::string& what,
                 std::string* error) {
-  const int limit = static_cast<int>(seconds * 60);
-  int idle = 0, errandPause = 0;
-  for (int frames = 0;;) {
-    const Json before = eyes_->State();
-    const Json game = before.value("game", Json());
-    if (!game.is_object()) return Fail(error, "the game does not answer: " + before.value("error", std::string()));
+  // Game time, from the replies: the same run whatever the link's speed.
+  double start = -1, lastBusy = 0, nextErrand = 0;
+  int lastPending = 0;
+  // A clock that stops (a game paused for good) must not hold the bot for ever either: every
+  // round lets at least a few frames pass.
+  for (int round = 0;; ++round) {
+    if (round > seconds * 60 / 2) return Fail(error, "the clock stands still while serving until " + what);
+    const Json reply = eyes_->State();
+    const Json game = reply.value("game", Json());
+    if (!game.is_object()) return Fail(error, "the game does not answer: " + reply.value("error", std::string()));
     if (until(game)) return true;
     if (eyes_->Stopped()) {
       *error = "stopped";
       return false;
     }
-    if (frames > limit) return Fail(error, "gave up serving until " + what);
-    const double t0 = Number(before, "time");
-    auto spent = [&] { frames += std::max(1, static_cast<int>((Number(eyes_->State(), "time") - t0) * 60)); };
+    const double now = Number(reply, "time");
+    if (start < 0) start = lastBusy = nextErrand = now;
+    if (now - start > seconds) return Fail(error, "gave up serving until " + what);
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (!Counter::Behind(game)) {
-      if (!counter_->StepBehind(error)) return false;
-      spent();
+      if (!EmptyHands(error) || !counter_->StepBehind(error)) return false;
       continue;
     }
     if (Queueing(game)) {
       bool served = false;
       if (!counter_->ServeOne(20, &served, error)) return false;
-      idle = 0;
-      spent();
+      lastBusy = now;
       continue;
     }
-    // Nobody queues: an errand, now and then, if there is one worth leaving the counter for.
-    if (errands && shopkeeper_ && idle >= 600 && errandPause <= 0 && !Closed(game)) {
+    // Nobody queues: an errand, if there may be one worth leaving the counter for: soon after a
+    // delivery has come in, else now and then (every time out costs a walk, and now and then an
+    // ad break).
+    const int pending = Pending(game);
+    if (pending < lastPending) nextErrand = std::min(nextErrand, now);
+    lastPending = pending;
+    if (errands && shopkeeper_ && now - lastBusy >= 10 && now >= nextErrand && !Closed(game)) {
       if (!counter_->Leave(error)) return false;
-      error->clear();
-      const bool did = shopkeeper_->Errand(30, error);
-      if (!error->empty() && !did) return false;
-      errandPause = did ? 600 : 3600;
-      idle = 0;
-      spent();
+      // An errand that goes wrong (a customer in the aisle, say) waits for a quieter moment;
+      // the counter comes first.
+      std::string trouble;
+      const bool did = shopkeeper_->Errand(30, &trouble);
+      if (trouble == "stopped" || eyes_->Stopped()) {
+        *error = "stopped";
+        return false;
+      }
+      nextErrand = now + (did ? 10 : trouble.empty() ? 180 : 300);
+      lastBusy = now;
       continue;
     }
-    hands_->Wait(60);
-    frames += 60;
-    idle += 60;
-    errandPause -= 60;
+    // Customers take seconds to walk up to the counter, and longer to shop: no need to look
+    // more often.
+    hands_->Wait(Shopping(game) > 0 ? 120 : 240);
   }
 }
 
 bool Bot::ServeTheEvening(std::string* error) {
   // After closing time the door is shut; whoever is still inside is served, then END THE DAY.
-  auto dayEndShown = [&](const Json&) { return eyes_->OnScreen("dayEnd"); };
-  for (int frames = 0; frames < 600 * 60;) {
+  // Its figures come up once the last customer has gone.
+  constexpr double kEveningSeconds = 600, kQuietSeconds = 20;
+  auto dayEndOrQueue = [&](const Json& g) { return Queueing(g) || eyes_->OnScreen("dayEnd"); };
+  double start = -1, lastBusy = 0;
+  for (int round = 0;; ++round) {
+    if (round > kEveningSeconds * 60 / 2) return Fail(error, "the clock stands still in the evening");
     if (eyes_->Stopped()) {
       *error = "stopped";
       return false;
     }
-    const Json game = eyes_->Game();
+    const Json reply = eyes_->State();
+    const Json game = reply.value("game", Json());
+    if (!game.is_object()) return Fail(error, "the game does not answer: " + reply.value("error", std::string()));
+    const double now = Number(reply, "time");
+    if (start < 0) start = lastBusy = now;
+    if (now - start > kEveningSeconds) return Fail(error, "the evening does not end");
     if (eyes_->OnScreen("dayEnd")) return true;
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (Queueing(game)) {
-      if (!Counter::Behind(game) && !counter_->StepBehind(error)) return false;
+      if (!Counter::Behind(game) && (!EmptyHands(error) || !counter_->StepBehind(error))) return false;
       bool served = false;
       if (!counter_->ServeOne(20, &served, error)) return false;
-      frames += 60;
+      lastBusy = now;
       continue;
     }
-    if (Counter::Behind(game) && Shopping(game) == 0) {
+    // Nobody left to come, or nobody has come for a while: out from behind the counter.
+    if (Counter::Behind(game) && (Shopping(game) == 0 || now - lastBusy >= kQuietSeconds)) {
       if (!counter_->Leave(error)) return false;
       std::string ignored;
-      if (eyes_->WaitUntil(*hands_, dayEndShown, 30, "the day's end", &ignored, 30)) return true;
-      frames += 30 * 60;
+      eyes_->WaitUntil(*hands_, dayEndOrQueue, 30, "the day's end", &ignored, 30);
       continue;
     }
     hands_->Wait(60);
-    frames += 60;
   }
-  return Fail(error, "the evening does not end");
 }
 
 bool Bot::EndTheDay(std::string* error) {

@@ -48,9 +48,11 @@ class Bot {
   bool PressWhenOffered(const std::string& button, std::string* error);
   bool PressOnScreen(const std::string& path, std::string* error);
   bool CloseStartPanels();
+  bool EmptyHands(std::string* error);
   bool WalkNear(const glm::vec3& at, float within, std::string* error);
   bool TutorialStep(const std::string& step, std::string* error);
   bool UnpackAndPickUp(std::string* error);
+  bool KnowTheShelf(std::string* error);
   bool FillShelf(std::string* error);
   bool BinTheBox(std::string* error);
   bool SetFirstPrice(std::string* error);

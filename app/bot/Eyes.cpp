@@ -8,6 +8,7 @@ namespace {
 const char* const kFullScreenAd = "ServiceOverlay/FullScreenAd";
 const char* const kConsentForm = "ServiceOverlay/ConsentForm/Panel/Consent";
 const char* const kAgeDialogue = "AdsManager/ConsentDialogue";
+constexpr int kShopScene = 3;
 
 }  // namespace
 
@@ -86,6 +87,8 @@ bool Eyes::DismissInterruptions(Hands& hands) {
       hands.Press(std::string(kFullScreenAd) + "/Close");
     hands.Wait(2);
   }
+  // The consent questions come only before the shop, at the first start.
+  if (scene_ == kShopScene) return any;
   if (OnScreen(kConsentForm)) {
     any = true;
     hands.Press(kConsentForm);
