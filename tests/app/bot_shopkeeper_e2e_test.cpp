@@ -3,6 +3,7 @@
 // the delivered box is stocked, and stock is ordered, hurried along and put out before opening.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
