@@ -11,6 +11,7 @@ namespace {
 constexpr int kUnitsPerBox = 8;
 constexpr int kMaxBoxesPerLine = 5;  // the card's "+" stops at five
 constexpr int kMaxBasketLines = 5;
+constexpr double kDaySeconds = 720;  // the shop's open hours in game time
 constexpr float kFillDistance = 1.9f;   // from a unit's centre, where a carried box reaches its rows
 constexpr float kPriceDistance = 1.6f;  // from a unit's centre, where its price tags are in reach
 const char* const kPanel = "HUD/PanelPrices/Frame/";
@@ -406,8 +407,15 @@ bool Shopkeeper::Order(std::string* error) {
         break;
       }
   }
-  // What waits in boxes or is on its way already counts.
-  for (const Json& d : game.value("deliveries", Json::array())) need[d.value("product", "")] -= kUnitsPerBox;
+  // What waits in boxes or is on its way already counts. Deliveries come one after another, each
+  // box slower than the last: a box that would join a queue longer than a day comes too late to
+  // be worth its money now.
+  double queued = 0;
+  for (const Json& d : game.value("deliveries", Json::array())) {
+    need[d.value("product", "")] -= kUnitsPerBox;
+    queued += d.value("remainingSeconds", 0.0);
+  }
+  if (queued > kDaySeconds) return true;
   // (A box on the floor counts as full: its product is known only once it is in hand.)
   int boxesWaiting = static_cast<int>(DeliveredBoxes().size());
   std::vector<std::pair<std::string, int>> lines;
