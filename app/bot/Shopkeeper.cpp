@@ -11,7 +11,7 @@ namespace {
 constexpr int kUnitsPerBox = 8;
 constexpr int kMaxBoxesPerLine = 5;  // the card's "+" stops at five
 constexpr int kMaxBasketLines = 5;
-constexpr double kDaySeconds = 720;  // the shop's open hours in game time
+constexpr double kDaySeconds = 720;     // the shop's open hours in game time
 constexpr float kFillDistance = 1.9f;   // from a unit's centre, where a carried box reaches its rows
 constexpr float kPriceDistance = 1.6f;  // from a unit's centre, where its price tags are in reach
 const char* const kPanel = "HUD/PanelPrices/Frame/";
@@ -175,10 +175,9 @@ bool Shopkeeper::FillRow(Row& row, std::string* error) {
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.3f)) return Fail(error, "cannot reach the row " + row.path);
   // A row out of sight from here (behind another unit) is left for the rows after it.
   if (!AimAt(row.position + glm::vec3(0.f, 0.12f, 0.f), "FillShelfBtn", row.path)) return true;
-  int stuck = 0;
-  while (row.units < row.capacity && stuck < 3) {
-    const Json before = Game().value("held", Json());
-    const int left = before.is_object() ? before.value("units", 0) : 0;
+  Json held = Game().value("held", Json());
+  for (int stuck = 0; row.units < row.capacity && stuck < 3;) {
+    const int left = held.is_object() ? held.value("units", 0) : 0;
     if (left <= 0) break;
     hands_.Press("HUD/Gameplay/FillShelfBtn");
     hands_.Wait(15);
@@ -186,12 +185,13 @@ bool Shopkeeper::FillRow(Row& row, std::string* error) {
     const int now = after.is_object() ? after.value("units", 0) : 0;
     if (now < left) {
       row.units += left - now;
-      if (row.product.empty()) row.product = before.value("product", "");
+      if (row.product.empty()) row.product = held.value("product", "");
       stuck = 0;
     } else {
       ++stuck;
       hands_.Wait(10);
     }
+    held = after;
   }
   return true;
 }
