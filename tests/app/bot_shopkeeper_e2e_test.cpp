@@ -41,36 +41,45 @@ double Pref(bot::Link& link, const std::string& key) {
   return link.Call({{"cmd", "pref_get"}, {"key", key}}).value("value", -1.0);
 }
 
-TEST(BotShopkeeper, TheTutorialsBoxesAreStockedBinnedAndPriced) {
-  tovitest::TempDir dir("tovi-keep");
-  std::string error;
-  std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir, true), &error);
-  ASSERT_TRUE(link) << error;
-  std::unique_ptr<bot::Hands> hands = bot::MakeVerbHands(*link);
-  bot::Eyes eyes(*link);
-  hands->Wait(60);
-  ASSERT_TRUE(hands->Press("HUD/welcomeScreen/Card/CloseWelcome"));
-  hands->Wait(30);
-  ASSERT_TRUE(hands->Press("HUD/ObjectiveScreen/Card/CloseObjective"));
-  hands->Wait(5);
-  // A look round lets the player walk; the first deliveries stand in the store room.
-  hands->LookAt({0.5f, 0.f, 5.f});
-  auto ready = [&](const Json& g) {
-    return g["tutorialStep"] != "LookAround" && eyes.Find("BigBox").size() == 1 &&
-           eyes.Find("Interactive Box").size() == 1;
-  };
-  ASSERT_TRUE(eyes.WaitUntil(*hands, ready, 15, "the first deliveries", &error)) << error;
+TEST(BotShopkeeper, TheTutorialsBoxesAreStockedBinnedAndPricedByEachStrategy) {
+  // WATER: unit cost 0.80, market 1.52. A price more than 1.25 x market costs 4 energy.
+  struct Case {
+    const char* strategy;
+    double price;
+    int energy;
+  } cases[] = {{"balanced", 1.52, 100}, {"greedy", 2.28, 96}, {"cheap", 0.88, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strategy);
+    tovitest::TempDir dir("tovi-keep");
+    std::string error;
+    std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir, true), &error);
+    ASSERT_TRUE(link) << error;
+    std::unique_ptr<bot::Hands> hands = bot::MakeVerbHands(*link);
+    bot::Eyes eyes(*link);
+    hands->Wait(60);
+    ASSERT_TRUE(hands->Press("HUD/welcomeScreen/Card/CloseWelcome"));
+    hands->Wait(30);
+    ASSERT_TRUE(hands->Press("HUD/ObjectiveScreen/Card/CloseObjective"));
+    hands->Wait(5);
+    // A look round lets the player walk; the first deliveries stand in the store room.
+    hands->LookAt({0.5f, 0.f, 5.f});
+    auto ready = [&](const Json& g) {
+      return g["tutorialStep"] != "LookAround" && eyes.Find("BigBox").size() == 1 &&
+             eyes.Find("Interactive Box").size() == 1;
+    };
+    ASSERT_TRUE(eyes.WaitUntil(*hands, ready, 15, "the first deliveries", &error)) << error;
 
-  bot::Shopkeeper keeper(*link, *hands, *bot::FindStrategy("balanced"));
-  ASSERT_TRUE(keeper.PrepareShop(&error)) << error;
-  const Json game = eyes.Game();
-  EXPECT_EQ(game["tutorialStep"], "OpenShop") << bot::Eyes::Describe(game);
-  EXPECT_TRUE(game["held"].is_null());
-  EXPECT_TRUE(game["panels"].empty()) << game["panels"];
-  EXPECT_TRUE(eyes.FindComponent("ToviBox").empty()) << "the shelf unpacked, the water box binned";
-  EXPECT_EQ(OnRows(eyes), (std::map<std::string, int>{{"WATER", 8}}));
-  EXPECT_NEAR(Pref(*link, "WATER"), Pref(*link, "WATERMarketRate"), 0.006) << "balanced asks the market price";
-  EXPECT_EQ(game["energy"], 100) << "a price at the market costs no energy";
+    bot::Shopkeeper keeper(*link, *hands, *bot::FindStrategy(c.strategy));
+    ASSERT_TRUE(keeper.PrepareShop(&error)) << error;
+    const Json game = eyes.Game();
+    EXPECT_EQ(game["tutorialStep"], "OpenShop") << bot::Eyes::Describe(game);
+    EXPECT_TRUE(game["held"].is_null());
+    EXPECT_TRUE(game["panels"].empty()) << game["panels"];
+    EXPECT_TRUE(eyes.FindComponent("ToviBox").empty()) << "the shelf unpacked, the water box binned";
+    EXPECT_EQ(OnRows(eyes), (std::map<std::string, int>{{"WATER", 8}}));
+    EXPECT_NEAR(Pref(*link, "WATER"), c.price, 0.011);
+    EXPECT_EQ(game["energy"], c.energy);
+  }
 }
 
 TEST(BotShopkeeper, TheNextMorningTheDeliveryIsStockedAndTheBareRowsFilled) {
