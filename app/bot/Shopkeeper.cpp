@@ -11,6 +11,7 @@ namespace {
 constexpr int kUnitsPerBox = 8;
 constexpr int kMaxBoxesPerLine = 5;  // the card's "+" stops at five
 constexpr int kMaxBasketLines = 5;
+constexpr double kDaySeconds = 720;     // the shop's open hours in game time
 constexpr float kFillDistance = 1.9f;   // from a unit's centre, where a carried box reaches its rows
 constexpr float kPriceDistance = 1.6f;  // from a unit's centre, where its price tags are in reach
 const char* const kPanel = "HUD/PanelPrices/Frame/";
@@ -45,6 +46,11 @@ std::string Last(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// Where a box stands, to half a metre: delivery spots lie a metre apart.
+std::pair<int, int> SpotOf(const glm::vec3& at) {
+  return {static_cast<int>(std::lround(at.x * 2)), static_cast<int>(std::lround(at.z * 2))};
+}
+
 bool Fail(std::string* error, const std::string& what) {
   *error = what;
   return false;
@@ -55,7 +61,12 @@ bool Fail(std::string* error, const std::string& what) {
 Shopkeeper::Shopkeeper(Link& link, Hands& hands, const Strategy& strategy)
     : link_(link), hands_(hands), strategy_(strategy), eyes_(link) {}
 
-double Shopkeeper::Money() { return eyes_.Game().value("money", 0.0); }
+Json Shopkeeper::Game() {
+  Json game = eyes_.Game();
+  return game.is_object() ? game : Json::object();  // a game gone away shows nothing
+}
+
+double Shopkeeper::Money() { return Game().value("money", 0.0); }
 
 // ---- looking at the shop ----------------------------------------------------------------------
 
@@ -151,7 +162,7 @@ bool Shopkeeper::AimAt(const glm::vec3& point, const std::string& button, const 
   for (float dy : {0.f, 0.1f, -0.05f, 0.2f}) {
     hands_.LookAt(point + glm::vec3(0.f, dy, 0.f));
     hands_.Wait(2);
-    const Json game = eyes_.Game();
+    const Json game = Game();
     const Json target = game.value("target", Json());
     const std::string at = target.is_object() ? target.value("path", "") : "";
     if (Eyes::Offered(game, button) && (expectPrefix.empty() || StartsWith(at, expectPrefix))) return true;
@@ -162,24 +173,25 @@ bool Shopkeeper::AimAt(const glm::vec3& point, const std::string& button, const 
 bool Shopkeeper::FillRow(Row& row, std::string* error) {
   const glm::vec3 stand = row.position + kFillDistance * row.front;
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.3f)) return Fail(error, "cannot reach the row " + row.path);
-  if (!AimAt(row.position + glm::vec3(0.f, 0.12f, 0.f), "FillShelfBtn", row.path)) return false;
-  int stuck = 0;
-  while (row.units < row.capacity && stuck < 3) {
-    const Json before = eyes_.Game().value("held", Json());
-    const int left = before.is_object() ? before.value("units", 0) : 0;
+  // A row out of sight from here (behind another unit) is left for the rows after it.
+  if (!AimAt(row.position + glm::vec3(0.f, 0.12f, 0.f), "FillShelfBtn", row.path)) return true;
+  Json held = Game().value("held", Json());
+  for (int stuck = 0; row.units < row.capacity && stuck < 3;) {
+    const int left = held.is_object() ? held.value("units", 0) : 0;
     if (left <= 0) break;
     hands_.Press("HUD/Gameplay/FillShelfBtn");
     hands_.Wait(15);
-    const Json after = eyes_.Game().value("held", Json());
+    const Json after = Game().value("held", Json());
     const int now = after.is_object() ? after.value("units", 0) : 0;
     if (now < left) {
       row.units += left - now;
-      if (row.product.empty()) row.product = before.value("product", "");
+      if (row.product.empty()) row.product = held.value("product", "");
       stuck = 0;
     } else {
       ++stuck;
       hands_.Wait(10);
     }
+    held = after;
   }
   return true;
 }
@@ -193,7 +205,7 @@ bool Shopkeeper::BinHeldBox(std::string* error) {
   hands_.Press("HUD/Gameplay/DropBtn");
   hands_.Wait(120);
   DismissInterruptions();
-  if (!eyes_.Game().value("held", Json()).is_null()) return Fail(error, "the empty box stays in hand");
+  if (!Game().value("held", Json()).is_null()) return Fail(error, "the empty box stays in hand");
   return true;
 }
 
@@ -207,6 +219,12 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   glm::vec3 away = Flat(player - where);
   away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
   const glm::vec3 stand = where + 1.6f * away;
+  const std::pair<int, int> spot = SpotOf(where);
+  // A box put back earlier waits until one of its rows has room.
+  if (putBack_.count(spot)) {
+    std::vector<Row> rows = LookAtRows();
+    if (RowsFor(putBack_[spot], rows).empty()) return true;
+  }
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot reach a delivered box");
   // A big box holds a piece of furniture: it is unpacked where it stands.
   if (AimAt(where, "UnpackItem", "BigBox")) {
@@ -218,34 +236,55 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   if (!AimAt(where, "PickUp", "")) return true;  // nothing to pick up from here
   hands_.Press("HUD/Gameplay/PickUp");
   hands_.Wait(40);
-  const Json held = eyes_.Game().value("held", Json());
+  const Json held = Game().value("held", Json());
   if (!held.is_object()) return Fail(error, "the box does not come up");
   const std::string product = held.value("product", "");
-  const int kind = catalogue_.count(product) ? catalogue_[product].kind : -1;
-
+  putBack_.erase(spot);
   std::vector<Row> rows = LookAtRows();
-  // Its own rows with room first, then bare rows of its kind.
-  std::vector<Row*> order;
-  for (Row& r : rows)
-    if (r.product == product && r.units < r.capacity) order.push_back(&r);
-  for (Row& r : rows)
-    if (r.product.empty() && r.capacity > 0 && (kind < 0 || r.kind == kind)) order.push_back(&r);
-  for (Row* r : order) {
-    const Json h = eyes_.Game().value("held", Json());
+  for (Row* r : RowsFor(product, rows)) {
+    const Json h = Game().value("held", Json());
     if (!h.is_object() || h.value("units", 0) <= 0) break;
     const int before = r->units;
     if (!FillRow(*r, error)) return false;
     if (r->units > before) *stocked = true;
   }
-  const Json h = eyes_.Game().value("held", Json());
+  const Json h = Game().value("held", Json());
   if (h.is_object() && h.value("units", 0) <= 0) return BinHeldBox(error);
   if (!h.is_object()) return true;
   // No row has room: the box goes back where it came from for later.
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot carry the box back");
-  if (!AimAt({where.x, 0.05f, where.z}, "DropBtn", "")) return Fail(error, "cannot put the box down");
-  hands_.Press("HUD/Gameplay/DropBtn");
-  hands_.Wait(90);
-  return true;
+  for (float nearer : {0.f, 0.5f, 1.f}) {
+    const glm::vec3 floor = where + nearer * away;
+    if (!AimAt({floor.x, 0.05f, floor.z}, "DropBtn", "")) continue;
+    hands_.Press("HUD/Gameplay/DropBtn");
+    hands_.Wait(90);
+    DismissInterruptions();
+    if (!Game().value("held", Json()).is_null()) continue;
+    putBack_[SpotOf(floor)] = product;
+    return true;
+  }
+  return Fail(error, "cannot put the box down: " + Eyes::Describe(Game()));
+}
+
+std::vector<Shopkeeper::Row*> Shopkeeper::RowsFor(const std::string& product, std::vector<Row>& rows) {
+  const int kind = catalogue_.count(product) ? catalogue_[product].kind : -1;
+  // Its own rows with room first, then bare rows of its kind.
+  std::vector<Row*> order;
+  for (Row& r : rows)
+    if (r.product == product && r.units < r.capacity) order.push_back(&r);
+  // A second row only when every product of the kind on offer has one: variety first.
+  std::set<std::string> onRows;
+  for (const Row& r : rows) onRows.insert(r.product);
+  bool spare = !onRows.count(product);
+  if (!spare && !catalogue_.empty()) {  // what is on offer is known once the computer was read
+    spare = true;
+    for (const auto& [name, p] : catalogue_)
+      if (p.kind == kind && p.licensed && !onRows.count(name)) spare = false;
+  }
+  if (!spare) return order;
+  for (Row& r : rows)
+    if (r.product.empty() && r.capacity > 0 && (kind < 0 || r.kind == kind)) order.push_back(&r);
+  return order;
 }
 
 // ---- prices -------------------------------------------------------------------------------------
@@ -297,9 +336,10 @@ bool Shopkeeper::OpenComputer(std::string* error) {
   if (!hands_.WalkToObject("InteractComputer", 1.2f)) return Fail(error, "cannot reach the computer");
   hands_.LookAtObject("InteractComputer");
   hands_.Wait(3);
-  if (!Eyes::Offered(eyes_.Game(), "BtnInteract")) return false;  // not yet (the tutorial keeps it off)
+  if (!Eyes::Offered(Game(), "BtnInteract")) return false;  // not yet (the tutorial keeps it off)
   hands_.Press("HUD/Gameplay/BtnInteract");
   hands_.Wait(10);
+  DismissInterruptions();  // the shop's page may open behind an advertisement
   return eyes_.OnScreen(std::string(kScreen) + "Shop");
 }
 
@@ -341,7 +381,7 @@ void Shopkeeper::ReadCatalogue() {
 }
 
 bool Shopkeeper::Order(std::string* error) {
-  const Json game = eyes_.Game();
+  const Json game = Game();
   std::vector<Row> rows = LookAtRows();
   // Units each product still needs: room on its rows, and a spare box or so in the store room.
   std::map<std::string, int> need;
@@ -367,8 +407,15 @@ bool Shopkeeper::Order(std::string* error) {
         break;
       }
   }
-  // What waits in boxes or is on its way already counts.
-  for (const Json& d : game.value("deliveries", Json::array())) need[d.value("product", "")] -= kUnitsPerBox;
+  // What waits in boxes or is on its way already counts. Deliveries come one after another, each
+  // box slower than the last: a box that would join a queue longer than a day comes too late to
+  // be worth its money now.
+  double queued = 0;
+  for (const Json& d : game.value("deliveries", Json::array())) {
+    need[d.value("product", "")] -= kUnitsPerBox;
+    queued += d.value("remainingSeconds", 0.0);
+  }
+  if (queued > kDaySeconds) return true;
   // (A box on the floor counts as full: its product is known only once it is in hand.)
   int boxesWaiting = static_cast<int>(DeliveredBoxes().size());
   std::vector<std::pair<std::string, int>> lines;
@@ -397,8 +444,10 @@ bool Shopkeeper::Order(std::string* error) {
     boxes = std::min(boxes, static_cast<int>(std::floor((money - strategy_.reserve) / box)));
     if (boxes <= 0) continue;
     if (p.tab != lastTab) {
+      DismissInterruptions();
       hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + p.tab);
       hands_.Wait(2);
+      DismissInterruptions();
       lastTab = p.tab;
     }
     const std::string card = shop + "Catalogue/CatalogueTabs/" + p.tab + "/Content/" + name;
@@ -413,6 +462,21 @@ bool Shopkeeper::Order(std::string* error) {
   hands_.Wait(5);
   if (Money() >= before) return Fail(error, "the order was not paid");
   return true;
+}
+
+void Shopkeeper::HurryDeliveries() {
+  const std::string skip = std::string(kScreen) + "shopPage/Deliveries/SkipByEnergy";
+  for (int guard = 0; guard < 20; ++guard) {
+    const Json game = Game();
+    const Json deliveries = game.value("deliveries", Json::array());
+    if (deliveries.empty()) return;
+    const int price = deliveries[0].value("energy", 0), energy = game.value("energy", 0);
+    if (energy - price < strategy_.energyKept || !eyes_.OnScreen(skip)) return;
+    DismissInterruptions();
+    hands_.Press(skip);
+    hands_.Wait(5);
+    if (Game().value("deliveries", Json::array()).size() >= deliveries.size()) return;
+  }
 }
 
 void Shopkeeper::BuyUpgrades() {
@@ -443,10 +507,8 @@ void Shopkeeper::BuyUpgrades() {
 
 // ---- the two errands ------------------------------------------------------------------------------
 
-bool Shopkeeper::PrepareShop(std::string* error) {
-  error->clear();
-  DismissInterruptions();
-  // Every box delivered, one at a time; a box no row can take stays where it is.
+bool Shopkeeper::StockDeliveries(std::string* error) {
+  // One box at a time, each spot once: a box no row can take stays where it is.
   std::set<std::pair<int, int>> tried;
   for (int guard = 0; guard < 40; ++guard) {
     bool any = false;
@@ -462,44 +524,58 @@ bool Shopkeeper::PrepareShop(std::string* error) {
     }
     if (!any) break;
   }
-  // A price on every product on sale, once a day.
-  const int day = eyes_.Game().value("day", 0);
+  return true;
+}
+
+bool Shopkeeper::PriceNewProducts(std::string* error) {
+  const int day = Game().value("day", 0);
   if (day != pricedDay_) pricedToday_.clear(), pricedDay_ = day;
   for (const Row& r : LookAtRows()) {
     if (r.product.empty() || pricedToday_[r.product]) continue;
     if (!PriceRow(r, error)) return false;
     pricedToday_[r.product] = true;
   }
-  // The computer: stock for tomorrow, then the shop's growth.
-  if (OpenComputer(error)) {
-    ReadCatalogue();
-    const bool ordered = Order(error);
-    BuyUpgrades();
-    if (!CloseComputer()) return Fail(error, "the computer does not close: " + Eyes::Describe(eyes_.Game()));
-    if (!ordered) return false;
-  } else if (!error->empty()) {
-    return false;
-  }
   return true;
 }
 
-bool Shopkeeper::Errand(double seconds, std::string* error) {
-  (void)seconds;
+bool Shopkeeper::UseComputer(bool hurry, bool upgrades, std::string* error) {
+  if (!OpenComputer(error)) return error->empty();  // not offered yet: the tutorial keeps it off
+  ReadCatalogue();
+  const bool ordered = Order(error);
+  if (ordered && hurry) HurryDeliveries();
+  if (ordered && upgrades) BuyUpgrades();
+  if (!CloseComputer()) return Fail(error, "the computer does not close: " + Eyes::Describe(Game()));
+  return ordered;
+}
+
+bool Shopkeeper::PrepareShop(std::string* error) {
   error->clear();
+  if (!eyes_.Game().is_object()) return Fail(error, "the game does not answer");
+  DismissInterruptions();
+  // What came yesterday onto the rows, a price on each product once a day, stock ordered (and
+  // hurried along with energy to spare), then what has just come in onto the rows too.
+  if (!StockDeliveries(error) || !PriceNewProducts(error)) return false;
+  if (!UseComputer(true, true, error)) return false;
+  return StockDeliveries(error) && PriceNewProducts(error);
+}
+
+bool Shopkeeper::Errand(double seconds, std::string* error) {
+  (void)seconds;  // each errand is one box or one visit to the computer: well under a minute
+  error->clear();
+  if (!eyes_.Game().is_object()) return Fail(error, "the game does not answer");
   for (const Json& b : DeliveredBoxes()) {
     bool stocked = false;
     if (!StockBox(Eyes::Where(b), &stocked, error)) return false;
-    if (stocked) {
-      // Today's price for a product that has just come onto a row.
-      for (const Row& r : LookAtRows())
-        if (!r.product.empty() && !pricedToday_[r.product]) {
-          if (!PriceRow(r, error)) return false;
-          pricedToday_[r.product] = true;
-        }
-      return true;
-    }
+    if (stocked) return PriceNewProducts(error);
   }
-  return false;
+  // Nothing on its way and a row running low: a reorder.
+  if (!Game().value("deliveries", Json::array()).empty()) return false;
+  bool low = false;
+  for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && 2 * r.units < r.capacity);
+  if (!low) return false;
+  const double before = Money();
+  if (!UseComputer(false, false, error)) return false;
+  return Money() < before;
 }
 
 }  // namespace bot

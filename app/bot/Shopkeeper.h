@@ -5,6 +5,7 @@
 // the rows, the boxes, the price panel and the computer's pages.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,9 +53,16 @@ class Shopkeeper {
   std::vector<Json> DeliveredBoxes();
   // Carries the box at `where` to rows that take its product and fills them; bins it when empty.
   bool StockBox(const glm::vec3& where, bool* stocked, std::string* error);
+  // The rows that take a product, in the order to fill them.
+  std::vector<Row*> RowsFor(const std::string& product, std::vector<Row>& rows);
   bool FillRow(Row& row, std::string* error);
   bool BinHeldBox(std::string* error);
   bool PriceRow(const Row& row, std::string* error);
+  bool StockDeliveries(std::string* error);
+  bool PriceNewProducts(std::string* error);
+  // Orders what will run short; in the morning also hurries deliveries and buys upgrades.
+  bool UseComputer(bool hurry, bool upgrades, std::string* error);
+  void HurryDeliveries();
   bool OpenComputer(std::string* error);
   bool CloseComputer();
   void ReadCatalogue();
@@ -63,6 +71,8 @@ class Shopkeeper {
   // Closes an advertisement or a consent question in the way, as a player does.
   void DismissInterruptions();
   bool AimAt(const glm::vec3& point, const std::string& button, const std::string& expectPrefix);
+  // `state.game`, an empty object when the game does not answer.
+  Json Game();
   double Money();
 
   Link& link_;
@@ -71,6 +81,7 @@ class Shopkeeper {
   Eyes eyes_;
   std::map<std::string, Product> catalogue_;  // by product name
   std::map<std::string, bool> pricedToday_;
+  std::map<std::pair<int, int>, std::string> putBack_;  // boxes no row had room for, by spot
   int pricedDay_ = -1;
 };
 

@@ -7,9 +7,9 @@ namespace {
 // panel's ceiling (1.5 x market) as at the market price. Greedy asks the ceiling; a price more
 // than 1.25 x market costs 4 energy each time it is set, so it is set once and kept.
 const Strategy kStrategies[] = {
-    {"balanced", [](double market, double) { return market; }, 1, 40.0, true, true},
-    {"greedy", [](double market, double) { return market * 1.5; }, 0, 60.0, true, false},
-    {"cheap", [](double, double cost) { return cost * 1.1; }, 1, 20.0, false, false},
+    {"balanced", [](double market, double) { return market; }, 1, 40.0, 40, true, true},
+    {"greedy", [](double market, double) { return market * 1.5; }, 0, 60.0, 60, true, false},
+    {"cheap", [](double, double cost) { return cost * 1.1; }, 1, 20.0, 20, false, false},
 };
 
 }  // namespace

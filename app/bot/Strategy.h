@@ -14,6 +14,9 @@ struct Strategy {
   int spareBoxes;
   // Money never spent on stock, licences or expansions.
   double reserve;
+  // Energy never spent on hurrying a delivery along (the morning's deliveries are skipped with
+  // energy so that the shop opens stocked).
+  int energyKept;
   bool buysLicences;
   bool buysExpansions;
 };
