@@ -87,9 +87,17 @@ bool Bot::PressOnScreen(const std::string& path, std::string* error) {
   if (!eyes_->WaitUntil(
           *hands_, [&](const Json&) { return eyes_->OnScreen(path); }, 10, path + " on screen", error, 10))
     return false;
-  if (!hands_->Press(path)) return Fail(error, "cannot press " + path);
-  hands_->Wait(2);
-  return true;
+  // Something may lie over it for a moment (an ad, a notice, a panel just opening): put away what
+  // can be put away and try again, a few times.
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    if (hands_->Press(path)) {
+      hands_->Wait(2);
+      return true;
+    }
+    eyes_->DismissInterruptions(*hands_);
+    hands_->Wait(60);
+  }
+  return Fail(error, "cannot press " + path);
 }
 
 bool Bot::CloseStartPanels() {
