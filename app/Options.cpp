@@ -120,6 +120,9 @@ struct Parser {
             },
             ""));
     sim->add_flag("--touch", s.touchOnly, "the bot plays with presses, drags, the stick and the pad only");
+    sim->add_option("--shots", s.shots,
+                    "save the end-of-day panel of every day as DIR/day-N.png (a game with a window, --via tcp:PORT)")
+        ->type_name("DIR");
   }
 };
 

@@ -18,6 +18,7 @@ struct SimOptions {
   std::string out;                   // folder for days.csv, memory.csv, the charts and the save
   std::string via = "inprocess";     // "inprocess", "stdio" (a child game) or "tcp:PORT" (a running game)
   bool touchOnly = false;            // the bot uses presses, drags, the stick and the pad only
+  std::string shots;                 // a picture of each evening's day report goes here (a game with a window)
 };
 
 struct Options {

@@ -56,11 +56,20 @@ class WatchedLink final : public bot::Link {
   WatchedLink(bot::Link& inner, const volatile std::sig_atomic_t* stop) : inner_(inner), stop_(stop) {}
   Json Call(Json request) override {
     if (*stop_) return {{"error", "stopped"}};
+    // The day's report is on screen until the next day is asked for: a picture of it first.
+    if (!shots.empty() && request.value("cmd", "") == "press" && request.value("target", "") == "NextDay") {
+      const std::string file = (fs::path(shots) / ("day-" + std::to_string(++shotsTaken) + ".png")).string();
+      const Json r = inner_.Call({{"cmd", "screenshot"}, {"file", file}});
+      if (r.contains("error"))
+        std::fprintf(stderr, "tovimart sim: no picture of the day: %s\n", r["error"].get<std::string>().c_str());
+    }
     Json reply = inner_.Call(std::move(request));
     if (onGame && reply.contains("game")) onGame(reply["game"]);
     return reply;
   }
   std::function<void(const Json& game)> onGame;
+  std::string shots;
+  int shotsTaken = 0;
 
  private:
   bot::Link& inner_;
@@ -151,6 +160,10 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   }
 
   WatchedLink watched(*link, stop);
+  if (!sim.shots.empty()) {
+    fs::create_directories(sim.shots, ec);
+    watched.shots = fs::absolute(sim.shots, ec).string();
+  }
   sim::Progress progress(stdout, sim.days);
   // The bar follows the open hours of the day being played.
   watched.onGame = [&](const Json& g) {
