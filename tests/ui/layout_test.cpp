@@ -180,7 +180,6 @@ TEST_F(LayoutTest, TextSizesComeFromThePainterWhenInstalled) {
   EXPECT_EQ(PixelBox(t), glm::vec4(0, 0, 40, 20));
 }
 
-
 // A canvas under a live one is part of it; once no live canvas is above it, it is drawn on its own.
 TEST_F(LayoutTest, ACanvasUnderALiveCanvasIsPartOfIt) {
   GameObject* outer = MakeCanvas("Outer", 1);
