@@ -627,9 +627,12 @@ void PhysicsWorld::UpdateTriggers() {
                                   [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
                       scratchPairs_.end());
 
-  std::vector<Pair> merged;
-  std::vector<Pair> exits;
-  std::vector<Pair> enters;
+  // Kept between steps so that a step allocates nothing; callbacks below may end pairs (and
+  // re-enter through queries), so the lists are moved out while they are read.
+  std::vector<Pair> merged = std::move(mergedPairs_), exits = std::move(exitPairs_), enters = std::move(enterPairs_);
+  merged.clear();
+  exits.clear();
+  enters.clear();
   merged.reserve(scratchPairs_.size());
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < scratchPairs_.size()) {
@@ -647,6 +650,7 @@ void PhysicsWorld::UpdateTriggers() {
     }
   }
   pairs_.swap(merged);
+  mergedPairs_ = std::move(merged);
   for (const Pair& p : exits) {
     Deliver(p.ca, p.cb, false);
     Deliver(p.cb, p.ca, false);
@@ -662,6 +666,8 @@ void PhysicsWorld::UpdateTriggers() {
     Deliver(ca, cb, true);
     if (ra && rb) Deliver(cb, ca, true);
   }
+  exitPairs_ = std::move(exits);
+  enterPairs_ = std::move(enters);
 }
 
 void PhysicsWorld::EndPairsOf(Collider* c, bool notify) {

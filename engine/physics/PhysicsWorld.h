@@ -95,7 +95,7 @@ class PhysicsWorld final : public SceneSystem {
   std::vector<Rigidbody*> toRebuild_;
   std::vector<Collider*> awakeStatics_;
   std::vector<Pair> pairs_;  // current trigger overlaps, sorted by (a, b)
-  std::vector<Pair> scratchPairs_;
+  std::vector<Pair> scratchPairs_, mergedPairs_, exitPairs_, enterPairs_;
   glm::vec3 appliedGravity_{0.f};
   long long steps_ = 0;
   long long syncedFrame_ = -1;

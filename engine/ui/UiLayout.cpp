@@ -45,15 +45,6 @@ RectTransform* RectOf(GameObject* g) {
   return nullptr;
 }
 
-// Canvas is final too; every ancestor of every canvas is asked each frame.
-bool HasLiveCanvas(GameObject* g) {
-  for (const auto& c : g->components()) {
-    Component& comp = *c;
-    if (typeid(comp) == typeid(Canvas) && !comp.IsDestroyPending() && comp.isActiveAndEnabled()) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 const UiParts& UiLayoutPass::PartsOf(GameObject* g, RectTransform* rt, UiParts& scratch) {
@@ -92,12 +83,22 @@ void UiLayoutPass::Run() {
   serial_ = ++ui_.serial_;
   auto& regs = ui_.canvases_;
   regs.erase(std::remove_if(regs.begin(), regs.end(), [](const Ref<Canvas>& r) { return !r; }), regs.end());
-  std::vector<Canvas*> roots;
+  // A canvas under another live one is laid out as part of it. Every live canvas is registered,
+  // so the objects holding one are known without looking at every ancestor's components.
+  std::vector<Canvas*> live;
+  std::vector<const GameObject*> holders;
   for (auto& r : regs) {
     Canvas* c = r.get();
     if (!c->isActiveAndEnabled() || c->IsDestroyPending()) continue;
+    live.push_back(c);
+    holders.push_back(c->gameObject());
+  }
+  std::sort(holders.begin(), holders.end());
+  std::vector<Canvas*> roots;
+  for (Canvas* c : live) {
     bool nested = false;
-    for (Transform* t = c->transform()->parent(); t && !nested; t = t->parent()) nested = HasLiveCanvas(t->gameObject());
+    for (Transform* t = c->transform()->parent(); t && !nested; t = t->parent())
+      nested = std::binary_search(holders.begin(), holders.end(), t->gameObject());
     if (!nested) roots.push_back(c);
   }
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });

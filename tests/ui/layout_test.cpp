@@ -180,4 +180,28 @@ TEST_F(LayoutTest, TextSizesComeFromThePainterWhenInstalled) {
   EXPECT_EQ(PixelBox(t), glm::vec4(0, 0, 40, 20));
 }
 
+// A canvas under a live one is part of it; once no live canvas is above it, it is drawn on its own.
+TEST_F(LayoutTest, ACanvasUnderALiveCanvasIsPartOfIt) {
+  GameObject* outer = MakeCanvas("Outer", 1);
+  GameObject* plain = Box("Plain", outer, {0, 0}, {400, 400});
+  GameObject* inner = engine::CreateUiObject("Inner", plain->transform());
+  inner->AddComponent<Canvas>()->sortOrder = 5;
+  Panel("Dot", inner, {10, 10}, {20, 20});
+  GameObject* other = MakeCanvas("Other", 2);
+  auto roots = [&] {
+    ui->Rebuild();
+    std::vector<int> orders;
+    for (std::size_t i = 0; i + 1 < ui->drawLists().size(); ++i) orders.push_back(ui->drawLists()[i].sortOrder);
+    return orders;
+  };
+  EXPECT_EQ(roots(), (std::vector<int>{1, 2}));
+  outer->GetComponent<Canvas>()->SetEnabled(false);
+  EXPECT_EQ(roots(), (std::vector<int>{2, 5}));
+  outer->GetComponent<Canvas>()->SetEnabled(true);
+  inner->transform()->SetParent(other->transform());
+  EXPECT_EQ(roots(), (std::vector<int>{1, 2}));
+  Destroy(other->GetComponent<Canvas>());  // going: no longer holds the inner one
+  EXPECT_EQ(roots(), (std::vector<int>{1, 5}));
+}
+
 }  // namespace
