@@ -37,13 +37,14 @@ void BM_BotPlaysADay(benchmark::State& state) {
 
   for (auto _ : state) {
     session->scene().SetProfiling(true);
+    const long long framesBefore = session->framesRun();
     const auto t0 = std::chrono::steady_clock::now();
     if (!player.PlayDay(&error)) return state.SkipWithError(error.c_str());
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const std::map<std::string, double> profile = session->scene().Profile();
     session->scene().SetProfiling(false);
-    double frames = 0;
-    for (const auto& [what, seconds] : profile) frames += seconds;
+    double inFrames = 0;
+    for (const auto& [what, seconds] : profile) inFrames += seconds;
     auto share = [&](const char* what) {
       auto it = profile.find(what);
       return it == profile.end() ? 0.0 : it->second / wall * 100.0;
@@ -57,8 +58,10 @@ void BM_BotPlaysADay(benchmark::State& state) {
       if (what != "logic" && what != "physics" && what != "navigation") others += seconds;
     state.counters["other_systems_pct"] = others / wall * 100.0;
     // Everything outside the frames: the bot's own thinking and the protocol's requests and replies.
-    state.counters["bot_pct"] = (wall - frames) / wall * 100.0;
-    state.counters["frames"] = static_cast<double>(session->framesRun());
+    state.counters["bot_pct"] = (wall - inFrames) / wall * 100.0;
+    const double frames = static_cast<double>(session->framesRun() - framesBefore);
+    state.counters["frames"] = frames;
+    state.counters["us_per_frame"] = wall / frames * 1e6;
     for (const auto& [what, seconds] : profile) std::fprintf(stderr, "  %-12s %7.3f s\n", what.c_str(), seconds);
   }
 }
