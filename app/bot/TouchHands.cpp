@@ -25,6 +25,8 @@ constexpr float kStartGain = 0.09f;      // degrees of turn per canvas pixel bef
 constexpr float kDamping = 0.85f;        // of the estimated drag: a view that turns faster never overshoots
 constexpr double kPadDragSeconds = 0.2;  // the look is applied at physics steps: a drag spans several
 constexpr float kMaxPitch = 70.f;        // the look has no stop: never aim near straight up or down
+constexpr float kTapTolerance = 4.f;     // degrees: near enough to the middle for a finger's tap
+constexpr int kSettleFrames = 3;         // after a turn, for the aiming ray (and the buttons offered)
 
 constexpr float kStickPush = 140.f;      // canvas pixels off the stick's centre (its range is 150)
 constexpr float kCornerReached = 0.3f;   // metres across the floor
@@ -75,14 +77,15 @@ class TouchHands final : public Hands {
     return at && Walk(*at, within);
   }
 
-  bool LookAt(const glm::vec3& point) override {
+  bool LookAt(const glm::vec3& point) override { return LookAt(point, kAimTolerance); }
+  bool LookAt(const glm::vec3& point, float tolerance) {
     const auto view = ReadView();
     if (!view) return false;
     const glm::vec3 d = point - view->eye;
     const float across = std::hypot(d.x, d.z);
     if (across < 1e-3f && std::abs(d.y) < 1e-3f) return false;
     const float yaw = across < 1e-3f ? view->yaw : glm::degrees(std::atan2(d.x, d.z));
-    return Aim(yaw, glm::degrees(std::atan2(d.y, across)));
+    return Aim(yaw, glm::degrees(std::atan2(d.y, across)), tolerance);
   }
 
   bool LookAtObject(const std::string& object) override {
@@ -95,15 +98,35 @@ class TouchHands final : public Hands {
     return view && Aim(view->yaw + degrees, view->up);
   }
 
-  bool Press(const std::string& target) override { return Ok(Call({{"cmd", "press"}, {"target", target}})); }
+  bool Press(const std::string& target) override {
+    const Json reply = Call({{"cmd", "press"}, {"target", target}});
+    if (Ok(reply)) return true;
+    // Partly under something (a banner along the bottom edge): the finger goes where it shows.
+    if (reply.value("error", "").find("is covered by") == std::string::npos) return false;
+    const Json found = Call({{"cmd", "find"}, {"path", target}});
+    const Json o = found.value("objects", Json::array()).empty() ? Json() : found["objects"][0];
+    const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
+    if (!centre || !size) return false;
+    for (const glm::vec2 spot :
+         {glm::vec2(0.f, -0.35f), glm::vec2(-0.35f, 0.f), glm::vec2(0.35f, 0.f), glm::vec2(0.f, 0.35f)}) {
+      const glm::vec2 p = *centre + spot * *size;
+      // Down and up again on the spot.
+      if (Ok(Call({{"cmd", "drag"}, {"from", {p.x, p.y}}, {"to", {p.x, p.y}}, {"frames", 1}}))) return true;
+    }
+    return false;
+  }
 
+  // Turned roughly onto the object, a finger taps where it shows; when something is in the way
+  // there, the view is turned right onto it for another tap.
   bool TapWorld(const std::string& object) override {
-    LookAtObject(object);  // near enough is enough for a finger: the tap says whether it reached it
-    return Ok(Call({{"cmd", "tap_world"}, {"target", object}}));
+    const auto at = ObjectPosition(object);
+    if (at) LookAt(*at, kTapTolerance);
+    if (Ok(Call({{"cmd", "tap_world"}, {"target", object}}))) return true;
+    return at && LookAt(*at) && Ok(Call({{"cmd", "tap_world"}, {"target", object}}));
   }
 
   bool Type(const std::string& field, const std::string& text) override {
-    return Ok(Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}}));
+    return Ok(Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
   }
 
   void Wait(int frames) override {
@@ -185,18 +208,26 @@ class TouchHands final : public Hands {
     return ok;
   }
 
-  // Drags until the view points within a degree of the heading and height, learning how far a
-  // pixel turns from each long drag.
-  bool Aim(float yaw, float up) {
+  // Drags until the view points within `tolerance` degrees of the heading and height, learning
+  // how far a pixel turns from each long drag. Gives up when the view will not turn (a panel
+  // holds it, or the camera flies on its own).
+  bool Aim(float yaw, float up, float tolerance = kAimTolerance) {
     up = std::clamp(up, -kMaxPitch, kMaxPitch);
-    for (int i = 0; i < kMaxAimDrags; ++i) {
+    bool dragged = false;
+    int still = 0;
+    for (int i = 0;; ++i) {
       const auto view = ReadView();
       if (!view) return false;
       const float errYaw = Wrap180(yaw - view->yaw), errUp = up - view->up;
-      if (std::abs(errYaw) <= kAimTolerance && std::abs(errUp) <= kAimTolerance) return true;
+      if (std::abs(errYaw) <= tolerance && std::abs(errUp) <= tolerance) {
+        if (dragged) Wait(kSettleFrames);
+        return true;
+      }
+      if (i == kMaxAimDrags) return false;
+      dragged = true;
       // Screen y grows downwards; the view tilts up as the finger goes up.
-      glm::vec2 by(std::abs(errYaw) > kAimTolerance * 0.5f ? kDamping * errYaw / gain_.x : 0.f,
-                   std::abs(errUp) > kAimTolerance * 0.5f ? -kDamping * errUp / gain_.y : 0.f);
+      glm::vec2 by(std::abs(errYaw) > tolerance * 0.5f ? kDamping * errYaw / gain_.x : 0.f,
+                   std::abs(errUp) > tolerance * 0.5f ? -kDamping * errUp / gain_.y : 0.f);
       by *= std::min(
           {1.f, kMaxPadDragX / std::max(std::abs(by.x), 1e-3f), kMaxPadDragY / std::max(std::abs(by.y), 1e-3f)});
       const float length = glm::length(by);
@@ -209,10 +240,15 @@ class TouchHands final : public Hands {
       if (!PadDrag(by)) return false;
       const auto after = ReadView();
       if (!after) return false;
-      Learn(&gain_.x, Wrap180(after->yaw - view->yaw), by.x);
-      Learn(&gain_.y, view->up - after->up, by.y);
+      const float turnedYaw = Wrap180(after->yaw - view->yaw), turnedUp = view->up - after->up;
+      if (std::abs(turnedYaw) < 0.05f && std::abs(turnedUp) < 0.05f) {
+        if (++still >= 2) return false;
+        continue;
+      }
+      still = 0;
+      Learn(&gain_.x, turnedYaw, by.x);
+      Learn(&gain_.y, turnedUp, by.y);
     }
-    return false;
   }
 
   static void Learn(float* gain, float turned, float pixels) {
