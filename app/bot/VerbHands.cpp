@@ -1,0 +1,93 @@
+// Hands that use the protocol's own walking and looking verbs: the quickest way about the shop.
+#include <cmath>
+
+#include "app/bot/Hands.h"
+
+namespace bot {
+namespace {
+
+// A few frames after turning, so the aiming ray (and with it the buttons on offer) has caught up.
+constexpr int kSettleFrames = 3;
+constexpr int kWalkFrameLimit = 1800;
+
+class VerbHands final : public Hands {
+ public:
+  explicit VerbHands(Link& link) : link_(link) {}
+
+  bool WalkTo(const glm::vec3& point, float within) override {
+    return Arrived(link_.Call(
+        {{"cmd", "walk_to"}, {"point", {point.x, point.y, point.z}}, {"within", within}, {"frames", kWalkFrameLimit}}));
+  }
+  bool WalkToObject(const std::string& object, float within) override {
+    return Arrived(
+        link_.Call({{"cmd", "walk_to"}, {"object", object}, {"within", within}, {"frames", kWalkFrameLimit}}));
+  }
+  bool LookAt(const glm::vec3& point) override {
+    return Settled(link_.Call({{"cmd", "look_at"}, {"point", {point.x, point.y, point.z}}}));
+  }
+  bool LookAtObject(const std::string& object) override {
+    return Settled(link_.Call({{"cmd", "look_at"}, {"object", object}}));
+  }
+  // Turns by looking at a point that far round from where the camera faces, level with the eye.
+  bool Turn(float degrees) override {
+    const Json cams = link_.Call({{"cmd", "find"}, {"component", "Camera"}});
+    if (!cams.contains("objects")) return false;
+    for (const Json& c : cams["objects"]) {
+      if (!c.value("activeInHierarchy", false)) continue;
+      const float yaw = glm::radians(c["euler"][1].get<float>() + degrees);
+      const glm::vec3 eye(c["position"][0].get<float>(), c["position"][1].get<float>(), c["position"][2].get<float>());
+      return LookAt(eye + 5.f * glm::vec3(std::sin(yaw), 0.f, std::cos(yaw)));
+    }
+    return false;
+  }
+  bool Press(const std::string& target) override {
+    const Json reply = link_.Call({{"cmd", "press"}, {"target", target}});
+    if (Ok(reply)) return true;
+    // Partly under something (a banner along the bottom edge): a finger finds the part that shows.
+    if (reply.value("error", "").find("is covered by") == std::string::npos) return false;
+    return PressVisiblePart(target);
+  }
+  bool TapWorld(const std::string& object) override {
+    return Ok(link_.Call({{"cmd", "tap_world"}, {"target", object}}));
+  }
+  bool Type(const std::string& field, const std::string& text) override {
+    return Ok(link_.Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
+  }
+  void Wait(int frames) override {
+    if (frames > 0) link_.Call({{"cmd", "step"}, {"frames", frames}});
+  }
+
+ private:
+  bool PressVisiblePart(const std::string& target) {
+    const Json found = link_.Call({{"cmd", "find"}, {"path", target}});
+    if (!found.contains("objects") || found["objects"].empty()) return false;
+    const Json& o = found["objects"][0];
+    if (!o.contains("screen") || !o.contains("size")) return false;
+    const float x = o["screen"][0].get<float>(), y = o["screen"][1].get<float>();
+    const float w = o["size"][0].get<float>(), h = o["size"][1].get<float>();
+    // Top, then sides, then bottom, a little inside the edge.
+    const float spots[][2] = {{0.f, -0.35f}, {-0.35f, 0.f}, {0.35f, 0.f}, {0.f, 0.35f}};
+    for (const auto& s : spots) {
+      const float px = x + s[0] * w, py = y + s[1] * h;
+      // A finger down and up again on the spot: a drag that goes nowhere.
+      const Json r = link_.Call({{"cmd", "drag"}, {"from", {px, py}}, {"to", {px, py}}, {"frames", 1}});
+      if (Ok(r)) return true;
+    }
+    return false;
+  }
+  static bool Ok(const Json& reply) { return reply.value("ok", false); }
+  static bool Arrived(const Json& reply) { return reply.value("arrived", false); }
+  bool Settled(const Json& reply) {
+    if (!Ok(reply)) return false;
+    Wait(kSettleFrames);
+    return true;
+  }
+
+  Link& link_;
+};
+
+}  // namespace
+
+std::unique_ptr<Hands> MakeVerbHands(Link& link) { return std::make_unique<VerbHands>(link); }
+
+}  // namespace bot

@@ -1,0 +1,67 @@
+#include "app/sim/DayRow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace sim {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+double Number(const Json& object, const char* key) {
+  if (!object.is_object()) return 0;
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return 0;
+  return it->get<double>();
+}
+
+int Count(const Json& value) {
+  if (!value.is_number()) return 0;
+  const double d = value.get<double>();
+  if (std::isnan(d)) return 0;
+  constexpr double kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  return d >= kMax   ? std::numeric_limits<int>::max()
+         : d <= kMin ? std::numeric_limits<int>::min()
+                     : int(std::lround(d));
+}
+
+int Count(const Json& object, const char* key) {
+  if (!object.is_object()) return 0;
+  auto it = object.find(key);
+  return it == object.end() ? 0 : Count(*it);
+}
+
+}  // namespace
+
+int DayRow::TurnedAwayTotal() const {
+  long long total = 0;
+  for (const auto& [reason, n] : turnedAway) total += n;
+  return int(std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+DayRow DayRowFrom(const Json& record, const Json& game) {
+  DayRow row;
+  row.day = Count(record, "day");
+  row.moneyStart = Number(record, "moneyStart");
+  row.money = Number(game, "money");
+  row.energy = Count(game, "energy");
+  row.level = Number(game, "storeLevel");
+  row.served = Count(record, "served");
+  if (record.is_object()) {
+    auto it = record.find("turnedAway");
+    if (it != record.end() && it->is_object())
+      for (const auto& [reason, n] : it->items()) row.turnedAway.emplace_back(reason, Count(n));
+  }
+  row.gaveUp = Count(record, "gaveUp");
+  row.sales = Number(record, "sales");
+  row.costOfGoods = Number(record, "costOfGoods");
+  row.purchases = Number(record, "purchases");
+  row.rewards = Number(record, "rewards");
+  row.profit = Number(record, "profit");
+  row.deliveries = Count(record, "deliveries");
+  row.adsShown = Count(record, "adsShown");
+  return row;
+}
+
+}  // namespace sim

@@ -1,0 +1,145 @@
+// The player bot against a real `tovimart` child over its standard input and output: a fresh save
+// played through the tutorial and one more day, and a game that dies under it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "app/bot/Bot.h"
+#include "app/bot/Counter.h"
+#include "app/bot/Eyes.h"
+#include "app/bot/Hands.h"
+#include "app/bot/Link.h"
+#include "tests/common/TempDir.h"
+
+namespace {
+
+using bot::Json;
+
+std::vector<std::string> GameArgs(const tovitest::TempDir& dir) {
+  return {TOVIMART_EXE, "--headless", "--seed", "7", "--data-dir", dir.path().string(), "--automation", "stdio"};
+}
+
+Json Game(bot::Link& link) { return link.Call({{"cmd", "state"}}).value("game", Json()); }
+
+// The first customer's payment is got wrong on purpose (wrong digits on the terminal, or wrong
+// change laid down, and confirmed): the counter clears it and enters it again.
+void GetThePaymentWrong(bot::Eyes& eyes, bot::Hands& hands, const Json& reg) {
+  const std::string mode = reg["paymentMode"], serving = reg["servingId"];
+  std::string hand;
+  for (int i = 0; i < 24 && hand.empty(); ++i, hands.Wait(15))
+    for (const Json& o : eyes.Find(mode == "card" ? "Bankcard" : "CashHandy"))
+      if (o["path"].get<std::string>().find(serving) != std::string::npos) hand = o["path"];
+  ASSERT_FALSE(hand.empty()) << mode;
+  const std::string ok = mode == "card" ? "Payment/CardTerminal/KeyCheck" : "Payment/CashDrawer/CashOk";
+  hands.LookAtObject(hand);
+  hands.TapWorld(hand);
+  for (int i = 0; i < 20 && !eyes.OnScreen(ok); ++i) hands.Wait(15);
+  ASSERT_TRUE(eyes.OnScreen(ok));
+  hands.Wait(20);
+  for (const char* key : {"9", "9", "9"})
+    hands.Press(mode == "card" ? std::string("Payment/CardTerminal/Key") + key : "Payment/CashDrawer/$50");
+  hands.Press(ok);
+  hands.Wait(120);
+  ASSERT_EQ(eyes.Game()["register"]["servingId"], serving) << "the wrong payment is refused";
+}
+
+TEST(BotE2e, AFreshSaveIsPlayedThroughTheTutorialAndOneMoreDay) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+  ASSERT_TRUE(link) << error;
+  bot::Bot player(*link, {});
+  bot::Eyes eyes(*link);
+  std::unique_ptr<bot::Hands> hands = bot::MakeVerbHands(*link);
+
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  // Held at the first payment, which the test gets wrong before the counter takes over.
+  player.stopRequested = [&] { return eyes.Game()["register"]["paymentMode"].is_string(); };
+  ASSERT_FALSE(player.FinishTutorial(&error));
+  ASSERT_EQ(error, "stopped");
+  const Json reg = eyes.Game()["register"];
+  GetThePaymentWrong(eyes, *hands, reg);
+  bot::Counter counter(eyes, *hands);
+  bool served = false;
+  ASSERT_TRUE(counter.ServeOne(20, &served, &error)) << error;
+  EXPECT_TRUE(served);
+  EXPECT_NEAR(counter.takings(), reg["due"].get<double>(), 0.005);
+
+  player.stopRequested = nullptr;
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  EXPECT_EQ(player.dayPlayed(), 1);
+  const Json day2 = Game(*link);
+  ASSERT_EQ(day2["day"], 2);
+  EXPECT_EQ(day2["tutorialStep"], "EndDay") << "every step done";
+  EXPECT_GT(day2["money"].get<double>(), 150.0 - 20.0) << "the first day's takings in, the water order paid";
+
+  ASSERT_TRUE(player.PlayDay(&error)) << error;
+  EXPECT_EQ(player.dayPlayed(), 2);
+  const Json day3 = Game(*link);
+  EXPECT_EQ(day3["day"], 3);
+  EXPECT_FALSE(day3["shopOpen"].get<bool>());
+  EXPECT_EQ(day3["dayTime"], 0.0);
+  EXPECT_GE(day3["money"].get<double>(), day2["money"].get<double>()) << "a day of sales loses no money";
+  EXPECT_EQ(day3["register"]["queueLength"], 0);
+}
+
+TEST(BotE2e, AStopRequestEndsTheDayEarlyWithStopped) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+  ASSERT_TRUE(link) << error;
+  bot::Bot player(*link, {});
+  int checks = 0;
+  player.stopRequested = [&] { return ++checks > 50; };
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  EXPECT_FALSE(player.FinishTutorial(&error));
+  EXPECT_NE(error.find("stopped"), std::string::npos) << error;
+}
+
+TEST(BotE2e, AGameThatDiesAnswersErrorsInsteadOfHanging) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+  ASSERT_TRUE(link) << error;
+  EXPECT_TRUE(link->Call({{"cmd", "step"}, {"frames", 1}}).contains("ok"));
+  EXPECT_TRUE(link->Call({{"cmd", "quit"}}).contains("ok"));
+  for (int i = 0; i < 3; ++i) {
+    const Json reply = link->Call({{"cmd", "state"}});
+    ASSERT_TRUE(reply.contains("error")) << reply.dump();
+    EXPECT_NE(reply["error"].get<std::string>().find("exited with status 0"), std::string::npos) << reply.dump();
+  }
+  bot::Bot player(*link, {});
+  EXPECT_FALSE(player.StartGame(&error));
+  EXPECT_FALSE(error.empty());
+
+  EXPECT_FALSE(bot::SpawnStdio({"/nonexistent/tovimart"}, &error));
+  EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
+  EXPECT_FALSE(bot::ConnectTcp(0, &error));
+}
+
+TEST(BotE2e, AGameOverTcpAnswersAsOverItsPipes) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  const int port = 20000 + static_cast<int>(getpid() % 20000);
+  std::vector<std::string> args = GameArgs(dir);
+  args.back() = "tcp:" + std::to_string(port);
+  std::unique_ptr<bot::Link> child = bot::SpawnStdio(args, &error);  // keeps the game's process
+  ASSERT_TRUE(child) << error;
+  std::unique_ptr<bot::Link> tcp;
+  for (int i = 0; i < 200 && !tcp; ++i) {
+    tcp = bot::ConnectTcp(port, &error);
+    if (!tcp) usleep(20 * 1000);
+  }
+  ASSERT_TRUE(tcp) << error;
+  const Json stepped = tcp->Call({{"cmd", "step"}, {"frames", 30}});
+  EXPECT_EQ(stepped["frame"], 30) << stepped.dump();
+  const Json state = tcp->Call({{"cmd", "state"}});
+  EXPECT_EQ(state["frame"], 30);
+  EXPECT_TRUE(state["game"].is_object());
+  EXPECT_TRUE(tcp->Call({{"cmd", "quit"}}).contains("ok"));
+  EXPECT_TRUE(tcp->Call({{"cmd", "state"}}).contains("error")) << "the game has gone";
+}
+
+}  // namespace
