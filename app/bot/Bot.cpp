@@ -143,7 +143,10 @@ bool Bot::FinishTutorial(std::string* error) {
   Json game = eyes_->Game();
   if (Number(game, "day") > 1) return true;  // the tutorial day is behind this save
   for (int guard = 0; guard < 40; ++guard) {
-    if (eyes_->Stopped()) return Fail(error, "stopped");
+    if (eyes_->Stopped()) {
+      *error = "stopped";
+      return false;
+    }
     CloseStartPanels();
     game = eyes_->Game();
     if (Number(game, "day") > 1) {
@@ -222,13 +225,18 @@ bool Bot::UnpackAndPickUp(std::string* error) {
       *hands_, [](const Json& g) { return HeldUnits(g) > 0; }, 5, "the box in hand", error, 10);
 }
 
+bool Bot::KnowTheShelf(std::string* error) {
+  if (shelfKnown_) return true;
+  // Resumed after the big box was unpacked: the shelf it became.
+  const std::vector<Json> shelves = eyes_->Find("GeneralShelf");
+  if (shelves.empty()) return Fail(error, "no shelf from the first delivery");
+  shelf_ = Eyes::Where(shelves.front());
+  shelfKnown_ = true;
+  return true;
+}
+
 bool Bot::FillShelf(std::string* error) {
-  if (!shelfKnown_) {
-    const std::vector<Json> shelves = eyes_->Find("GeneralShelf");
-    if (shelves.empty()) return Fail(error, "no shelf to fill");
-    shelf_ = Eyes::Where(shelves.front());
-    shelfKnown_ = true;
-  }
+  if (!KnowTheShelf(error)) return false;
   if (!WalkNear({shelf_.x, 0.f, shelf_.z - 1.9f}, 0.3f, error)) return false;
   for (float rowY : {0.6f, 0.95f, 1.3f}) {
     hands_->LookAt({shelf_.x + 0.2f, rowY, shelf_.z});
@@ -255,6 +263,7 @@ bool Bot::BinTheBox(std::string* error) {
 }
 
 bool Bot::SetFirstPrice(std::string* error) {
+  if (!KnowTheShelf(error)) return false;
   if (!WalkNear({shelf_.x, 0.f, shelf_.z - 1.6f}, 0.3f, error)) return false;
   std::vector<glm::vec3> tags;
   for (const Json& o : eyes_->Find("PriceTag")) tags.push_back(Eyes::Where(o));

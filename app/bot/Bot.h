@@ -51,6 +51,7 @@ class Bot {
   bool WalkNear(const glm::vec3& at, float within, std::string* error);
   bool TutorialStep(const std::string& step, std::string* error);
   bool UnpackAndPickUp(std::string* error);
+  bool KnowTheShelf(std::string* error);
   bool FillShelf(std::string* error);
   bool BinTheBox(std::string* error);
   bool SetFirstPrice(std::string* error);

@@ -21,7 +21,7 @@ namespace {
 
 // A reply longer than this is a broken stream, not a reply: the game refuses requests past 1 MiB,
 // and its largest replies (a `find` over every product in a full shop) stay far below.
-constexpr size_t kMaxReplyBytes = size_t(256) << 20;
+constexpr size_t kMaxReplyBytes = size_t(64) << 20;
 // A request that has not been answered in this long will not be: the link gives up on the game.
 constexpr int kReplyTimeoutMs = 600 * 1000;
 

@@ -44,8 +44,11 @@ class VerbHands final : public Hands {
     const Json reply = link_.Call({{"cmd", "press"}, {"target", target}});
     if (Ok(reply)) return true;
     // Partly under something (a banner along the bottom edge): a finger finds the part that shows.
-    if (reply.value("error", "").find("is covered by") == std::string::npos) return false;
-    return PressVisiblePart(target);
+    const std::string why = reply.value("error", "");
+    const std::string covered = "is covered by '";
+    const size_t at = why.find(covered);
+    if (at == std::string::npos || why.back() != '\'') return false;
+    return PressVisiblePart(target, why.substr(at + covered.size(), why.size() - at - covered.size() - 1));
   }
   bool TapWorld(const std::string& object) override {
     return Ok(link_.Call({{"cmd", "tap_world"}, {"target", object}}));
@@ -58,20 +61,32 @@ class VerbHands final : public Hands {
   }
 
  private:
-  bool PressVisiblePart(const std::string& target) {
-    const Json found = link_.Call({{"cmd", "find"}, {"path", target}});
+  struct Rect {
+    float x0, y0, x1, y1;
+    bool Holds(float x, float y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  };
+  bool ScreenRect(const std::string& path, Rect* r) {
+    const Json found = link_.Call({{"cmd", "find"}, {"path", path}});
     if (!found.contains("objects") || found["objects"].empty()) return false;
     const Json& o = found["objects"][0];
     if (!o.contains("screen") || !o.contains("size")) return false;
     const float x = o["screen"][0].get<float>(), y = o["screen"][1].get<float>();
     const float w = o["size"][0].get<float>(), h = o["size"][1].get<float>();
-    // Top, then sides, then bottom, a little inside the edge.
+    *r = {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
+    return true;
+  }
+  bool PressVisiblePart(const std::string& target, const std::string& cover) {
+    Rect t{}, c{};
+    if (!ScreenRect(target, &t)) return false;
+    const bool coverKnown = ScreenRect(cover, &c);
+    const float w = t.x1 - t.x0, h = t.y1 - t.y0, cx = (t.x0 + t.x1) / 2, cy = (t.y0 + t.y1) / 2;
+    // Top, then sides, then bottom, a little inside the edge; never on the cover itself.
     const float spots[][2] = {{0.f, -0.35f}, {-0.35f, 0.f}, {0.35f, 0.f}, {0.f, 0.35f}};
     for (const auto& s : spots) {
-      const float px = x + s[0] * w, py = y + s[1] * h;
+      const float px = cx + s[0] * w, py = cy + s[1] * h;
+      if (!coverKnown || c.Holds(px, py)) continue;
       // A finger down and up again on the spot: a drag that goes nowhere.
-      const Json r = link_.Call({{"cmd", "drag"}, {"from", {px, py}}, {"to", {px, py}}, {"frames", 1}});
-      if (Ok(r)) return true;
+      return Ok(link_.Call({{"cmd", "drag"}, {"from", {px, py}}, {"to", {px, py}}, {"frames", 1}}));
     }
     return false;
   }

@@ -85,17 +85,20 @@ TEST(BotE2e, AFreshSaveIsPlayedThroughTheTutorialAndOneMoreDay) {
   EXPECT_EQ(day3["register"]["queueLength"], 0);
 }
 
-TEST(BotE2e, AStopRequestEndsTheDayEarlyWithStopped) {
+TEST(BotE2e, AStopRequestEndsThePlaySoonWithStopped) {
   tovitest::TempDir dir("tovi-bot");
   std::string error;
   std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
   ASSERT_TRUE(link) << error;
   bot::Bot player(*link, {});
-  int checks = 0;
-  player.stopRequested = [&] { return ++checks > 50; };
   ASSERT_TRUE(player.StartGame(&error)) << error;
+  int checks = 0;
+  player.stopRequested = [&] { return ++checks > 20; };
   EXPECT_FALSE(player.FinishTutorial(&error));
-  EXPECT_NE(error.find("stopped"), std::string::npos) << error;
+  EXPECT_EQ(error, "stopped");
+  EXPECT_EQ(Game(*link)["day"], 1);
+  EXPECT_FALSE(player.PlayDay(&error));
+  EXPECT_EQ(error, "stopped");
 }
 
 TEST(BotE2e, AGameThatDiesAnswersErrorsInsteadOfHanging) {
