@@ -16,17 +16,18 @@ namespace {
 constexpr const char* kCamera = "PlayerRoot/Player/Main Camera";
 constexpr const char* kBody = "PlayerRoot/Player";
 
-constexpr float kAimTolerance = 1.f;   // degrees, sideways and up
-constexpr int kMaxAimDrags = 14;       // corrections before a turn gives up
+constexpr float kAimTolerance = 0.3f;  // degrees, sideways and up: a price tag is a few centimetres
+constexpr int kMaxAimDrags = 10;       // corrections before a turn gives up
 constexpr float kMaxPadDragX = 520.f;  // canvas pixels a drag may sweep across the pad
 constexpr float kMaxPadDragY = 380.f;
-constexpr float kMinPadDrag = 30.f;      // shorter would count as a tap on what lies under the finger
-constexpr float kStartGain = 0.09f;      // degrees of turn per canvas pixel before any is measured
-constexpr float kDamping = 0.85f;        // of the estimated drag: a view that turns faster never overshoots
-constexpr double kPadDragSeconds = 0.2;  // the look is applied at physics steps: a drag spans several
-constexpr float kMaxPitch = 70.f;        // the look has no stop: never aim near straight up or down
-constexpr float kTapTolerance = 4.f;     // degrees: near enough to the middle for a finger's tap
-constexpr int kSettleFrames = 3;         // after a turn, for the aiming ray (and the buttons offered)
+constexpr float kMinPadDrag = 30.f;       // shorter would count as a tap on what lies under the finger
+constexpr float kStartGain = 0.09f;       // degrees of turn per canvas pixel before any is measured
+constexpr float kDamping = 0.85f;         // of the estimated drag: a view that turns faster never overshoots
+constexpr double kPadDragSeconds = 0.2;   // the look is applied at physics steps: a drag spans several
+constexpr double kFineDragSeconds = 0.5;  // and a fine correction more, for a smaller error
+constexpr float kMaxPitch = 70.f;         // the look has no stop: never aim near straight up or down
+constexpr float kTapTolerance = 4.f;      // degrees: near enough to the middle for a finger's tap
+constexpr int kSettleFrames = 3;          // after a turn, for the aiming ray (and the buttons offered)
 
 constexpr float kStickPush = 140.f;      // canvas pixels off the stick's centre (its range is 150)
 constexpr float kCornerReached = 0.3f;   // metres across the floor
@@ -101,8 +102,10 @@ class TouchHands final : public Hands {
   bool Press(const std::string& target) override {
     const Json reply = Call({{"cmd", "press"}, {"target", target}});
     if (Ok(reply)) return true;
-    // Partly under something (a banner along the bottom edge): the finger goes where it shows.
-    if (reply.value("error", "").find("is covered by") == std::string::npos) return false;
+    // Partly under something (a banner along the bottom edge): the finger goes where it shows,
+    // never onto the cover itself.
+    const auto cover = CoverOf(reply);
+    if (!cover) return false;
     const Json found = Call({{"cmd", "find"}, {"path", target}});
     const Json o = found.value("objects", Json::array()).empty() ? Json() : found["objects"][0];
     const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
@@ -110,8 +113,9 @@ class TouchHands final : public Hands {
     for (const glm::vec2 spot :
          {glm::vec2(0.f, -0.35f), glm::vec2(-0.35f, 0.f), glm::vec2(0.35f, 0.f), glm::vec2(0.f, 0.35f)}) {
       const glm::vec2 p = *centre + spot * *size;
+      if (Inside(*cover, p)) continue;
       // Down and up again on the spot.
-      if (Ok(Call({{"cmd", "drag"}, {"from", {p.x, p.y}}, {"to", {p.x, p.y}}, {"frames", 1}}))) return true;
+      return Ok(Call({{"cmd", "drag"}, {"from", {p.x, p.y}}, {"to", {p.x, p.y}}, {"frames", 1}}));
     }
     return false;
   }
@@ -129,8 +133,13 @@ class TouchHands final : public Hands {
     return Ok(Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
   }
 
+  // Frames of a phone's 60 a second: with a window the game may draw many more, and what the
+  // wait is for (a box emptying, a customer walking up) takes game time.
   void Wait(int frames) override {
-    if (frames > 0) Call({{"cmd", "step"}, {"frames", frames}});
+    if (frames <= 0) return;
+    const Clock before = Now();
+    const Json r = Call({{"cmd", "step"}, {"frames", FramesFor(frames / 60.0)}});
+    Timed(before, {r.value("frame", 0LL), r.value("time", 0.0)});
   }
 
  private:
@@ -196,14 +205,14 @@ class TouchHands final : public Hands {
 
   // One finger across the pad. It goes down in the pad's free middle, clear of the buttons along
   // its top and bottom edges, on the side the drag leaves from, so the sweep stays on screen.
-  bool PadDrag(glm::vec2 by) {
+  bool PadDrag(glm::vec2 by, double seconds) {
     if (!pad_) pad_ = FindElement("TouchPad", "TouchPad");
     if (!pad_) return false;
     const glm::vec2 topLeft = pad_->centre - pad_->size * 0.5f;
     const glm::vec2 from = topLeft + pad_->size * glm::vec2(by.x >= 0.f ? 0.08f : 0.67f, 0.52f);
     const Clock before = Now();
-    const bool ok = Ok(Call(
-        {{"cmd", "drag"}, {"from", {from.x, from.y}}, {"by", {by.x, by.y}}, {"frames", FramesFor(kPadDragSeconds)}}));
+    const bool ok =
+        Ok(Call({{"cmd", "drag"}, {"from", {from.x, from.y}}, {"by", {by.x, by.y}}, {"frames", FramesFor(seconds)}}));
     Timed(before, Now());
     return ok;
   }
@@ -234,10 +243,11 @@ class TouchHands final : public Hands {
       if (length < kMinPadDrag) {
         // A short correction as two long drags, out past it and back.
         const glm::vec2 detour = (length > 1e-3f ? by / length : glm::vec2(1.f, 0.f)) * (kMinPadDrag * 1.5f);
-        if (!PadDrag(by + detour) || !PadDrag(-detour)) return false;
+        if (!PadDrag(by + detour, kFineDragSeconds) || !PadDrag(-detour, kFineDragSeconds)) return false;
         continue;
       }
-      if (!PadDrag(by)) return false;
+      if (!PadDrag(by, std::max(std::abs(errYaw), std::abs(errUp)) < 3.f ? kFineDragSeconds : kPadDragSeconds))
+        return false;
       const auto after = ReadView();
       if (!after) return false;
       const float turnedYaw = Wrap180(after->yaw - view->yaw), turnedUp = view->up - after->up;
@@ -266,8 +276,43 @@ class TouchHands final : public Hands {
     if (!stick_) return false;
     const float r = glm::radians(heading);
     const glm::vec2 by(std::sin(r) * kStickPush, -std::cos(r) * kStickPush);
-    return Ok(Call(
-        {{"cmd", "drag"}, {"target", stick_->path}, {"by", {by.x, by.y}}, {"frames", 1}, {"holdFrames", frames - 1}}));
+    const Json reply = Call(
+        {{"cmd", "drag"}, {"target", stick_->path}, {"by", {by.x, by.y}}, {"frames", 1}, {"holdFrames", frames - 1}});
+    if (Ok(reply)) return true;
+    // Its middle under something (a banner): the thumb goes down on a part that shows and slides
+    // to the same offset, which is all the stick reads.
+    const auto cover = CoverOf(reply);
+    if (!cover) return false;
+    const glm::vec2 to = stick_->centre + by;
+    for (const glm::vec2 spot : {glm::vec2(0.f, -0.38f), glm::vec2(0.38f, 0.f), glm::vec2(-0.38f, 0.f)}) {
+      const glm::vec2 from = stick_->centre + spot * stick_->size;
+      if (Inside(*cover, from)) continue;
+      return Ok(Call({{"cmd", "drag"},
+                      {"from", {from.x, from.y}},
+                      {"to", {to.x, to.y}},
+                      {"frames", 1},
+                      {"holdFrames", frames - 1}}));
+    }
+    return false;
+  }
+
+  // Whether a point lies on the element or within a finger's width of it.
+  static bool Inside(const Element& e, glm::vec2 p) {
+    return glm::all(glm::lessThan(glm::abs(p - e.centre), e.size * 0.5f + 12.f));
+  }
+
+  // What an element refused as covered lies under, from the refusal.
+  std::optional<Element> CoverOf(const Json& reply) {
+    const std::string why = reply.value("error", "");
+    const std::string mark = "is covered by '";
+    const std::size_t at = why.find(mark);
+    if (at == std::string::npos || why.size() < at + mark.size() + 1 || why.back() != '\'') return std::nullopt;
+    const std::string path = why.substr(at + mark.size(), why.size() - at - mark.size() - 1);
+    const Json found = Call({{"cmd", "find"}, {"path", path}});
+    const Json o = found.value("objects", Json::array()).empty() ? Json() : found["objects"][0];
+    const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
+    if (!centre || !size) return std::nullopt;
+    return Element{path, *centre, *size};
   }
 
   std::vector<glm::vec3> Route(const glm::vec3& goal) {
@@ -294,8 +339,10 @@ class TouchHands final : public Hands {
       while (corners.size() > 1 && Flat(*at, corners.front()) < kCornerReached) corners.erase(corners.begin());
       const bool last = corners.size() <= 1;
       const glm::vec3 aim = last ? goal : corners.front();
-      // How far this push should carry: to the corner, or just inside reach of the goal.
-      const float leg = last ? std::max(left - within * 0.5f, 0.05f) : Flat(*at, aim);
+      // How far this push should carry: to the corner, and never further than just inside reach
+      // of the goal (a way can pass close by it).
+      const float inside = std::max(left - within * 0.8f, 0.05f);
+      const float leg = last ? inside : std::min(Flat(*at, aim), inside);
       auto view = ReadView();
       if (!view) return false;
       float off = Wrap180(Heading(*at, aim) - view->yaw);

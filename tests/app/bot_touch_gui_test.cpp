@@ -1,54 +1,49 @@
 // The bot's touch-only hands against a real game in a window (GLES, offscreen video driver), where
 // frames run in real time: only presses, drags across the look pad and the on-screen stick.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "app/bot/Bot.h"
 #include "app/bot/Hands.h"
 #include "app/bot/Link.h"
-#include "tests/common/GameProcess.h"
+#include "tests/common/TempDir.h"
 
 namespace {
 
 using bot::Json;
 
-class ProcessLink final : public bot::Link {
- public:
-  explicit ProcessLink(testing_game::GameProcess& p) : p_(p) {}
-  // A game with a window plays on when its input closes: it is told to stop.
-  ~ProcessLink() override { Call({{"cmd", "quit"}}); }
-  Json Call(Json request) override {
-    request["id"] = ++id_;
-    const nlohmann::json reply = p_.Call(request.dump());
-    return reply.is_null() ? Json{{"error", "the game has gone away"}} : Json::parse(reply.dump());
-  }
-
- private:
-  testing_game::GameProcess& p_;
-  int id_ = 0;
-};
-
-std::vector<std::string> WindowedGame(const std::filesystem::path& dir) {
-  return {TOVIMART_EXE,   "--gles", "--size",           "640x360", "--seed",          "7", "--data-dir", dir.string(),
-          "--automation", "stdio",  "--consent-dialog", "0",       "--ads-fail-rate", "1"};
+// A small window keeps the software renderer quick. No advertisements: on a window this small a
+// banner covers the bottom quarter of the screen, the action buttons with it.
+std::vector<std::string> WindowedGame(const std::filesystem::path& dir, bool consent) {
+  std::vector<std::string> args = {TOVIMART_EXE, "--gles",     "--size",       "640x360", "--seed",          "7",
+                                   "--data-dir", dir.string(), "--automation", "stdio",   "--ads-fail-rate", "1"};
+  if (!consent) args.insert(args.end(), {"--consent-dialog", "0"});
+  return args;
 }
 
 class TouchHandsGui : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tovi-touch-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
+  // A game with a window plays on when its input closes: it is told to stop.
+  void TearDown() override {
+    if (link) link->Call({{"cmd", "quit"}});
+    link.reset();
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  bot::Link& Start(bool consent) {
+    std::string error;
+    link = bot::SpawnStdio(WindowedGame(dir.path(), consent), &error);
+    if (!link) throw std::runtime_error(error);
+    return *link;
+  }
 
   static glm::vec3 Vec(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
   glm::vec3 Get(bot::Link& link, const char* object, const char* field) {
@@ -88,12 +83,12 @@ class TouchHandsGui : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir;
+  tovitest::TempDir dir{"tovi-touch"};
+  std::unique_ptr<bot::Link> link;
 };
 
 TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf) {
-  testing_game::GameProcess game(WindowedGame(dir));
-  ProcessLink link(game);
+  bot::Link& link = Start(false);
   std::unique_ptr<bot::Hands> hands = bot::MakeTouchHands(link);
   ASSERT_TRUE(WaitFor(
       link, [](const Json& s) { return s["scene"] == 2; }, 600));
@@ -151,6 +146,18 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
     ASSERT_TRUE(hands->LookAt(row));
     EXPECT_LE(AimError(link, row), 1.5f);
   }
+}
+
+// The whole tutorial on a fresh save, the consent questions first, played only with touches and
+// into DAY 2.
+TEST_F(TouchHandsGui, TheTouchOnlyBotFinishesTheTutorial) {
+  std::string error;
+  bot::Bot player(Start(true), bot::BotConfig{.touchOnly = true});
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  const Json game = link->Call({{"cmd", "state"}})["game"];
+  EXPECT_EQ(game["day"], 2);
+  EXPECT_EQ(game["tutorialStep"], "EndDay") << "every step done";
 }
 
 }  // namespace
