@@ -8,7 +8,8 @@
 #include "app/bot/Counter.h"
 #include "app/bot/Eyes.h"
 #include "app/bot/Hands.h"
-#include "app/bot/StubShopkeeper.h"
+#include "app/bot/Shopkeeper.h"
+#include "app/bot/Strategy.h"
 
 namespace bot {
 namespace {
@@ -38,6 +39,12 @@ bool Queueing(const Json& game) {
 int HeldUnits(const Json& game) {
   const Json held = game.is_object() ? game.value("held", Json()) : Json();
   return held.is_object() ? held.value("units", 0) : -1;
+}
+// Paid deliveries still on their way.
+int Pending(const Json& game) {
+  return game.is_object() && game.contains("deliveries") && game["deliveries"].is_array()
+             ? static_cast<int>(game["deliveries"].size())
+             : 0;
 }
 // Customers still shopping: they will queue before the evening is over.
 int Shopping(const Json& game) {
@@ -99,6 +106,26 @@ bool Bot::CloseStartPanels() {
     any = true;
   }
   return any;
+}
+
+bool Bot::EmptyHands(std::string* error) {
+  if (HeldUnits(eyes_->Game()) < 0) return true;
+  // A box still in hand would keep the bot from the counter: it goes down on the floor ahead,
+  // to be fetched on a later errand.
+  const std::vector<Json> cams = eyes_->FindComponent("Camera");
+  if (cams.empty()) return Fail(error, "no camera to look with");
+  const glm::vec3 eye = Eyes::Where(cams.front());
+  for (float yawOffset : {0.f, 90.f, -90.f, 180.f}) {
+    const float yaw = glm::radians(cams.front()["euler"][1].get<float>() + yawOffset);
+    hands_->LookAt({eye.x + 1.2f * std::sin(yaw), 0.05f, eye.z + 1.2f * std::cos(yaw)});
+    if (!Eyes::Offered(eyes_->Game(), "DropBtn")) continue;
+    hands_->Press(kButtons + "DropBtn");
+    std::string ignored;
+    if (eyes_->WaitUntil(
+            *hands_, [](const Json& g) { return HeldUnits(g) < 0; }, 3, "empty hands", &ignored, 15))
+      return true;
+  }
+  return Fail(error, "cannot put the box in hand down");
 }
 
 bool Bot::WalkNear(const glm::vec3& at, float within, std::string* error) {
@@ -306,7 +333,11 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
                 std::string* error) {
   // Game time, from the replies: the same run whatever the link's speed.
   double start = -1, lastBusy = 0, nextErrand = 0;
-  for (;;) {
+  int lastPending = 0;
+  // A clock that stops (a game paused for good) must not hold the bot for ever either: every
+  // round lets at least a few frames pass.
+  for (int round = 0;; ++round) {
+    if (round > seconds * 60 / 2) return Fail(error, "the clock stands still while serving until " + what);
     const Json reply = eyes_->State();
     const Json game = reply.value("game", Json());
     if (!game.is_object()) return Fail(error, "the game does not answer: " + reply.value("error", std::string()));
@@ -320,7 +351,7 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
     if (now - start > seconds) return Fail(error, "gave up serving until " + what);
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (!Counter::Behind(game)) {
-      if (!counter_->StepBehind(error)) return false;
+      if (!EmptyHands(error) || !counter_->StepBehind(error)) return false;
       continue;
     }
     if (Queueing(game)) {
@@ -329,18 +360,29 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
       lastBusy = now;
       continue;
     }
-    // Nobody queues: an errand, now and then, if there is one worth leaving the counter for.
+    // Nobody queues: an errand, if there may be one worth leaving the counter for: soon after a
+    // delivery has come in, else now and then (every time out costs a walk, and now and then an
+    // ad break).
+    const int pending = Pending(game);
+    if (pending < lastPending) nextErrand = std::min(nextErrand, now);
+    lastPending = pending;
     if (errands && shopkeeper_ && now - lastBusy >= 10 && now >= nextErrand && !Closed(game)) {
       if (!counter_->Leave(error)) return false;
-      error->clear();
-      const bool did = shopkeeper_->Errand(30, error);
-      if (!did && !error->empty()) return false;
-      nextErrand = now + (did ? 10 : 60);
+      // An errand that goes wrong (a customer in the aisle, say) waits for a quieter moment;
+      // the counter comes first.
+      std::string trouble;
+      const bool did = shopkeeper_->Errand(30, &trouble);
+      if (trouble == "stopped" || eyes_->Stopped()) {
+        *error = "stopped";
+        return false;
+      }
+      nextErrand = now + (did ? 10 : trouble.empty() ? 180 : 300);
       lastBusy = now;
       continue;
     }
-    // Customers take seconds to walk up to the counter: no need to look more often.
-    hands_->Wait(120);
+    // Customers take seconds to walk up to the counter, and longer to shop: no need to look
+    // more often.
+    hands_->Wait(Shopping(game) > 0 ? 120 : 240);
   }
 }
 
@@ -350,7 +392,8 @@ bool Bot::ServeTheEvening(std::string* error) {
   constexpr double kEveningSeconds = 600, kQuietSeconds = 20;
   auto dayEndOrQueue = [&](const Json& g) { return Queueing(g) || eyes_->OnScreen("dayEnd"); };
   double start = -1, lastBusy = 0;
-  for (;;) {
+  for (int round = 0;; ++round) {
+    if (round > kEveningSeconds * 60 / 2) return Fail(error, "the clock stands still in the evening");
     if (eyes_->Stopped()) {
       *error = "stopped";
       return false;
@@ -364,7 +407,7 @@ bool Bot::ServeTheEvening(std::string* error) {
     if (eyes_->OnScreen("dayEnd")) return true;
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (Queueing(game)) {
-      if (!Counter::Behind(game) && !counter_->StepBehind(error)) return false;
+      if (!Counter::Behind(game) && (!EmptyHands(error) || !counter_->StepBehind(error))) return false;
       bool served = false;
       if (!counter_->ServeOne(20, &served, error)) return false;
       lastBusy = now;

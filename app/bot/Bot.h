@@ -48,6 +48,7 @@ class Bot {
   bool PressWhenOffered(const std::string& button, std::string* error);
   bool PressOnScreen(const std::string& path, std::string* error);
   bool CloseStartPanels();
+  bool EmptyHands(std::string* error);
   bool WalkNear(const glm::vec3& at, float within, std::string* error);
   bool TutorialStep(const std::string& step, std::string* error);
   bool UnpackAndPickUp(std::string* error);

@@ -29,7 +29,13 @@ bool Counter::Behind(const Json& game) { return Register(game).value("locked", f
 
 bool Counter::StepBehind(std::string* error) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (Behind(eyes_.Game())) return true;
+    const Json game = eyes_.Game();
+    if (Behind(game)) return true;
+    // The counter's leave button left up on the walking view bars the way back in: put it away.
+    if (Eyes::Offered(game, "LeaveCash")) {
+      hands_.Press("HUD/Gameplay/LeaveCash");
+      hands_.Wait(10);
+    }
     if (!hands_.WalkToObject("CashCounter", attempt == 0 ? 1.2f : 0.8f)) hands_.WalkToObject("CashierTrigger", 1.f);
     hands_.LookAtObject("CashierTrigger");
     hands_.TapWorld("CashierTrigger");
@@ -108,12 +114,14 @@ bool Counter::ServeOne(double seconds, bool* served, std::string* error) {
     for (int look = 0; look < 24 && hand.empty(); ++look) {
       for (const Json& o : eyes_.Find(mode == "card" ? "Bankcard" : "CashHandy"))
         if (!payer.empty() && o.value("path", "").find(payer) != std::string::npos) hand = o["path"];
-      if (hand.empty()) hands_.Wait(15);
+      if (!hand.empty()) break;
+      // The register's word on the payment can run ahead of the customer (the one before has
+      // only just paid): nothing to take yet, the next round looks again.
+      const Json now = Register(eyes_.Game());
+      if (Text(now, "servingId") != payer || Text(now, "paymentMode") != mode) return true;
+      hands_.Wait(15);
     }
-    if (hand.empty()) {
-      *error = "the paying customer " + payer + " holds out no " + mode;
-      return false;
-    }
+    if (hand.empty()) return true;
     hands_.LookAtObject(hand);
     hands_.TapWorld(hand);
     std::string ignored;
@@ -126,6 +134,7 @@ bool Counter::ServeOne(double seconds, bool* served, std::string* error) {
   }
   hands_.Wait(20);  // the camera settles on the terminal or the drawer
   if (!(mode == "card" ? PayByCard(reg, error) : PayInCash(reg, error))) return false;
+  hands_.Wait(30);  // the view flies back along the counter
   ++served_;
   takings_ += due;
   *served = true;

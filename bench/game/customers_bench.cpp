@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/game/ServingShop.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,64 +21,17 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/ServiceSettings.h"
 #include "game/core/ToviController.h"
-#include "game/customers/CashRegister.h"
-#include "game/customers/NPC.h"
 #include "game/customers/StoreDayEnd.h"
 #include "game/customers/ToviNPC.h"
 #include "game/player/BooleanManager.h"
-#include "game/player/ToviCharacter.h"
 #include "game/scenes/GameScenes.h"
-#include "game/stock/ItemInfo.h"
 #include "tests/common/TempDir.h"
-#include "tests/game/StockedShelf.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using tovitest::TempDir;
-
-constexpr const char* kProduct = "VANILLA YOGURT";
-
-struct Shop {
-  std::vector<ToviShelf*> shelves;
-  CashRegister* reg = nullptr;
-  BooleanManager* flags = nullptr;
-  ToviCharacter* player = nullptr;
-
-  void Restock() {
-    for (ToviShelf* s : shelves) {
-      if (!s || s->TotalItems > 8 || s->IsOnUse) continue;
-      engine::GameObject* unit = stockedshelf::Template(kProduct);
-      for (auto& row : s->Shelfs)
-        for (auto& slot : row->SlotsMenu) {
-          if (TriggerShelf::SlotUnit(slot.get())) continue;
-          engine::GameObject* u = engine::Instantiate(unit, slot.get());
-          u->transform()->SetLocalScale(glm::vec3(0.62f));
-          auto* info = u->AddComponent<ItemInfo>();
-          info->ItemName = kProduct;
-          info->Priceitem = 1.f;
-          row->UpdateShelfData(u);
-        }
-    }
-  }
-  // The cashier's hands: scan what lies on the counter, type the total when the card is offered.
-  void Serve() {
-    if (!reg || !player || !flags) return;
-    if (flags->IsBusyWithItems && !flags->IsCheckingMethode)
-      for (auto& slot : reg->Slots)
-        if (slot && slot->childCount() > 0) player->InteractWithItem(slot->GetChild(0)->gameObject());
-    NPC* npc = reg->Serving();
-    if (flags->IsCheckingMethode && npc && !flags->IsMoveCameraForPay) {
-      npc->Mode = ModePayement::MasterCard;
-      player->InteractWithCard(npc->Bankcard ? npc->Bankcard->gameObject() : nullptr);
-      char text[32];
-      std::snprintf(text, sizeof text, "%.2f", static_cast<double>(reg->RunningTotal()));
-      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
-      player->CheckCardAmount();
-    }
-  }
-};
 
 void BM_CustomersFrame(benchmark::State& state) {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
@@ -98,18 +51,10 @@ void BM_CustomersFrame(benchmark::State& state) {
     game::RegisterScenes(*scene, options);
     scene->LoadSceneNow(3);
     scene->Frame(1.0 / 60);
-    Shop shop;
-    engine::PreferenceStore::Instance().SetFloat(kProduct, 0.f);  // nobody refuses the price
-    for (int r = 0; r < 2; ++r)
-      for (int c = 0; c < 5; ++c)
-        shop.shelves.push_back(
-            stockedshelf::Place("GeneralShelf", kProduct, {-5.5f + 2.5f * c, 0.f, 5.f + 3.f * r}, 180.f, 32));
-    shop.reg = engine::GameObject::FindObjectOfType<CashRegister>();
-    shop.flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
-    shop.player = ToviCharacter::instance.get();
-    shop.flags->IsClosed = false;
-    shop.reg->IsLocked = true;
-    shop.flags->IsLocked = true;
+    benchshop::ServingShop shop;
+    engine::PreferenceStore::Instance().SetFloat(benchshop::kProduct, 0.f);  // nobody refuses the price
+    engine::GameObject::FindObjectOfType<BooleanManager>(true)->IsClosed = false;
+    shop.Furnish();
     const int n = static_cast<int>(state.range(0));
     ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
     // Warm up until the shop holds its customers, each at its own stage of shopping.

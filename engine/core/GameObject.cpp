@@ -8,6 +8,7 @@ namespace engine {
 GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene), transform_(this) {}
 
 GameObject::~GameObject() {
+  for (auto& c : components_) scene_->UnregisterComponent(c.get());
   // Components die before the transform they point at.
   components_.clear();
 }
@@ -27,6 +28,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  scene_->RegisterComponent(raw);
   if (activeInHierarchy_) scene_->ActivateComponent(raw);
 }
 

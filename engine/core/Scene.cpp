@@ -230,6 +230,7 @@ void Scene::DestroyComponentNow(Component* c) {
   DeactivateComponent(c);
   if (c->awoken_) c->OnDestroy();
   if (c->IsBehaviour()) scheduler_->ForgetOwner(static_cast<Behaviour*>(c));
+  UnregisterComponent(c);
   auto& list = g->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -304,6 +305,65 @@ void Scene::ProcessDestroyQueue(bool all) {
         DestroyComponentNow(c);
     }
   }
+}
+
+// ---- components by type ----
+
+namespace {
+// Beyond this many instances, walking the world costs less than placing each of them.
+constexpr std::size_t kMaxOrdered = 64;
+
+template <class V, class X>
+std::size_t IndexOf(const V& list, const X* x) {
+  std::size_t i = 0;
+  while (i < list.size() && &*list[i] != x) ++i;
+  return i;
+}
+}  // namespace
+
+bool Scene::InSceneOrder(const std::type_info& type, bool includeInactive, std::vector<Component*>& out) const {
+  out.clear();
+  auto it = byType_.find(type);
+  if (it == byType_.end()) return true;
+  if (it->second.size() > kMaxOrdered) return false;
+  // Each one's place in the walk: root index, child indices down to its object, component index.
+  std::vector<std::pair<std::vector<std::size_t>, Component*>> keyed;
+  for (Component* c : it->second) {
+    const GameObject* g = c->gameObject();
+    if (c->IsDestroyPending() || !(includeInactive || g->activeInHierarchy())) continue;
+    std::vector<std::size_t> key{IndexOf(g->components_, c)};
+    const Transform* t = g->transform();
+    for (; t->parent(); t = t->parent()) key.push_back(IndexOf(t->parent()->children(), t));
+    const std::size_t root = IndexOf(roots_, t->gameObject());
+    if (root == roots_.size()) return false;
+    key.push_back(root);
+    std::reverse(key.begin(), key.end());
+    keyed.emplace_back(std::move(key), c);
+  }
+  // A parent comes before its children: its key is a prefix of theirs but for the last index.
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    const auto& x = a.first;
+    const auto& y = b.first;
+    const std::size_t n = std::min(x.size(), y.size()) - 1;
+    for (std::size_t i = 0; i < n; ++i)
+      if (x[i] != y[i]) return x[i] < y[i];
+    if (x.size() != y.size()) return x.size() < y.size();
+    return x.back() < y.back();
+  });
+  for (auto& k : keyed) out.push_back(k.second);
+  return true;
+}
+
+void Scene::RegisterComponent(Component* c) { byType_[typeid(*c)].push_back(c); }
+
+void Scene::UnregisterComponent(Component* c) {
+  auto it = byType_.find(typeid(*c));
+  if (it == byType_.end()) return;
+  auto& list = it->second;
+  auto at = std::find(list.begin(), list.end(), c);
+  if (at == list.end()) return;
+  *at = list.back();
+  list.pop_back();
 }
 
 // ---- systems, scenes, posting ----

@@ -15,7 +15,9 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +68,13 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    if constexpr (std::is_final_v<T>) {
+      std::vector<Component*> live;
+      if (InSceneOrder(typeid(T), includeInactive, live)) {
+        for (Component* c : live) out.push_back(static_cast<T*>(c));
+        return out;
+      }
+    }
     ForEachObject(
         [&](GameObject* g) {
           for (T* t : g->GetComponents<T>()) out.push_back(t);
@@ -75,6 +84,11 @@ class Scene {
   }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    if constexpr (std::is_final_v<T>) {
+      // The instances are known: put in scene order, the first is what the walk would find.
+      std::vector<Component*> live;
+      if (InSceneOrder(typeid(T), includeInactive, live)) return live.empty() ? nullptr : static_cast<T*>(live[0]);
+    }
     T* found = nullptr;
     for (GameObject* r : roots_) {
       r->ForEachInHierarchy([&](GameObject* g) {
@@ -140,6 +154,12 @@ class Scene {
   friend class Behaviour;
 
   void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> sys);
+  // Attached components are kept by exact type. The ones of `type` that the searches' walk would
+  // take (live, on an active object unless asked), in the walk's order; false when the walk
+  // itself is cheaper (many of them).
+  bool InSceneOrder(const std::type_info& type, bool includeInactive, std::vector<Component*>& out) const;
+  void RegisterComponent(Component* c);
+  void UnregisterComponent(Component* c);
   std::vector<SceneSystem*> SystemsSnapshot() const;
   // Lifecycle plumbing
   void ActivateComponent(Component* c);
@@ -166,6 +186,7 @@ class Scene {
   std::unique_ptr<CoroutineScheduler> scheduler_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
+  std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   double fixedAccumulator_ = 0;
   int holdAwake_ = 0;  // > 0 while a builder or Instantiate is assembling objects
   std::vector<GameObject*> heldActivation_;

@@ -73,7 +73,7 @@ class Collider : public Component {
   uint32_t seenChange_ = 0;
   const void* parentSeen_ = nullptr;  // parent transform when last placed; a new parent may mean a body
   int slot_ = -1;
-  int awakeSteps_ = 0;  // a moved static volume stays awake for a step so it wakes what it touches
+  int awakeSteps_ = 0;  // a moved or new volume stays awake for two steps: it wakes what it touches
 };
 
 }  // namespace engine

@@ -235,8 +235,10 @@ void PhysicsWorld::MakeStandalone(Collider* c) {
     group = bt::kCharacterGroup;
     mask = bt::kStaticMask;
   } else if (c->isTrigger) {
+    // A trigger at rest sleeps like a static volume: Bullet then skips its pairs with other
+    // sleeping objects, whose overlap cannot have changed, and keeps their last contacts.
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    o->forceActivationState(DISABLE_DEACTIVATION);  // triggers always look for overlaps
+    o->forceActivationState(ISLAND_SLEEPING);
     group = bt::kTriggerGroup;
     mask = bt::kAll;
   } else {
@@ -251,12 +253,20 @@ void PhysicsWorld::MakeStandalone(Collider* c) {
   bt_->world.addCollisionObject(o, group, mask);
   bt_->world.updateSingleAabb(o);
   c->seenChange_ = t->changeCount();
-  if (!c->isTrigger && !c->IsController()) {
-    // A volume appearing under sleeping bodies must push them.
+  if (c->isTrigger) {
+    KeepAwake(c);  // until it has looked at what it overlaps
+  } else if (!c->IsController()) {
+    // A volume appearing under sleeping bodies must push them, and in sleeping triggers be seen.
     btVector3 lo, hi;
     o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
     WakeAround(bt::ToGlm(lo), bt::ToGlm(hi));
   }
+}
+
+void PhysicsWorld::KeepAwake(Collider* c) {
+  if (c->awakeSteps_ == 0) awakeStatics_.push_back(c);
+  c->awakeSteps_ = 2;
+  c->object_->forceActivationState(ACTIVE_TAG);
 }
 
 void PhysicsWorld::DropStandalone(Collider* c, bool wakeNeighbours) {
@@ -270,6 +280,7 @@ void PhysicsWorld::DropStandalone(Collider* c, bool wakeNeighbours) {
   delete c->btShape_;
   c->btShape_ = nullptr;
   EraseValue(awakeStatics_, c);
+  c->awakeSteps_ = 0;
   if (wakeNeighbours && !c->appliedTrigger_) WakeAround(bt::ToGlm(lo), bt::ToGlm(hi));
 }
 
@@ -462,11 +473,7 @@ void PhysicsWorld::SyncCollider(Collider* c) {
   o->setInterpolationWorldTransform(pose);
   bt_->world.updateSingleAabb(o);
   c->seenChange_ = t->changeCount();
-  if (!c->isTrigger && !c->IsController()) {
-    if (c->awakeSteps_ == 0) awakeStatics_.push_back(c);
-    c->awakeSteps_ = 2;
-    o->forceActivationState(ACTIVE_TAG);
-  }
+  if (!c->IsController()) KeepAwake(c);
 }
 
 void PhysicsWorld::SyncBody(Rigidbody* rb) {
@@ -542,12 +549,16 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::WakeAround(const glm::vec3& lo, const glm::vec3& hi) {
   struct Waker : btBroadphaseAabbCallback {
+    PhysicsWorld* world = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
       if (o->getUserIndex() == bt::kBodyTag && !o->isStaticOrKinematicObject()) o->activate(true);
+      if (o->getUserIndex() == bt::kColliderTag && !o->hasContactResponse())
+        world->KeepAwake(static_cast<Collider*>(o->getUserPointer()));
       return true;
     }
   } waker;
+  waker.world = this;
   const glm::vec3 pad(0.05f);
   bt_->broadphase.aabbTest(bt::ToBt(lo - pad), bt::ToBt(hi + pad), waker);
 }

@@ -80,7 +80,10 @@ class PhysicsWorld final : public SceneSystem {
   void UpdateTriggers();
   void EndPairsOf(Collider* c, bool notify);
   void Deliver(Collider* self, Collider* other, bool enter);
+  // Dynamic bodies and triggers in the box wake (triggers for two steps).
   void WakeAround(const glm::vec3& lo, const glm::vec3& hi);
+  // A volume moved, made or edited is awake for two steps, so its pairs are looked at.
+  void KeepAwake(Collider* c);
   float ReachFrom(const glm::vec3& origin) const;
 
   Scene& scene_;

@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -14,6 +16,7 @@ namespace {
 std::optional<NetworkReachability> g_override;
 NetworkReachability g_probed = NetworkReachability::NotReachable;
 double g_probedAt = -1e9;
+std::chrono::steady_clock::time_point g_probedWall;
 bool g_hasProbed = false;
 std::vector<std::string> g_opened;
 bool g_systemOpen = false;
@@ -48,9 +51,14 @@ bool AllowedScheme(std::string_view url) {
 
 NetworkReachability Application::internetReachability() {
   if (g_override) return *g_override;
-  if (!g_hasProbed || Time::unscaledTime - g_probedAt >= 1.0 || Time::unscaledTime < g_probedAt) {
+  // At most once a second, of the game's time and of the wall clock's: a headless run plays
+  // hundreds of seconds in one, and asking the system costs about 0.1 ms.
+  const auto now = std::chrono::steady_clock::now();
+  if (!g_hasProbed || Time::unscaledTime < g_probedAt ||
+      (Time::unscaledTime - g_probedAt >= 1.0 && now - g_probedWall >= std::chrono::seconds(1))) {
     g_probed = Probe();
     g_probedAt = Time::unscaledTime;
+    g_probedWall = now;
     g_hasProbed = true;
   }
   return g_probed;

@@ -45,6 +45,15 @@ RectTransform* RectOf(GameObject* g) {
   return nullptr;
 }
 
+// Canvas is final too; every ancestor of every canvas is asked each frame.
+bool HasLiveCanvas(GameObject* g) {
+  for (const auto& c : g->components()) {
+    Component& comp = *c;
+    if (typeid(comp) == typeid(Canvas) && !comp.IsDestroyPending() && comp.isActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 const UiParts& UiLayoutPass::PartsOf(GameObject* g, RectTransform* rt, UiParts& scratch) {
@@ -88,8 +97,7 @@ void UiLayoutPass::Run() {
     Canvas* c = r.get();
     if (!c->isActiveAndEnabled() || c->IsDestroyPending()) continue;
     bool nested = false;
-    for (Transform* t = c->transform()->parent(); t && !nested; t = t->parent())
-      for (Canvas* pc : t->gameObject()->GetComponents<Canvas>()) nested |= pc->isActiveAndEnabled();
+    for (Transform* t = c->transform()->parent(); t && !nested; t = t->parent()) nested = HasLiveCanvas(t->gameObject());
     if (!nested) roots.push_back(c);
   }
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });

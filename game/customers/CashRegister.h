@@ -20,7 +20,7 @@ class ToviCharacter;
 class ItemInfo;
 class NPC;
 
-class CashRegister : public engine::Behaviour {
+class CashRegister final : public engine::Behaviour {
   TOVI_COMPONENT(CashRegister)
 
  public:

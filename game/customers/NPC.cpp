@@ -740,7 +740,9 @@ bool NPC::OnInvoke(std::string_view method) {
 }
 
 void NPC::DelayForLeaveCashCounter() {
-  if (Controller)
+  // Only while the player is still behind the counter: shown on the walking view (the player
+  // left within the delay) the button would bar the way back in.
+  if (Controller && BOOL && BOOL->IsLocked)
     if (auto* linker = Controller->gameObject()->GetComponent<ToviLinker>())
       if (linker->LeaveCash) linker->LeaveCash->gameObject()->SetActive(true);
   if (TutorialFlag(TutorialState::CheckOut) == 0) {

@@ -11,7 +11,7 @@
 class ToviController;
 class NPC;
 
-class SideCashier : public engine::Behaviour {
+class SideCashier final : public engine::Behaviour {
   TOVI_COMPONENT(SideCashier)
 
  public:

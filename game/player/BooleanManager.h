@@ -3,7 +3,7 @@
 // player stands and what the register is doing. One record lives on the player object.
 #include "engine/core/Component.h"
 
-class BooleanManager : public engine::Component {
+class BooleanManager final : public engine::Component {
   TOVI_COMPONENT(BooleanManager)
 
  public:

@@ -1,6 +1,7 @@
 #include "game/stock/ToviBox.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -148,8 +149,20 @@ std::string ToviBox::BuildIdentity() const {
                                transform()->eulerAngles());
 }
 
+void ToviBox::RefreshIdentity() {
+  const glm::vec3 pos = transform()->position(), rot = transform()->eulerAngles();
+  Identity& id = identity_;
+  // Bit for bit: -0 and 0 are written differently.
+  auto same = [](const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (id.made && IDInformation == id.text && IsUsed == id.used && CountItems == id.count && same(pos, id.position) &&
+      same(rot, id.euler) && gameObject()->name == id.name && ItemName == id.item && IconItem == id.icon)
+    return;
+  IDInformation = worldsave::MakeRecord(gameObject()->name, ItemName, IconItem, IsUsed, CountItems, pos, rot);
+  id = {gameObject()->name, ItemName, IconItem, IDInformation, IsUsed, CountItems, pos, rot, true};
+}
+
 void ToviBox::LateUpdate() {
-  IDInformation = BuildIdentity();
+  RefreshIdentity();
   if (TimeToCheck > 0.f) {
     TimeToCheck -= engine::Time::deltaTime;
     return;

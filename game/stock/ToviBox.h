@@ -97,4 +97,12 @@ class ToviBox : public engine::Behaviour {
   glm::vec3 lastPos_{0.f};
   glm::quat lastRot_{1.f, 0.f, 0.f, 0.f};
   float stillTime_ = 0.f;
+  // What IDInformation was last made from: it is written again only when one of them changed.
+  struct Identity {
+    std::string name, item, icon, text;
+    int used = 0, count = 0;
+    glm::vec3 position{0.f}, euler{0.f};
+    bool made = false;
+  } identity_;
+  void RefreshIdentity();
 };

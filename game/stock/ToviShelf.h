@@ -8,7 +8,7 @@
 
 class TriggerShelf;
 
-class ToviShelf : public engine::Behaviour {
+class ToviShelf final : public engine::Behaviour {
   TOVI_COMPONENT(ToviShelf)
 
  public:

@@ -75,13 +75,16 @@ TEST(BotE2e, AFreshSaveIsPlayedThroughTheTutorialAndOneMoreDay) {
   EXPECT_EQ(day2["tutorialStep"], "EndDay") << "every step done";
   EXPECT_GT(day2["money"].get<double>(), 150.0 - 20.0) << "the first day's takings in, the water order paid";
 
+  auto checkouts = [&] { return link->Call({{"cmd", "pref_get"}, {"key", "totalCheckOuts"}}).value("value", 0); };
+  const int servedBefore = checkouts();
   ASSERT_TRUE(player.PlayDay(&error)) << error;
   EXPECT_EQ(player.dayPlayed(), 2);
   const Json day3 = Game(*link);
   EXPECT_EQ(day3["day"], 3);
   EXPECT_FALSE(day3["shopOpen"].get<bool>());
   EXPECT_EQ(day3["dayTime"], 0.0);
-  EXPECT_GE(day3["money"].get<double>(), day2["money"].get<double>()) << "a day of sales loses no money";
+  EXPECT_GT(checkouts(), servedBefore) << "customers served on the second day";
+  EXPECT_GT(day3["money"].get<double>(), 0.0) << "stock bought within the money there is";
   EXPECT_EQ(day3["register"]["queueLength"], 0);
 }
 

@@ -51,6 +51,11 @@ class Spawner : public Behaviour {
   }
 };
 
+// A final type: the searches can answer from the scene's components by type.
+class Solo final : public Behaviour {
+  TOVI_COMPONENT(Solo)
+};
+
 class LifecycleTest : public SceneTest {
  protected:
   void SetUp() override {
@@ -261,6 +266,60 @@ TEST_F(LifecycleTest, FindAndFindObjectsOfTypeWalkInSceneOrder) {
   EXPECT_EQ(GameObject::Find("A1", true), a1);
   EXPECT_EQ(GameObject::Find("A/A1", true), a1);
   EXPECT_EQ(a1->path(), "A/A1");
+}
+
+// Whatever the answer comes from, it is what walking the world in scene order finds.
+TEST_F(LifecycleTest, SearchesForAFinalTypeMatchTheWalkAsComponentsComeAndGo) {
+  auto walk = [&](bool includeInactive) {
+    std::vector<Solo*> out;
+    scene->ForEachObject(
+        [&](GameObject* g) {
+          for (const auto& c : g->components())
+            if (auto* s = dynamic_cast<Solo*>(c.get()); s && !c->IsDestroyPending()) out.push_back(s);
+        },
+        includeInactive);
+    return out;
+  };
+  auto agree = [&](const char* when) {
+    for (bool inc : {false, true}) {
+      const std::vector<Solo*> want = walk(inc);
+      EXPECT_EQ(GameObject::FindObjectsOfType<Solo>(inc), want) << when << (inc ? ", inactive too" : "");
+      EXPECT_EQ(GameObject::FindObjectOfType<Solo>(inc), want.empty() ? nullptr : want[0]) << when;
+    }
+  };
+  auto* holder = scene->CreateGameObject("holder");
+  agree("none yet");
+  holder->SetActive(false);
+  Solo* first = holder->AddComponent<Solo>();
+  agree("one, on an inactive object");
+  holder->SetActive(true);
+  agree("one, active");
+  Destroy(first);
+  agree("its destruction pending");
+  scene->Frame(1.0 / 60);
+  agree("destroyed");
+  auto* later = scene->CreateGameObject("later");
+  later->AddComponent<Solo>();
+  holder->AddComponent<Solo>();
+  agree("two, the earlier object first in scene order");
+  GameObject* copy = Instantiate(holder);
+  agree("three, one on a copy");
+  auto* child = scene->CreateGameObject("child", later->transform());
+  child->AddComponent<Solo>();
+  scene->CreateGameObject("sibling", later->transform())->AddComponent<Solo>();
+  later->AddComponent<Solo>();
+  child->SetActive(false);
+  agree("a parent's two before its children's, an inactive child");
+  child->transform()->SetParent(nullptr);
+  holder->transform()->SetParent(copy->transform());
+  agree("moved to a root of its own and under another");
+  Destroy(holder);
+  scene->Frame(1.0 / 60);
+  agree("the first object destroyed");
+  Destroy(later);
+  Destroy(copy);
+  scene->Frame(1.0 / 60);
+  agree("all gone");
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/customers/NPC.h"
+#include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
@@ -398,6 +400,41 @@ TEST_F(ControllerTest, TheLeaveButtonShowsBehindTheCounter) {
   player->OnLeaveCashCounterPressed();
   Frames(2);
   EXPECT_FALSE(leave->activeInHierarchy());
+}
+
+// A customer's payment brings the leave button back a moment later; by then the player may have
+// left the counter, and a leave button on the walking view would keep them from stepping back in.
+TEST_F(ControllerTest, ThePaidCustomersLeaveButtonComesBackOnlyBehindTheCounter) {
+  Store().SetString("ToviLauncher", "done");
+  for (int st = 0; st <= static_cast<int>(TutorialState::CheckOut); ++st)
+    SetTutorialFlag(static_cast<TutorialState>(st), 1);
+  StartPlayScene();
+  auto* player = engine::GameObject::FindObjectOfType<ToviCharacter>(true);
+  ASSERT_NE(player, nullptr);
+  auto* customer = engine::GameObject::Create("PaidCustomer")->AddComponent<NPC>();
+  player->EnterCashCounter();
+  Frames(2);
+  engine::GameObject* leave = engine::GameObject::Find("LeaveCash");
+  ASSERT_NE(leave, nullptr);
+  player->OnLeaveCashCounterPressed();
+  Frames(2);
+  for (const bool stayed : {true, false}) {
+    player->EnterCashCounter();
+    Frames(2);
+    leave->SetActive(false);  // hidden while the payment view is up
+    if (!stayed) player->OnLeaveCashCounterPressed();
+    Frames(2);
+    customer->DelayForLeaveCashCounter();
+    Frames(2);
+    EXPECT_EQ(leave->activeInHierarchy(), stayed) << (stayed ? "behind the counter" : "walked off");
+    if (stayed) player->OnLeaveCashCounterPressed();
+    Frames(2);
+    player->EnterCashCounter();
+    Frames(2);
+    EXPECT_EQ(engine::GameObject::FindObjectOfType<BooleanManager>(true)->IsLocked, true) << "back behind the counter";
+    player->OnLeaveCashCounterPressed();
+    Frames(2);
+  }
 }
 
 }  // namespace

@@ -116,6 +116,45 @@ TEST_F(TriggerTest, FallingBodyAndWalkingControllerPassThroughAndBothSidesHear) 
   EXPECT_NEAR(walker->transform()->position().x, 1.6f, 1e-3f);  // a trigger does not stop it
 }
 
+// Volumes and bodies at rest are not looked at again, so whatever comes to them later must be.
+TEST_F(TriggerTest, OverlapsAtRestLastAndWhatComesLaterIsSeen) {
+  Floor();
+  GameObject* zone = Box("zone", {0, 1.1f, 0}, {4, 2, 4}, 0, true);
+  zone->AddComponent<Recorder>();
+  Box("shelf", {-1, 1, 0}, {0.5f, 0.5f, 0.5f})->AddComponent<Recorder>();
+  Box("tag", {1, 1, 0}, {0.5f, 0.5f, 0.5f}, 0, true)->AddComponent<Recorder>();
+  GameObject* crate = Box("crate", {0, 0.3f, 1.2f}, {0.5f, 0.5f, 0.5f});
+  crate->AddComponent<Rigidbody>();
+  Frames(3);
+  EXPECT_EQ(Take(), (V{"shelf+zone", "tag+zone", "zone+crate", "zone+shelf", "zone+tag"}));
+  Seconds(3);
+  EXPECT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_EQ(Take(), V{});  // nothing left while everything rested
+
+  Box("late", {0, 1, -1}, {0.5f, 0.5f, 0.5f})->AddComponent<Recorder>();  // made inside a resting zone
+  Frames(3);
+  EXPECT_EQ(Take(), (V{"late+zone", "zone+late"}));
+  zone->GetComponent<BoxCollider>()->size = {4, 2, 1};  // resized in place: the crate and late are out
+  Frames(3);
+  EXPECT_EQ(Take(), (V{"late-zone", "zone-crate", "zone-late"}));
+
+  // A trigger carried by its parent onto a resting volume and a sleeping body.
+  GameObject* cart = scene->CreateGameObject("cart");
+  cart->transform()->SetPosition({8, 0, 0});
+  GameObject* sensor = Box("sensor", {8, 1.1f, 1.2f}, {0.6f, 2, 0.6f}, 0, true);
+  sensor->transform()->SetParent(cart->transform());
+  sensor->AddComponent<Recorder>();
+  Frames(3);
+  EXPECT_EQ(Take(), V{});
+  cart->transform()->SetPosition({0, 0, 0});
+  Frames(3);
+  EXPECT_EQ(Take(), (V{"sensor+crate"}));
+  EXPECT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+  cart->transform()->SetPosition({8, 0, 0});
+  Frames(3);
+  EXPECT_EQ(Take(), (V{"sensor-crate"}));
+}
+
 TEST_F(TriggerTest, DestroyingTheVisitorFromTheEnterCallback) {
   Floor();
   GameObject* bin = Box("bin", {0, 0.5f, 0}, {1, 1, 1}, 0, true);

@@ -1,0 +1,505 @@
+#include "app/bot/Shopkeeper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+namespace bot {
+namespace {
+
+constexpr int kUnitsPerBox = 8;
+constexpr int kMaxBoxesPerLine = 5;  // the card's "+" stops at five
+constexpr int kMaxBasketLines = 5;
+constexpr float kFillDistance = 1.9f;   // from a unit's centre, where a carried box reaches its rows
+constexpr float kPriceDistance = 1.6f;  // from a unit's centre, where its price tags are in reach
+const char* const kPanel = "HUD/PanelPrices/Frame/";
+const char* const kScreen = "HUD/PanelComputer/computerBg/";
+
+const char* const kKinds[] = {"Sweet", "General", "Snacks"};
+
+int KindOfTab(const std::string& tab) {
+  for (int k = 0; k < 3; ++k)
+    if (tab == kKinds[k]) return k;
+  return -1;
+}
+
+// "$1.52", "150.00", "$0<color…>" → the first number in the text.
+double Amount(const std::string& text) {
+  const std::size_t at = text.find_first_of("0123456789");
+  return at == std::string::npos ? 0.0 : std::strtod(text.c_str() + at, nullptr);
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.f, v.z}; }
+
+// The part of a path before its last "/" (the parent's path), or "".
+std::string Parent(const std::string& path) {
+  const std::size_t cut = path.rfind('/');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string Last(const std::string& path) {
+  const std::size_t cut = path.rfind('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool Fail(std::string* error, const std::string& what) {
+  *error = what;
+  return false;
+}
+
+}  // namespace
+
+Shopkeeper::Shopkeeper(Link& link, Hands& hands, const Strategy& strategy)
+    : link_(link), hands_(hands), strategy_(strategy), eyes_(link) {}
+
+double Shopkeeper::Money() { return eyes_.Game().value("money", 0.0); }
+
+// ---- looking at the shop ----------------------------------------------------------------------
+
+std::vector<Shopkeeper::Row> Shopkeeper::LookAtRows() {
+  std::vector<Row> rows;
+  const std::vector<Json> units = eyes_.FindComponent("ToviShelf");
+  const std::vector<Json> tags = eyes_.Find("PriceTag");
+  std::map<std::string, int> kinds, capacities;
+  for (const Json& o : eyes_.FindComponent("TriggerShelf")) {
+    Row r;
+    r.path = o.value("path", "");
+    r.shelf = Parent(r.path);
+    r.position = Eyes::Where(o);
+    // The unit it belongs to: of that path, the nearest (units of one kind share their name).
+    float best = 1e9f;
+    for (const Json& u : units) {
+      if (u.value("path", "") != r.shelf) continue;
+      const float d = glm::distance(Flat(Eyes::Where(u)), Flat(r.position));
+      if (d >= best) continue;
+      best = d;
+      const float yaw = glm::radians(u["euler"][1].get<float>());
+      r.front = {std::sin(yaw), 0.f, std::cos(yaw)};
+    }
+    if (best > 1e8f) continue;
+    best = 1e9f;
+    r.tag = r.position;
+    for (const Json& t : tags) {
+      if (Parent(t.value("path", "")) != r.path) continue;
+      const float d = glm::distance(Eyes::Where(t), r.position);
+      if (d < best) best = d, r.tag = Eyes::Where(t);
+    }
+    if (!kinds.count(r.shelf)) {
+      const Json k =
+          link_.Call({{"cmd", "get"}, {"component", "ItemType"}, {"object", r.shelf}, {"field", "itemType"}});
+      kinds[r.shelf] = k.contains("value") && k["value"].is_number() ? k["value"].get<int>() : -1;
+    }
+    if (!capacities.count(r.path)) {
+      const Json c =
+          link_.Call({{"cmd", "get"}, {"component", "TriggerShelf"}, {"object", r.path}, {"field", "SlotsMenu"}});
+      capacities[r.path] = c.contains("value") && c["value"].is_array() ? static_cast<int>(c["value"].size()) : 0;
+    }
+    r.kind = kinds[r.shelf];
+    r.capacity = capacities[r.path];
+    rows.push_back(r);
+  }
+  // Units standing in a row's slots: ".../RowN/Slots/SlotN_k/PRODUCT".
+  for (const Json& u : eyes_.FindComponent("ItemInfo")) {
+    const std::string path = u.value("path", "");
+    const std::string slots = Parent(Parent(path));
+    if (Last(slots) != "Slots") continue;
+    const std::string row = Parent(slots);
+    Row* best = nullptr;
+    float bestDistance = 1e9f;
+    for (Row& r : rows) {
+      if (r.path != row) continue;
+      const float d = glm::distance(r.position, Eyes::Where(u));
+      if (d < bestDistance) bestDistance = d, best = &r;
+    }
+    if (!best) continue;
+    best->units++;
+    best->product = u.value("name", "");
+  }
+  return rows;
+}
+
+std::vector<Json> Shopkeeper::DeliveredBoxes() {
+  std::vector<Json> boxes;
+  for (const Json& b : eyes_.FindComponent("ToviBox")) {
+    const std::string path = b.value("path", "");
+    if (path.find('/') != std::string::npos) continue;  // in someone's hands
+    boxes.push_back(b);
+  }
+  // Furniture first (its rows take the small boxes), then nearest the store room's back wall and
+  // from left to right: the order deliveries land in.
+  std::sort(boxes.begin(), boxes.end(), [](const Json& a, const Json& b) {
+    const bool bigA = StartsWith(a.value("name", ""), "BigBox"), bigB = StartsWith(b.value("name", ""), "BigBox");
+    if (bigA != bigB) return bigA;
+    const glm::vec3 p = Eyes::Where(a), q = Eyes::Where(b);
+    return p.z != q.z ? p.z > q.z : p.x < q.x;
+  });
+  return boxes;
+}
+
+// ---- hands --------------------------------------------------------------------------------------
+
+void Shopkeeper::DismissInterruptions() {
+  for (int i = 0; i < 20 && eyes_.DismissInterruptions(hands_); ++i) {
+  }
+}
+
+bool Shopkeeper::AimAt(const glm::vec3& point, const std::string& button, const std::string& expectPrefix) {
+  DismissInterruptions();
+  for (float dy : {0.f, 0.1f, -0.05f, 0.2f}) {
+    hands_.LookAt(point + glm::vec3(0.f, dy, 0.f));
+    hands_.Wait(2);
+    const Json game = eyes_.Game();
+    const Json target = game.value("target", Json());
+    const std::string at = target.is_object() ? target.value("path", "") : "";
+    if (Eyes::Offered(game, button) && (expectPrefix.empty() || StartsWith(at, expectPrefix))) return true;
+  }
+  return false;
+}
+
+bool Shopkeeper::FillRow(Row& row, std::string* error) {
+  const glm::vec3 stand = row.position + kFillDistance * row.front;
+  if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.3f)) return Fail(error, "cannot reach the row " + row.path);
+  if (!AimAt(row.position + glm::vec3(0.f, 0.12f, 0.f), "FillShelfBtn", row.path)) return false;
+  int stuck = 0;
+  while (row.units < row.capacity && stuck < 3) {
+    const Json before = eyes_.Game().value("held", Json());
+    const int left = before.is_object() ? before.value("units", 0) : 0;
+    if (left <= 0) break;
+    hands_.Press("HUD/Gameplay/FillShelfBtn");
+    hands_.Wait(15);
+    const Json after = eyes_.Game().value("held", Json());
+    const int now = after.is_object() ? after.value("units", 0) : 0;
+    if (now < left) {
+      row.units += left - now;
+      if (row.product.empty()) row.product = before.value("product", "");
+      stuck = 0;
+    } else {
+      ++stuck;
+      hands_.Wait(10);
+    }
+  }
+  return true;
+}
+
+bool Shopkeeper::BinHeldBox(std::string* error) {
+  const std::vector<Json> bins = eyes_.Find("BoxDestroyer");
+  if (bins.empty()) return Fail(error, "no bin in the shop");
+  const glm::vec3 bin = Eyes::Where(bins[0]);
+  if (!hands_.WalkTo({bin.x + 2.f, 0.f, bin.z}, 0.3f)) return Fail(error, "cannot reach the bin");
+  if (!AimAt({bin.x, 1.f, bin.z}, "DropBtn", "")) return Fail(error, "the bin does not take the box");
+  hands_.Press("HUD/Gameplay/DropBtn");
+  hands_.Wait(120);
+  DismissInterruptions();
+  if (!eyes_.Game().value("held", Json()).is_null()) return Fail(error, "the empty box stays in hand");
+  return true;
+}
+
+bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* error) {
+  *stocked = false;
+  glm::vec3 player = where;
+  const Json me =
+      link_.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}});
+  if (me.contains("value") && me["value"].is_array())
+    player = {me["value"][0].get<float>(), 0.f, me["value"][2].get<float>()};
+  glm::vec3 away = Flat(player - where);
+  away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
+  const glm::vec3 stand = where + 1.6f * away;
+  if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot reach a delivered box");
+  // A big box holds a piece of furniture: it is unpacked where it stands.
+  if (AimAt(where, "UnpackItem", "BigBox")) {
+    hands_.Press("HUD/Gameplay/UnpackItem");
+    hands_.Wait(40);
+    *stocked = true;
+    return true;
+  }
+  if (!AimAt(where, "PickUp", "")) return true;  // nothing to pick up from here
+  hands_.Press("HUD/Gameplay/PickUp");
+  hands_.Wait(40);
+  const Json held = eyes_.Game().value("held", Json());
+  if (!held.is_object()) return Fail(error, "the box does not come up");
+  const std::string product = held.value("product", "");
+  const int kind = catalogue_.count(product) ? catalogue_[product].kind : -1;
+
+  std::vector<Row> rows = LookAtRows();
+  // Its own rows with room first, then bare rows of its kind.
+  std::vector<Row*> order;
+  for (Row& r : rows)
+    if (r.product == product && r.units < r.capacity) order.push_back(&r);
+  for (Row& r : rows)
+    if (r.product.empty() && r.capacity > 0 && (kind < 0 || r.kind == kind)) order.push_back(&r);
+  for (Row* r : order) {
+    const Json h = eyes_.Game().value("held", Json());
+    if (!h.is_object() || h.value("units", 0) <= 0) break;
+    const int before = r->units;
+    if (!FillRow(*r, error)) return false;
+    if (r->units > before) *stocked = true;
+  }
+  const Json h = eyes_.Game().value("held", Json());
+  if (h.is_object() && h.value("units", 0) <= 0) return BinHeldBox(error);
+  if (!h.is_object()) return true;
+  // No row has room: the box goes back where it came from for later.
+  if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot carry the box back");
+  if (!AimAt({where.x, 0.05f, where.z}, "DropBtn", "")) return Fail(error, "cannot put the box down");
+  hands_.Press("HUD/Gameplay/DropBtn");
+  hands_.Wait(90);
+  return true;
+}
+
+// ---- prices -------------------------------------------------------------------------------------
+
+bool Shopkeeper::PriceRow(const Row& row, std::string* error) {
+  const glm::vec3 stand = row.position + kPriceDistance * row.front;
+  if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.3f)) return Fail(error, "cannot reach the row " + row.path);
+  if (!AimAt(row.tag, "ChangePriceBtn", row.path)) return true;  // the tag is out of sight: next time
+  hands_.Press("HUD/Gameplay/ChangePriceBtn");
+  hands_.Wait(5);
+  DismissInterruptions();
+  const std::string content = std::string(kPanel) + "Content/";
+  auto label = [&](const std::string& line, const std::string& name) {
+    const Json o = eyes_.FindPath(content + line + "/" + name);
+    return o.is_null() ? -1.0 : Amount(o.value("text", ""));
+  };
+  const double market = label("Market PriceLine", "Market Price"), cost = label("Cost PriceLine", "Cost Price");
+  double price = label("PriceLine", "Price");
+  if (market < 0 || cost < 0 || price < 0) return Fail(error, "the price panel does not open for " + row.path);
+  // Within the slider's reach: 0.3 x the opening price up to 1.5 x market.
+  double target = std::round(strategy_.price(market, cost) * 100.0) / 100.0;
+  target = std::clamp(target, std::ceil(0.3 * price * 100.0) / 100.0, std::floor(1.5 * market * 100.0) / 100.0);
+  double step = 0.02;  // what one press moves; measured as it goes
+  for (int round = 0; round < 40; ++round) {
+    const double gap = target - price;
+    if (std::abs(gap) < step / 2 + 1e-3) break;
+    const int presses = std::max(1, static_cast<int>(std::floor(std::abs(gap) / step)));
+    for (int i = 0; i < presses; ++i) hands_.Press(content + (gap > 0 ? "PlusButton" : "MinusButton"));
+    hands_.Wait(1);
+    const double now = label("PriceLine", "Price");
+    if (std::abs(now - price) < 1e-6) break;  // at the end of the slider
+    step = std::max(0.01, std::abs(now - price) / presses);
+    price = now;
+  }
+  // At the market price or below, a price costs no energy: a hair over it would.
+  if (target <= market + 1e-9) {
+    const Json energy = eyes_.FindPath(std::string(kPanel) + "EnergyCost/EnergyOfPrice");
+    if (!energy.is_null() && Amount(energy.value("text", "0")) > 0) hands_.Press(content + "MinusButton");
+  }
+  hands_.Press(std::string(kPanel) + "ConfirmArea/ConfirmPrice");
+  hands_.Wait(5);
+  DismissInterruptions();
+  return true;
+}
+
+// ---- the computer -------------------------------------------------------------------------------
+
+bool Shopkeeper::OpenComputer(std::string* error) {
+  if (!hands_.WalkToObject("InteractComputer", 1.2f)) return Fail(error, "cannot reach the computer");
+  hands_.LookAtObject("InteractComputer");
+  hands_.Wait(3);
+  if (!Eyes::Offered(eyes_.Game(), "BtnInteract")) return false;  // not yet (the tutorial keeps it off)
+  hands_.Press("HUD/Gameplay/BtnInteract");
+  hands_.Wait(10);
+  return eyes_.OnScreen(std::string(kScreen) + "Shop");
+}
+
+bool Shopkeeper::CloseComputer() {
+  const std::string cross = std::string(kScreen) + "TopBar/crossBtn";
+  for (int attempt = 0; attempt < 3 && eyes_.OnScreen(cross); ++attempt) {
+    DismissInterruptions();
+    hands_.Press(attempt < 2 ? cross : std::string(kScreen) + "TurnOff");
+    hands_.Wait(10);
+    if (eyes_.OnScreen(cross)) hands_.Wait(90);  // a toast over the top bar goes in a moment
+  }
+  return !eyes_.OnScreen(cross);
+}
+
+void Shopkeeper::ReadCatalogue() {
+  const Json found = link_.Call({{"cmd", "find"}, {"name", "UnitPrice"}});
+  if (!found.contains("objects")) return;
+  std::set<std::string> locked;
+  const Json locks = link_.Call({{"cmd", "find"}, {"name", "LevelLock"}});
+  if (locks.contains("objects"))
+    for (const Json& l : locks["objects"])
+      if (l.value("active", false)) locked.insert(Parent(l.value("path", "")));
+  // ".../CatalogueTabs/<tab>/Content/<PRODUCT>/UnitPrice"
+  for (const Json& o : found["objects"]) {
+    const std::string card = Parent(o.value("path", ""));
+    const std::string tab = Last(Parent(Parent(card)));
+    const int kind = KindOfTab(tab);
+    if (kind < 0 || Last(Parent(card)) != "Content") continue;
+    const std::string text = o.value("text", "");
+    if (text.empty()) continue;  // the template card
+    Product p;
+    p.name = Last(card);
+    p.tab = tab;
+    p.kind = kind;
+    p.unitCost = Amount(text);
+    p.licensed = !locked.count(card);
+    catalogue_[p.name] = p;
+  }
+}
+
+bool Shopkeeper::Order(std::string* error) {
+  const Json game = eyes_.Game();
+  std::vector<Row> rows = LookAtRows();
+  // Units each product still needs: room on its rows, and a spare box or so in the store room.
+  std::map<std::string, int> need;
+  std::set<std::string> carried;
+  for (const Row& r : rows)
+    if (!r.product.empty()) {
+      need[r.product] += r.capacity - r.units;
+      if (carried.insert(r.product).second) need[r.product] += strategy_.spareBoxes * kUnitsPerBox;
+    }
+  // A bare row gets a product of its kind not on sale yet, the cheapest first.
+  std::vector<const Product*> offer;
+  for (const auto& [name, p] : catalogue_)
+    if (p.licensed) offer.push_back(&p);
+  std::sort(offer.begin(), offer.end(), [](const Product* a, const Product* b) {
+    return a->unitCost != b->unitCost ? a->unitCost < b->unitCost : a->name < b->name;
+  });
+  for (const Row& r : rows) {
+    if (!r.product.empty()) continue;
+    for (const Product* p : offer)
+      if (p->kind == r.kind && !carried.count(p->name)) {
+        carried.insert(p->name);
+        need[p->name] += r.capacity + strategy_.spareBoxes * kUnitsPerBox;
+        break;
+      }
+  }
+  // What waits in boxes or is on its way already counts.
+  for (const Json& d : game.value("deliveries", Json::array())) need[d.value("product", "")] -= kUnitsPerBox;
+  // (A box on the floor counts as full: its product is known only once it is in hand.)
+  int boxesWaiting = static_cast<int>(DeliveredBoxes().size());
+  std::vector<std::pair<std::string, int>> lines;
+  for (const std::string& name : carried) {
+    int units = need[name];
+    if (units <= 0 || !catalogue_.count(name) || !catalogue_[name].licensed) continue;
+    lines.push_back({name, std::min(kMaxBoxesPerLine, (units + kUnitsPerBox - 1) / kUnitsPerBox)});
+  }
+  // Boxes standing about cover the neediest lines first.
+  std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+    return a.second != b.second ? a.second > b.second : a.first < b.first;
+  });
+  for (auto& [name, boxes] : lines) {
+    const int cover = std::min(boxes, boxesWaiting);
+    boxes -= cover;
+    boxesWaiting -= cover;
+  }
+  double money = game.value("money", 0.0);
+  const std::string shop = std::string(kScreen) + "shopPage/";
+  int ordered = 0;
+  std::string lastTab;
+  for (auto& [name, boxes] : lines) {
+    if (ordered >= kMaxBasketLines) break;
+    const Product& p = catalogue_[name];
+    const double box = p.unitCost * kUnitsPerBox;
+    boxes = std::min(boxes, static_cast<int>(std::floor((money - strategy_.reserve) / box)));
+    if (boxes <= 0) continue;
+    if (p.tab != lastTab) {
+      hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + p.tab);
+      hands_.Wait(2);
+      lastTab = p.tab;
+    }
+    const std::string card = shop + "Catalogue/CatalogueTabs/" + p.tab + "/Content/" + name;
+    for (int i = 0; i < boxes; ++i) hands_.Press(card + "/Adding/+");
+    if (!hands_.Press(card + "/AdToBasket")) continue;
+    money -= box * boxes;
+    ++ordered;
+  }
+  if (ordered == 0) return true;
+  const double before = Money();
+  if (!hands_.Press(shop + "PanelBasket/OrderBtn")) return Fail(error, "the basket's ORDER is not there");
+  hands_.Wait(5);
+  if (Money() >= before) return Fail(error, "the order was not paid");
+  return true;
+}
+
+void Shopkeeper::BuyUpgrades() {
+  if (!strategy_.buysLicences && !strategy_.buysExpansions) return;
+  const std::string page = std::string(kScreen) + "customizationPage/";
+  hands_.Press(std::string(kScreen) + "Customization");
+  hands_.Wait(2);
+  auto buy = [&](const std::string& tab, const std::string& content, const std::string& entry, int count) {
+    hands_.Press(page + "Tabs/" + tab);
+    hands_.Wait(2);
+    for (int n = 0; n < count; ++n) {
+      const std::string at = page + content + "/Content/" + entry + std::to_string(n) + "/";
+      const Json button = eyes_.FindPath(at + "BtnShop");
+      if (button.is_null() || !button.value("interactable", false) || !eyes_.FindPath(at + "Owned").is_null()) continue;
+      const Json priceText = eyes_.FindPath(at + "Price");
+      const double price = priceText.is_null() ? 0.0 : Amount(priceText.value("text", ""));
+      if (price <= 0 || Money() - price < strategy_.reserve) continue;
+      hands_.Press(at + "BtnShop");
+      hands_.Wait(5);
+      DismissInterruptions();
+    }
+  };
+  if (strategy_.buysLicences) buy("LicencesTab", "LicencesPage", "Licence", 6);
+  if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9);
+  hands_.Press(std::string(kScreen) + "Shop");
+  hands_.Wait(2);
+}
+
+// ---- the two errands ------------------------------------------------------------------------------
+
+bool Shopkeeper::PrepareShop(std::string* error) {
+  error->clear();
+  DismissInterruptions();
+  // Every box delivered, one at a time; a box no row can take stays where it is.
+  std::set<std::pair<int, int>> tried;
+  for (int guard = 0; guard < 40; ++guard) {
+    bool any = false;
+    for (const Json& b : DeliveredBoxes()) {
+      const glm::vec3 at = Eyes::Where(b);
+      const std::pair<int, int> spot{static_cast<int>(std::lround(at.x * 10)),
+                                     static_cast<int>(std::lround(at.z * 10))};
+      if (!tried.insert(spot).second) continue;
+      bool stocked = false;
+      if (!StockBox(at, &stocked, error)) return false;
+      any = true;
+      break;
+    }
+    if (!any) break;
+  }
+  // A price on every product on sale, once a day.
+  const int day = eyes_.Game().value("day", 0);
+  if (day != pricedDay_) pricedToday_.clear(), pricedDay_ = day;
+  for (const Row& r : LookAtRows()) {
+    if (r.product.empty() || pricedToday_[r.product]) continue;
+    if (!PriceRow(r, error)) return false;
+    pricedToday_[r.product] = true;
+  }
+  // The computer: stock for tomorrow, then the shop's growth.
+  if (OpenComputer(error)) {
+    ReadCatalogue();
+    const bool ordered = Order(error);
+    BuyUpgrades();
+    if (!CloseComputer()) return Fail(error, "the computer does not close: " + Eyes::Describe(eyes_.Game()));
+    if (!ordered) return false;
+  } else if (!error->empty()) {
+    return false;
+  }
+  return true;
+}
+
+bool Shopkeeper::Errand(double seconds, std::string* error) {
+  (void)seconds;
+  error->clear();
+  for (const Json& b : DeliveredBoxes()) {
+    bool stocked = false;
+    if (!StockBox(Eyes::Where(b), &stocked, error)) return false;
+    if (stocked) {
+      // Today's price for a product that has just come onto a row.
+      for (const Row& r : LookAtRows())
+        if (!r.product.empty() && !pricedToday_[r.product]) {
+          if (!PriceRow(r, error)) return false;
+          pricedToday_[r.product] = true;
+        }
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace bot

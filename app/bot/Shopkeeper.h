@@ -1,0 +1,77 @@
+#pragma once
+// The bot's shopkeeping away from the counter: delivered boxes onto the rows that take their
+// product, empty boxes into the bin, a price on every row, stock ordered on the computer, and the
+// licences and expansions the strategy wants. It learns the shop as a player does: by looking at
+// the rows, the boxes, the price panel and the computer's pages.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/bot/Eyes.h"
+#include "app/bot/Hands.h"
+#include "app/bot/Link.h"
+#include "app/bot/Strategy.h"
+
+namespace bot {
+
+class Shopkeeper {
+ public:
+  Shopkeeper(Link& link, Hands& hands, const Strategy& strategy);
+  // Shop closed, before opening: stocks delivered boxes onto rows, prices every row, orders what
+  // will run short, buys the licences and expansions the strategy wants and can afford. Returns
+  // with empty hands and no panel open. False + error when something a player can do failed.
+  bool PrepareShop(std::string* error);
+  // Shop open and nobody queueing: one short errand (stock one delivered box, or reorder), at
+  // most about `seconds` of game time; false when there is nothing worth leaving the counter for.
+  bool Errand(double seconds, std::string* error);
+
+  // One row of a shelf unit as seen on the sales floor.
+  struct Row {
+    std::string path;     // "GeneralShelf/Row1"
+    std::string shelf;    // "GeneralShelf"
+    glm::vec3 position;   // the row's centre
+    glm::vec3 front;      // the unit's facing, on the floor
+    glm::vec3 tag;        // its price tag
+    int kind = -1;        // the unit's product kind (0 sweet, 1 general, 2 snacks)
+    int capacity = 0;     // slots
+    std::string product;  // what stands on it, empty when bare
+    int units = 0;
+  };
+  // A product card on the computer's shop page.
+  struct Product {
+    std::string name, tab;  // "WATER", "General"
+    int kind = -1;
+    double unitCost = 0;
+    bool licensed = false;
+  };
+
+ private:
+  std::vector<Row> LookAtRows();
+  std::vector<Json> DeliveredBoxes();
+  // Carries the box at `where` to rows that take its product and fills them; bins it when empty.
+  bool StockBox(const glm::vec3& where, bool* stocked, std::string* error);
+  bool FillRow(Row& row, std::string* error);
+  bool BinHeldBox(std::string* error);
+  bool PriceRow(const Row& row, std::string* error);
+  bool OpenComputer(std::string* error);
+  bool CloseComputer();
+  void ReadCatalogue();
+  bool Order(std::string* error);
+  void BuyUpgrades();
+  // Closes an advertisement or a consent question in the way, as a player does.
+  void DismissInterruptions();
+  bool AimAt(const glm::vec3& point, const std::string& button, const std::string& expectPrefix);
+  double Money();
+
+  Link& link_;
+  Hands& hands_;
+  const Strategy& strategy_;
+  Eyes eyes_;
+  std::map<std::string, Product> catalogue_;  // by product name
+  std::map<std::string, bool> pricedToday_;
+  int pricedDay_ = -1;
+};
+
+}  // namespace bot

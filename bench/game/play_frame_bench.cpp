@@ -1,0 +1,113 @@
+// One headless frame of the play scene as a day is played: the scene built from the shipped
+// content for a player past the tutorial, ten stocked shelf units, the entrance door tapped open as
+// the player does (the day's clock runs), n customers kept coming and served at the register by
+// a scripted cashier. The whole 1/60 s frame: logic, physics, navigation, UI layout and the null
+// renderer's part of it; mean over the iterations, p99 as a counter.
+//   BM_PlayFrame/customers:0, /customers:5, /customers:25
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/game/ServingShop.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/services/ServiceSettings.h"
+#include "game/customers/StoreDayEnd.h"
+#include "game/customers/ToviNPC.h"
+#include "game/player/BooleanManager.h"
+#include "game/player/Door.h"
+#include "game/player/ToviCharacter.h"
+#include "game/progress/TimeManager.h"
+#include "game/progress/TutorialState.h"
+#include "game/scenes/GameScenes.h"
+#include "tests/common/TempDir.h"
+
+namespace {
+
+void BM_PlayFrame(benchmark::State& state) {
+  engine::Log::SetEchoLevel(engine::LogLevel::Error);
+  engine::Audio::UseNull();
+  tovitest::TempDir dir("tovi-bench");
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
+  engine::PreferenceStore::OpenInstance(dir.path());
+  auto& store = engine::PreferenceStore::Instance();
+  store.SetString("ToviLauncher", "done");
+  for (int i = 0; i < kTutorialStateCount; ++i) SetTutorialFlag(static_cast<TutorialState>(i), 1);
+  store.SetFloat(benchshop::kProduct, 0.f);  // nobody refuses the price
+  engine::Time::Reset();
+  engine::Random::InitState(7);
+  StoreDayEnd::Set(false);
+  game::LaunchOptions options;
+  options.headless = true;
+  options.contentDir = TOVI_CONTENT_DIR;
+  options.dataDir = dir.path().string();
+  {
+    auto scene = std::make_unique<engine::Scene>();
+    game::RegisterScenes(*scene, options);
+    scene->LoadSceneNow(3);
+    scene->Frame(1.0 / 60);
+    benchshop::ServingShop shop;
+    shop.Furnish();
+    engine::GameObject* entrance = TimeManager::instance ? TimeManager::instance->door.get() : nullptr;
+    // The door's behaviour joins it the first time the player aims at it.
+    Door* door = entrance ? entrance->GetComponent<Door>() : nullptr;
+    if (entrance && !door) door = entrance->AddComponent<Door>();
+    if (!shop.player || !door) {
+      state.SkipWithError("the play scene has no player or entrance door");
+      return;
+    }
+    shop.player->TapShopDoor(door);
+    const int n = static_cast<int>(state.range(0));
+    ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+    int frame = 0;
+    auto play = [&] {
+      spawner->LimitCharacter = spawner->RandomTotalBuyers = n;
+      shop.Serve();
+      if (++frame % 60 == 0) shop.Restock();
+    };
+    // Warm up until the shop holds its customers, each at its own stage of shopping.
+    for (int i = 0; i < 60 * 40; ++i) {
+      play();
+      scene->Frame(1.0 / 60);
+    }
+    std::vector<double> samples;
+    samples.reserve(8192);
+    for (auto _ : state) {
+      play();
+      const auto t0 = std::chrono::steady_clock::now();
+      scene->Frame(1.0 / 60);
+      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      state.SetIterationTime(s);
+      samples.push_back(s);
+    }
+    std::sort(samples.begin(), samples.end());
+    if (!samples.empty()) {
+      double sum = 0;
+      for (double v : samples) sum += v;
+      state.counters["mean_us"] = sum / static_cast<double>(samples.size()) * 1e6;
+      state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)] * 1e6;
+    }
+    state.counters["customers"] = static_cast<double>(spawner->TotalItems);
+    state.counters["served"] = static_cast<double>(store.GetInt("totalCheckOuts", 0));
+    state.counters["shop_open"] = TimeManager::instance->isTimerRunning ? 1 : 0;
+  }
+  engine::PreferenceStore::CloseInstance();
+}
+BENCHMARK(BM_PlayFrame)
+    ->ArgName("customers")
+    ->Arg(0)
+    ->Arg(5)
+    ->Arg(25)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
