@@ -17,7 +17,7 @@ constexpr const char* kCamera = "PlayerRoot/Player/Main Camera";
 constexpr const char* kBody = "PlayerRoot/Player";
 
 constexpr float kAimTolerance = 0.3f;  // degrees, sideways and up: a price tag is a few centimetres
-constexpr int kMaxAimDrags = 10;       // corrections before a turn gives up
+constexpr int kMaxAimDrags = 14;       // corrections before a turn gives up
 constexpr float kMaxPadDragX = 520.f;  // canvas pixels a drag may sweep across the pad
 constexpr float kMaxPadDragY = 380.f;
 constexpr float kMinPadDrag = 30.f;       // shorter would count as a tap on what lies under the finger
@@ -26,6 +26,7 @@ constexpr float kDamping = 0.85f;         // of the estimated drag: a view that 
 constexpr double kPadDragSeconds = 0.2;   // the look is applied at physics steps: a drag spans several
 constexpr double kFineDragSeconds = 0.5;  // and a fine correction more, for a smaller error
 constexpr float kMaxPitch = 70.f;         // the look has no stop: never aim near straight up or down
+constexpr float kTurnTolerance = 1.f;     // degrees: a turn sideways needs no finer
 constexpr float kTapTolerance = 4.f;      // degrees: near enough to the middle for a finger's tap
 constexpr int kSettleFrames = 3;          // after a turn, for the aiming ray (and the buttons offered)
 
@@ -96,7 +97,7 @@ class TouchHands final : public Hands {
 
   bool Turn(float degrees) override {
     const auto view = ReadView();
-    return view && Aim(view->yaw + degrees, view->up);
+    return view && Aim(view->yaw + degrees, view->up, kTurnTolerance);
   }
 
   bool Press(const std::string& target) override {

@@ -100,7 +100,8 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
   ASSERT_TRUE(PressWhenShown(*hands, "HUD/welcomeScreen/Card/CloseWelcome"));
   hands->Wait(30);
   ASSERT_TRUE(PressWhenShown(*hands, "HUD/ObjectiveScreen/Card/CloseObjective"));
-  hands->Wait(5);
+  ASSERT_TRUE(WaitFor(
+      link, [](const Json& s) { return s["game"]["panels"].empty(); }, 10));
 
   // Sideways both ways, past the half turn too (the shorter way round is taken).
   for (float degrees : {75.f, -160.f, 85.f}) {
