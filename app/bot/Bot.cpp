@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "app/bot/Counter.h"
@@ -355,8 +356,7 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
       continue;
     }
     if (Queueing(game)) {
-      bool served = false;
-      if (!counter_->ServeOne(20, &served, error)) return false;
+      if (!ServeAtTheCounter(error)) return false;
       lastBusy = now;
       continue;
     }
@@ -386,6 +386,19 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
   }
 }
 
+bool Bot::ServeAtTheCounter(std::string* error) {
+  bool served = false;
+  if (counter_->ServeOne(20, &served, error)) {
+    troubles_ = 0;
+    return true;
+  }
+  // One customer gone wrong (a view that did not open, a payment that would not take) is worth
+  // another look; the same again and again is the bot stuck.
+  if (*error == "stopped" || ++troubles_ > 3) return false;
+  error->clear();
+  return true;
+}
+
 bool Bot::ServeTheEvening(std::string* error) {
   // After closing time the door is shut; whoever is still inside is served, then END THE DAY.
   // Its figures come up once the last customer has gone.
@@ -408,8 +421,7 @@ bool Bot::ServeTheEvening(std::string* error) {
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (Queueing(game)) {
       if (!Counter::Behind(game) && (!EmptyHands(error) || !counter_->StepBehind(error))) return false;
-      bool served = false;
-      if (!counter_->ServeOne(20, &served, error)) return false;
+      if (!ServeAtTheCounter(error)) return false;
       lastBusy = now;
       continue;
     }

@@ -62,6 +62,7 @@ class Bot {
   // Serves at the counter while `until` does not hold; errands when nobody queues, if allowed.
   bool Serve(const std::function<bool(const Json&)>& until, double seconds, bool errands, const std::string& what,
              std::string* error);
+  bool ServeAtTheCounter(std::string* error);
   bool ServeTheEvening(std::string* error);
   bool EndTheDay(std::string* error);
 
@@ -72,6 +73,7 @@ class Bot {
   std::unique_ptr<Counter> counter_;
   std::unique_ptr<Shopkeeper> shopkeeper_;
   int dayPlayed_ = 0;
+  int troubles_ = 0;  // customers in a row the counter could not serve
   bool shelfKnown_ = false;
   glm::vec3 shelf_{0.f};  // where the first delivery's big box stood: the first shelf
 };
