@@ -35,14 +35,14 @@ class TouchHandsGui : public ::testing::Test {
  protected:
   // A game with a window plays on when its input closes: it is told to stop.
   void TearDown() override {
-    if (link) link->Call({{"cmd", "quit"}});
-    link.reset();
+    if (game) game->Call({{"cmd", "quit"}});
+    game.reset();
   }
   bot::Link& Start(bool consent) {
     std::string error;
-    link = bot::SpawnStdio(WindowedGame(dir.path(), consent), &error);
-    if (!link) throw std::runtime_error(error);
-    return *link;
+    game = bot::SpawnStdio(WindowedGame(dir.path(), consent), &error);
+    if (!game) throw std::runtime_error(error);
+    return *game;
   }
 
   static glm::vec3 Vec(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
@@ -64,8 +64,8 @@ class TouchHandsGui : public ::testing::Test {
     ADD_FAILURE() << "no active " << name;
     return glm::vec3(0.f);
   }
-  // Game time: with a window a frame passes as fast as the machine draws it, and the splash's
-  // loading takes real time.
+  // Polls every 30 frames, at most `seconds` x 60 frames: a window draws more than 60 frames a
+  // second, and the splash's loading takes real time, so the waits before the shop are long.
   static bool WaitFor(bot::Link& link, const std::function<bool(const Json&)>& done, int seconds) {
     for (int i = 0; i < seconds * 2; ++i) {
       if (done(link.Call({{"cmd", "state"}}))) return true;
@@ -84,7 +84,7 @@ class TouchHandsGui : public ::testing::Test {
   }
 
   tovitest::TempDir dir{"tovi-touch"};
-  std::unique_ptr<bot::Link> link;
+  std::unique_ptr<bot::Link> game;
 };
 
 TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf) {
@@ -156,9 +156,9 @@ TEST_F(TouchHandsGui, TheTouchOnlyBotFinishesTheTutorial) {
   bot::Bot player(Start(true), bot::BotConfig{.touchOnly = true});
   ASSERT_TRUE(player.StartGame(&error)) << error;
   ASSERT_TRUE(player.FinishTutorial(&error)) << error;
-  const Json game = link->Call({{"cmd", "state"}})["game"];
-  EXPECT_EQ(game["day"], 2);
-  EXPECT_EQ(game["tutorialStep"], "EndDay") << "every step done";
+  const Json state = game->Call({{"cmd", "state"}})["game"];
+  EXPECT_EQ(state["day"], 2);
+  EXPECT_EQ(state["tutorialStep"], "EndDay") << "every step done";
 }
 
 }  // namespace
