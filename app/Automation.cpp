@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/DataValue.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -541,6 +542,7 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
       {"type", &AutomationServer::Type},
       {"walk_to", &AutomationServer::WalkTo},
       {"memory", &AutomationServer::Memory},
+      {"path", &AutomationServer::Path},
   };
   if (line.empty() || line == "\r") return std::nullopt;
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
@@ -872,12 +874,21 @@ AutomationServer::Reply AutomationServer::Drag(const Request& r) {
   }
   const auto frames = FramesArg(b, 10, 1, 3600);
   if (!frames) return r.Fail("frames must be a whole number from 1 to 3600");
+  // The finger may stay down at the end, e.g. holding the stick pushed while the player walks.
+  int holdFrames = 0;
+  if (b.contains("holdFrames")) {
+    const auto hold = WholeArg(b["holdFrames"], 0, 36000);
+    if (!hold) return r.Fail("holdFrames must be a whole number from 0 to 36000");
+    holdFrames = static_cast<int>(*hold);
+  }
   Finger(engine::InputEvent::Type::PointerDown, from);
-  RunOverFrames([id = r.id, from, to, n = *frames, k = 0]() mutable -> std::optional<Json> {
+  RunOverFrames([id = r.id, from, to, n = *frames, hold = holdFrames, k = 0]() mutable -> std::optional<Json> {
     ++k;
     if (k <= n) {
       Finger(engine::InputEvent::Type::PointerMove, glm::mix(from, to, float(k) / float(n)));
-    } else if (k == n + 1) {
+    } else if (k <= n + hold) {
+      return std::nullopt;  // kept still: the element keeps what the last move gave it
+    } else if (k == n + hold + 1) {
       Finger(engine::InputEvent::Type::PointerUp, to);
     } else {
       return Json{{"id", id}, {"ok", true}, {"from", Point(ToCanvas(from))}, {"to", Point(ToCanvas(to))}};
@@ -996,6 +1007,28 @@ AutomationServer::Reply AutomationServer::WalkTo(const Request& r) {
     return reply;
   });
   return std::nullopt;
+}
+
+// The way the player would walk to a point or an object: the map a player looks at before going.
+AutomationServer::Reply AutomationServer::Path(const Request& r) {
+  const Json& b = r.body;
+  glm::vec3 goal;
+  if (b.contains("to")) {
+    if (!ReadVec3(b["to"], &goal)) return r.Fail("to must be [x, y, z] of finite numbers");
+  } else if (auto name = r.Str("object")) {
+    engine::GameObject* g = scene_.Find(*name, false);
+    if (!g) return r.Fail("no active object '" + *name + "'");
+    goal = g->transform()->position();
+  } else {
+    return r.Fail("path needs \"to\" or \"object\"");
+  }
+  std::string err;
+  engine::Transform* body = app::PlayerBody(&err);
+  if (!body) return r.Fail(err);
+  const glm::vec3 from = body->position();
+  Json corners = Json::array();
+  for (const glm::vec3& c : app::RouteCorners(scene_, from, goal)) corners.push_back(Vec(c));
+  return r.Ok({{"from", Vec(from)}, {"corners", corners}});
 }
 
 }  // namespace app

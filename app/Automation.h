@@ -91,6 +91,7 @@ class AutomationServer {
   Reply Type(const Request& r);
   Reply WalkTo(const Request& r);
   Reply Memory(const Request& r);
+  Reply Path(const Request& r);
 
   // Where a finger would press `target` (window pixels), or an error.
   std::string AimAt(const std::string& target, glm::vec2* point);

@@ -34,23 +34,37 @@ void Release() {
 
 }  // namespace
 
-std::unique_ptr<WalkTo> WalkTo::Start(engine::Scene& scene, const glm::vec3& goal, float within, int frameLimit,
-                                      std::string* error) {
+engine::Transform* PlayerBody(std::string* error) {
   engine::Camera* cam = engine::Camera::main();
   engine::CharacterController* cc =
       cam ? cam->gameObject()->GetComponentInParent<engine::CharacterController>() : nullptr;
   if (!cc) {
-    *error = "no player to walk (a character controller carrying the main camera)";
+    *error = "no player (a character controller carrying the main camera)";
     return nullptr;
   }
+  return cc->transform();
+}
+
+std::vector<glm::vec3> RouteCorners(engine::Scene& scene, const glm::vec3& from, const glm::vec3& goal) {
+  std::vector<glm::vec3> corners;
+  auto* nav = scene.GetSystem<engine::NavMeshWorld>();
+  if (nav && nav->hasMesh()) nav->FindPath(from, goal, glm::vec3(3.f, 3.f, 3.f), &corners);
+  corners.push_back(goal);
+  return corners;
+}
+
+std::unique_ptr<WalkTo> WalkTo::Start(engine::Scene& scene, const glm::vec3& goal, float within, int frameLimit,
+                                      std::string* error) {
+  engine::Transform* body = PlayerBody(error);
+  if (!body) return nullptr;
   std::unique_ptr<WalkTo> w(new WalkTo());
   w->scene_ = &scene;
-  w->body_ = cc->transform();
-  w->camera_ = cam->transform();
+  w->body_ = body;
+  w->camera_ = engine::Camera::main()->transform();
   w->goal_ = goal;
   w->within_ = within;
   w->frameLimit_ = frameLimit;
-  w->checkpoint_ = cc->transform()->position();
+  w->checkpoint_ = body->position();
   w->Plan(w->checkpoint_);
   if (w->FloorDistance(w->checkpoint_) > within) w->Steer(w->checkpoint_);
   return w;
@@ -60,13 +74,7 @@ WalkTo::~WalkTo() { Release(); }
 
 float WalkTo::FloorDistance(const glm::vec3& at) const { return Flat(at, goal_); }
 
-void WalkTo::Plan(const glm::vec3& from) {
-  corners_.clear();
-  auto* nav = scene_->GetSystem<engine::NavMeshWorld>();
-  if (nav && nav->hasMesh()) nav->FindPath(from, goal_, glm::vec3(3.f, 3.f, 3.f), &corners_);
-  // The goal itself last: a target standing in furniture is approached as far as it goes.
-  corners_.push_back(goal_);
-}
+void WalkTo::Plan(const glm::vec3& from) { corners_ = RouteCorners(*scene_, from, goal_); }
 
 void WalkTo::Steer(const glm::vec3& at) {
   while (corners_.size() > 1 && Flat(at, corners_.front()) < kCornerReached) corners_.erase(corners_.begin());

@@ -19,6 +19,15 @@ class Transform;
 
 namespace app {
 
+// The player's body: the character controller carrying the main camera; null and a reason when
+// the scene has none.
+engine::Transform* PlayerBody(std::string* error);
+
+// The corners of the way across the floor from `from` to `goal` along the scene's navigation mesh
+// (none without a mesh or a way), then the goal itself: a goal standing in furniture is approached
+// as far as the floor goes.
+std::vector<glm::vec3> RouteCorners(engine::Scene& scene, const glm::vec3& from, const glm::vec3& goal);
+
 class WalkTo {
  public:
   // Null and a reason when there is no player to walk (a character controller carrying the main

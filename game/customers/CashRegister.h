@@ -71,6 +71,8 @@ class CashRegister final : public engine::Behaviour {
   float RunningTotal() const { return runningTotal_; }
   // Products laid out and not yet scanned.
   int ProductsOnCounter() const;
+  // Every product of the served customer scanned and its payment asked for.
+  bool paymentOffered() const { return orderComplete_; }
 
   void Fields(engine::FieldVisitor& v) override;
 

@@ -50,7 +50,9 @@ engine::DataValue RegisterReport() {
   r.Set("runningTotal", static_cast<double>(reg->RunningTotal()));
   r.Set("totalText", reg->PriceTotal ? DataValue(reg->PriceTotal->text) : DataValue());
   auto* flags = reg->BOOL.get();
-  const bool paying = npc && reg->IsBussy && flags && flags->IsCheckingMethode;
+  // The player's paying flag stays up while the camera flies back from the last payment, when
+  // the next customer may already stand at the counter: only a customer asked to pay is paying.
+  const bool paying = npc && reg->IsBussy && flags && flags->IsCheckingMethode && reg->paymentOffered();
   r.Set("paymentMode", paying ? DataValue(npc->Mode == ModePayement::Cash ? "cash" : "card") : DataValue());
   r.Set("due", paying ? DataValue(static_cast<double>(reg->RunningTotal())) : DataValue());
   ToviCharacter* player = reg->CharacterManager.get();

@@ -217,6 +217,17 @@ TEST(AutomationEndToEnd, APlayTesterSeesEveryFirstScreenAdNamesTheShopAndWalksTh
   t.Step(10 / 60.0);
   t.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", 0.5}, {"frames", 10}});
   t.Step(2.5);
+  // The way the player would walk: from where it stands, corner by corner, the goal last.
+  const auto way = t.Call({{"cmd", "path"}, {"object", "InteractComputer"}});
+  ASSERT_TRUE(way.contains("ok")) << way.dump();
+  ASSERT_GE(way["corners"].size(), 3u) << "the computer stands round a corner: " << way.dump();
+  const auto computer = t.Call({{"cmd", "find"}, {"name", "InteractComputer"}})["objects"][0]["position"];
+  EXPECT_EQ(way["corners"].back(), computer);
+  EXPECT_NEAR(way["corners"][0][0].get<double>(), way["from"][0].get<double>(), 0.3);
+  EXPECT_NEAR(way["corners"][0][2].get<double>(), way["from"][2].get<double>(), 0.3);
+  for (const char* bad : {R"({"id":1,"cmd":"path"})", R"({"id":1,"cmd":"path","to":[1,2]})",
+                          R"({"id":1,"cmd":"path","object":"NoSuchPlace"})"})
+    EXPECT_TRUE(t.Call(nlohmann::json::parse(bad)).contains("error")) << bad;
   struct Goal {
     const char* object;
     double within;

@@ -127,6 +127,20 @@ TEST_F(AutomationInputTest, AHoldRepeatsWhileTheFingerIsDownAndStopsOnRelease) {
   (void)cover;
 }
 
+TEST_F(AutomationInputTest, ADragCanKeepItsFingerDownAtTheEndBeforeLettingGo) {
+  auto* plus = Box("Plus", canvas, {100, 100}, {120, 120})->AddComponent<RepeatButton>();
+  scene.Frame(1.0 / 60);
+  const Json r = Run(R"({"id":1,"cmd":"drag","target":"Plus","by":[30,0],"frames":2,"holdFrames":30})");
+  ASSERT_TRUE(r.value("ok", false)) << r.dump();
+  EXPECT_NEAR(plus->repeats, 32, 1) << "down through the move and the hold";
+  EXPECT_FALSE(plus->held) << "released before the reply";
+  EXPECT_NEAR(framesRun, 34, 1);
+  for (const char* bad : {R"({"id":2,"cmd":"drag","target":"Plus","by":[1,0],"holdFrames":-1})",
+                          R"({"id":2,"cmd":"drag","target":"Plus","by":[1,0],"holdFrames":2.5})",
+                          R"({"id":2,"cmd":"drag","target":"Plus","by":[1,0],"holdFrames":36001})"})
+    EXPECT_TRUE(Run(bad).contains("error")) << bad;
+}
+
 TEST_F(AutomationInputTest, TypingFillsTheEntryKeyByKeyAndSubmitConfirmsIt) {
   engine::GameObject* box = Box("Name", canvas, {600, 300}, {700, 110});
   auto* field = box->AddComponent<engine::InputField>();

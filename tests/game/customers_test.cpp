@@ -19,6 +19,7 @@
 #include "game/core/ToviUI.h"
 #include "game/customers/CashPositionIndex.h"
 #include "game/customers/CashRegister.h"
+#include "game/customers/CustomerReport.h"
 #include "game/customers/CustomerShelf.h"
 #include "game/customers/NPC.h"
 #include "game/customers/SideCashier.h"
@@ -487,6 +488,32 @@ TEST_F(Customers, EmptyBasketIsReleasedAndTheNextCustomerServed) {
   EXPECT_EQ(Store().GetInt("totalCheckOuts", 0), 0);
   EXPECT_EQ(DayLedger::instance->Today().turnedAway[static_cast<int>(TurnAway::NothingToBuy)], 1);
   EXPECT_EQ(DayLedger::instance->Today().served, 0);
+}
+
+// The player's paying flag stays up while the camera flies back from a payment; the next customer
+// at the counter is reported paying only once its products are scanned and the payment asked for.
+TEST_F(Customers, ACustomerIsReportedPayingOnlyOnceAskedToPay) {
+  Allow(1);
+  Store().SetFloat("Water", 3.5f);
+  Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 8, 2.f);
+  reg->IsLocked = true;
+  flags->IsLocked = true;
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  npc->itemNotFound = false;
+  npc->CheckpriceOnce = true;
+  ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems && reg->ProductsOnCounter() > 0; }, 120));
+  Seconds(3);                       // every product laid out
+  flags->IsCheckingMethode = true;  // left up by the last customer's payment
+  const engine::DataValue before = game::RegisterReport();
+  ASSERT_NE(before.Find("paymentMode"), nullptr);
+  EXPECT_TRUE(before.Find("paymentMode")->IsNull()) << before.Dump();
+  EXPECT_TRUE(before.Find("due")->IsNull()) << before.Dump();
+  flags->IsCheckingMethode = false;  // the camera is home
+  ScanAll();
+  ASSERT_TRUE(RunUntil([&] { return reg->paymentOffered(); }, 10));
+  const engine::DataValue asked = game::RegisterReport();
+  EXPECT_TRUE(asked.Find("paymentMode")->IsString()) << asked.Dump();
 }
 
 // Carving crates in a ring around a point: nothing inside can get out.

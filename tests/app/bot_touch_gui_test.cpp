@@ -1,0 +1,164 @@
+// The bot's touch-only hands against a real game in a window (GLES, offscreen video driver), where
+// frames run in real time: only presses, drags across the look pad and the on-screen stick.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/bot/Bot.h"
+#include "app/bot/Hands.h"
+#include "app/bot/Link.h"
+#include "tests/common/TempDir.h"
+
+namespace {
+
+using bot::Json;
+
+// A small window keeps the software renderer quick. No advertisements: on a window this small a
+// banner covers the bottom quarter of the screen, the action buttons with it.
+std::vector<std::string> WindowedGame(const std::filesystem::path& dir, bool consent) {
+  std::vector<std::string> args = {TOVIMART_EXE, "--gles",     "--size",       "640x360", "--seed",          "7",
+                                   "--data-dir", dir.string(), "--automation", "stdio",   "--ads-fail-rate", "1"};
+  if (!consent) args.insert(args.end(), {"--consent-dialog", "0"});
+  return args;
+}
+
+class TouchHandsGui : public ::testing::Test {
+ protected:
+  // A game with a window plays on when its input closes: it is told to stop.
+  void TearDown() override {
+    if (game) game->Call({{"cmd", "quit"}});
+    game.reset();
+  }
+  bot::Link& Start(bool consent) {
+    std::string error;
+    game = bot::SpawnStdio(WindowedGame(dir.path(), consent), &error);
+    if (!game) throw std::runtime_error(error);
+    return *game;
+  }
+
+  static glm::vec3 Vec(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+  glm::vec3 Get(bot::Link& link, const char* object, const char* field) {
+    return Vec(link.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", object}, {"field", field}})["value"]);
+  }
+  // Degrees between where the camera looks and the direction to `point`.
+  float AimError(bot::Link& link, const glm::vec3& point) {
+    const glm::vec3 e = glm::radians(Get(link, "PlayerRoot/Player/Main Camera", "euler"));
+    const glm::vec3 forward(std::sin(e.y) * std::cos(e.x), -std::sin(e.x), std::cos(e.y) * std::cos(e.x));
+    const glm::vec3 to = glm::normalize(point - Get(link, "PlayerRoot/Player/Main Camera", "position"));
+    return glm::degrees(std::acos(std::clamp(glm::dot(forward, to), -1.f, 1.f)));
+  }
+  float Yaw(bot::Link& link) { return Get(link, "PlayerRoot/Player/Main Camera", "euler").y; }
+  static glm::vec3 FirstActive(bot::Link& link, const std::string& name) {
+    const Json found = link.Call({{"cmd", "find"}, {"name", name}});
+    for (const Json& o : found["objects"])
+      if (o["activeInHierarchy"].get<bool>()) return Vec(o["position"]);
+    ADD_FAILURE() << "no active " << name;
+    return glm::vec3(0.f);
+  }
+  // Polls every 30 frames, at most `seconds` x 60 frames: a window draws more than 60 frames a
+  // second, and the splash's loading takes real time, so the waits before the shop are long.
+  static bool WaitFor(bot::Link& link, const std::function<bool(const Json&)>& done, int seconds) {
+    for (int i = 0; i < seconds * 2; ++i) {
+      if (done(link.Call({{"cmd", "state"}}))) return true;
+      link.Call({{"cmd", "step"}, {"frames", 30}});
+    }
+    return false;
+  }
+
+  // With a window, panels slide in over frames that pass between requests.
+  static bool PressWhenShown(bot::Hands& hands, const std::string& target) {
+    for (int i = 0; i < 40; ++i) {
+      if (hands.Press(target)) return true;
+      hands.Wait(15);
+    }
+    return false;
+  }
+
+  tovitest::TempDir dir{"tovi-touch"};
+  std::unique_ptr<bot::Link> game;
+};
+
+TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf) {
+  bot::Link& link = Start(false);
+  std::unique_ptr<bot::Hands> hands = bot::MakeTouchHands(link);
+  ASSERT_TRUE(WaitFor(
+      link, [](const Json& s) { return s["scene"] == 2; }, 600));
+  hands->Wait(60);
+  ASSERT_TRUE(PressWhenShown(*hands, "MainMenuCanvas/PlayButton"));
+  ASSERT_TRUE(WaitFor(
+      link, [](const Json& s) { return s["scene"] == 3; }, 600));
+  hands->Wait(60);
+  ASSERT_TRUE(PressWhenShown(*hands, "HUD/welcomeScreen/Card/CloseWelcome"));
+  hands->Wait(30);
+  ASSERT_TRUE(PressWhenShown(*hands, "HUD/ObjectiveScreen/Card/CloseObjective"));
+  ASSERT_TRUE(WaitFor(
+      link, [](const Json& s) { return s["game"]["panels"].empty(); }, 10));
+
+  // Sideways both ways, past the half turn too (the shorter way round is taken).
+  for (float degrees : {75.f, -160.f, 85.f}) {
+    const float before = Yaw(link);
+    ASSERT_TRUE(hands->Turn(degrees)) << degrees;
+    const float turned = std::remainder(Yaw(link) - before, 360.f);
+    EXPECT_NEAR(turned, std::remainder(degrees, 360.f), 1.5f) << degrees;
+  }
+  // Down to the floor ahead: the tutorial's look around.
+  const glm::vec3 floor = Get(link, "PlayerRoot/Player", "position") + glm::vec3(0.f, -1.f, 2.f);
+  ASSERT_TRUE(hands->LookAt(floor));
+  EXPECT_LE(AimError(link, floor), 1.5f);
+  ASSERT_TRUE(WaitFor(
+      link, [](const Json& s) { return s["game"]["tutorialStep"] == "MoveAround"; }, 10))
+      << "the look around counts as one";
+
+  ASSERT_TRUE(hands->WalkToObject("InteractComputer", 1.2f));
+  const glm::vec3 computer = FirstActive(link, "InteractComputer"), at = Get(link, "PlayerRoot/Player", "position");
+  EXPECT_LE(std::hypot(at.x - computer.x, at.z - computer.z), 1.2f);
+
+  // Across the shop to the first delivery, which unpacks into a shelf; then up and down its rows.
+  const glm::vec3 big = FirstActive(link, "BigBox");
+  ASSERT_TRUE(hands->WalkTo({big.x, 0.f, big.z - 2.2f}, 0.4f));
+  ASSERT_TRUE(hands->LookAtObject("BigBox"));
+  EXPECT_LE(AimError(link, big), 1.5f);
+  ASSERT_TRUE(WaitFor(
+      link,
+      [](const Json& s) {
+        for (const Json& b : s["game"]["buttons"])
+          if (b["name"] == "UnpackItem") return b["shown"].get<bool>() && b["pressable"].get<bool>();
+        return false;
+      },
+      10))
+      << "the box is in the player's sights";
+  ASSERT_TRUE(hands->Press("HUD/Gameplay/UnpackItem"));
+  hands->Wait(60);
+  std::vector<glm::vec3> tags;
+  const Json found = link.Call({{"cmd", "find"}, {"name", "PriceTag"}});
+  for (const Json& o : found["objects"])
+    if (o["activeInHierarchy"].get<bool>()) tags.push_back(Vec(o["position"]));
+  ASSERT_GE(tags.size(), 2u) << "a shelf stands where the box was";
+  for (const glm::vec3& row : tags) {
+    ASSERT_TRUE(hands->LookAt(row));
+    EXPECT_LE(AimError(link, row), 1.5f);
+  }
+}
+
+// The whole tutorial on a fresh save, the consent questions first, played only with touches and
+// into DAY 2.
+TEST_F(TouchHandsGui, TheTouchOnlyBotFinishesTheTutorial) {
+  std::string error;
+  bot::Bot player(Start(true), bot::BotConfig{.touchOnly = true});
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  const Json state = game->Call({{"cmd", "state"}})["game"];
+  EXPECT_EQ(state["day"], 2);
+  EXPECT_EQ(state["tutorialStep"], "EndDay") << "every step done";
+}
+
+}  // namespace
