@@ -373,7 +373,7 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
   EXPECT_EQ(state.Find("panels")->AsArray().at(0).AsString(), "welcomeScreen");
   EXPECT_EQ(state.Find("notifications")->AsArray().at(0).AsString(), "Order has arrived!");
 
-  // The label behind the design's field name, through the reflection the automation uses.
+  // The label behind the component's field name, through the reflection the automation uses.
   engine::FieldFinder money("CashValue");
   c->Fields(money);
   ASSERT_TRUE(money.found);
