@@ -168,7 +168,7 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   // The bar follows the open hours of the day being played.
   watched.onGame = [&](const Json& g) {
     const Json* today = g.is_object() && g.contains("today") ? &g["today"] : nullptr;
-    progress.Update(std::min(1.0, NumberIn(g, "dayTime") / 720.0), NumberIn(g, "money"),
+    progress.Update(std::min(1.0, NumberIn(g, "dayTime") / NumberIn(g, "dayLength", 720.0)), NumberIn(g, "money"),
                     today ? static_cast<int>(NumberIn(*today, "served")) : 0);
   };
   bot::Bot player(watched, bot::BotConfig{sim.strategy, sim.touchOnly});

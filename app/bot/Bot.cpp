@@ -17,7 +17,11 @@ namespace {
 
 constexpr int kMenuScene = 2;
 constexpr int kShopScene = 3;
-constexpr double kDaySeconds = 720.0;  // open time from 09:00 AM to 06:00 PM
+// Open time from 09:00 AM to 06:00 PM, as the game reports it (a designer may shorten it).
+double DaySeconds(const Json& game) {
+  const auto it = game.find("dayLength");
+  return it != game.end() && it->is_number() && it->get<double>() > 0 ? it->get<double>() : 720.0;
+}
 const std::string kButtons = "HUD/Gameplay/";
 const std::string kComputer = "HUD/PanelComputer/computerBg/";
 
@@ -26,7 +30,7 @@ double Number(const Json& game, const char* key) {
   return game.is_object() && game.contains(key) && game[key].is_number() ? game[key].get<double>() : 0.0;
 }
 bool ShopOpen(const Json& game) { return game.is_object() && game.value("shopOpen", false); }
-bool Closed(const Json& game) { return !ShopOpen(game) && Number(game, "dayTime") >= kDaySeconds; }
+bool Closed(const Json& game) { return !ShopOpen(game) && Number(game, "dayTime") >= DaySeconds(game); }
 const Json& Register(const Json& game) {
   static const Json none;
   return game.is_object() && game.contains("register") && game["register"].is_object() ? game["register"] : none;
@@ -226,7 +230,7 @@ bool Bot::TutorialStep(const std::string& step, std::string* error) {
   if (step == "ProcessComplete" || step == "EndDay") {
     // The rest of the first day, as on any other.
     const int day = static_cast<int>(Number(eyes_->Game(), "day"));
-    if (!Serve(Closed, kDaySeconds * 1.5, false, "the shop's closing time", error)) return false;
+    if (!Serve(Closed, DaySeconds(eyes_->Game()) * 1.5, false, "the shop's closing time", error)) return false;
     if (!ServeTheEvening(error) || !EndTheDay(error)) return false;
     dayPlayed_ = day;
     return true;
@@ -472,7 +476,7 @@ bool Bot::PlayDay(std::string* error) {
     if (!shopkeeper_->PrepareShop(error)) return false;
     if (!OpenShop(error)) return false;
   }
-  if (!Serve(Closed, kDaySeconds * 1.5, true, "the shop's closing time", error)) return false;
+  if (!Serve(Closed, DaySeconds(eyes_->Game()) * 1.5, true, "the shop's closing time", error)) return false;
   if (!ServeTheEvening(error) || !EndTheDay(error)) return false;
   dayPlayed_ = day;
   return true;

@@ -415,7 +415,9 @@ bool Shopkeeper::Order(std::string* error) {
     need[d.value("product", "")] -= kUnitsPerBox;
     queued += d.value("remainingSeconds", 0.0);
   }
-  if (queued > kDaySeconds) return true;
+  const double day =
+      game.contains("dayLength") && game["dayLength"].is_number() ? game["dayLength"].get<double>() : kDaySeconds;
+  if (queued > day) return true;
   // (A box on the floor counts as full: its product is known only once it is in hand.)
   int boxesWaiting = static_cast<int>(DeliveredBoxes().size());
   std::vector<std::pair<std::string, int>> lines;

@@ -75,6 +75,7 @@ void AddProgressState(engine::DataValue& game) {
   game.Set("dayTime", clock ? clock->timer : 0.f);
   game.Set("shopOpen", clock && clock->isTimerRunning);
   game.Set("dayEnd", clock && clock->closedForEvening);
+  game.Set("dayLength", clock ? clock->shopOpenDuration : 720.f);
 
   if (DayLedger* ledger = DayLedger::instance.get())
     game.Set("today", ledger->Today().ToData());
