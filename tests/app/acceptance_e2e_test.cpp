@@ -129,10 +129,13 @@ class Player {
   // Units per product, on shelves and still packed in boxes, so a restart that loses either shows.
   std::map<std::string, std::pair<int, int>> StockByProduct() {
     std::map<std::string, std::pair<int, int>> stock;
-    for (const json& o : Call({{"cmd", "find"}, {"component", "ItemInfo"}})["objects"])
+    // The replies are kept: a loop over a part of a temporary would read freed memory.
+    const json units = Call({{"cmd", "find"}, {"component", "ItemInfo"}});
+    for (const json& o : units["objects"])
       if (o["activeInHierarchy"].get<bool>() && o["path"].get<std::string>().find("Box") == std::string::npos)
         ++stock[o["name"].get<std::string>()].first;
-    for (const json& o : Call({{"cmd", "find"}, {"component", "ToviBox"}})["objects"]) {
+    const json boxes = Call({{"cmd", "find"}, {"component", "ToviBox"}});
+    for (const json& o : boxes["objects"]) {
       if (!o["activeInHierarchy"].get<bool>()) continue;
       auto field = [&](const char* name) {
         return Call({{"cmd", "get"}, {"component", "ToviBox"}, {"object", o["path"]}, {"field", name}})["value"];
@@ -407,7 +410,11 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
       g.Wait(15);
     }
     ASSERT_EQ(g.Held(), packed - 2);
-    g.Wait(30);
+    // The box goes down on the floor before the game is closed.
+    g.LookAt({big.x, 0.f, big.z - 3.5f});
+    ASSERT_TRUE(g.PressWhenOffered("DropBtn"));
+    g.Wait(120);
+    ASSERT_EQ(g.Held(), -1);
     unitsLeft = g.UnitsOnShelves();
     EXPECT_EQ(unitsLeft, 2);
     stockLeft = g.StockByProduct();
