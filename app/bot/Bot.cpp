@@ -17,18 +17,12 @@ namespace {
 
 constexpr int kMenuScene = 2;
 constexpr int kShopScene = 3;
-// Open time from 09:00 AM to 06:00 PM, as the game reports it (a designer may shorten it).
-double DaySeconds(const Json& game) {
-  const auto it = game.find("dayLength");
-  return it != game.end() && it->is_number() && it->get<double>() > 0 ? it->get<double>() : 720.0;
-}
 const std::string kButtons = "HUD/Gameplay/";
 const std::string kComputer = "HUD/PanelComputer/computerBg/";
 
 std::string Step(const Json& game) { return game.is_object() ? game.value("tutorialStep", "") : ""; }
-double Number(const Json& game, const char* key) {
-  return game.is_object() && game.contains(key) && game[key].is_number() ? game[key].get<double>() : 0.0;
-}
+double Number(const Json& game, const char* key) { return Eyes::Number(game, key); }
+double DaySeconds(const Json& game) { return Eyes::DaySeconds(game); }
 bool ShopOpen(const Json& game) { return game.is_object() && game.value("shopOpen", false); }
 bool Closed(const Json& game) { return !ShopOpen(game) && Number(game, "dayTime") >= DaySeconds(game); }
 const Json& Register(const Json& game) {

@@ -10,9 +10,7 @@ const std::string kTerminal = "Payment/CardTerminal/";
 const std::string kDrawer = "Payment/CashDrawer/";
 constexpr int kAttempts = 3;
 
-double Number(const Json& j, const char* key) {
-  return j.is_object() && j.contains(key) && j[key].is_number() ? j[key].get<double>() : 0.0;
-}
+double Number(const Json& j, const char* key) { return Eyes::Number(j, key); }
 std::string Text(const Json& j, const char* key) {
   return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
 }

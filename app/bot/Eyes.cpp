@@ -137,4 +137,13 @@ bool Eyes::WaitUntil(Hands& hands, const std::function<bool(const Json&)>& done,
   }
 }
 
+double Eyes::Number(const Json& j, const char* key) {
+  return j.is_object() && j.contains(key) && j[key].is_number() ? j[key].get<double>() : 0.0;
+}
+
+double Eyes::DaySeconds(const Json& game) {
+  const double day = Number(game, "dayLength");
+  return day > 0 ? day : 720.0;
+}
+
 }  // namespace bot

@@ -34,6 +34,10 @@ class Eyes {
 
   // The action button is on screen and can be pressed.
   static bool Offered(const Json& game, const std::string& button);
+  // A number in a reply, 0 when it is missing or not a number.
+  static double Number(const Json& j, const char* key);
+  // The shop's open hours in game time, as the game reports them (720 s unless content says).
+  static double DaySeconds(const Json& game);
   static glm::vec3 Where(const Json& object);
   // A line about the game for a message saying where the bot got stuck.
   static std::string Describe(const Json& game);

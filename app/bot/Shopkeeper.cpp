@@ -1,5 +1,7 @@
 #include "app/bot/Shopkeeper.h"
 
+#include "app/bot/Eyes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,7 +13,6 @@ namespace {
 constexpr int kUnitsPerBox = 8;
 constexpr int kMaxBoxesPerLine = 5;  // the card's "+" stops at five
 constexpr int kMaxBasketLines = 5;
-constexpr double kDaySeconds = 720;     // the shop's open hours in game time
 constexpr float kFillDistance = 1.9f;   // from a unit's centre, where a carried box reaches its rows
 constexpr float kPriceDistance = 1.6f;  // from a unit's centre, where its price tags are in reach
 const char* const kPanel = "HUD/PanelPrices/Frame/";
@@ -415,9 +416,7 @@ bool Shopkeeper::Order(std::string* error) {
     need[d.value("product", "")] -= kUnitsPerBox;
     queued += d.value("remainingSeconds", 0.0);
   }
-  const double day =
-      game.contains("dayLength") && game["dayLength"].is_number() ? game["dayLength"].get<double>() : kDaySeconds;
-  if (queued > day) return true;
+  if (queued > Eyes::DaySeconds(game)) return true;
   // (A box on the floor counts as full: its product is known only once it is in hand.)
   int boxesWaiting = static_cast<int>(DeliveredBoxes().size());
   std::vector<std::pair<std::string, int>> lines;
