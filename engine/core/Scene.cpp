@@ -463,16 +463,22 @@ void Scene::Frame(double dt) {
     }
     for (auto& t : tasks) t();
   }
-  if (inputHook) inputHook();
-  RunPendingStarts();
-
-  // Fixed steps
+  // How many fixed steps this frame runs is settled before input is read, so input spread over
+  // them (the look pad's drag) knows its share.
   fixedAccumulator_ += scaled;
   int steps = 0;
-  const float frameDelta = Time::deltaTime;
   while (fixedAccumulator_ + 1e-9 >= Time::fixedDeltaTime && steps < maxFixedStepsPerFrame) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     ++steps;
+  }
+  if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, (double)Time::fixedDeltaTime);
+  Time::fixedStepsThisFrame = steps;
+
+  if (inputHook) inputHook();
+  RunPendingStarts();
+
+  const float frameDelta = Time::deltaTime;
+  for (int step = 0; step < steps; ++step) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     Time::fixedTime += Time::fixedDeltaTime;
@@ -483,7 +489,6 @@ void Scene::Frame(double dt) {
     for (SceneSystem* s : SystemsSnapshot()) Timed(s->ProfileName(), [&] { s->FixedStep(Time::fixedDeltaTime); });
     Time::inFixedTimeStep = false;
   }
-  if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, (double)Time::fixedDeltaTime);
   Time::deltaTime = frameDelta;
 
   Timed("logic", [&] {

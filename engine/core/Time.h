@@ -13,6 +13,7 @@ struct Time {
   static inline float timeScale = 1.f;
   static inline long long frameCount = 0;
   static inline bool inFixedTimeStep = false;
+  static inline int fixedStepsThisFrame = 0;  // fixed steps the current frame runs (known before input)
 
   static double realtimeSinceStartup() { return unscaledTime; }
   static void Reset() {
@@ -22,6 +23,7 @@ struct Time {
     timeScale = 1.f;
     frameCount = 0;
     inFixedTimeStep = false;
+    fixedStepsThisFrame = 0;
   }
 };
 

@@ -43,18 +43,25 @@ void TouchPad::OnRegionPointerUp(PointerEventData& e) {
 }
 
 glm::vec2 TouchPad::TakeFrameAxes() {
+  // Paused (no game time passes): the drag turns nothing, as it would have on a still frame.
+  if (Time::deltaTime <= 0.f) {
+    travel_ = glm::vec2(0.f);
+    return travel_;
+  }
+  // The look is applied once per physics step. A frame without one keeps its travel for the next
+  // frame that has; otherwise each step takes its share, so a drag turns the view as far at any
+  // frame rate, a stalled frame's capped steps included.
+  const int steps = Time::fixedStepsThisFrame;
+  if (steps <= 0 || travel_ == glm::vec2(0.f)) return glm::vec2(0.f);
   const glm::vec2 travel = travel_;
   travel_ = glm::vec2(0.f);
-  if (travel == glm::vec2(0.f)) return travel;
   // Window pixels to reference units, so a swipe across the screen turns as far on any window.
   float pixelsPerUnit = 0.f;
   if (auto* rt = GetComponent<RectTransform>(); rt && rt->canvas()) pixelsPerUnit = rt->pixelsPerUnit().x;
   if (pixelsPerUnit <= 0.f)
     pixelsPerUnit = Canvas::ScaleFor({static_cast<float>(Screen::width), static_cast<float>(Screen::height)},
                                      {1920.f, 1080.f}, 0.5f);
-  // The look is applied once per physics step: divide the frame's travel among its steps.
-  const float stepsPerFrame = Time::deltaTime > 0.f ? Time::deltaTime / Time::fixedDeltaTime : 1.f;
-  const glm::vec2 units = travel / pixelsPerUnit * sensitivity / std::max(stepsPerFrame, 1e-3f);
+  const glm::vec2 units = travel / pixelsPerUnit * sensitivity / static_cast<float>(steps);
   return {units.x, -units.y};
 }
 

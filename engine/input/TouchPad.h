@@ -2,7 +2,8 @@
 // The right-thumb look area: a finger that goes down inside it (and not on a UI control) turns
 // the camera by dragging. Each frame the finger's travel becomes the axes (RotationX to the right,
 // RotationY upwards), in reference-canvas units times `sensitivity`, spread over the frame's
-// physics steps so the turn per unit of travel does not depend on the frame rate. Only one finger
+// physics steps (kept for the next frame when this one has none) so the turn per unit of travel
+// does not depend on the frame rate, nor on steps dropped by a stalled frame. Only one finger
 // drives a pad at a time; world objects under it still get their pointer events.
 #include <string>
 
@@ -27,13 +28,13 @@ class TouchPad final : public UiPointerRegion {
   void OnRegionPointerUp(PointerEventData& e) override;
 
   bool isTouched() const { return active_; }
-  // This frame's axis values; clears the travel gathered since the last call.
+  // This frame's axis values, per physics step; clears the travel they hand on.
   glm::vec2 TakeFrameAxes();
 
  private:
   bool active_ = false;
   int64_t finger_ = 0;
-  glm::vec2 travel_{0.f};  // window pixels since the last TakeFrameAxes
+  glm::vec2 travel_{0.f};  // window pixels not yet handed to a physics step
 };
 
 }  // namespace engine

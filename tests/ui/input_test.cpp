@@ -1,5 +1,6 @@
 // Axes from the on-screen stick and touch pad (two fingers at once), keys, and held overrides.
 #include "UiFixture.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
@@ -43,6 +44,8 @@ using T = InputEvent::Type;
 
 TEST_F(InputTest, StickAndPadWorkTogether) {
   ui->Rebuild();
+  Time::deltaTime = Time::fixedDeltaTime;  // frames of one physics step each
+  Time::fixedStepsThisFrame = 1;
   // Left thumb pushes the stick fully right while the right thumb swipes right and up.
   Finger(T::PointerDown, 1, {250, 850});
   Finger(T::PointerMove, 1, {330, 850});
@@ -65,6 +68,7 @@ TEST_F(InputTest, StickAndPadWorkTogether) {
   // A third finger on the pad does not join in; beyond the rim the stick saturates; a push
   // inside the dead zone reads as rest. Slow frames spread the look over their physics steps.
   Time::deltaTime = 0.04f;
+  Time::fixedStepsThisFrame = 2;
   Finger(T::PointerDown, 3, {1400, 300});
   Finger(T::PointerMove, 3, {1900, 300});
   Finger(T::PointerMove, 2, {1260, 350});
@@ -76,7 +80,8 @@ TEST_F(InputTest, StickAndPadWorkTogether) {
   input->BeginFrame();
   EXPECT_FLOAT_EQ(H(), 0.f);
   EXPECT_FLOAT_EQ(V(), 0.f);
-  Time::deltaTime = 0.f;
+  Time::deltaTime = Time::fixedDeltaTime;
+  Time::fixedStepsThisFrame = 1;
 
   // Lifting the left thumb releases the stick; a finger that lands on a button is the button's.
   Finger(T::PointerUp, 1, {260, 850});
@@ -101,6 +106,53 @@ TEST_F(InputTest, StickAndPadWorkTogether) {
   EXPECT_FLOAT_EQ(V(), -1.f);
   joystick->gameObject()->SetActive(false);
   EXPECT_FLOAT_EQ(V(), 0.f);
+}
+
+// Sums the look as the player applies it: once per physics step.
+class LookProbe : public Behaviour {
+  TOVI_COMPONENT(LookProbe)
+ public:
+  void FixedUpdate() override { turned += Input::GetAxis("RotationX"); }
+  float turned = 0.f;
+};
+
+// A drag turns the view as far whatever the frames it arrives in: quick frames without a physics
+// step, slow frames whose steps are capped, and a pause, during which a drag turns nothing.
+TEST_F(InputTest, APadDragTurnsAsFarAtAnyFrameRate) {
+  scene->inputHook = [this] { input->BeginFrame(); };
+  LookProbe* probe = scene->CreateGameObject("Probe")->AddComponent<LookProbe>();
+  Frames(1);
+  const struct {
+    const char* frames;
+    std::vector<double> dts;
+  } cases[] = {
+      {"steady", {1.0 / 50}},
+      {"quick", {0.004}},
+      {"stalled", {0.3}},
+      {"mixed", {0.004, 0.3, 0.011, 0.05, 0.001}},
+  };
+  for (const auto& c : cases) {
+    probe->turned = 0.f;
+    Finger(T::PointerDown, 7, {1200, 400});
+    float x = 1200.f;
+    for (int i = 0; i < 20; ++i) {
+      x += 10.f;
+      Finger(T::PointerMove, 7, {x, 400});
+      scene->Frame(c.dts[i % c.dts.size()]);
+    }
+    Finger(T::PointerUp, 7, {x, 400});
+    Frames(6, 0.004);  // travel still waiting for a step is handed on
+    EXPECT_NEAR(probe->turned, 200.f * pad->sensitivity, 1e-4f) << c.frames;
+  }
+  Time::timeScale = 0.f;
+  probe->turned = 0.f;
+  Finger(T::PointerDown, 8, {1200, 400});
+  Finger(T::PointerMove, 8, {1400, 400});
+  Frames(3);
+  Time::timeScale = 1.f;
+  Finger(T::PointerUp, 8, {1400, 400});
+  Frames(3);
+  EXPECT_FLOAT_EQ(probe->turned, 0.f) << "paused";
 }
 
 TEST_F(InputTest, KeysAxesAndOverrides) {

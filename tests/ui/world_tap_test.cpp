@@ -104,6 +104,8 @@ TEST_F(WorldTapTest, DragAcrossAnObjectAlsoTurnsTheView) {
   RT(look)->Stretch();
   look->AddComponent<TouchPad>();
   auto* input = scene->GetSystem<InputSystem>();
+  Time::deltaTime = Time::fixedDeltaTime;  // a frame of one physics step
+  Time::fixedStepsThisFrame = 1;
   Input::Feed(InputEvent::Pointer(InputEvent::Type::PointerDown, 7, {960, 540}));
   Input::Feed(InputEvent::Pointer(InputEvent::Type::PointerMove, 7, {963, 540}));
   input->BeginFrame();
