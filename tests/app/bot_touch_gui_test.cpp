@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +33,22 @@ std::vector<std::string> WindowedGame(const std::filesystem::path& dir, bool con
   return args;
 }
 
+// A copy of the content whose opening hours pass in `seconds`: a window runs in real time, and
+// the whole of the first day is played.
+std::filesystem::path ShortDayContent(const std::filesystem::path& dir, int seconds) {
+  namespace fs = std::filesystem;
+  const fs::path content = dir / "content";
+  fs::copy(TOVI_CONTENT_DIR, content, fs::copy_options::recursive);
+  std::ifstream in(content / "progress.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string key = "\"shopOpenDuration\": 720";
+  const auto at = text.find(key);
+  if (at == std::string::npos) throw std::runtime_error("progress.json: no shopOpenDuration of 720");
+  text.replace(at, key.size(), "\"shopOpenDuration\": " + std::to_string(seconds));
+  std::ofstream(content / "progress.json") << text;
+  return content;
+}
+
 class TouchHandsGui : public ::testing::Test {
  protected:
   // A game with a window plays on when its input closes: it is told to stop.
@@ -38,9 +56,11 @@ class TouchHandsGui : public ::testing::Test {
     if (game) game->Call({{"cmd", "quit"}});
     game.reset();
   }
-  bot::Link& Start(bool consent) {
+  bot::Link& Start(bool consent, const std::vector<std::string>& more = {}) {
     std::string error;
-    game = bot::SpawnStdio(WindowedGame(dir.path(), consent), &error);
+    std::vector<std::string> args = WindowedGame(dir.path() / "save", consent);
+    args.insert(args.end(), more.begin(), more.end());
+    game = bot::SpawnStdio(args, &error);
     if (!game) throw std::runtime_error(error);
     return *game;
   }
@@ -150,10 +170,11 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
 }
 
 // The whole tutorial on a fresh save, the consent questions first, played only with touches and
-// into DAY 2.
+// into DAY 2, on a shorter day.
 TEST_F(TouchHandsGui, TheTouchOnlyBotFinishesTheTutorial) {
   std::string error;
-  bot::Bot player(Start(true), bot::BotConfig{.touchOnly = true});
+  const std::filesystem::path content = ShortDayContent(dir.path(), 240);
+  bot::Bot player(Start(true, {"--content-dir", content.string()}), bot::BotConfig{.touchOnly = true});
   ASSERT_TRUE(player.StartGame(&error)) << error;
   ASSERT_TRUE(player.FinishTutorial(&error)) << error;
   const Json state = game->Call({{"cmd", "state"}})["game"];
