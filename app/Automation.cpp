@@ -315,6 +315,19 @@ Json ObjectJson(engine::GameObject* g, engine::UiSystem* ui) {
 
 Json Error(const Json& id, const std::string& msg) { return {{"id", id}, {"error", msg}}; }
 
+// The object a path from `find` names. A path without '/' is a root's own name before it is any
+// object's name, and active objects come before inactive ones: a live box lying at the root is not
+// mistaken for the template of its name kept out of sight under another root.
+engine::GameObject* ObjectAt(const engine::Scene& scene, std::string_view path) {
+  for (const bool active : {true, false}) {
+    if (path.find('/') == std::string_view::npos)
+      for (engine::GameObject* r : scene.roots())
+        if (r->name == path && !r->IsDestroyPending() && (!active || r->activeInHierarchy())) return r;
+    if (engine::GameObject* g = scene.Find(path, !active)) return g;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 AutomationServer::AutomationServer(engine::Scene& scene, AutomationHooks hooks)
@@ -631,7 +644,7 @@ AutomationServer::Reply AutomationServer::Find(const Request& r) {
   engine::UiSystem* ui = scene_.GetSystem<engine::UiSystem>();
   auto ObjectJson = [ui](engine::GameObject* g) { return app::ObjectJson(g, ui); };
   if (auto path = r.Str("path")) {
-    if (auto* g = scene_.Find(*path, true)) objects.push_back(ObjectJson(g));
+    if (auto* g = ObjectAt(scene_, *path)) objects.push_back(ObjectJson(g));
   } else if (auto name = r.Str("name")) {
     scene_.ForEachObject([&](engine::GameObject* g) {
       if (g->name == *name && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
@@ -654,7 +667,7 @@ AutomationServer::Reply AutomationServer::GetOrSet(const Request& r, bool set) {
   if (*comp == "Transform") return TransformField(r, set);
   engine::Component* c = nullptr;
   if (auto path = r.Str("object")) {
-    engine::GameObject* g = scene_.Find(*path, true);
+    engine::GameObject* g = ObjectAt(scene_, *path);
     if (!g) return r.Fail("no object at '" + *path + "'");
     c = g->GetComponentByName(*comp);
     if (!c) return r.Fail("'" + *path + "' has no " + *comp);
@@ -691,7 +704,7 @@ AutomationServer::Reply AutomationServer::TransformField(const Request& r, bool 
   auto path = r.Str("object");
   const std::string field = *r.Str("field");
   if (!path) return r.Fail("Transform needs \"object\" (a path)");
-  engine::GameObject* g = scene_.Find(*path, true);
+  engine::GameObject* g = ObjectAt(scene_, *path);
   if (!g) return r.Fail("no object at '" + *path + "'");
   engine::Transform* t = g->transform();
   struct Pose {

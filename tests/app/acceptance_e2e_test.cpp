@@ -219,6 +219,8 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
                                          "--consent-dialog", "0",          "--ads-fail-rate", "1"};
   json leftAt;
   int unitsLeft = -1;
+  std::string heldProduct;
+  int unitsInHand = -1;
   std::map<std::string, std::pair<int, int>> stockLeft;
   {
     Process p(args);
@@ -410,14 +412,13 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
       g.Wait(15);
     }
     ASSERT_EQ(g.Held(), packed - 2);
-    // The box goes down on the floor before the game is closed.
-    g.LookAt({big.x, 0.f, big.z - 3.5f});
-    ASSERT_TRUE(g.PressWhenOffered("DropBtn"));
-    g.Wait(120);
-    ASSERT_EQ(g.Held(), -1);
+    // The game is closed with the box still in hand.
+    heldProduct = g.Game()["held"]["product"];
+    unitsInHand = g.Held();
     unitsLeft = g.UnitsOnShelves();
     EXPECT_EQ(unitsLeft, 2);
     stockLeft = g.StockByProduct();
+    EXPECT_EQ(stockLeft[heldProduct].second, packed - 2) << "the units still in the box in hand";
     g.Call({{"cmd", "quit"}});
     EXPECT_EQ(p.Wait(), 0);
   }
@@ -439,8 +440,18 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
     EXPECT_FALSE(s["shopOpen"].get<bool>());
     EXPECT_EQ(g.UnitsOnShelves(), unitsLeft) << "the shelves hold what they held";
     EXPECT_EQ(g.StockByProduct(), stockLeft) << "every product's units, on shelves and in boxes";
+    EXPECT_EQ(g.Held(), -1) << "hands are empty at the start";
     EXPECT_FALSE(g.Find("GeneralShelf").is_null());
-    EXPECT_FALSE(g.Find("Interactive Box").is_null()) << "the ordered box waits where it was delivered";
+    const json box = g.Find("Interactive Box");
+    ASSERT_FALSE(box.is_null()) << "the box held at closing is back in the shop";
+    // Picked up again, it holds what it held.
+    const glm::vec3 at = Player::Where(box);
+    ASSERT_TRUE(g.WalkTo({at.x, 0, at.z - 1.8f}));
+    g.LookAt(at);
+    ASSERT_TRUE(g.PressWhenOffered("PickUp"));
+    g.Wait(40);
+    EXPECT_EQ(g.Held(), unitsInHand);
+    EXPECT_EQ(g.Game()["held"].value("product", ""), heldProduct);
     g.Call({{"cmd", "quit"}});
     EXPECT_EQ(p.Wait(), 0);
   }

@@ -135,6 +135,43 @@ TEST_F(AutomationTest, TransformIsAComponentForGetAndSet) {
     EXPECT_TRUE(Call(bad).contains("error")) << bad;
 }
 
+// A path `find` answers reads back the object it was given for, also a root object named like a
+// template kept out of sight under an earlier root (as a box set down or rebuilt from the save is).
+TEST_F(AutomationTest, APathFromFindNamesThatObjectAndNoHiddenNamesake) {
+  auto* templates = scene.CreateGameObject("Templates");
+  auto* held = scene.CreateGameObject("Hand");
+  struct Case {
+    engine::GameObject* parent;
+    int count;
+    glm::vec3 at;
+  } cases[] = {{templates, 0, {0, -50, 0}}, {held, 6, {1, 1, 1}}, {nullptr, 8, {2, 0.2f, 3}}};
+  for (const Case& k : cases) {
+    auto* box = scene.CreateGameObject("Box", k.parent ? k.parent->transform() : nullptr);
+    box->AddComponent<Gauge>()->count = k.count;
+    box->transform()->SetPosition(k.at);
+  }
+  templates->SetActive(false);
+
+  const Json found = Call(R"({"id":1,"cmd":"find","name":"Box"})")["objects"];
+  ASSERT_EQ(found.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const Json path = found[i]["path"];
+    auto request = [&](const char* cmd, const char* component, const char* field) {
+      return Json{{"id", 2}, {"cmd", cmd}, {"component", component}, {"object", path}, {"field", field}};
+    };
+    EXPECT_EQ(Call(request("get", "Gauge", "count").dump())["value"], cases[i].count) << path;
+    const glm::vec3 at = cases[i].at;
+    EXPECT_EQ(Call(request("get", "Transform", "position").dump())["value"], Json::array({at.x, at.y, at.z})) << path;
+    EXPECT_EQ(Call(Json{{"id", 3}, {"cmd", "find"}, {"path", path}}.dump())["objects"][0]["position"],
+              found[i]["position"])
+        << path;
+  }
+  Json set = {{"id", 4}, {"cmd", "set"}, {"component", "Gauge"}, {"object", "Box"}, {"field", "count"}, {"value", 5}};
+  ASSERT_TRUE(Call(set.dump())["ok"]);
+  EXPECT_EQ(scene.roots().back()->GetComponent<Gauge>()->count, 5);
+  EXPECT_EQ(templates->transform()->GetChild(0)->gameObject()->GetComponent<Gauge>()->count, 0);
+}
+
 TEST_F(AutomationTest, SettingAControlRunsItsChangeHandlersAsInputWould) {
   auto* g = scene.CreateGameObject("Age");
   auto* slider = g->AddComponent<engine::Slider>();

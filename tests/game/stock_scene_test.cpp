@@ -207,6 +207,36 @@ TEST_F(StockTest, ShelfAndBoxComeBackAfterARestartWithTheCatalogueCosts) {
   ASSERT_EQ(Boxes("BigBox").size(), 0u);
 }
 
+// Closing the game with the box in hand: it comes back where it was picked up, with its product
+// and what it still held, and the save keeps one record of it.
+// The parameter is the units put on a shelf before the game is closed.
+class HeldBoxTest : public StockTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeldBoxTest, ABoxStillInHandComesBackWithItsUnits) {
+  const int taken = GetParam();
+  FirstStartWithShelf();
+  const glm::vec3 pickedAt = SmallBox()->transform()->position();
+  PickUpSmallBox();
+  AimAtRow(0);
+  Fill(taken);
+  ASSERT_EQ(player->BoxHolding->Items.size(), static_cast<std::size_t>(8 - taken));
+  Seconds(1);  // held still in front of the shelf
+
+  Restart();
+  Seconds(1);
+  ToviBox* box = SmallBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(flags->IsHoldingBox);
+  EXPECT_EQ(box->transform()->parent(), nullptr);
+  EXPECT_EQ(box->ItemName, "WATER");
+  EXPECT_EQ(box->CountItems, 8 - taken);
+  EXPECT_EQ(box->Items.size(), static_cast<std::size_t>(8 - taken));
+  EXPECT_LT(glm::distance(box->transform()->position(), pickedAt), 0.05f);
+  EXPECT_EQ(RecordsOf("Interactive Box/WATER/icon_water/0/" + std::to_string(8 - taken) + "/"), 1) << Save();
+  EXPECT_EQ(RecordsOf("Interactive Box/"), 1) << Save();
+}
+INSTANTIATE_TEST_SUITE_P(FullAndTakenFrom, HeldBoxTest, ::testing::Values(0, 2));
+
 TEST_F(StockTest, MovedShelfKeepsItsContents) {
   FirstStartWithShelf();
   PickUpSmallBox();
