@@ -18,10 +18,12 @@ std::string AdError::ToString() const {
 std::string ResponseInfo::ToString() const { return "{ \"ResponseId\": \"" + responseId + "\", \"Adapter\": \"local\" }"; }
 
 AdSize AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int width) {
-  // Anchored adaptive banners are 50 to 90 units tall, about 15 % of their width.
+  // Anchored adaptive banners are about 15 % of their width tall, at least 50 units and at most
+  // 90 or 15 % of the screen's height, whichever is less: a landscape phone keeps its bottom edge.
   const float density = std::max(1.f, Screen::dpi / 160.f);
   const int w = width == FullWidth ? static_cast<int>(std::lround(Screen::width / density)) : width;
-  const int h = std::clamp(static_cast<int>(std::lround(w * 0.15)), 50, 90);
+  const int tallest = std::max(50, std::min(90, static_cast<int>(std::lround(Screen::height / density * 0.15))));
+  const int h = std::clamp(static_cast<int>(std::lround(w * 0.15)), 50, tallest);
   return {width, h, true};
 }
 

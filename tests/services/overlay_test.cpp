@@ -116,6 +116,18 @@ TEST_F(OverlayTest, BannersAreDrawnWhereTheyWereAskedFor) {
     Step(0.1);
     EXPECT_FALSE(GameObject::Find("ServiceOverlay/Banner" + std::to_string(view->id())));
   }
+  // An adaptive banner's height on other screens (units at 160 dpi are pixels).
+  const struct {
+    int width, height, banner;
+  } screens[] = {{640, 360, 54}, {360, 640, 54}, {800, 300, 50}, {2400, 1080, 90}};
+  for (const auto& s : screens) {
+    Screen::width = s.width;
+    Screen::height = s.height;
+    EXPECT_EQ(AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth).height, s.banner)
+        << s.width << "x" << s.height;
+  }
+  Screen::width = 1920;
+  Screen::height = 1080;
   auto custom = std::make_unique<ads::BannerView>("unit-c", AdSize::MediumRectangle(), 100, 200);
   custom->LoadAd({});
   Step(0.1);
