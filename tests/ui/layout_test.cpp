@@ -216,7 +216,7 @@ TEST_F(LayoutTest, UnpaintedFramesLayOutWithoutDrawing) {
   Box("Later", c, {0, 0}, {10, 10})->AddComponent<Image>();
   panel->transform()->SetLocalPosition(panel->transform()->localPosition() + glm::vec3(100, 0, 0));
   Frames(1);
-  ExpectBox(panel->gameObject(), {200, 50, 200, 80});  // still laid out, so taps still land
+  ExpectBox(panel->gameObject(), {200, 50, 200, 80});    // still laid out, so taps still land
   EXPECT_EQ(ui->drawLists()[0].commands.size(), drawn);  // but nothing was drawn
   ui->SetPainted(true);
   Frames(1);
