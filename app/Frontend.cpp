@@ -46,6 +46,7 @@ void Frontend::Install(engine::Scene& scene) {
   scene_ = &scene;
   auto* ui = scene.GetSystem<engine::UiSystem>();
   ui->SetWorldPicking(engine::CameraPhysicsPicking());
+  ui->SetPainted(!renderer_->isNull());
   engine::UiSystem::SetTextMetrics(&renderer_->textMetrics());
   scene.inputHook = [this] {
     PumpInput();

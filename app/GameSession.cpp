@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -27,9 +28,47 @@
 #include "game/scenes/GameScenes.h"
 
 namespace {
+// Text as DataValue::Dump writes it and the parser reads it back: bytes that are not UTF-8 become
+// U+FFFD. Plain ASCII, nearly every text of the state, needs no round trip.
+std::string AsJsonText(const std::string& s) {
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return s;
+  return app::Json::parse(app::Json(s).dump(-1, ' ', false, app::Json::error_handler_t::replace)).get<std::string>();
+}
+
+// The same value as parsing DataValue::Dump's text (integers as the parser types them,
+// non-finite numbers as null), without writing and reading the text: the bot asks for the
+// state every few frames.
+app::Json Convert(const engine::DataValue& v) {
+  switch (v.type()) {
+    case engine::DataValue::Type::Bool: return v.AsBool();
+    case engine::DataValue::Type::Number: {
+      const double d = v.AsNumber();
+      if (v.IsIntegral() && std::abs(d) < 9.0e15) {
+        const auto i = static_cast<long long>(d);
+        if (i >= 0) return static_cast<unsigned long long>(i);
+        return i;
+      }
+      if (!std::isfinite(d)) return nullptr;
+      return d;
+    }
+    case engine::DataValue::Type::String: return AsJsonText(v.AsString());
+    case engine::DataValue::Type::Array: {
+      app::Json a = app::Json::array();
+      for (const auto& e : v.AsArray()) a.push_back(Convert(e));
+      return a;
+    }
+    case engine::DataValue::Type::Object: {
+      app::Json o = app::Json::object();
+      for (const auto& [k, e] : v.AsObject()) o[AsJsonText(k)] = Convert(e);
+      return o;
+    }
+    default: return nullptr;
+  }
+}
+
 app::Json ToJson(const engine::DataValue& v) {
   try {
-    return app::Json::parse(v.Dump());
+    return Convert(v);
   } catch (...) {
     return app::Json::object();
   }

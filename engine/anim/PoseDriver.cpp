@@ -115,12 +115,10 @@ void PoseBinding::Apply(Transform* root, const Pose& pose) {
     Bone& b = bones_[static_cast<std::size_t>(i)];
     if (has) {
       const BonePose& p = pose.Get(i);
-      t->SetLocalRotation(glm::normalize(b.restRotation * p.rotation));
-      t->SetLocalPosition(b.restPosition + p.offset);
+      t->SetLocalPositionAndRotation(b.restPosition + p.offset, glm::normalize(b.restRotation * p.rotation));
       b.posed = true;
     } else {
-      t->SetLocalRotation(b.restRotation);
-      t->SetLocalPosition(b.restPosition);
+      t->SetLocalPositionAndRotation(b.restPosition, b.restRotation);
       b.posed = false;
     }
   }

@@ -164,6 +164,11 @@ void Transform::SetLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
 }
+void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
 void Transform::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkDirty();
@@ -199,8 +204,15 @@ void Transform::SetRotation(const glm::quat& q) {
   MarkDirty();
 }
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // As SetPosition then SetRotation (neither reads this transform's own pose), marking once.
+  if (parent_) {
+    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  MarkDirty();
 }
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(QuatFromEuler(d)); }

@@ -43,6 +43,8 @@ class Transform final : public Object {
   void SetLocalPosition(const glm::vec3& p);
   void SetLocalRotation(const glm::quat& q);
   void SetLocalScale(const glm::vec3& s);
+  // Both at once: the descendants hear of the move once.
+  void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 

@@ -873,7 +873,9 @@ void NavMeshWorld::Present(float dt, float blend) {
     if (a->index_ < 0) continue;
     Transform* t = a->transform();
     const glm::vec3 p = glm::mix(a->prevPos_, a->curPos_, blend) + glm::vec3(0, a->baseOffset, 0);
-    if (p != t->position()) t->SetPosition(p);
+    const bool move = p != t->position();
+    bool turn = false;
+    glm::quat facing;
     const glm::vec3 v = a->velocity();
     const glm::vec3 flat(v.x, 0.f, v.z);
     if (a->updateRotation && glm::length(flat) > kRotationEpsilon && a->angularSpeed > 0) {
@@ -882,10 +884,18 @@ void NavMeshWorld::Present(float dt, float blend) {
       const float cosHalf = std::min(1.f, std::abs(glm::dot(have, want)));
       if (cosHalf < 0.99999f) {
         const float angle = 2.f * std::acos(cosHalf);
-        const float turn = glm::radians(a->angularSpeed) * dt;
-        t->SetRotation(angle <= turn ? want : glm::slerp(have, want, turn / angle));
+        const float step = glm::radians(a->angularSpeed) * dt;
+        facing = angle <= step ? want : glm::slerp(have, want, step / angle);
+        turn = true;
       }
     }
+    // Moving and turning together tell the figure's parts once.
+    if (move && turn)
+      t->SetPositionAndRotation(p, facing);
+    else if (move)
+      t->SetPosition(p);
+    else if (turn)
+      t->SetRotation(facing);
     a->seenChange_ = t->changeCount();
   }
 }

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
+Collider::Collider(const Collider& o)
+    : Component(o), isTrigger(o.isTrigger), triggerEvents(o.triggerEvents), center(o.center) {}
 
 Collider::~Collider() {
   // Normally gone already (OnDisable); without callbacks here, the owner is half torn down.
@@ -19,6 +20,7 @@ Collider::~Collider() {
 void Collider::Fields(FieldVisitor& v) {
   Component::Fields(v);
   v("isTrigger", isTrigger);
+  v("triggerEvents", triggerEvents);
   v("center", center);
 }
 

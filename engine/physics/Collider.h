@@ -35,6 +35,9 @@ struct ColliderShape {
 class Collider : public Component {
  public:
   bool isTrigger = false;
+  // Off: a trigger nobody listens to. Ray casts and overlaps still see it, but Bullet pairs it
+  // with nothing, so no enter or exit calls go out and its contact tests cost nothing.
+  bool triggerEvents = true;
   glm::vec3 center{0.f};  // local offset of the volume's centre
 
   Collider() = default;
@@ -70,6 +73,7 @@ class Collider : public Component {
   glm::vec3 scale_{1.f};
   glm::vec3 appliedCenter_{0.f};
   bool appliedTrigger_ = false;
+  bool appliedEvents_ = true;
   uint32_t seenChange_ = 0;
   const void* parentSeen_ = nullptr;  // parent transform when last placed; a new parent may mean a body
   int slot_ = -1;

@@ -218,6 +218,7 @@ void PhysicsWorld::MakeStandalone(Collider* c) {
   c->shape_ = c->WorldShape(c->scale_);
   c->appliedCenter_ = c->center;
   c->appliedTrigger_ = c->isTrigger;
+  c->appliedEvents_ = c->triggerEvents;
   delete c->btShape_;
   c->btShape_ = bt::NewShape(c->shape_);
   auto* o = new btCollisionObject();
@@ -240,7 +241,7 @@ void PhysicsWorld::MakeStandalone(Collider* c) {
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     o->forceActivationState(ISLAND_SLEEPING);
     group = bt::kTriggerGroup;
-    mask = bt::kAll;
+    mask = c->triggerEvents ? bt::kAll : 0;
   } else {
     // Kinematic as well as static, so that moving it wakes the bodies it touches.
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -432,15 +433,16 @@ void PhysicsWorld::SyncCollider(Collider* c) {
   Transform* t = c->transform();
   const bool moved = t->changeCount() != c->seenChange_;
   const bool edited = c->center != c->appliedCenter_ || c->isTrigger != c->appliedTrigger_ ||
-                      !(c->WorldShape(c->scale_) == c->shape_);
+                      c->triggerEvents != c->appliedEvents_ || !(c->WorldShape(c->scale_) == c->shape_);
   if (!moved && !edited) return;
   bool underBody = false;
   if (moved && t->parent() != c->parentSeen_) {
     c->parentSeen_ = t->parent();
     underBody = WantedBody(c) != nullptr;
   }
-  if (c->isTrigger != c->appliedTrigger_ || underBody) {
-    // Became a trigger or a solid, or was put under a body: rebuild from scratch.
+  if (c->isTrigger != c->appliedTrigger_ || c->triggerEvents != c->appliedEvents_ || underBody) {
+    // Became a trigger or a solid, started or stopped being heard, or was put under a body:
+    // rebuild from scratch.
     DropStandalone(c, true);
     toResolve_.push_back(c);
     structureDirty_ = true;

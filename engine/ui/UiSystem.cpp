@@ -139,7 +139,12 @@ void UiSystem::Update(float) {
                 toasts_.end());
 }
 
-void UiSystem::LateUpdate(float) { Rebuild(); }
+void UiSystem::LateUpdate(float) {
+  if (painted_)
+    Rebuild();
+  else
+    Layout();
+}
 
 void UiSystem::OnSceneUnloaded() {
   pointers_.clear();

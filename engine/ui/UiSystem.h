@@ -72,6 +72,9 @@ class UiSystem final : public SceneSystem {
   void Rebuild();
   void Layout();  // positions only, no draw lists (before routing pointers)
   const std::vector<UiDrawList>& drawLists() const { return drawLists_; }
+  // Off when nothing paints (no window): LateUpdate then lays out only, as Layout does, and the
+  // draw lists stay as the last Rebuild left them.
+  void SetPainted(bool painted) { painted_ = painted; }
   uint64_t layoutSerial() const { return serial_; }
 
   // Text measuring, installed by the painter; without one an estimate is used.
@@ -168,6 +171,7 @@ class UiSystem final : public SceneSystem {
   Ref<InputField> focus_;
   WorldPicking picking_;
   uint64_t serial_ = 0;
+  bool painted_ = true;
 };
 
 }  // namespace engine

@@ -148,6 +148,8 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
   agent->angularSpeed = 360.f;
   auto* capsule = root->AddComponent<engine::CapsuleCollider>();
   capsule->isTrigger = true;
+  // Ray casts and overlaps still find customers; no behaviour answers one walking into a volume.
+  capsule->triggerEvents = false;
   capsule->radius = 0.25f;
   capsule->height = 1.8f * H;
   capsule->center = {0, 0.9f * H, 0};

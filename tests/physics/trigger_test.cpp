@@ -85,6 +85,33 @@ TEST_F(TriggerTest, StaticVolumesEnterAndExitWithoutBodies) {
   EXPECT_EQ(scene->GetSystem<PhysicsWorld>()->triggerPairCount(), 0u);
 }
 
+TEST_F(TriggerTest, AnUnheardTriggerMakesNoPairsButQueriesStillSeeIt) {
+  GameObject* zone = Box("zone", {0, 1, 0}, {2, 2, 2}, 0, true);
+  zone->AddComponent<Recorder>();
+  auto* volume = zone->GetComponent<BoxCollider>();
+  volume->triggerEvents = false;
+  GameObject* visitor = Box("visitor", {0, 1, 0}, {0.5f, 0.5f, 0.5f});
+  visitor->AddComponent<Recorder>();
+  Frames(3);
+  EXPECT_EQ(Take(), V{});
+  EXPECT_EQ(scene->GetSystem<PhysicsWorld>()->triggerPairCount(), 0u);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.gameObject(), zone);
+  const std::vector<Collider*> inside = Physics::OverlapBox({0, 1, 0}, {0.1f, 0.1f, 0.1f});
+  EXPECT_NE(std::find(inside.begin(), inside.end(), volume), inside.end());
+
+  volume->triggerEvents = true;  // heard again: what is inside enters
+  Frames(3);
+  EXPECT_EQ(Take(), (V{"visitor+zone", "zone+visitor"}));
+  volume->triggerEvents = false;  // and leaves when it stops being heard
+  Frames(3);
+  EXPECT_EQ(Take(), (V{"visitor-zone", "zone-visitor"}));
+
+  GameObject* copy = Instantiate(zone);  // copies keep the setting
+  EXPECT_FALSE(copy->GetComponent<BoxCollider>()->triggerEvents);
+}
+
 TEST_F(TriggerTest, FallingBodyAndWalkingControllerPassThroughAndBothSidesHear) {
   Floor();
   GameObject* zone = Box("zone", {0, 2, 0}, {2, 0.5f, 2}, 0, true);

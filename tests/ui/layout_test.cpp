@@ -204,4 +204,23 @@ TEST_F(LayoutTest, ACanvasUnderALiveCanvasIsPartOfIt) {
   EXPECT_EQ(roots(), (std::vector<int>{1, 5}));
 }
 
+TEST_F(LayoutTest, UnpaintedFramesLayOutWithoutDrawing) {
+  GameObject* c = MakeCanvas("Main");
+  Image* panel = Panel("Panel", c, {100, 50}, {200, 80});
+  Frames(1);
+  ASSERT_EQ(ui->drawLists().size(), 2u);  // the canvas and the toasts
+  const std::size_t drawn = ui->drawLists()[0].commands.size();
+  ASSERT_GT(drawn, 0u);
+
+  ui->SetPainted(false);
+  Box("Later", c, {0, 0}, {10, 10})->AddComponent<Image>();
+  panel->transform()->SetLocalPosition(panel->transform()->localPosition() + glm::vec3(100, 0, 0));
+  Frames(1);
+  ExpectBox(panel->gameObject(), {200, 50, 200, 80});    // still laid out, so taps still land
+  EXPECT_EQ(ui->drawLists()[0].commands.size(), drawn);  // but nothing was drawn
+  ui->SetPainted(true);
+  Frames(1);
+  EXPECT_EQ(ui->drawLists()[0].commands.size(), drawn + 1);
+}
+
 }  // namespace
