@@ -10,9 +10,8 @@
 #include <iostream>
 #include <set>
 
-#include "GameTestUtil.h"
+#include "PictureFixture.h"
 #include "StockedShelf.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
@@ -24,38 +23,18 @@
 
 namespace {
 
-class CustomerLook : public gametest::GameTest {
+class CustomerLook : public gametest::PictureTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    std::string error;
-    window = engine::Window::Open({.title = "Tovi Mart", .width = 1600, .height = 900, .vsync = false}, &error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    renderer = engine::CreateGlRenderer(*window, &error);
-    if (!renderer) GTEST_SKIP() << "no GL: " << error;
-    engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
-    const char* env = std::getenv("TOVI_SCREENSHOT_DIR");
-    dir = env ? env : std::string(TOVI_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    renderer.reset();
-    window.reset();
-  }
+  // The picture, and a check that it shows a scene rather than a blank or a single colour.
   void Shoot(const std::string& file) {
-    auto* ui = scene->GetSystem<engine::UiSystem>();
-    ui->Rebuild();
-    renderer->Render(*scene, ui->drawLists());
-    const std::string path = (dir / file).string();
-    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    Draw(file);
+    if (HasFatalFailure()) return;
     engine::Bitmap img;
     ASSERT_TRUE(renderer->CaptureFrame(img));
     std::set<uint32_t> colours;
     for (std::size_t p = 0; p + 3 < img.rgba.size(); p += 4 * 37)
       colours.insert((uint32_t(img.rgba[p]) << 16) | (uint32_t(img.rgba[p + 1]) << 8) | img.rgba[p + 2]);
     EXPECT_GT(colours.size(), 100u);
-    std::cout << "wrote " << path << "\n";
   }
   bool RunUntil(const std::function<bool()>& done, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -65,9 +44,6 @@ class CustomerLook : public gametest::GameTest {
     return done();
   }
 
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::filesystem::path dir;
 };
 
 TEST_F(CustomerLook, AislesAndBothPaymentScreens) {

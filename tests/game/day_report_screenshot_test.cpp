@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "GameTestUtil.h"
-#include "engine/platform/Window.h"
-#include "engine/render/Renderer.h"
+#include "PictureFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/ToviUI.h"
@@ -19,29 +17,7 @@
 
 namespace {
 
-class DayReportPicture : public gametest::GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    std::string error;
-    window = engine::Window::Open({.title = "Tovi Mart", .width = 1600, .height = 900, .vsync = false}, &error);
-    if (!window) GTEST_SKIP() << "no window: " << error;
-    renderer = engine::CreateGlRenderer(*window, &error);
-    if (!renderer) GTEST_SKIP() << "no GL: " << error;
-    engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
-    const char* env = std::getenv("TOVI_SCREENSHOT_DIR");
-    dir = env ? env : std::string(TOVI_BINARY_DIR) + "/screenshots";
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override {
-    GameTest::TearDown();
-    renderer.reset();
-    window.reset();
-  }
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<engine::Renderer> renderer;
-  std::filesystem::path dir;
-};
+using DayReportPicture = gametest::PictureTest;
 
 TEST_F(DayReportPicture, ThePanelAfterADayOfSales) {
   engine::ServiceConfig::Overrides().consentDialog = false;
@@ -80,12 +56,7 @@ TEST_F(DayReportPicture, ThePanelAfterADayOfSales) {
   Frames(3);
   ToviController::instance->gameObject()->GetComponent<ToviUI>()->dayEnd->onClick.Invoke();
   Frames(2);
-  auto* ui = scene->GetSystem<engine::UiSystem>();
-  ui->Rebuild();
-  renderer->Render(*scene, ui->drawLists());
-  const std::string path = (dir / "day-report.png").string();
-  ASSERT_TRUE(renderer->SaveScreenshot(path));
-  std::cout << "wrote " << path << "\n";
+  Draw("day-report.png");
 }
 
 }  // namespace
