@@ -192,27 +192,23 @@ glm::quat Transform::rotation() const {
 }
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
+glm::vec3 Transform::LocalPositionOf(const glm::vec3& world) const {
+  return parent_ ? glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(world, 1.f)) : world;
+}
+glm::quat Transform::LocalRotationOf(const glm::quat& world) const {
+  return parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
 void Transform::SetPosition(const glm::vec3& p) {
-  if (parent_)
-    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.f));
-  else
-    localPosition_ = p;
+  localPosition_ = LocalPositionOf(p);
   MarkDirty();
 }
 void Transform::SetRotation(const glm::quat& q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  localRotation_ = glm::normalize(LocalRotationOf(q));
   MarkDirty();
 }
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-  // As SetPosition then SetRotation (neither reads this transform's own pose), marking once.
-  if (parent_) {
-    localPosition_ = glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.f));
-    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
-  } else {
-    localPosition_ = p;
-    localRotation_ = glm::normalize(q);
-  }
-  MarkDirty();
+  SetLocalPositionAndRotation(LocalPositionOf(p), LocalRotationOf(q));
 }
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(QuatFromEuler(d)); }

@@ -83,6 +83,9 @@ class Transform final : public Object {
   friend class Scene;
   void MarkDirty();
   void RemoveChild(Transform* child);
+  // A world position or rotation in the parent's space (the same when there is no parent).
+  glm::vec3 LocalPositionOf(const glm::vec3& world) const;
+  glm::quat LocalRotationOf(const glm::quat& world) const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
