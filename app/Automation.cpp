@@ -24,6 +24,8 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WaypointArrow.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -297,6 +299,21 @@ void AddScreenFacts(engine::UiSystem* ui, engine::GameObject* g, Json& out) {
   if (auto rect = ui->ScreenRectOf(g)) out["size"] = Point(ToCanvas(rect->size()));
 }
 
+// A waypoint arrow says where the player sees it: the pin over its target while that is in view,
+// else the arrow at the screen's edge and the way it points (degrees clockwise from up).
+void AddWaypointFacts(engine::GameObject* g, Json& out) {
+  auto* w = g->GetComponent<engine::WaypointArrow>();
+  engine::Camera* cam = engine::Camera::main();
+  if (!w || !w->enabled() || !g->activeInHierarchy() || !cam || !w->target || !w->target->activeInHierarchy()) return;
+  const glm::vec2 screen(std::max(1, engine::Screen::width), std::max(1, engine::Screen::height));
+  const float px = screen.y / 1080.f;
+  const engine::WaypointPlacement place = engine::PlaceWaypoint(
+      *cam, w->target->transform()->position() + w->offset, screen, w->edgeMargin * px + w->size * px * 0.5f);
+  out["waypoint"] = {{"screen", Point(ToCanvas(place.position))},
+                     {"onScreen", place.onScreen},
+                     {"angle", std::round(glm::degrees(place.angle) * 10.f) / 10.f}};
+}
+
 Json ObjectJson(engine::GameObject* g, engine::UiSystem* ui) {
   Json comps = Json::array();
   for (auto& c : g->components()) comps.push_back(c->TypeName());
@@ -310,6 +327,7 @@ Json ObjectJson(engine::GameObject* g, engine::UiSystem* ui) {
             {"components", comps}};
   AddUiFacts(g, j);
   AddScreenFacts(ui, g, j);
+  AddWaypointFacts(g, j);
   return j;
 }
 

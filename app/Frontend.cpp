@@ -21,7 +21,11 @@ namespace {
 
 class HeadlessFrontend final : public Frontend {
  public:
-  HeadlessFrontend() {
+  // The screen keeps the size asked for, so the layout, the aiming and `find`'s screen points are
+  // those of that window.
+  HeadlessFrontend(int width, int height) {
+    engine::Screen::width = width;
+    engine::Screen::height = height;
     renderer_ = engine::CreateNullRenderer();
     engine::Audio::UseNull();
   }
@@ -38,7 +42,7 @@ class HeadlessFrontend final : public Frontend {
 Frontend::~Frontend() { engine::Audio::Shutdown(); }
 
 std::unique_ptr<Frontend> Frontend::Create(const Options& options, std::string* error) {
-  if (options.headless) return std::make_unique<HeadlessFrontend>();
+  if (options.headless) return std::make_unique<HeadlessFrontend>(options.width, options.height);
   return CreateWindowFrontend(options, error);
 }
 

@@ -150,8 +150,9 @@ void Queue(ToviController& c, const MadeBox& made, float seconds, int energy, co
 
 }  // namespace
 
-void Deliver(ToviController& c, std::vector<std::string> information, const std::vector<OrderedLine>& lines,
-             bool tutorial) {
+std::vector<GameObject*> Deliver(ToviController& c, std::vector<std::string> information,
+                                 const std::vector<OrderedLine>& lines, bool tutorial) {
+  std::vector<GameObject*> made_boxes;
   if (!tutorial) c.SpawnNotification(std::move(information));
   const ToviTransform* spots = c.gameObject()->GetComponent<ToviTransform>();
   for (const OrderedLine& ol : lines) {
@@ -170,6 +171,7 @@ void Deliver(ToviController& c, std::vector<std::string> information, const std:
     }
     const MadeBox made = MakeBox(c, line, at, facing, line.IsBigBox ? ActiveBoxesOf(line.NameItem) : 0);
     if (!made.box) continue;
+    made_boxes.push_back(made.box);
     if (!tutorial) {
       ToviController::orderCounter += 1;
       const int n = ToviController::orderCounter;
@@ -185,6 +187,7 @@ void Deliver(ToviController& c, std::vector<std::string> information, const std:
       Queue(c, made, 0.f, 2 * ToviController::orderCounter, line, k);
     }
   }
+  return made_boxes;
 }
 
 void Arrive(ToviController* c, GameObject* boxObject) {

@@ -138,6 +138,7 @@ void SharedStateFields(ToviController& c, engine::FieldVisitor& v) {
   v("globalComputerInteraction", c.globalComputerInteraction);
   v("shopEmpty", c.shopEmpty);
   v("shelfTutorial", c.shelfTutorial);
+  v("tutorialShelfTransform", c.tutorialShelfTransform);
   v("spawnBoxRef", c.spawnBoxRef);
   v("directionForEmptyShop", c.directionForEmptyShop);
   v("shopSignGameObject", c.shopSignGameObject);

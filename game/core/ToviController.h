@@ -101,6 +101,7 @@ class ToviController : public engine::Behaviour {
   bool globalComputerInteraction = false;
   bool shopEmpty = false;
   engine::Ref<engine::GameObject> shelfTutorial;
+  engine::Ref<engine::Transform> tutorialShelfTransform;  // where the first start's shelf is unpacked
   engine::Ref<engine::GameObject> spawnBoxRef;
   engine::Ref<engine::GameObject> directionForEmptyShop;
   engine::Ref<engine::GameObject> shopSignGameObject;
@@ -214,8 +215,9 @@ class ToviController : public engine::Behaviour {
   // Confirms the price being edited (the panel's confirm button).
   void ConfirmPrice();
 
-  // The tutorial's delivery of one line at the first start: the box is there at once.
-  void SpawnNotificationNew(std::vector<std::string> Information, const game::ManagerSpawning& line);
+  // The tutorial's delivery of one line at the first start: the box is there at once. Returns the
+  // box (null when none could be made).
+  engine::GameObject* SpawnNotificationNew(std::vector<std::string> Information, const game::ManagerSpawning& line);
 
   void Fields(engine::FieldVisitor& v) override;
 
