@@ -574,15 +574,11 @@ void PlayToTheOpenShop(Player& g, glm::vec3* shelf, float* price) {
   g.Step(10);
   g.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", 0.5}, {"frames", 10}});
   g.Step(150);
-  // Both tutorial deliveries stand in the storage room.
-  auto bigBox = g.Find("BigBox"), smallBox = g.Find("Interactive Box");
-  ASSERT_TRUE(!bigBox.is_null() && !smallBox.is_null());
-  const glm::vec3 big = g.Where(bigBox), small = g.Where(smallBox);
+  // The small tutorial delivery stands in the storage room; the big one is a shelf already.
+  auto smallBox = g.Find("Interactive Box");
+  ASSERT_TRUE(!smallBox.is_null() && g.Find("BigBox").is_null() && !g.Find("GeneralShelf").is_null());
+  const glm::vec3 small = g.Where(smallBox), big = g.Where(g.Find("GeneralShelf"));
 
-  ASSERT_TRUE(g.WalkTo(big.x, big.z - 2.2f));
-  g.LookAt(big);
-  ASSERT_TRUE(g.Press("HUD/Gameplay/UnpackItem"));
-  g.Step(40);
   ASSERT_TRUE(g.WalkTo(small.x, small.z - 1.8f));
   g.LookAt(small);
   ASSERT_TRUE(g.Press("HUD/Gameplay/PickUp"));

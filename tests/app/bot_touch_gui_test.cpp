@@ -142,22 +142,10 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
   const glm::vec3 computer = FirstActive(link, "InteractComputer"), at = Get(link, "PlayerRoot/Player", "position");
   EXPECT_LE(std::hypot(at.x - computer.x, at.z - computer.z), 1.2f);
 
-  // Across the shop to the first delivery, which unpacks into a shelf; then up and down its rows.
-  const glm::vec3 big = FirstActive(link, "BigBox");
-  ASSERT_TRUE(hands->WalkTo({big.x, 0.f, big.z - 2.2f}, 0.4f));
-  ASSERT_TRUE(hands->LookAtObject("BigBox"));
-  EXPECT_LE(AimError(link, big), 1.5f);
-  ASSERT_TRUE(WaitFor(
-      link,
-      [](const Json& s) {
-        for (const Json& b : s["game"]["buttons"])
-          if (b["name"] == "UnpackItem") return b["shown"].get<bool>() && b["pressable"].get<bool>();
-        return false;
-      },
-      10))
-      << "the box is in the player's sights";
-  ASSERT_TRUE(hands->Press("HUD/Gameplay/UnpackItem"));
-  hands->Wait(60);
+  // Across the shop to the tutorial's shelf (the first big delivery, unpacked by the game); then up
+  // and down its rows.
+  const glm::vec3 shelf = FirstActive(link, "GeneralShelf");
+  ASSERT_TRUE(hands->WalkTo({shelf.x, 0.f, shelf.z - 2.2f}, 0.4f));
   std::vector<glm::vec3> tags;
   const Json found = link.Call({{"cmd", "find"}, {"name", "PriceTag"}});
   for (const Json& o : found["objects"])

@@ -87,6 +87,14 @@ class Customers : public GameTest {
     ASSERT_TRUE(spawner && reg && flags && player);
     ASSERT_TRUE(scene->GetSystem<engine::NavMeshWorld>()->hasMesh());
     flags->IsClosed = false;
+    // The shelves are only those a test puts up: the tutorial's, unpacked on the first start, goes
+    // (no customer comes meanwhile).
+    const int limit = spawner->LimitCharacter;
+    spawner->LimitCharacter = 0;
+    Seconds(1.6);
+    if (controller->shelfTutorial) engine::Destroy(controller->shelfTutorial.get());
+    Frames(1);
+    spawner->LimitCharacter = limit;
   }
   void TearDown() override {
     StoreDayEnd::Set(false);
