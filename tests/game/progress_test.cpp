@@ -242,6 +242,11 @@ TEST_F(ProgressTest, FourthCheckoutCompletesTheFirstObjectiveOnlyAfterFastDelive
   c = RestartPlayScene();
   EXPECT_EQ(ShownObjectives(), std::vector<int>{2});
   EXPECT_EQ(c->objectiveCheckouts8Text->text, "2");
+
+  // A card that comes up shows the counter as saved, whatever its label read before.
+  c->objectiveCheckouts8Text->text = "stale";
+  ObjectiveManager::instance->ShowObjective(S::Perform8CheckOuts);
+  EXPECT_EQ(c->objectiveCheckouts8Text->text, "2");
 }
 
 TEST_F(ProgressTest, TheRepeatingTargetIs22Then24) {
