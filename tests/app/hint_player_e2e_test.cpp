@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,7 @@ struct Pin {
 // What is on the screen at one moment.
 struct Screen {
   int scene = -1;
+  double time = 0;  // seconds of game time
   std::string title, text;           // the hint card
   std::set<std::string> offered;     // action buttons shown and pressable
   std::vector<std::string> pinned;   // buttons with the pointing hand on them
@@ -67,6 +69,7 @@ class ScreenPlayer {
     Screen s;
     const json st = Call({{"cmd", "state"}});
     s.scene = st.value("scene", -1);
+    s.time = st.value("time", 0.0);
     s.game = st.value("game", json::object());
     for (const json& b : s.game.value("buttons", json::array()))
       if (b.value("shown", false) && b.value("pressable", false)) s.offered.insert(b.value("name", ""));
@@ -105,13 +108,32 @@ class ScreenPlayer {
     return r.contains("ok");
   }
   // The stick pushed towards `heading` (degrees clockwise from ahead) and held.
+  // The thumb goes down on the stick's middle, or on its upper part when the middle is covered.
   void Walk(int frames, float heading = 0.f) {
     const float r = heading * 3.14159265f / 180.f;
-    Call({{"cmd", "drag"},
-          {"target", "Joystick"},
-          {"by", {std::sin(r) * 140.f, -std::cos(r) * 140.f}},
-          {"frames", 1},
-          {"holdFrames", frames - 1}});
+    const float bx = std::sin(r) * 140.f, by = -std::cos(r) * 140.f;
+    const json reply =
+        Call({{"cmd", "drag"}, {"target", "Joystick"}, {"by", {bx, by}}, {"frames", 1}, {"holdFrames", frames - 1}});
+    if (std::getenv("HINT_DEBUG"))
+      std::printf("walk %s %s %s\n", reply.dump().c_str(),
+                  Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}})
+                      .dump()
+                      .c_str(),
+                  Call({{"cmd", "state"}})["game"]["flags"].dump().c_str());
+    if (reply.contains("ok")) return;
+    const std::vector<json> stick = Visible({{"cmd", "find"}, {"name", "Joystick"}});
+    if (stick.empty() || !stick.front().contains("size")) {
+      ADD_FAILURE() << "the stick cannot be pushed: " << reply.dump();
+      return;
+    }
+    const float x = stick.front()["screen"][0], y = stick.front()["screen"][1], h = stick.front()["size"][1];
+    const json again = Call({{"cmd", "drag"},
+                             {"from", {x, y - 0.38f * h}},
+                             {"to", {x + bx, y + by}},
+                             {"frames", 1},
+                             {"holdFrames", frames - 1}});
+    if (!again.contains("ok") && ++stickRefusals_ == 1)
+      ADD_FAILURE() << "the stick is covered: " << reply.dump() << " " << again.dump();
   }
 
   // Full-screen ads are closed when their Close shows; a consent form is accepted.
@@ -263,6 +285,7 @@ class ScreenPlayer {
   testing_game::GameProcess& p_;
   int id_ = 0;
   float gain_[2] = {1.6f, 1.6f};  // pin pixels per dragged pixel
+  int stickRefusals_ = 0;
   std::map<std::string, std::string> captions_;
 };
 
@@ -307,7 +330,7 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
   ASSERT_EQ(p.Look().scene, 3) << "never reached the shop";
 
   std::vector<std::string> seen;  // the hint titles in the order they came
-  int sameHint = 0;
+  double hintSince = 0;           // game time the hint on screen came up
   for (int turn = 0; turn < 900; ++turn) {
     if (p.CloseAds()) continue;
     Screen s = p.Look();
@@ -320,14 +343,19 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
       p.Wait(10);
       continue;
     }
-    if (seen.empty() || seen.back() != s.title) {
-      seen.push_back(s.title);
-      sameHint = 0;
-    }
-    ASSERT_LT(++sameHint, 120) << "stuck at " << ScreenPlayer::Describe(s);
+    const double now = s.time;
     std::vector<std::string> wanted = s.pinned;
     for (const std::string& b : p.Named(s.text))
       if (std::find(wanted.begin(), wanted.end(), b) == wanted.end()) wanted.push_back(b);
+    if (seen.empty() || seen.back() != s.title) {
+      seen.push_back(s.title);
+      hintSince = now;
+      std::printf("hint at %.0f s: %s; asks for", now, ScreenPlayer::Describe(s).c_str());
+      for (const std::string& w : wanted) std::printf(" %s", w.c_str());
+      std::printf("\n");
+    }
+    // Even the day's last hint leads somewhere within a (short) day and its evening.
+    ASSERT_LT(now - hintSince, 400.0) << "stuck at " << ScreenPlayer::Describe(s);
 
     // A button the hint asks for is there: press it (the hint says when to stop).
     bool pressed = false;
