@@ -257,6 +257,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   canvas->referenceResolution = {1920, 1080};
   canvas->matchWidthOrHeight = 1.f;
   canvas->sortOrder = 20;
+  canvas->safeArea = true;
   Transform* root = pay->transform();
   const glm::vec2 right{1.f, 0.5f};
   L.cardPanel =
