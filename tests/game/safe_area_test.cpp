@@ -119,6 +119,11 @@ TEST_F(BannerArea, NothingThePlayerPressesLiesUnderTheBanner) {
     const UiRect ad{bmin, bmax};
     ASSERT_GT(ad.height(), 40.f);
     EXPECT_FLOAT_EQ(ui->safeAreaInsets().bottom, ad.height());
+    // The crosshair keeps marking the aiming ray, the screen's centre.
+    const auto aim = ui->ScreenPointOf(Object("HUD/Gameplay/Crosshair"));
+    ASSERT_TRUE(aim);
+    EXPECT_NEAR(aim->x, size.x * 0.5f, 1.f);
+    EXPECT_NEAR(aim->y, size.y * 0.5f, 1.f);
     for (const Screenful& s : Screens()) {
       SCOPED_TRACE(s.what);
       SetActive(s.open, true);
