@@ -1,9 +1,8 @@
 #include "app/Frontend.h"
 
-#include "app/Automation.h"
-
 #include <chrono>
 
+#include "app/Automation.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
