@@ -19,6 +19,9 @@ class Canvas final : public UiComponent {
   // otherwise the scale blends width and height logarithmically (0 = match width, 1 = height).
   glm::vec2 referenceResolution{1920.f, 1080.f};
   float matchWidthOrHeight = 0.5f;
+  // Screen canvases: texts are drawn at least this many window pixels high however far the
+  // canvas scales down (0: no floor); layout measures them at that size too.
+  float minFontPixels = 0.f;
   // World canvases: size in canvas units, and the size those units cover in the world.
   glm::vec2 worldCanvasSize{400.f, 300.f};
   glm::vec2 worldSize{1.f, 0.75f};

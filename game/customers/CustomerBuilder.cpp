@@ -256,6 +256,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   auto* canvas = pay->AddComponent<engine::Canvas>();
   canvas->referenceResolution = {1920, 1080};
   canvas->matchWidthOrHeight = 1.f;
+  canvas->minFontPixels = MinTextPixels();
   canvas->sortOrder = 20;
   Transform* root = pay->transform();
   const glm::vec2 right{1.f, 0.5f};

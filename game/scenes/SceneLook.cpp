@@ -291,6 +291,11 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
     }
   }
 
+  if (doc.Has("minTextPixels")) {
+    look.minTextPixels = static_cast<float>(r.Number(doc, "minTextPixels", ""));
+    r.CheckRange(look.minTextPixels, 0, 48, "minTextPixels");
+  }
+
   const DataValue& texts = r.Object(doc, "texts", "");
   if (texts.IsObject()) {
     for (const TextKey& k : kTexts) {
@@ -381,6 +386,7 @@ bool SceneLook::Load(const std::string& contentDir, std::string* error) {
   return LoadContentFile<SceneLook>(contentDir, "scene.json", error, [](SceneLook look) {
     LookSlot() = std::make_unique<SceneLook>(std::move(look));
     SetColours(LookSlot()->palette);
+    SetMinTextPixels(LookSlot()->minTextPixels);
   });
 }
 

@@ -45,6 +45,7 @@ struct ThumbButton {
 
 struct SceneLook {
   Palette palette;
+  float minTextPixels = kMinTextPixels;  // see MinTextPixels()
   std::map<std::string, ThumbButton, std::less<>> thumbButtons;  // by button name
   struct Banner {
     std::string text;
