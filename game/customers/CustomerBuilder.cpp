@@ -21,6 +21,7 @@
 #include "game/customers/NPC.h"
 #include "game/customers/ToviNPC.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/TextCameraFocus.h"
 #include "game/player/ToviCharacter.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/SceneKit.h"
@@ -83,6 +84,7 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
   GameObject* bubble =
       uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 90}, {2.6f, 0.18f});
   uikit::Paint(bubble, vec4(1.f, 1.f, 1.f, 0.92f), 40);
+  bubble->AddComponent<TextCameraFocus>();  // read from wherever the player stands, never mirrored
   uikit::Label(s, "Text", bubble->transform(), "", 34, Colours().ink, engine::UiTextAlign::MiddleCenter, true);
   bubble->SetActive(false);
 

@@ -11,6 +11,8 @@
 
 #include "GameTestUtil.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/CustomizationPage.h"
@@ -1008,3 +1010,37 @@ TEST_F(Customers, CustomersSpeakWithTheirOwnVoice) {
 }
 
 }  // namespace
+
+// A customer's words read the right way round from wherever the player stands: behind the
+// customer as well as in front, and from the side.
+TEST_F(Customers, ASpeechBubbleTurnsToTheCameraAndIsNeverMirrored) {
+  Allow(1);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 2));
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  engine::Transform* bubble = npc->transform()->GetChild(0);
+  bubble->gameObject()->SetActive(true);  // as when the customer speaks
+  ASSERT_NE(bubble->gameObject()->GetComponent<engine::Canvas>(), nullptr);
+  const struct {
+    const char* name;
+    float yaw;  // where the camera stands around the customer, from its facing direction
+  } views[] = {{"in front", 0}, {"behind", 180}, {"left", 90}, {"right", -90}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.name);
+    const glm::vec3 facing = glm::normalize(glm::vec3(npc->transform()->forward().x, 0, npc->transform()->forward().z));
+    const float a = glm::radians(v.yaw);
+    const glm::vec3 dir(facing.x * std::cos(a) + facing.z * std::sin(a), 0, -facing.x * std::sin(a) + facing.z * std::cos(a));
+    const glm::vec3 eye = bubble->position() + 3.f * dir - glm::vec3(0, 0.4f, 0);
+    camera->transform()->SetPosition(eye);
+    camera->transform()->LookAt(bubble->position());
+    Frames(1);
+    camera->transform()->SetPosition(eye);  // the player's own look may have moved it this frame
+    camera->transform()->LookAt(bubble->position());
+    Frames(1);
+    // A world canvas reads correctly looked at along its +Z with its +X to the viewer's right.
+    const glm::vec3 toBubble = glm::normalize(bubble->position() - camera->transform()->position());
+    EXPECT_GT(glm::dot(bubble->forward(), toBubble), 0.95f);
+    EXPECT_GT(glm::dot(bubble->right(), camera->transform()->right()), 0.9f);
+  }
+}
