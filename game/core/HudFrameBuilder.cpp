@@ -107,10 +107,15 @@ HudMessagesLayout BuildHudMessages(Scene& s, Transform* hud) {
   column->spacing = 10;
   column->childAlignment = UiTextAlign::UpperCenter;
   h.NotificationPref =
-      Panel(s, "NotificationPref", list->transform(), kTop, {0, 0}, {760, 72}, vec4(0.11f, 0.15f, 0.25f, 0.86f), 36);
-  Text* msg = Label(s, "Text", h.NotificationPref->transform(), "ORDER HAS ARRIVED!", 36, c.white,
+      Panel(s, "NotificationPref", list->transform(), kTop, {0, 0}, {760, 84}, vec4(0.11f, 0.15f, 0.25f, 0.86f), 36);
+  Text* msg = Label(s, "Text", h.NotificationPref->transform(), "ORDER HAS ARRIVED!", 32, c.white,
                     UiTextAlign::MiddleCenter, true);
-  Rect(msg->gameObject())->Stretch({24, 0}, {24, 0});
+  msg->wrap = true;  // a customer's longer words take two lines
+  Rect(msg->gameObject())->Stretch({96, 0}, {96, 0});
+  // How many times the same notice came while it was up.
+  GameObject* count = Panel(s, "Count", h.NotificationPref->transform(), kRight, {-14, 0}, {76, 56}, c.gold, 28);
+  Rect(Label(s, "Text", count->transform(), "", 32, c.ink, UiTextAlign::MiddleCenter, true)->gameObject())->Stretch();
+  count->SetActive(false);
   h.NotificationPref->SetActive(false);
 
   GameObject* toasts = Node(s, "Toasts", hud);
@@ -194,6 +199,7 @@ void WireHudFrame(const HudFrameLayout& frame, const HudMessagesLayout& messages
   if (frame.plusBtnCash) controller->plusBtnCash = frame.plusBtnCash->gameObject();
   if (frame.plusBtnEnergy) controller->plusBtnEnergy = frame.plusBtnEnergy->gameObject();
   controller->NotificationPref = messages.NotificationPref;
+  controller->maxNotifications = Look().maxNotices;
   controller->toastPrefab = messages.toastPrefab;
   controller->toastParent = messages.toastParent;
 

@@ -35,6 +35,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
+#include "game/progress/EndDayScript.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/SliderMods.h"
@@ -193,6 +194,7 @@ void PricePanelFields(ToviController& c, engine::FieldVisitor& v) {
 void SettingsFields(ToviController& c, engine::FieldVisitor& v) {
   v("NotificationPref", c.NotificationPref);
   v("isNotificationActive", c.isNotificationActive);
+  v("maxNotifications", c.maxNotifications);
   v("NormalColor", c.NormalColor);
   v("WrongColor", c.WrongColor);
   v("StoreLevelTotalAmount", c.StoreLevelTotalAmount);
@@ -305,6 +307,24 @@ void ToviController::Init() {
 void ToviController::Update() {
   if (isHoldingPlus) ChangeSliderValue(valueChangeRate);
   if (isHoldingMinus) ChangeSliderValue(-valueChangeRate);
+  const bool show = !PanelOpen();
+  auto place = [show](engine::GameObject* g) {
+    if (g && g->activeSelf() != show) g->SetActive(show);
+  };
+  if (engine::GameObject* tpl = NotificationPref.get())
+    if (engine::Transform* list = tpl->transform()->parent()) place(list->gameObject());
+  for (const auto& g : hiddenUnderPanels) place(g.get());
+}
+
+bool ToviController::PanelOpen() const {
+  std::vector<engine::GameObject*> panels = {welcomeScreen.get(), ObjectiveScreen.get()};
+  if (ToviUI* ui = UIController.get())
+    for (engine::GameObject* g : {ui->PanelComputer.get(), ui->PanelSettings.get(), ui->PanelLoginName.get(),
+                                  ui->PanelColorize.get(), ui->PanelPrices.get(), ui->PanelTutorial0.get(),
+                                  ui->PanelTutorial1.get()})
+      panels.push_back(g);
+  if (EndDayScript* end = EndDayScript::instance.get()) panels.push_back(end->endDayPanel.get());
+  return std::any_of(panels.begin(), panels.end(), [](engine::GameObject* g) { return g && g->activeInHierarchy(); });
 }
 
 void ToviController::LateUpdate() {
@@ -454,13 +474,30 @@ void ToviController::SpawnNotification(std::vector<std::string> Information,
 engine::GameObject* ToviController::MakeNotification(const std::string& text) {
   engine::GameObject* tpl = NotificationPref.get();
   if (!tpl) return nullptr;
+  auto gone = [](const Notice& n) { return !n.object || n.object->IsDestroyPending(); };
+  std::erase_if(notifications_, gone);
+  // A repeat of a notice on screen takes its place, counted, instead of stacking a copy.
+  int count = 1;
+  for (Notice& n : notifications_)
+    if (n.text == text) {
+      count = n.count + 1;
+      engine::Destroy(n.object.get());
+    }
+  std::erase_if(notifications_, gone);
+  while (!notifications_.empty() && static_cast<int>(notifications_.size()) >= std::max(1, maxNotifications)) {
+    engine::Destroy(notifications_.front().object.get());
+    notifications_.erase(notifications_.begin());
+  }
   engine::GameObject* copy = engine::Instantiate(tpl, tpl->transform()->parent());
   if (!copy) return nullptr;
   copy->transform()->SetLocalScale(tpl->transform()->localScale());
   if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) t->text = text;
+  if (engine::Transform* badge = copy->transform()->Find("Count")) {
+    badge->gameObject()->SetActive(count > 1);
+    if (auto* t = badge->gameObject()->GetComponentInChildren<engine::Text>(true)) t->text = "\u00d7" + std::to_string(count);
+  }
   copy->SetActive(true);
-  std::erase_if(notifications_, [](const engine::Ref<engine::GameObject>& r) { return !r; });
-  notifications_.emplace_back(copy);
+  notifications_.push_back({engine::Ref<engine::GameObject>(copy), text, count});
   return copy;
 }
 
@@ -484,8 +521,8 @@ engine::Coroutine ToviController::NotificationSequence(std::vector<std::string> 
 
 std::vector<std::string> ToviController::NotificationsOnScreen() const {
   std::vector<std::string> out;
-  for (const auto& r : notifications_) {
-    engine::GameObject* g = r.get();
+  for (const Notice& n : notifications_) {
+    engine::GameObject* g = n.object.get();
     if (!g || g->IsDestroyPending() || !g->activeInHierarchy()) continue;
     if (auto* t = g->GetComponentInChildren<engine::Text>(true)) out.push_back(t->text);
   }

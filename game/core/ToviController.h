@@ -134,6 +134,11 @@ class ToviController : public engine::Behaviour {
   // Notifications.
   engine::Ref<engine::GameObject> NotificationPref;
   bool isNotificationActive = false;
+  // At most this many notices at once: a new one pushes the oldest out.
+  int32_t maxNotifications = 3;
+  // Messages over the view (the evening banners) hidden while a screen the player works in is
+  // open, as the notices are.
+  std::vector<engine::Ref<engine::GameObject>> hiddenUnderPanels;
 
   // Furniture ghost colours: a free and a blocked spot.
   glm::vec4 NormalColor{0.f, 1.f, 0.f, 0.35f};
@@ -233,5 +238,13 @@ class ToviController : public engine::Behaviour {
   engine::Coroutine NotificationSequence(std::vector<std::string> Information);
   engine::Coroutine ShowObjectiveScreenAfterDelay();
   engine::GameObject* MakeNotification(const std::string& text);
-  std::vector<engine::Ref<engine::GameObject>> notifications_;
+  // Whether a screen the player works in (computer, price panel, settings, day's end...) is open:
+  // notices and the evening banners are not shown over it.
+  bool PanelOpen() const;
+  struct Notice {
+    engine::Ref<engine::GameObject> object;
+    std::string text;
+    int count = 1;
+  };
+  std::vector<Notice> notifications_;
 };

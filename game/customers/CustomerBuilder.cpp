@@ -328,9 +328,16 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
 
   // The evening: a banner while customers are still inside, another once they are all served,
   // and the day's figures.
+  // They sit between the clock and END THE DAY, clear of the hint card, and step aside while a
+  // screen the player works in is open.
+  GameObject* evening = uikit::Node(scene, "EveningBanners", root);
+  uikit::Rect(evening)->Stretch();
+  L.eveningBanners = evening;
   auto banner = [&](const char* name, const std::string& text, vec4 colour) {
-    GameObject* b = uikit::Panel(scene, name, root, {0.5f, 1.f}, {0, -200}, {1100, 110}, colour, 30);
-    uikit::Label(scene, "Text", b->transform(), text, 44, vec4(1.f), engine::UiTextAlign::MiddleCenter, true);
+    GameObject* b = uikit::Panel(scene, name, evening->transform(), {0.5f, 1.f}, {0, -172}, {860, 88}, colour, 30);
+    engine::Text* t =
+        uikit::Label(scene, "Text", b->transform(), text, 34, vec4(1.f), engine::UiTextAlign::MiddleCenter, true);
+    uikit::Rect(t->gameObject())->Stretch({20, 0}, {20, 0});
     b->SetActive(false);
     return b;
   };
@@ -374,6 +381,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
 
 void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviController* controller, ToviCharacter* player) {
   (void)shop;
+  if (controller && layout.eveningBanners) controller->hiddenUnderPanels.emplace_back(layout.eveningBanners);
   if (CashRegister* reg = layout.register_) {
     reg->_controller = controller;
     reg->CharacterManager = player;

@@ -295,6 +295,12 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
     look.minTextPixels = static_cast<float>(r.Number(doc, "minTextPixels", ""));
     r.CheckRange(look.minTextPixels, 0, 48, "minTextPixels");
   }
+  if (doc.Has("maxNotices")) {
+    const double n = r.Number(doc, "maxNotices", "");
+    if (n != static_cast<int>(n)) r.Error("maxNotices", "must be a whole number");
+    r.CheckRange(n, 1, 10, "maxNotices");
+    look.maxNotices = static_cast<int>(n);
+  }
 
   const DataValue& texts = r.Object(doc, "texts", "");
   if (texts.IsObject()) {

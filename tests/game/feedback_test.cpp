@@ -183,3 +183,47 @@ TEST_F(FeedbackTest, ShopNameEntry) {
 }
 
 }  // namespace
+
+TEST_F(FeedbackTest, NoticesCollapseRepeatsKeepAFewAndStayOffTheOpenPanel) {
+  auto countOf = [&](const std::string& text) -> std::string {
+    engine::Transform* list = c->NotificationPref->transform()->parent();
+    for (int i = 0; i < list->childCount(); ++i)
+      if (engine::GameObject* g = list->GetChild(i)->gameObject();
+          g->activeSelf() && !g->IsDestroyPending() && g->GetComponentInChildren<engine::Text>()->text == text) {
+        engine::Transform* badge = g->transform()->Find("Count");
+        return badge && badge->gameObject()->activeInHierarchy()
+                   ? badge->gameObject()->GetComponentInChildren<engine::Text>()->text
+                   : "";
+      }
+    return "?";
+  };
+  // Customers turned away one after another: one notice, counted.
+  for (int i = 0; i < 5; ++i) {
+    c->SpawnNotification({"Comeback Later Shop Is CLOSED!"});
+    Seconds(0.35);
+  }
+  EXPECT_EQ(OnScreen(), Notes{"Comeback Later Shop Is CLOSED!"});
+  EXPECT_EQ(countOf("Comeback Later Shop Is CLOSED!"), "\u00d75");
+  Seconds(2);
+  EXPECT_EQ(OnScreen(), Notes{});
+  c->SpawnNotification({"Comeback Later Shop Is CLOSED!"});
+  Seconds(0.35);
+  EXPECT_EQ(countOf("Comeback Later Shop Is CLOSED!"), "");  // a fresh one, once gone
+
+  // Five different notices at once: the newest few.
+  Seconds(2);
+  for (const char* text : {"A", "B", "C", "D", "E"}) c->SpawnNotification({text});
+  Seconds(0.35);
+  EXPECT_EQ(OnScreen(), (Notes{"C", "D", "E"}));
+
+  // None over the computer while it is open; the list is back once it closes.
+  Seconds(2);
+  ToviUI* ui = c->gameObject()->GetComponent<ToviUI>();
+  ui->PanelComputer->SetActive(true);
+  c->SpawnNotification({"Order has arrived!"});
+  Seconds(0.35);
+  EXPECT_EQ(OnScreen(), Notes{});
+  ui->PanelComputer->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(OnScreen(), Notes{"Order has arrived!"});
+}
