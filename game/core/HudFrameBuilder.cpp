@@ -70,6 +70,9 @@ HudFrameLayout BuildHudReadouts(Scene& s, Transform* canvas) {
   // Top centre.
   GameObject* name = Panel(s, "StoreName", hud, kTop, {0, -14}, {420, 52}, vec4(vec3(c.hudPanel), 0.45f), 26);
   h.NameStore = Label(s, "NameStore", name->transform(), "", 32, c.white, UiTextAlign::MiddleCenter, true);
+  // Until the shop has a name, the pill says what it is for (a tap opens the name entry).
+  Label(s, "Placeholder", name->transform(), Look().Text("nameTitle"), 30, vec4(1, 1, 1, 0.7f),
+        UiTextAlign::MiddleCenter, true);
   GameObject* clock = Panel(s, "DayClock", hud, kTop, {0, -76}, {460, 84}, c.hudPanel, 42);
   h.dayShop = Label(s, "dayShop", clock->transform(), "DAY 1", 42, c.yellow, UiTextAlign::MiddleCenter, true);
   Rect(h.dayShop->gameObject())->Place(kLeft, {24, 0}, {170, 84});
@@ -160,8 +163,8 @@ FirstStartLayout BuildFirstStartScreens(Scene& s, Transform* root) {
         ModalScreen(s, "welcomeScreen", root, {1100, 640}, c.green, look.Text("welcomeTitle"), &h.welcomeScreen);
     const std::vector<std::string>& lines = look.List("welcomeLines");
     CardLine(s, card->transform(), "Line1", lines[0], -180, 44, c.ink, true);
-    CardLine(s, card->transform(), "Line2", lines[1], -250, 38, c.inkSoft);
-    CardLine(s, card->transform(), "Line3", lines[2], -305, 38, c.inkSoft);
+    CardLine(s, card->transform(), "Line2", lines[1], -250, 34, c.inkSoft);
+    CardLine(s, card->transform(), "Line3", lines[2], -305, 34, c.inkSoft);
     h.welcomeCloseButton = PillButton(s, "CloseWelcome", card->transform(), kBottom, {0, 50}, {420, 120}, c.green,
                                       look.Text("welcomeButton"));
     h.welcomeScreen->SetActive(false);

@@ -293,9 +293,12 @@ void ToviController::Init() {
       linker->EmptyHand->onClick.AddListener([me] {
         if (me && me->CharacterController) me->CharacterController->SetEraser(false);
       });
+    // A second press on ERASE puts the eraser away again, as HAND does.
     if (linker->ActiveEraser)
       linker->ActiveEraser->onClick.AddListener([me] {
-        if (me && me->CharacterController) me->CharacterController->SetEraser(true);
+        if (!me || !me->CharacterController) return;
+        const BooleanManager* flags = me->CharacterController->BOOL.get();
+        me->CharacterController->SetEraser(!(flags && flags->IsEraser));
       });
     // Their visible effect is wired in the scene itself.
     if (linker->TutorialBtn) linker->TutorialBtn->onClick.AddListener([] {});
@@ -314,6 +317,20 @@ void ToviController::Update() {
   if (engine::GameObject* tpl = NotificationPref.get())
     if (engine::Transform* list = tpl->transform()->parent()) place(list->gameObject());
   for (const auto& g : hiddenUnderPanels) place(g.get());
+  if (engine::Text* name = NameStore.get())
+    if (engine::Transform* hint = name->transform()->parent()->Find("Placeholder"))
+      if (hint->gameObject()->activeSelf() != name->text.empty()) hint->gameObject()->SetActive(name->text.empty());
+  // The switches' badges: the eraser in hand, the sound off.
+  if (ToviLinker* linker = LinkerController.get()) {
+    auto badge = [](engine::Button* b, bool on) {
+      if (!b) return;
+      if (engine::Transform* t = b->gameObject()->transform()->Find("State"))
+        if (t->gameObject()->activeSelf() != on) t->gameObject()->SetActive(on);
+    };
+    const ToviCharacter* player = CharacterController.get();
+    badge(linker->ActiveEraser.get(), player && player->BOOL && player->BOOL->IsEraser);
+    badge(linker->SoundBtn.get(), !soundIsOn);
+  }
 }
 
 bool ToviController::PanelOpen() const {

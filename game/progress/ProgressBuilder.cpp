@@ -59,7 +59,8 @@ void BuildObjectiveCards(Scene& s, Transform* hud, ProgressHudLayout& h) {
     Text* head = Label(s, "Heading", card->transform(), look.Text("objectiveHeading"), 28, c.inkSoft,
                        UiTextAlign::UpperLeft, true);
     Rect(head->gameObject())->Stretch({40, 0}, {20, 18});
-    Text* title = Label(s, "Title", card->transform(), titles[i], 40, c.ink, UiTextAlign::MiddleLeft, true);
+    Text* title = Label(s, "Title", card->transform(), titles[i], 36, c.ink, UiTextAlign::MiddleLeft, true);
+    title->wrap = true;  // a long goal takes two lines
     Rect(title->gameObject())->Stretch({40, 40}, {20, 40});
     if (!goals[i].empty()) {
       Text* count = Label(s, "Count", card->transform(), "0", 40, c.greenDark, UiTextAlign::LowerLeft, true);
@@ -104,7 +105,9 @@ void BuildTutorialBoards(Scene& s, Transform* canvas, ProgressHudLayout& out) {
     GameObject* board = nullptr;
     GameObject* card = ModalScreen(s, "PanelTutorial" + std::to_string(i), canvas, {1000, 520},
                                    i == 0 ? c.blue : c.green, titles[i], &board);
-    CardLine(s, card->transform(), "Line1", lines[i], -200, 36, c.ink);
+    Text* line = CardLine(s, card->transform(), "Line1", lines[i], -180, 36, c.ink);
+    line->wrap = true;
+    Rect(line->gameObject())->sizeDelta.y = 2 * 36 * 1.3f;
     if (i == 1)
       out.tutorialBoardClose = PillButton(s, "CloseTutorial", card->transform(), kBottom, {0, 40}, {360, 110}, c.green,
                                           look.Text("tutorialBoardClose"));
@@ -130,7 +133,8 @@ GameObject* HintCardObject(Scene& s, Transform* parent, const TutorialHint& hint
   // Narrow enough to stay clear of the notices under the clock.
   Text* title = Label(s, "Title", card->transform(), hint.title, 30, c.ink, UiTextAlign::UpperLeft, true);
   Rect(title->gameObject())->Stretch({36, 108}, {16, 10});
-  Text* text = Label(s, "Text", card->transform(), hint.text, 25, c.inkSoft, UiTextAlign::UpperLeft, false);
+  // Dark on the light card: the instruction is what the player reads most.
+  Text* text = Label(s, "Text", card->transform(), hint.text, 25, c.ink, UiTextAlign::UpperLeft, false);
   text->wrap = true;
   Rect(text->gameObject())->Stretch({36, 6}, {18, 50});
   card->SetActive(false);

@@ -190,6 +190,9 @@ engine::Text* PlacedLabel(Scene& s, std::string name, Transform* parent, glm::ve
 engine::Button* MakeButton(Scene& s, std::string name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                            glm::vec2 size, glm::vec4 colour, float rounding, std::string label, float fontSize,
                            engine::Text** labelOut = nullptr);
+// A small badge under a switch-like button naming its state ("ON", "OFF"); hidden until the
+// game shows it.
+GameObject* StateBadge(Scene& s, engine::Button* button, const std::string& text, glm::vec4 colour);
 engine::Button* RoundButton(Scene& s, std::string name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                             float diameter, glm::vec4 colour, std::string label, float fontSize,
                             engine::Text** labelOut = nullptr);

@@ -196,5 +196,13 @@ GameObject* WorldCanvas(Scene& s, std::string name, Transform* parent, glm::vec3
   return g;
 }
 
+GameObject* StateBadge(Scene& s, Button* button, const std::string& text, vec4 colour) {
+  GameObject* badge = Panel(s, "State", button->gameObject()->transform(), kBottom, {0, -14}, {96, 42}, colour, 21);
+  Rect(Label(s, "Text", badge->transform(), text, 26, Colours().white, UiTextAlign::MiddleCenter, true)->gameObject())
+      ->Stretch();
+  badge->SetActive(false);
+  return badge;
+}
+
 }  // namespace uikit
 }  // namespace game

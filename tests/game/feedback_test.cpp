@@ -227,3 +227,45 @@ TEST_F(FeedbackTest, NoticesCollapseRepeatsKeepAFewAndStayOffTheOpenPanel) {
   Frames(1);
   EXPECT_EQ(OnScreen(), Notes{"Order has arrived!"});
 }
+
+TEST_F(FeedbackTest, EraseAndSoundShowTheirStateAndEraseTogglesOff) {
+  ToviLinker* linker = c->LinkerController.get();
+  ASSERT_TRUE(linker && linker->ActiveEraser && linker->SoundBtn);
+  auto badge = [](engine::Button* b) {
+    engine::Transform* t = b->gameObject()->transform()->Find("State");
+    return t && t->gameObject()->activeInHierarchy();
+  };
+  auto* flags = c->CharacterController->BOOL.get();
+  ASSERT_NE(flags, nullptr);
+  EXPECT_FALSE(badge(linker->ActiveEraser.get()));
+  linker->ActiveEraser->onClick.Invoke();
+  Frames(1);
+  EXPECT_TRUE(flags->IsEraser);
+  EXPECT_TRUE(badge(linker->ActiveEraser.get()));
+  linker->ActiveEraser->onClick.Invoke();  // the second press puts it away
+  Frames(1);
+  EXPECT_FALSE(flags->IsEraser);
+  EXPECT_FALSE(badge(linker->ActiveEraser.get()));
+
+  EXPECT_FALSE(badge(linker->SoundBtn.get()));
+  linker->SoundBtn->onClick.Invoke();
+  Frames(1);
+  EXPECT_FALSE(c->soundIsOn);
+  EXPECT_TRUE(badge(linker->SoundBtn.get()));
+  linker->SoundBtn->onClick.Invoke();
+  Frames(1);
+  EXPECT_TRUE(c->soundIsOn);
+  EXPECT_FALSE(badge(linker->SoundBtn.get()));
+}
+
+TEST_F(FeedbackTest, TheEmptyShopNamePillSaysWhatItIsFor) {
+  engine::Transform* hint = c->NameStore->transform()->parent()->Find("Placeholder");
+  ASSERT_NE(hint, nullptr);
+  c->NameStore->text = "";
+  Frames(1);
+  EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(hint->gameObject()->GetComponent<engine::Text>()->text.empty());
+  c->NameStore->text = "TOVI MART";
+  Frames(1);
+  EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
+}

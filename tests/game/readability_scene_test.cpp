@@ -3,6 +3,8 @@
 // camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,6 +15,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/ToviUI.h"
 #include "game/player/ToviLinker.h"
@@ -105,6 +109,14 @@ TEST_P(ReadabilityTest, EveryScreenTextIsReadableAndFitsItsBox) {
                             linker->FillShelfBtn.get(), linker->ChangePriceBtn.get()})
     if (b && !b->gameObject()->activeSelf()) buttons.push_back(b->gameObject());
   for (engine::GameObject* b : buttons) b->SetActive(true);
+  // Switch badges on (the eraser in hand, the sound off) and the longest notice, twice over.
+  for (engine::Button* b : {linker->ActiveEraser.get(), linker->SoundBtn.get()})
+    if (engine::Transform* badge = b->gameObject()->transform()->Find("State")) badge->gameObject()->SetActive(true);
+  for (int i = 0; i < 2; ++i) {
+    c->SpawnNotification({"STRAWBERRY JAM PRICE IS TOO HIGH FOR ME! NO WAY YOU CAN DO IT HERE"});
+    Seconds(0.35);
+  }
+  ASSERT_EQ(c->NotificationsOnScreen().size(), 1u);
   ExpectReadable("the HUD with every button");
   for (engine::GameObject* b : buttons) b->SetActive(false);
 
@@ -135,6 +147,33 @@ TEST_P(ReadabilityTest, EveryScreenTextIsReadableAndFitsItsBox) {
     for (int i = 0; i < cards->transform()->childCount(); ++i)
       WithShown(cards->transform()->GetChild(i)->gameObject(),
                 [&] { ExpectReadable("objective " + cards->transform()->GetChild(i)->gameObject()->name); });
+}
+
+// WCAG's contrast ratio of two opaque colours.
+float Contrast(glm::vec4 a, glm::vec4 b) {
+  auto luminance = [](glm::vec4 c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  };
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST_P(ReadabilityTest, HintCardsReadDarkOnLight) {
+  ASSERT_NE(TutorialManager::instance.get(), nullptr);
+  for (const TutorialData& d : TutorialManager::instance->tutorialData) {
+    engine::GameObject* card = d.tutorialScreen.get();
+    ASSERT_NE(card, nullptr);
+    const auto* paper = card->GetComponent<engine::Image>();
+    ASSERT_NE(paper, nullptr) << card->name;
+    for (const char* part : {"Title", "Text"}) {
+      engine::Transform* t = card->transform()->Find(part);
+      ASSERT_NE(t, nullptr) << card->name << "/" << part;
+      // At least the 7:1 that small text needs.
+      EXPECT_GE(Contrast(t->gameObject()->GetComponent<engine::Text>()->color, paper->color), 7.f)
+          << card->name << "/" << part;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ReadabilityTest,
