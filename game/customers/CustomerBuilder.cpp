@@ -82,10 +82,12 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
   const float hip = 0.9f * H;
   // Child 0: the speech bubble over the head (shown with a message).
   GameObject* bubble =
-      uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 90}, {2.6f, 0.18f});
+      uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 150}, {2.6f, 0.3f});
   uikit::Paint(bubble, vec4(1.f, 1.f, 1.f, 0.92f), 40);
   bubble->AddComponent<TextCameraFocus>();  // read from wherever the player stands, never mirrored
-  uikit::Label(s, "Text", bubble->transform(), "", 34, Colours().ink, engine::UiTextAlign::MiddleCenter, true);
+  // Large enough to read across the sales floor; a long complaint takes two lines.
+  uikit::Label(s, "Text", bubble->transform(), "", 56, Colours().ink, engine::UiTextAlign::MiddleCenter, true)->wrap =
+      true;
   bubble->SetActive(false);
 
   // Legs.
