@@ -311,12 +311,8 @@ void ToviController::Update() {
   if (isHoldingPlus) ChangeSliderValue(valueChangeRate);
   if (isHoldingMinus) ChangeSliderValue(-valueChangeRate);
   const bool show = !PanelOpen();
-  auto place = [show](engine::GameObject* g) {
-    if (g && g->activeSelf() != show) g->SetActive(show);
-  };
-  if (engine::GameObject* tpl = NotificationPref.get())
-    if (engine::Transform* list = tpl->transform()->parent()) place(list->gameObject());
-  for (const auto& g : hiddenUnderPanels) place(g.get());
+  for (const auto& ref : hiddenUnderPanels)
+    if (engine::GameObject* g = ref.get(); g && g->activeSelf() != show) g->SetActive(show);
   if (engine::Text* name = NameStore.get())
     if (engine::Transform* hint = name->transform()->parent()->Find("Placeholder"))
       if (hint->gameObject()->activeSelf() != name->text.empty()) hint->gameObject()->SetActive(name->text.empty());

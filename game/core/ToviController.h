@@ -137,7 +137,7 @@ class ToviController : public engine::Behaviour {
   // At most this many notices at once: a new one pushes the oldest out.
   int32_t maxNotifications = 3;
   // Messages over the view (the evening banners) hidden while a screen the player works in is
-  // open, as the notices are.
+  // open.
   std::vector<engine::Ref<engine::GameObject>> hiddenUnderPanels;
 
   // Furniture ghost colours: a free and a blocked spot.
@@ -226,6 +226,10 @@ class ToviController : public engine::Behaviour {
 
   // Message texts on screen now, oldest first (automation and tests).
   std::vector<std::string> NotificationsOnScreen() const;
+  // Whether a screen the player works in (computer, price panel, settings, first-start screens,
+  // day's end) is open: what happens on the shop floor is not noticed over it, and the evening
+  // banners step aside.
+  bool PanelOpen() const;
 
  private:
   void OnPriceSliderMoved(float v);
@@ -238,9 +242,6 @@ class ToviController : public engine::Behaviour {
   engine::Coroutine NotificationSequence(std::vector<std::string> Information);
   engine::Coroutine ShowObjectiveScreenAfterDelay();
   engine::GameObject* MakeNotification(const std::string& text);
-  // Whether a screen the player works in (computer, price panel, settings, day's end...) is open:
-  // notices and the evening banners are not shown over it.
-  bool PanelOpen() const;
   struct Notice {
     engine::Ref<engine::GameObject> object;
     std::string text;

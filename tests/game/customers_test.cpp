@@ -82,6 +82,8 @@ class Customers : public GameTest {
     StoreDayEnd::Set(false);
     controller = StartPlayScene();
     ASSERT_NE(controller, nullptr);
+    // Nothing over the shop floor: the new player's welcome screen put away.
+    controller->welcomeScreen->SetActive(false);
     spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
     reg = engine::GameObject::FindObjectOfType<CashRegister>();
     flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
@@ -625,6 +627,27 @@ TEST_F(Customers, ShopStatesTurnCustomersAway) {
       EXPECT_FLOAT_EQ(ref->IsWaitingTooLong, patience);  // no countdown without shelves
     }
   }
+}
+
+TEST_F(Customers, ATurnedAwayCustomerRaisesNoNoticeOverAnOpenScreen) {
+  ToviUI* ui = controller->gameObject()->GetComponent<ToviUI>();
+  ui->PanelComputer->SetActive(true);
+  flags->IsClosed = true;
+  Allow(1);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  engine::Ref<NPC> ref(npc);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->IsGoAway; }, 30));
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(npc->transform()->GetChild(0)->gameObject()->activeSelf());  // its bubble says it
+  EXPECT_FALSE(Said("Comeback Later Shop Is CLOSED!"));
+  // The evening banner steps aside too, and is back once the computer closes.
+  engine::GameObject* evening = engine::GameObject::Find("EveningBanners", true);
+  ASSERT_NE(evening, nullptr);
+  EXPECT_FALSE(evening->activeSelf());
+  ui->PanelComputer->SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(evening->activeSelf());
 }
 
 TEST_F(Customers, NoStockedShelfWithinItsPatienceCountsAsWaitedTooLong) {

@@ -184,7 +184,7 @@ TEST_F(FeedbackTest, ShopNameEntry) {
 
 }  // namespace
 
-TEST_F(FeedbackTest, NoticesCollapseRepeatsKeepAFewAndStayOffTheOpenPanel) {
+TEST_F(FeedbackTest, NoticesCollapseRepeatsAndKeepAFew) {
   auto countOf = [&](const std::string& text) -> std::string {
     engine::Transform* list = c->NotificationPref->transform()->parent();
     for (int i = 0; i < list->childCount(); ++i)
@@ -216,16 +216,6 @@ TEST_F(FeedbackTest, NoticesCollapseRepeatsKeepAFewAndStayOffTheOpenPanel) {
   Seconds(0.35);
   EXPECT_EQ(OnScreen(), (Notes{"C", "D", "E"}));
 
-  // None over the computer while it is open; the list is back once it closes.
-  Seconds(2);
-  ToviUI* ui = c->gameObject()->GetComponent<ToviUI>();
-  ui->PanelComputer->SetActive(true);
-  c->SpawnNotification({"Order has arrived!"});
-  Seconds(0.35);
-  EXPECT_EQ(OnScreen(), Notes{});
-  ui->PanelComputer->SetActive(false);
-  Frames(1);
-  EXPECT_EQ(OnScreen(), Notes{"Order has arrived!"});
 }
 
 TEST_F(FeedbackTest, EraseAndSoundShowTheirStateAndEraseTogglesOff) {
