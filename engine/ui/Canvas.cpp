@@ -16,6 +16,7 @@ void Canvas::Fields(FieldVisitor& v) {
   v("referenceResolution", referenceResolution);
   v("matchWidthOrHeight", matchWidthOrHeight);
   v("minFontPixels", minFontPixels);
+  v("safeArea", safeArea);
   v("worldCanvasSize", worldCanvasSize);
   v("worldSize", worldSize);
 }

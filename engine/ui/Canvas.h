@@ -22,6 +22,10 @@ class Canvas final : public UiComponent {
   // Screen canvases: texts are drawn at least this many window pixels high however far the
   // canvas scales down (0: no floor); layout measures them at that size too.
   float minFontPixels = 0.f;
+  // Screen canvases: lay the content out inside the UI system's safe area (the window less the
+  // edges a banner advertisement holds), scaled from the reference resolution as if the screen
+  // were that area, so nothing the player presses sits under a banner.
+  bool safeArea = false;
   // World canvases: size in canvas units, and the size those units cover in the world.
   glm::vec2 worldCanvasSize{400.f, 300.f};
   glm::vec2 worldSize{1.f, 0.75f};

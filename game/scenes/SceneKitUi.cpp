@@ -65,6 +65,7 @@ GameObject* ScreenCanvas(Scene& s, std::string name, int sortOrder) {
   c->matchWidthOrHeight = 1.f;  // landscape phones differ in width; keep the height
   c->minFontPixels = game::MinTextPixels();
   c->sortOrder = sortOrder;
+  c->safeArea = true;  // clear of the banner advertisement
   return g;
 }
 
