@@ -118,18 +118,18 @@ void CardTemplate(engine::Scene& s, Transform* content) {
   // Sized for the smallest text a phone draws: a name line, three lines of description, then the
   // cost and market price each on a line of their own.
   const float inner = kCardSize.x - 28;
-  Caption(s, "Item Name", card->transform(), kTop, {0, -168}, {inner, 42}, "", 28, c.ink, UiTextAlign::MiddleCenter,
+  Caption(s, "Item Name", card->transform(), kTop, {0, -168}, {kCardSize.x - 12, 42}, "", 28, c.ink, UiTextAlign::MiddleCenter,
           true);
   Caption(s, "ItemDescription", card->transform(), kTop, {0, -212}, {inner, 104}, "", 22, c.inkSoft,
           UiTextAlign::UpperCenter)
       ->wrap = true;
-  Caption(s, "CostCaption", card->transform(), kTopLeft, {14, -320}, {180, 36}, look.Text("cardCost"), 22, c.inkSoft,
+  Caption(s, "CostCaption", card->transform(), kTopLeft, {14, -320}, {160, 36}, look.Text("cardCost"), 22, c.inkSoft,
           UiTextAlign::MiddleLeft, true);
-  Caption(s, "MarketCaption", card->transform(), kTopLeft, {14, -358}, {180, 36}, look.Text("cardMarket"), 22,
+  Caption(s, "MarketCaption", card->transform(), kTopLeft, {14, -358}, {160, 36}, look.Text("cardMarket"), 22,
           c.inkSoft, UiTextAlign::MiddleLeft, true);
-  Caption(s, "UnitPrice", card->transform(), kTopRight, {-14, -320}, {inner - 184, 36}, "", 28, c.ink,
+  Caption(s, "UnitPrice", card->transform(), kTopRight, {-14, -320}, {inner - 164, 36}, "", 28, c.ink,
           UiTextAlign::MiddleRight, true);
-  Caption(s, "MarketPrice", card->transform(), kTopRight, {-14, -358}, {inner - 184, 36}, "", 28, c.greenDark,
+  Caption(s, "MarketPrice", card->transform(), kTopRight, {-14, -358}, {inner - 164, 36}, "", 28, c.greenDark,
           UiTextAlign::MiddleRight, true);
   // Quantity counter: "-", "+" and the number, in that order.
   GameObject* adding = Node(s, "Adding", card->transform());

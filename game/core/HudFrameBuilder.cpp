@@ -111,11 +111,11 @@ HudMessagesLayout BuildHudMessages(Scene& s, Transform* hud) {
   column->spacing = 10;
   column->childAlignment = UiTextAlign::UpperCenter;
   h.NotificationPref =
-      Panel(s, "NotificationPref", list->transform(), kTop, {0, 0}, {760, 84}, vec4(0.11f, 0.15f, 0.25f, 0.86f), 36);
+      Panel(s, "NotificationPref", list->transform(), kTop, {0, 0}, {820, 100}, vec4(0.11f, 0.15f, 0.25f, 0.86f), 36);
   Text* msg = Label(s, "Text", h.NotificationPref->transform(), "ORDER HAS ARRIVED!", 32, c.white,
                     UiTextAlign::MiddleCenter, true);
   msg->wrap = true;  // a customer's longer words take two lines
-  Rect(msg->gameObject())->Stretch({96, 0}, {96, 0});
+  Rect(msg->gameObject())->Stretch({24, 0}, {100, 0});
   // How many times the same notice came while it was up.
   GameObject* count = Panel(s, "Count", h.NotificationPref->transform(), kRight, {-14, 0}, {76, 56}, c.gold, 28);
   Rect(Label(s, "Text", count->transform(), "", 32, c.ink, UiTextAlign::MiddleCenter, true)->gameObject())->Stretch();
@@ -161,7 +161,7 @@ FirstStartLayout BuildFirstStartScreens(Scene& s, Transform* root) {
   // First-start screens, on top of everything.
   {
     GameObject* card =
-        ModalScreen(s, "welcomeScreen", root, {1100, 640}, c.green, look.Text("welcomeTitle"), &h.welcomeScreen);
+        ModalScreen(s, "welcomeScreen", root, {1180, 640}, c.green, look.Text("welcomeTitle"), &h.welcomeScreen);
     const std::vector<std::string>& lines = look.List("welcomeLines");
     CardLine(s, card->transform(), "Line1", lines[0], -180, 44, c.ink, true);
     CardLine(s, card->transform(), "Line2", lines[1], -250, 34, c.inkSoft);

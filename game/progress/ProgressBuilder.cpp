@@ -128,8 +128,8 @@ namespace {
 GameObject* HintCardObject(Scene& s, Transform* parent, const TutorialHint& hint) {
   const Palette& c = Colours();
   GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, kTopLeft, {28, -222},
-                           {470, 156}, c.panelSolid, 28);
-  Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 156}, c.yellow, 8);
+                           {520, 208}, c.panelSolid, 28);
+  Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 208}, c.yellow, 8);
   // Narrow enough to stay clear of the notices under the clock.
   Text* title = Label(s, "Title", card->transform(), hint.title, 30, c.ink, UiTextAlign::UpperLeft, true);
   Rect(title->gameObject())->Stretch({36, 108}, {16, 10});
@@ -311,10 +311,10 @@ DayReportView* BuildDayReport(Scene& s, Transform* card, const DayReportLook& d)
                                                               {&d.profitLegend, d.profitColour}};
   for (int i = 0; i < 2; ++i) {
     const float x = -size.x * 0.2f * static_cast<float>(1 - i);
-    Panel(s, i == 0 ? "SalesKey" : "ProfitKey", report->transform(), kTopRight, {x - size.x * 0.2f + 28, -14}, {22, 22},
+    Panel(s, i == 0 ? "SalesKey" : "ProfitKey", report->transform(), kTopRight, {x - size.x * 0.2f + 20, -14}, {22, 22},
           legend[i].second, 4);
     PlacedLabel(s, i == 0 ? "SalesLegend" : "ProfitLegend", report->transform(), kTopRight, {x, 0},
-                {size.x * 0.2f - 40, 50}, *legend[i].first, d.labelSize, d.textColour, true, UiTextAlign::MiddleLeft);
+                {size.x * 0.2f - 26, 50}, *legend[i].first, d.labelSize, d.textColour, true, UiTextAlign::MiddleLeft);
   }
   const float plotWidth = size.x - scaleWidth;
   GameObject* plot = Node(s, "HourlyPlot", report->transform());

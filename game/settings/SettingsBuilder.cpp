@@ -143,7 +143,7 @@ engine::Button* VolumeSwitch(Scene& s, Transform* parent, const std::string& nam
   GameObject* icon = Panel(s, "Icon", g->transform(), kLeft, {14, 0}, {82, 82}, c.white, 41);
   icon->GetComponent<engine::Image>()->sprite = "cross";
   engine::Text* t = Label(s, "Caption", g->transform(), caption, 34, c.white, UiTextAlign::MiddleLeft, true);
-  Rect(t->gameObject())->Stretch({116, 0}, {16, 0});
+  Rect(t->gameObject())->Stretch({108, 0}, {12, 0});
   auto* b = g->AddComponent<engine::Button>();
   b->targetGraphic = g->GetComponent<engine::Image>();
   return b;

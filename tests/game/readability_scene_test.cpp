@@ -30,6 +30,7 @@ namespace {
 
 struct ScreenSize {
   int width, height;
+  float banner;  // pixels a bottom banner holds; the screens lay out above it
 };
 
 class ReadabilityTest : public GameTest, public ::testing::WithParamInterface<ScreenSize> {
@@ -55,6 +56,7 @@ class ReadabilityTest : public GameTest, public ::testing::WithParamInterface<Sc
   // Every text drawn on a screen canvas now: its height on screen and whether it fits its box.
   void ExpectReadable(const std::string& what) {
     auto* ui = scene->GetSystem<engine::UiSystem>();
+    ui->SetSafeAreaInsets({.bottom = GetParam().banner});
     ui->Rebuild();
     int texts = 0;
     for (const engine::UiDrawList& list : ui->drawLists()) {
@@ -177,9 +179,11 @@ TEST_P(ReadabilityTest, HintCardsReadDarkOnLight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ReadabilityTest,
-                         ::testing::Values(ScreenSize{844, 390}, ScreenSize{1280, 720}, ScreenSize{1920, 1080}),
+                         ::testing::Values(ScreenSize{844, 390, 0}, ScreenSize{844, 390, 50}, ScreenSize{1280, 720, 0},
+                                           ScreenSize{1920, 1080, 0}),
                          [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.banner > 0 ? "WithBanner" : "");
                          });
 
 }  // namespace
