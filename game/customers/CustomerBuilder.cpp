@@ -47,7 +47,9 @@ std::shared_ptr<const engine::AnimatorController> CustomerAnimator() {
     base.AddState("LowPick", 2.2f, engine::Poses::Reach(engine::ReachHeight::Low)).Then("Movement");
     base.AddState("MiddlePick", 1.8f, engine::Poses::Reach(engine::ReachHeight::Middle)).Then("Movement");
     base.AddState("HighPick", 2.0f, engine::Poses::Reach(engine::ReachHeight::High)).Then("Movement");
-    base.AddState("GiveCashAnim", 1.2f, engine::Poses::Offer()).Then("Movement");
+    // The card or the note stays held out over the counter until the player takes it.
+    base.AddState("GiveCashAnim", 0.5f, engine::Poses::OfferAndHold()).Then("HoldingOut");
+    base.AddState("HoldingOut", 1.f, engine::Poses::OfferAndHold(true), true);
     base.AddState("PickupCash", 1.2f, engine::Poses::Offer()).Then("Movement");
     base.AddState("HeadYes", 1.2f, engine::Poses::Nod(2)).Then("Movement");
     base.AddState("HeadNo", 1.2f, engine::Poses::Shake(3)).Then("Movement");
@@ -132,11 +134,12 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
       bag->SetActive(false);
       GameObject* card = Group(s, "Bankcard", hand->transform(), {0, -0.05f, 0.08f});
       Part(s, "Card", card->transform(), "box", {0, 0, 0}, {0.01f, 0.054f, 0.086f}, vec4(0.15f, 0.35f, 0.75f, 1));
-      modelkit::Volume(card, vec3(0.f), {0.06f, 0.1f, 0.14f}, true);
+      // The tap target takes in the hand holding it: a finger on what shows acts.
+      modelkit::Volume(card, {0, 0.02f, -0.02f}, {0.16f, 0.2f, 0.26f}, true);
       card->SetActive(false);
       GameObject* cash = Group(s, "CashHandy", hand->transform(), {0, -0.05f, 0.08f});
       Part(s, "Note", cash->transform(), "box", {0, 0, 0}, {0.01f, 0.07f, 0.15f}, vec4(0.45f, 0.7f, 0.45f, 1));
-      modelkit::Volume(cash, vec3(0.f), {0.06f, 0.12f, 0.2f}, true);
+      modelkit::Volume(cash, {0, 0.02f, -0.02f}, {0.16f, 0.22f, 0.3f}, true);
       cash->SetActive(false);
     }
   }

@@ -1008,3 +1008,71 @@ TEST_F(Customers, CustomersSpeakWithTheirOwnVoice) {
 }
 
 }  // namespace
+
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CameraPicking.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+// At the counter as a player stands there: the customer holds its card or note out over the
+// counter, and a finger put where the card, the note or the hand holding it shows opens the
+// terminal or the drawer, through the same pointer routing a real tap takes.
+class HeldOut : public Customers,
+                public ::testing::WithParamInterface<std::tuple<ModePayement, const char*>> {};
+
+TEST_P(HeldOut, ATapOnTheHeldOutCardOrNoteOpensItsScreen) {
+  const auto [mode, spot] = GetParam();
+  scene->GetSystem<engine::UiSystem>()->SetWorldPicking(engine::CameraPhysicsPicking());
+  Allow(1);
+  Store().SetFloat("Water", 3.5f);
+  Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 8, 2.f);
+  SetTutorialFlag(TutorialState::CheckOut, 1);
+  player->EnterCashCounter();
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  Frames(1);
+  npc->Mode = mode;
+  npc->CheckpriceOnce = true;
+  ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 120)) << npc->StateName();
+  ScanAll();
+  ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
+  Seconds(2);  // well after the hand came up: it stays out
+  engine::Transform* held = mode == ModePayement::Cash ? npc->CashHandy.get() : npc->Bankcard.get();
+  ASSERT_TRUE(held->gameObject()->activeInHierarchy());
+  // Above the counter top, in the view from behind the counter.
+  engine::Transform* target = std::string(spot) == "hand" ? held->parent() : held->GetChild(0);
+  const glm::vec3 at = target->position();
+  EXPECT_GT(at.y, 1.0f) << "held out over the counter, not hanging at the side";
+  const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(at);
+  ASSERT_GT(screen.z, 0.f) << "in front of the camera";
+  ASSERT_TRUE(screen.x > 0 && screen.x < engine::Screen::width && screen.y > 0 && screen.y < engine::Screen::height);
+  engine::GameObject* panel = mode == ModePayement::Cash ? player->cashUiCanvas.get() : player->myCanvas.get();
+  ASSERT_FALSE(panel->activeSelf());
+  // Nothing of the first start's screens over the view.
+  for (const char* cover : {"AdsManager/ConsentDialogue", "welcomeScreen", "ObjectiveScreen"})
+    if (engine::GameObject* g = engine::GameObject::Find(cover)) g->SetActive(false);
+  engine::Input::Feed(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, 7, {screen.x, screen.y}));
+  Frames(2);
+  engine::Input::Feed(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, 7, {screen.x, screen.y}));
+  Frames(2);
+  EXPECT_TRUE(panel->activeSelf()) << "a tap at " << screen.x << ", " << screen.y << " hit "
+                                   << [&] {
+                                        engine::UiHit h = scene->GetSystem<engine::UiSystem>()->Raycast(screen);
+                                        std::string path = h.object ? h.object->name : std::string("nothing");
+                                        for (engine::Transform* t = h.object ? h.object->transform()->parent() : nullptr; t; t = t->parent())
+                                          path = t->gameObject()->name + "/" + path;
+                                        return path;
+                                      }();
+}
+
+INSTANTIATE_TEST_SUITE_P(Counter, HeldOut,
+                         ::testing::Combine(::testing::Values(ModePayement::MasterCard, ModePayement::Cash),
+                                            ::testing::Values("held", "hand")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == ModePayement::Cash ? "Note" : "Card") + "_" +
+                                  std::get<1>(info.param);
+                         });
+
+}  // namespace
