@@ -132,14 +132,15 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
       GameObject* bag = Group(s, "Paper bag", hand->transform(), {0, -0.16f, 0.05f});
       Part(s, "Bag", bag->transform(), "box", {0, 0, 0}, {0.24f, 0.3f, 0.14f}, vec4(0.76f, 0.6f, 0.42f, 1));
       bag->SetActive(false);
+      // Flat across the fingers: held out, its face turns to the cashier; laid down, it lies flat.
+      // The tap target takes in the hand holding it, so a finger on what shows acts.
       GameObject* card = Group(s, "Bankcard", hand->transform(), {0, -0.05f, 0.08f});
-      Part(s, "Card", card->transform(), "box", {0, 0, 0}, {0.01f, 0.054f, 0.086f}, vec4(0.15f, 0.35f, 0.75f, 1));
-      // The tap target takes in the hand holding it: a finger on what shows acts.
-      modelkit::Volume(card, {0, 0.02f, -0.02f}, {0.16f, 0.2f, 0.26f}, true);
+      Part(s, "Card", card->transform(), "box", {0, 0, 0}, {0.086f, 0.008f, 0.054f}, vec4(0.15f, 0.35f, 0.75f, 1));
+      modelkit::Volume(card, {0, 0.02f, -0.04f}, {0.2f, 0.18f, 0.2f}, true);
       card->SetActive(false);
       GameObject* cash = Group(s, "CashHandy", hand->transform(), {0, -0.05f, 0.08f});
-      Part(s, "Note", cash->transform(), "box", {0, 0, 0}, {0.01f, 0.07f, 0.15f}, vec4(0.45f, 0.7f, 0.45f, 1));
-      modelkit::Volume(cash, {0, 0.02f, -0.02f}, {0.16f, 0.22f, 0.3f}, true);
+      Part(s, "Note", cash->transform(), "box", {0, 0, 0}, {0.15f, 0.006f, 0.07f}, vec4(0.45f, 0.7f, 0.45f, 1));
+      modelkit::Volume(cash, {0, 0.02f, -0.04f}, {0.24f, 0.18f, 0.2f}, true);
       cash->SetActive(false);
     }
   }

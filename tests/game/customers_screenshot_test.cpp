@@ -9,6 +9,9 @@
 #include <functional>
 #include <iostream>
 #include <set>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "PictureFixture.h"
 #include "StockedShelf.h"
@@ -124,5 +127,66 @@ TEST_F(CustomerLook, AislesAndBothPaymentScreens) {
   }
   EXPECT_TRUE(card && cash);
 }
+
+// The counter as the player sees it from behind, at a phone's size and a laptop's: the customer
+// holds its card or note out over the counter.
+class CounterLook : public CustomerLook, public ::testing::WithParamInterface<std::pair<int, int>> {
+ public:
+  CounterLook() { std::tie(width, height) = GetParam(); }
+};
+
+TEST_P(CounterLook, TheCardAndTheNoteHeldOut) {
+  engine::ServiceConfig::Overrides().consentDialog = false;
+  ToviController* controller = StartPlayScene();
+  ASSERT_NE(controller, nullptr);
+  auto* flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+  auto* reg = engine::GameObject::FindObjectOfType<CashRegister>();
+  auto* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+  ToviCharacter* player = ToviCharacter::instance.get();
+  if (controller->welcomeScreen) controller->welcomeScreen->SetActive(false);
+  if (controller->ObjectiveScreen) controller->ObjectiveScreen->SetActive(false);
+  Store().SetFloat("CHOCO BAR", 1.5f);
+  stockedshelf::Place("SweetShelf", "CHOCO BAR", {-1.5f, 0.f, 6.5f}, 180.f, 24);
+  flags->IsClosed = false;
+  spawner->LimitCharacter = spawner->RandomTotalBuyers = 2;
+  spawner->TimeBtw = 1000.f;
+  player->EnterCashCounter();
+  for (ModePayement mode : {ModePayement::MasterCard, ModePayement::Cash}) {
+    ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 120));
+    NPC* npc = reg->Serving();
+    ASSERT_NE(npc, nullptr);
+    npc->Mode = mode;
+    Seconds(0.6);
+    for (auto& slot : reg->Slots)
+      if (slot && slot->childCount() > 0) player->InteractWithItem(slot->GetChild(0)->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
+    Seconds(1.5);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    Shoot(std::string(mode == ModePayement::Cash ? "counter-note-" : "counter-card-") + size + ".png");
+    // Served, so the next one comes up.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(reg->RunningTotal()));
+    if (mode == ModePayement::MasterCard) {
+      player->InteractWithCard(npc->Bankcard->gameObject());
+      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
+      player->CheckCardAmount();
+    } else {
+      player->InteractWithCash(npc->CashHandy->gameObject());
+      float change = player->changeGivebackToCustomer;
+      for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
+        while (change >= d - 0.004f) {
+          player->AddValue(d);
+          change -= d;
+        }
+      player->OkBtnPressed();
+    }
+    Seconds(4.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CounterLook, ::testing::Values(std::pair{844, 390}, std::pair{1280, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
