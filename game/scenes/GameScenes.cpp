@@ -202,8 +202,7 @@ void BuildBackKey(engine::Scene& s, const HudLayout& hud) {
   add(hud.PanelTutorial1, hud.tutorialBoardClose);
   add(hud.ObjectiveScreen, hud.objectiveCloseButton);
   add(hud.welcomeScreen, hud.welcomeCloseButton);
-  add(hud.PanelComputer,
-      hud.computerCrossBtn ? hud.computerCrossBtn->GetComponent<engine::Button>() : nullptr);
+  add(hud.PanelComputer, hud.TurnOff);
   back->settingsButton = hud.SettingBtn;
 }
 

@@ -190,3 +190,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CounterLook, ::testing::Values(std::pair{844, 39
                          });
 
 }  // namespace
+
