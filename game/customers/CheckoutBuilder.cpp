@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/ToviController.h"
 #include "game/customers/CashRegister.h"
+#include "game/customers/CustomerBuilder.h"
+#include "game/customers/SideCashier.h"
 #include "game/scenes/SceneLook.h"
 #include "game/scenes/ShopBuilder.h"
 
@@ -16,6 +18,61 @@ using engine::Transform;
 using glm::vec3;
 using glm::vec4;
 using namespace modelkit;
+
+namespace {
+
+// A plainer counter where an employee serves: customers queue on its -x side, the employee stands
+// on +x and lays each product on the counter's places as it scans it.
+void BuildSideCheckout(Scene& s, const ShopPlan& plan, Transform* shop, NavInputs& nav, CheckoutLayout& L) {
+  const auto& k = plan.sideCashier;
+  const Palette& c = Colours();
+  const float Lh = k.length * 0.5f;
+  L.sideCheckout = Group(s, "SideCheckout", shop, k.pose.position, {0, k.pose.yaw, 0});
+  Transform* t = L.sideCheckout->transform();
+  MeshRenderer* body = Part(s, "CounterBody", t, "box", {0, 0.46f, 0}, {0.7f, 0.92f, k.length}, c.wood);
+  body->material.mainTexture = "kit/wood";
+  body->material.mainTextureScale = {1.f, 3.f};
+  Volume(body->gameObject(), vec3(0.f), vec3(1.f));
+  nav.Blocking(body->gameObject());
+  Part(s, "CounterTop", t, "box", {0, 0.94f, 0}, {0.8f, 0.04f, k.length + 0.06f}, vec4(0.92f, 0.9f, 0.86f, 1));
+  Part(s, "FrontStripe", t, "box", {-0.352f, 0.7f, 0}, {0.01f, 0.1f, k.length}, c.brand);
+  const float scanZ = -Lh + 0.35f;
+  Part(s, "Scanner", t, "box", {-0.05f, 0.965f, scanZ}, {0.4f, 0.02f, 0.22f}, c.darkSteel);
+  Glow(Part(s, "ScanLine", t, "box", {-0.05f, 0.978f, scanZ}, {0.36f, 0.004f, 0.02f}, vec4(1, 0.2f, 0.2f, 1)),
+       {0.9f, 0.1f, 0.1f});
+  GameObject* reg = Group(s, "Register", t, {0.2f, 0.96f, Lh - 0.35f}, {0, -90, 0});
+  Part(s, "Stand", reg->transform(), "box", {0, 0.15f, 0}, {0.06f, 0.3f, 0.06f}, c.darkSteel);
+  Part(s, "Monitor", reg->transform(), "box", {0, 0.4f, 0}, {0.42f, 0.3f, 0.04f}, vec4(0.15f, 0.16f, 0.2f, 1));
+  SignSpec sign;
+  sign.board = {1.4f, 0.32f, 0.05f};
+  sign.colour = c.brand;
+  sign.text = Look().Text("checkoutSign");
+  sign.characterSize = 0.2f;
+  sign.textDepth = 0.03f;
+  sign.twoSided = true;
+  sign.wireSpacing = 1.f;
+  sign.wireLength = 0.3f;
+  Sign(s, "CheckoutSign", t, {-0.35f, 2.65f, 0}, 90, sign);
+
+  // The employee and the checkout's logic: the places on the counter, the queue's head facing it.
+  L.sideCashier = Group(s, "SideCashier", t);
+  Transform* staff = L.sideCashier->transform();
+  GameObject* employee = BuildEmployee(s, staff, "Employee");
+  employee->transform()->SetLocalPosition({0.62f, 0, 0});
+  employee->transform()->SetLocalEulerAngles({0, -90, 0});
+  auto* side = L.sideCashier->AddComponent<SideCashier>();
+  side->_anim = employee->GetComponent<engine::Animator>();
+  GameObject* arrive = Group(s, "ArrivePoint", staff, {-0.8f, 0, scanZ + 0.2f}, {0, 90, 0});
+  side->ArrivePoint = arrive->transform();
+  GameObject* slots = Group(s, "CounterSlots", staff, {-0.1f, 0.975f, 0});
+  for (int i = 0; i < 6; ++i)
+    side->Slots.emplace_back(
+        Group(s, "Slot" + std::to_string(i), slots->transform(), {0.12f * static_cast<float>(i % 2), 0,
+                                                                 scanZ + 0.3f + 0.2f * static_cast<float>(i / 2)})
+            ->transform());
+}
+
+}  // namespace
 
 CheckoutLayout BuildCheckout(Scene& s, const ShopPlan& plan, Transform* shop, NavInputs& nav) {
   CheckoutLayout L;
@@ -92,11 +149,14 @@ CheckoutLayout BuildCheckout(Scene& s, const ShopPlan& plan, Transform* shop, Na
   sign.wireSpacing = 1.2f;
   sign.wireLength = 0.3f;
   Sign(s, "CheckoutSign", t, {-0.35f, 2.75f, 0}, 90, sign);
+  if (plan.sideCashier.present) BuildSideCheckout(s, plan, shop, nav, L);
   return L;
 }
 
 void WireCheckout(const CheckoutLayout& checkout, Transform* cameraReference, ToviController* controller) {
   if (checkout.cashCounter) checkout.cashCounter->AddComponent<CashRegister>()->CameraReference = cameraReference;
+  if (checkout.sideCashier)
+    if (auto* side = checkout.sideCashier->GetComponent<SideCashier>()) side->_ToviController = controller;
   controller->flyingCardPos = checkout.flyingCardPos;
   controller->userCashPos = checkout.userCashPos;
   controller->userCoinsRandomPositions.assign(checkout.userCoinsRandomPositions.begin(),

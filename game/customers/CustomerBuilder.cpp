@@ -76,7 +76,8 @@ const vec4 kTops[] = {{0.85f, 0.25f, 0.25f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.95f, 
 const vec4 kBottoms[] = {
     {0.2f, 0.24f, 0.36f, 1}, {0.35f, 0.3f, 0.25f, 1}, {0.15f, 0.15f, 0.17f, 1}, {0.5f, 0.52f, 0.56f, 1}};
 
-GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name, const FigureLook& k) {
+// A figure's body, bones named as the poses expect, its speech bubble first.
+GameObject* FigureBody(engine::Scene& s, Transform* parent, const std::string& name, const FigureLook& k) {
   GameObject* root = Group(s, name, parent);
   Transform* r = root->transform();
   const float H = k.height, W = k.width;
@@ -145,6 +146,12 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
     }
   }
 
+  return root;
+}
+
+GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name, const FigureLook& k) {
+  GameObject* root = FigureBody(s, parent, name, k);
+  const float H = k.height;
   auto* agent = root->AddComponent<engine::NavMeshAgent>();
   agent->radius = 0.25f;
   agent->height = 1.8f * H;
@@ -164,6 +171,28 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
 }
 
 }  // namespace
+
+GameObject* BuildEmployee(engine::Scene& scene, Transform* parent, const std::string& name) {
+  FigureLook k;
+  k.female = false;
+  k.skin = kSkins[1];
+  k.hair = kHair[0];
+  k.top = Colours().brand;
+  k.bottom = kBottoms[2];
+  k.shoes = {0.12f, 0.1f, 0.1f, 1};
+  k.width = 1.f;
+  k.height = 1.f;
+  GameObject* root = FigureBody(scene, parent, name, k);
+  static std::shared_ptr<const engine::AnimatorController> animator = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    auto& base = c->AddLayer("Base");
+    base.AddState("Idle", 3.f, engine::Poses::Idle(), true);
+    base.AddState("Scan", 0.8f, engine::Poses::Swipe()).Then("Idle");
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  root->AddComponent<engine::Animator>()->SetController(animator);
+  return root;
+}
 
 std::vector<GameObject*> BuildCustomerModels(engine::Scene& scene, Transform* templatesRoot, int count) {
   modelkit::RegisterAssets();

@@ -83,8 +83,14 @@ std::vector<std::string> GameToastsOnScreen(ToviController* controller) {
   std::vector<std::string> out;
   for (GameObject* g : shown) {
     if (!g || g->IsDestroyPending() || !g->activeInHierarchy()) continue;
-    const engine::Text* t = g->GetComponentInChildren<engine::Text>(true);
-    out.push_back(t ? t->text : g->name);
+    // Its words: the first of its texts that says something.
+    std::string words;
+    for (const engine::Text* t : g->GetComponentsInChildren<engine::Text>())
+      if (!t->text.empty()) {
+        words = t->text;
+        break;
+      }
+    out.push_back(words.empty() ? g->name : words);
   }
   return out;
 }

@@ -731,6 +731,60 @@ TEST_F(Customers, SideCashierServesInItsOwnTimeAndCreditsTheCost) {
 
 namespace {
 
+// The shop's own side checkout stands in the first expansion's room: closed off (and never chosen)
+// until that expansion is bought, then customers walk in to it, its employee serves them, and the
+// sale is credited.
+TEST_F(Customers, TheShopsSideCashierServesOnceTheFirstExpansionIsOpen) {
+  engine::GameObject* staff = engine::GameObject::Find("Store/SideCheckout/SideCashier", true);
+  ASSERT_NE(staff, nullptr);
+  SideCashier* side = staff->GetComponent<SideCashier>();
+  ASSERT_NE(side, nullptr);
+  ASSERT_TRUE(side->ArrivePoint && side->_anim && side->Slots.size() >= 5);
+  Frames(2);
+  EXPECT_FALSE(staff->activeInHierarchy());
+  EXPECT_TRUE(engine::GameObject::FindObjectsOfType<SideCashier>().empty());
+
+  Store().SetString(ToviRef::ExpandBoxOne, "done");
+  controller->UpdateBoxsRoom();
+  Frames(3);
+  ASSERT_TRUE(staff->activeInHierarchy());
+  // The walk from the door to the queue's head goes round the counter, through the open wing.
+  engine::NavMeshWorld* nav = scene->GetSystem<engine::NavMeshWorld>();
+  ASSERT_TRUE(nav->hasMesh());
+
+  Clear();
+  Allow(2);
+  spawner->TimeBtw = 0.5f;
+  Store().SetFloat("Water", 3.f);
+  Store().SetFloat(ToviRef::CashValue, 100.f);
+  Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 12, 2.f);
+  // Nobody stands behind the main counter: the first customer waits there, so the second finds the
+  // side checkout's queue shorter.
+  NPC* atSide = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (NPC* n : Live())
+          if (n->LastStep && !n->AtMainRegister()) atSide = n;
+        return atSide != nullptr;
+      },
+      120));
+  engine::Ref<NPC> ref(atSide);
+  ref->CheckpriceOnce = true;
+  ASSERT_TRUE(RunUntil([&] { return !ref || side->IsBusy; }, 60)) << (ref ? ref->StateName() : "gone");
+  ASSERT_TRUE(ref);
+  const glm::vec3 stand = ref->transform()->position(), head = side->ArrivePoint->position();
+  EXPECT_LT(glm::length(glm::vec2(stand.x - head.x, stand.z - head.z)), 0.3f) << "served where it queued";
+  const int products = static_cast<int>(ref->Items.size());
+  ASSERT_GE(products, 1);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->FinishShopping; }, 10));
+  // The employee sells at the purchase price.
+  EXPECT_TRUE(Said("EMPLOYEE SOLD: $" + std::to_string(2 * products)));
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 100.f + 2.f * static_cast<float>(products));
+  EXPECT_EQ(side->TotalClients, 0);
+  // And out through the shop again.
+  ASSERT_TRUE(RunUntil([&] { return !ref; }, 60));
+}
+
 // With the shop's real furniture: the customer takes its products through the rows, which count
 // them off, and a unit holding one product yields exactly that one.
 TEST_F(Customers, RealShelfRowsGiveUpTheirProducts) {
