@@ -19,7 +19,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/customers/CashRegister.h"
+#include "game/core/ToviRef.h"
 #include "game/customers/NPC.h"
+#include "game/customers/SideCashier.h"
 #include "game/customers/ToviNPC.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
@@ -189,5 +191,34 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CounterLook, ::testing::Values(std::pair{844, 39
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 
-}  // namespace
+// The side checkout in the first expansion's room, its employee serving a customer.
+TEST_P(CounterLook, TheSideCashierAtWork) {
+  engine::ServiceConfig::Overrides().consentDialog = false;
+  Store().SetString(ToviRef::ExpandBoxOne, "done");
+  ToviController* controller = StartPlayScene();
+  ASSERT_NE(controller, nullptr);
+  auto* flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+  auto* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+  if (controller->welcomeScreen) controller->welcomeScreen->SetActive(false);
+  if (controller->ObjectiveScreen) controller->ObjectiveScreen->SetActive(false);
+  Store().SetFloat("CHOCO BAR", 1.5f);
+  stockedshelf::Place("SweetShelf", "CHOCO BAR", {-11.8f, 0.f, 4.f}, 90.f, 24);
+  stockedshelf::Place("SweetShelf", "CHOCO BAR", {-1.5f, 0.f, 6.5f}, 180.f, 24);
+  flags->IsClosed = false;
+  spawner->LimitCharacter = spawner->RandomTotalBuyers = 4;
+  spawner->TimeBtw = 1000.f;
+  Frames(2);
+  auto* side = engine::GameObject::FindObjectOfType<SideCashier>();
+  ASSERT_NE(side, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return side->IsBusy; }, 120));
+  Seconds(1.0);
+  engine::Transform* cam = ToviCharacter::instance->CameraTransform.get();
+  for (int i = 0; i < 2; ++i) {
+    cam->SetPosition({-7.8f, 2.1f, 5.2f});
+    cam->SetEulerAngles({16, -52, 0});
+    Frames(1);
+  }
+  Shoot("side-cashier-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+}
 
+}  // namespace
