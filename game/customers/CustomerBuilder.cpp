@@ -460,13 +460,15 @@ void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviControlle
                                                &controller->six,   &controller->seven, &controller->eight,
                                                &controller->nine,  &controller->dot};
     for (auto& [key, button] : layout.terminalKeys) {
-      if (key == ".") *digits[10] = button;
-      else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') *digits[key[0] - '0'] = button;
+      if (key == ".")
+        *digits[10] = button;
+      else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9')
+        *digits[key[0] - '0'] = button;
     }
   }
-  engine::Ref<engine::Button>* drawer[10] = {&player->_1cent,   &player->_5cent,   &player->_10cent, &player->_25cent,
-                                             &player->_50cent,  &player->_1dollar, &player->_5dollar,
-                                             &player->_10dollar, &player->_20dollar, &player->_50dollar};
+  engine::Ref<engine::Button>* drawer[10] = {
+      &player->_1cent,   &player->_5cent,   &player->_10cent,   &player->_25cent,   &player->_50cent,
+      &player->_1dollar, &player->_5dollar, &player->_10dollar, &player->_20dollar, &player->_50dollar};
   for (std::size_t i = 0; i < layout.denominations.size() && i < 10; ++i) *drawer[i] = layout.denominations[i].second;
   if (controller) {
     controller->cash1DollorPrefab = layout.notePrefab;

@@ -13,13 +13,14 @@
 #include <tuple>
 #include <utility>
 
+#include "CounterPayment.h"
 #include "PictureFixture.h"
 #include "StockedShelf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/customers/CashRegister.h"
 #include "game/core/ToviRef.h"
+#include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
 #include "game/customers/SideCashier.h"
 #include "game/customers/ToviNPC.h"
@@ -48,7 +49,6 @@ class CustomerLook : public gametest::PictureTest {
     }
     return done();
   }
-
 };
 
 TEST_F(CustomerLook, AislesAndBothPaymentScreens) {
@@ -103,28 +103,12 @@ TEST_F(CustomerLook, AislesAndBothPaymentScreens) {
     for (auto& slot : reg->Slots)
       if (slot && slot->childCount() > 0) player->InteractWithItem(slot->GetChild(0)->gameObject());
     ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(reg->RunningTotal()));
-    if (npc->Mode == ModePayement::MasterCard) {
-      player->InteractWithCard(npc->Bankcard->gameObject());
-      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
-      Seconds(2.2);
-      Shoot("payment-card.png");
-      player->CheckCardAmount();
-      card = true;
-    } else {
-      player->InteractWithCash(npc->CashHandy->gameObject());
-      float change = player->changeGivebackToCustomer;
-      for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
-        while (change >= d - 0.004f) {
-          player->AddValue(d);
-          change -= d;
-        }
-      Seconds(2.2);
-      Shoot("payment-cash.png");
-      player->OkBtnPressed();
-      cash = true;
-    }
+    const bool byCard = npc->Mode == ModePayement::MasterCard;
+    gametest::TakePayment(player, npc, reg->RunningTotal());
+    Seconds(2.2);
+    Shoot(byCard ? "payment-card.png" : "payment-cash.png");
+    gametest::ConfirmPayment(player, npc);
+    (byCard ? card : cash) = true;
     Seconds(3.0);
   }
   EXPECT_TRUE(card && cash);
@@ -135,18 +119,28 @@ TEST_F(CustomerLook, AislesAndBothPaymentScreens) {
 class CounterLook : public CustomerLook, public ::testing::WithParamInterface<std::pair<int, int>> {
  public:
   CounterLook() { std::tie(width, height) = GetParam(); }
+
+ protected:
+  // The play scene without the first start's screens.
+  bool StartShop() {
+    engine::ServiceConfig::Overrides().consentDialog = false;
+    ToviController* controller = StartPlayScene();
+    if (!controller) return false;
+    if (controller->welcomeScreen) controller->welcomeScreen->SetActive(false);
+    if (controller->ObjectiveScreen) controller->ObjectiveScreen->SetActive(false);
+    flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+    spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+    player = ToviCharacter::instance.get();
+    return flags && spawner && player;
+  }
+  BooleanManager* flags = nullptr;
+  ToviNPC* spawner = nullptr;
+  ToviCharacter* player = nullptr;
 };
 
 TEST_P(CounterLook, TheCardAndTheNoteHeldOut) {
-  engine::ServiceConfig::Overrides().consentDialog = false;
-  ToviController* controller = StartPlayScene();
-  ASSERT_NE(controller, nullptr);
-  auto* flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+  ASSERT_TRUE(StartShop());
   auto* reg = engine::GameObject::FindObjectOfType<CashRegister>();
-  auto* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
-  ToviCharacter* player = ToviCharacter::instance.get();
-  if (controller->welcomeScreen) controller->welcomeScreen->SetActive(false);
-  if (controller->ObjectiveScreen) controller->ObjectiveScreen->SetActive(false);
   Store().SetFloat("CHOCO BAR", 1.5f);
   stockedshelf::Place("SweetShelf", "CHOCO BAR", {-1.5f, 0.f, 6.5f}, 180.f, 24);
   flags->IsClosed = false;
@@ -166,22 +160,7 @@ TEST_P(CounterLook, TheCardAndTheNoteHeldOut) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     Shoot(std::string(mode == ModePayement::Cash ? "counter-note-" : "counter-card-") + size + ".png");
     // Served, so the next one comes up.
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(reg->RunningTotal()));
-    if (mode == ModePayement::MasterCard) {
-      player->InteractWithCard(npc->Bankcard->gameObject());
-      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
-      player->CheckCardAmount();
-    } else {
-      player->InteractWithCash(npc->CashHandy->gameObject());
-      float change = player->changeGivebackToCustomer;
-      for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
-        while (change >= d - 0.004f) {
-          player->AddValue(d);
-          change -= d;
-        }
-      player->OkBtnPressed();
-    }
+    gametest::PayAtTheCounter(player, npc, reg->RunningTotal());
     Seconds(4.0);
   }
 }
@@ -193,14 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CounterLook, ::testing::Values(std::pair{844, 39
 
 // The side checkout in the first expansion's room, its employee serving a customer.
 TEST_P(CounterLook, TheSideCashierAtWork) {
-  engine::ServiceConfig::Overrides().consentDialog = false;
   Store().SetString(ToviRef::ExpandBoxOne, "done");
-  ToviController* controller = StartPlayScene();
-  ASSERT_NE(controller, nullptr);
-  auto* flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
-  auto* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
-  if (controller->welcomeScreen) controller->welcomeScreen->SetActive(false);
-  if (controller->ObjectiveScreen) controller->ObjectiveScreen->SetActive(false);
+  ASSERT_TRUE(StartShop());
   Store().SetFloat("CHOCO BAR", 1.5f);
   stockedshelf::Place("SweetShelf", "CHOCO BAR", {-11.8f, 0.f, 4.f}, 90.f, 24);
   stockedshelf::Place("SweetShelf", "CHOCO BAR", {-1.5f, 0.f, 6.5f}, 180.f, 24);

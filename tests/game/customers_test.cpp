@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CounterPayment.h"
 #include "GameTestUtil.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -160,6 +161,28 @@ class Customers : public GameTest {
           return false;
         },
         4);
+  }
+  // The next customer at the counter, paying `mode`, its products scanned and its payment
+  // offered; null (and a failure) when it never gets that far.
+  NPC* ScannedCustomer(ModePayement mode) {
+    NPC* npc = nullptr;
+    if (!RunUntil([&] { return (npc = First()) != nullptr; }, 1)) {
+      ADD_FAILURE() << "no customer came";
+      return nullptr;
+    }
+    Frames(1);
+    npc->Mode = mode;
+    npc->CheckpriceOnce = true;
+    if (!RunUntil([&] { return flags->IsBusyWithItems; }, 120)) {
+      ADD_FAILURE() << "not at the counter: " << npc->StateName();
+      return nullptr;
+    }
+    ScanAll();
+    if (!RunUntil([&] { return flags->IsCheckingMethode; }, 10)) {
+      ADD_FAILURE() << "no payment offered";
+      return nullptr;
+    }
+    return npc;
   }
   void ScanAll() {
     for (auto& slot : reg->Slots)
@@ -336,23 +359,8 @@ TEST_P(CustomerSale, FromTheDoorToTheExitWithRewardsCreditedOnce) {
   ASSERT_FALSE(reg->totalOrderProfitList.empty());
   EXPECT_NEAR(reg->totalOrderProfitList.back(), 1.5f * static_cast<float>(products), 1e-4f);
 
-  if (GetParam() == ModePayement::MasterCard) {
-    EXPECT_TRUE(npc->Bankcard->gameObject()->activeSelf());
-    player->InteractWithCard(npc->Bankcard->gameObject());
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(due));
-    for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
-    player->CheckCardAmount();
-  } else {
-    EXPECT_TRUE(npc->CashHandy->gameObject()->activeSelf());
-    player->InteractWithCash(npc->CashHandy->gameObject());
-    float change = player->changeGivebackToCustomer;
-    for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
-      while (change >= d - 0.004f) {
-        player->AddValue(d);
-        change -= d;
-      }
-    player->OkBtnPressed();
-  }
+  EXPECT_TRUE((GetParam() == ModePayement::MasterCard ? npc->Bankcard : npc->CashHandy)->gameObject()->activeSelf());
+  gametest::PayAtTheCounter(player, npc, due);
   SetTutorialFlag(TutorialState::FastDelivery, 1);  // the objectives count from here on
   engine::Ref<NPC> ref(npc);
   ASSERT_TRUE(RunUntil([&] { return !ref || ref->FinishShopping; }, 5));
@@ -394,32 +402,11 @@ TEST_F(Customers, TheDayLedgerAccountsForEveryWayMoneyMoves) {
     clock->timer = at;
     Allow(1);
     spawner->TotalItems = 0;
-    NPC* npc = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
-    Frames(1);
-    npc->Mode = mode;
-    npc->CheckpriceOnce = true;
-    ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 120)) << npc->StateName();
-    ScanAll();
-    ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
+    NPC* npc = ScannedCustomer(mode);
+    ASSERT_NE(npc, nullptr);
     units = static_cast<int>(npc->Items.size());
     due = 3.5 * units;
-    if (mode == ModePayement::MasterCard) {
-      player->InteractWithCard(npc->Bankcard->gameObject());
-      char text[32];
-      std::snprintf(text, sizeof text, "%g", due);
-      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
-      player->CheckCardAmount();
-    } else {
-      player->InteractWithCash(npc->CashHandy->gameObject());
-      float change = player->changeGivebackToCustomer;
-      for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
-        while (change >= d - 0.004f) {
-          player->AddValue(d);
-          change -= d;
-        }
-      player->OkBtnPressed();
-    }
+    gametest::PayAtTheCounter(player, npc, due);
     engine::Ref<NPC> ref(npc);
     // Balanced on every frame of the payment and the walk out.
     bool alwaysBalanced = true;
@@ -1073,8 +1060,7 @@ namespace {
 // At the counter as a player stands there: the customer holds its card or note out over the
 // counter, and a finger put where the card, the note or the hand holding it shows opens the
 // terminal or the drawer, through the same pointer routing a real tap takes.
-class HeldOut : public Customers,
-                public ::testing::WithParamInterface<std::tuple<ModePayement, const char*>> {};
+class HeldOut : public Customers, public ::testing::WithParamInterface<std::tuple<ModePayement, const char*>> {};
 
 TEST_P(HeldOut, ATapOnTheHeldOutCardOrNoteOpensItsScreen) {
   const auto [mode, spot] = GetParam();
@@ -1084,14 +1070,8 @@ TEST_P(HeldOut, ATapOnTheHeldOutCardOrNoteOpensItsScreen) {
   Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 8, 2.f);
   SetTutorialFlag(TutorialState::CheckOut, 1);
   player->EnterCashCounter();
-  NPC* npc = nullptr;
-  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
-  Frames(1);
-  npc->Mode = mode;
-  npc->CheckpriceOnce = true;
-  ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 120)) << npc->StateName();
-  ScanAll();
-  ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
+  NPC* npc = ScannedCustomer(mode);
+  ASSERT_NE(npc, nullptr);
   Seconds(2);  // well after the hand came up: it stays out
   engine::Transform* held = mode == ModePayement::Cash ? npc->CashHandy.get() : npc->Bankcard.get();
   ASSERT_TRUE(held->gameObject()->activeInHierarchy());
@@ -1111,14 +1091,13 @@ TEST_P(HeldOut, ATapOnTheHeldOutCardOrNoteOpensItsScreen) {
   Frames(2);
   engine::Input::Feed(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, 7, {screen.x, screen.y}));
   Frames(2);
-  EXPECT_TRUE(panel->activeSelf()) << "a tap at " << screen.x << ", " << screen.y << " hit "
-                                   << [&] {
-                                        engine::UiHit h = scene->GetSystem<engine::UiSystem>()->Raycast(screen);
-                                        std::string path = h.object ? h.object->name : std::string("nothing");
-                                        for (engine::Transform* t = h.object ? h.object->transform()->parent() : nullptr; t; t = t->parent())
-                                          path = t->gameObject()->name + "/" + path;
-                                        return path;
-                                      }();
+  EXPECT_TRUE(panel->activeSelf()) << "a tap at " << screen.x << ", " << screen.y << " hit " << [&] {
+    engine::UiHit h = scene->GetSystem<engine::UiSystem>()->Raycast(screen);
+    std::string path = h.object ? h.object->name : std::string("nothing");
+    for (engine::Transform* t = h.object ? h.object->transform()->parent() : nullptr; t; t = t->parent())
+      path = t->gameObject()->name + "/" + path;
+    return path;
+  }();
 }
 
 INSTANTIATE_TEST_SUITE_P(Counter, HeldOut,
