@@ -18,6 +18,7 @@
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
@@ -427,6 +428,16 @@ TEST_F(ControllerTest, TheStateListsTheToastsOnScreen) {
   };
   EXPECT_EQ(toasts(), std::vector<std::string>{"No More Products"});
   Seconds(3);
+  EXPECT_TRUE(toasts().empty());
+  // A wrong amount on the card terminal.
+  player->CashData->PriceTotal->text = "5.00$";
+  player->Input("3");
+  player->CheckCardAmount();
+  Frames(1);
+  const auto shown = toasts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], player->_ToviController->wrongValueEnteredToast->GetComponentInChildren<engine::Text>()->text);
+  Seconds(2);
   EXPECT_TRUE(toasts().empty());
 }
 
