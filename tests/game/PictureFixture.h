@@ -23,8 +23,8 @@ class PictureTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     std::string error;
-    const auto [width, height] = WindowSize();
-    window = engine::Window::Open({.title = "Tovi Mart", .width = width, .height = height, .vsync = false}, &error);
+    const auto [w, h] = WindowSize();
+    window = engine::Window::Open({.title = "Tovi Mart", .width = w, .height = h, .vsync = false}, &error);
     if (!window) GTEST_SKIP() << "no window: " << error;
     renderer = engine::CreateGlRenderer(*window, &error);
     if (!renderer) GTEST_SKIP() << "no GL: " << error;
@@ -39,7 +39,7 @@ class PictureTest : public GameTest {
     window.reset();
   }
   // The window's size in pixels; a picture at another screen size overrides it.
-  virtual std::pair<int, int> WindowSize() const { return {1600, 900}; }
+  virtual std::pair<int, int> WindowSize() const { return {width, height}; }
   // Draws the scene with its UI as it stands and writes it to `file` in the pictures' folder.
   void Draw(const std::string& file) {
     auto* ui = scene->GetSystem<engine::UiSystem>();
@@ -50,6 +50,7 @@ class PictureTest : public GameTest {
     std::cout << "wrote " << path << "\n";
   }
 
+  int width = 1600, height = 900;  // a fixture's constructor may pick another window size
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::Renderer> renderer;
   std::filesystem::path dir;
