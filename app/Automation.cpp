@@ -9,19 +9,19 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "app/AutomationWalk.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataValue.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/data/DataValue.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -309,8 +309,8 @@ void AddWaypointFacts(engine::GameObject* g, Json& out) {
   if (!w || !w->enabled() || !g->activeInHierarchy() || !cam || !w->target || !w->target->activeInHierarchy()) return;
   const glm::vec2 screen(std::max(1, engine::Screen::width), std::max(1, engine::Screen::height));
   const float px = screen.y / 1080.f;
-  const engine::WaypointPlacement place = engine::PlaceWaypoint(
-      *cam, w->target->transform()->position() + w->offset, screen, w->edgeMargin * px + w->size * px * 0.5f);
+  const engine::WaypointPlacement place = engine::PlaceWaypoint(*cam, w->target->transform()->position() + w->offset,
+                                                                screen, w->edgeMargin * px + w->size * px * 0.5f);
   out["waypoint"] = {{"screen", Point(ToCanvas(place.position))},
                      {"onScreen", place.onScreen},
                      {"angle", std::round(glm::degrees(place.angle) * 10.f) / 10.f}};
@@ -580,8 +580,7 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
   if (line.empty() || line == "\r") return std::nullopt;
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
   // Replies copy the id, and copying recurses: input nested past the limit is refused unparsed.
-  if (engine::DataValue::NestedDeeperThan(line))
-    return Error(nullptr, "request " + engine::DataValue::TooDeepError());
+  if (engine::DataValue::NestedDeeperThan(line)) return Error(nullptr, "request " + engine::DataValue::TooDeepError());
   Json req;
   try {
     req = Json::parse(line);
@@ -832,8 +831,9 @@ AutomationServer::Reply AutomationServer::LogLines(const Request& r) {
   if (req.contains("since")) {
     if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer())
       return r.Fail("since must be a number");
-    since = req["since"].is_number_unsigned() ? req["since"].get<uint64_t>()
-                                              : static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
+    since = req["since"].is_number_unsigned()
+                ? req["since"].get<uint64_t>()
+                : static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
   }
   Json lines = Json::array();
   for (auto& l : engine::Log::Since(since))
@@ -870,8 +870,8 @@ std::string PressMisses(engine::Scene& scene, engine::GameObject* target, const 
   // What is hit must be the target or lie inside it (or the target inside it, a label in its
   // button), and the press must act on the same receiver the target's own press would.
   engine::Transform* t = target->transform();
-  const bool related = hit.object == target || hit.object->transform()->IsChildOf(t) ||
-                       t->IsChildOf(hit.object->transform());
+  const bool related =
+      hit.object == target || hit.object->transform()->IsChildOf(t) || t->IsChildOf(hit.object->transform());
   if (!related) return "'" + name + "' is covered by '" + hit.object->path() + "'";
   engine::GameObject* receiver = engine::UiSystem::PressReceiver(hit.object);
   if (receiver != engine::UiSystem::PressReceiver(target))

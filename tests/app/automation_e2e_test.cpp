@@ -334,8 +334,8 @@ TEST(AutomationEndToEnd, AReadOnlyDataFolderKeepsTheSaveAndTellsThePlayerItCanno
   }
   for (auto& e : fs::recursive_directory_iterator(dir)) EXPECT_EQ(chown(e.path().c_str(), 65534, 65534), 0);
   EXPECT_EQ(chown(dir.c_str(), 65534, 65534), 0);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   {
     Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir.string(), "--automation", "stdio"},
               /*ordinaryUser=*/true);
@@ -396,8 +396,8 @@ TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
   p.Call(R"({"id":4,"cmd":"quit"})");
   EXPECT_EQ(p.Wait(), 3);  // a run that could not start the game is no success
   // A frame-counted run fails the same way, so a script notices.
-  Process frames({TOVIMART_EXE, "--headless", "--skip-intro", "--frames", "3", "--data-dir",
-                  (dir / "save").string(), "--content-dir", (dir / "content").string()});
+  Process frames({TOVIMART_EXE, "--headless", "--skip-intro", "--frames", "3", "--data-dir", (dir / "save").string(),
+                  "--content-dir", (dir / "content").string()});
   EXPECT_EQ(frames.Wait(), 3);
   fs::remove_all(dir);
 }
@@ -876,7 +876,9 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     press(p, shop + "Catalogue/CategoryTabs/TabSweet");
     const std::string jam = cards + "Sweet/Content/STRAWBERRY JAM";
     // Its card is on the second row: the list scrolled up as a finger would.
-    EXPECT_TRUE(call(p, {{"cmd", "drag"}, {"target", cards + "Sweet/Content/CHOCO BAR/IconBack"}, {"by", {0, -320}},
+    EXPECT_TRUE(call(p, {{"cmd", "drag"},
+                         {"target", cards + "Sweet/Content/CHOCO BAR/IconBack"},
+                         {"by", {0, -320}},
                          {"frames", 12}})
                     .contains("ok"));
     call(p, {{"cmd", "step"}, {"frames", 30}});
@@ -913,8 +915,9 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
 // switch pressed and the resolution slider dragged on the settings panel are kept too.
 TEST(AutomationEndToEnd, TheTutorialAndTheSettingsResumeAfterARestart) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-hints-" + std::to_string(getpid()));
-  const std::vector<std::string> args = {TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "4", "--data-dir", dir,
-                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  const std::vector<std::string> args = {
+      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "4", "--data-dir", dir, "--automation", "stdio",
+      "--consent-dialog", "0",          "--ads-fail-rate", "1"};
   {
     Process p(args);
     p.Call(R"({"id":1,"cmd":"step","frames":30})");
@@ -939,8 +942,9 @@ TEST(AutomationEndToEnd, TheTutorialAndTheSettingsResumeAfterARestart) {
     // The resolution slider pulled to its end by a finger: the render scale follows at once.
     const nlohmann::json drag = {{"id", 17},
                                  {"cmd", "drag"},
-                                 {"target", "HUD/PanelSettings/Frame/SettingsBody/ResolutionSetting/Track/"
-                                            "Handle Slide Area/Handle"},
+                                 {"target",
+                                  "HUD/PanelSettings/Frame/SettingsBody/ResolutionSetting/Track/"
+                                  "Handle Slide Area/Handle"},
                                  {"by", {900, 0}}};
     ASSERT_TRUE(p.Call(drag.dump())["ok"].get<bool>());
     p.Call(R"({"id":18,"cmd":"step","frames":2})");

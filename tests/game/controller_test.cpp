@@ -201,13 +201,12 @@ TEST_F(ControllerTest, LabelFormats) {
        "$7.00"},
       {[&] { Store().SetFloat(ToviRef::CashValue, 0.1f); }, [&] { Frames(1); }, [&] { return Text(c->CashValue); },
        "$0.10"},
-      {[&] { Store().SetInt(ToviRef::EnergyValue, 120); }, [&] { c->UpdateEnergy(); },
-       [&] { return ui->Energy->text; }, "120"},
+      {[&] { Store().SetInt(ToviRef::EnergyValue, 120); }, [&] { c->UpdateEnergy(); }, [&] { return ui->Energy->text; },
+       "120"},
       {[] {}, [&] { c->UpdateCheckout(); }, [&] { return Text(c->completedCheckouttext); }, "0"},
       {[&] { Store().SetInt("totalCheckOuts", 17); }, [&] { c->UpdateCheckout(); },
        [&] { return Text(c->completedCheckouttext); }, "17"},
-      {[&] { Store().SetInt("DaysCounter", 12); }, [&] { c->UpdateDay(); }, [&] { return Text(c->dayShop); },
-       "DAY 12"},
+      {[&] { Store().SetInt("DaysCounter", 12); }, [&] { c->UpdateDay(); }, [&] { return Text(c->dayShop); }, "DAY 12"},
   };
   for (const Case& k : cases) {
     k.write();
@@ -218,7 +217,7 @@ TEST_F(ControllerTest, LabelFormats) {
 
 TEST_F(ControllerTest, ShortcutsAndObjectiveCardsFollowDayAndTutorial) {
   struct Case {
-    int day;         // 0: never written
+    int day;  // 0: never written
     int fastDelivery;
     bool shortcuts;
     bool cards;
@@ -429,8 +428,8 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
     ASSERT_TRUE(f.found) << key;
     EXPECT_NE(std::get<engine::RefBase*>(f.value)->GetObject(), nullptr) << key;
   }
-  for (const char* key : {"_1dollar", "_5dollar", "_10dollar", "_20dollar", "_50dollar", "_1cent", "_5cent",
-                          "_10cent", "_25cent", "_50cent"}) {
+  for (const char* key : {"_1dollar", "_5dollar", "_10dollar", "_20dollar", "_50dollar", "_1cent", "_5cent", "_10cent",
+                          "_25cent", "_50cent"}) {
     engine::FieldFinder f(key);
     ToviCharacter::instance->Fields(f);
     ASSERT_TRUE(f.found) << key;

@@ -12,9 +12,9 @@
 #include "CounterPayment.h"
 #include "GameTestUtil.h"
 #include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/nav/NavMeshWorld.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/CustomizationPage.h"
 #include "game/computer/LicenseManager.h"
@@ -1109,7 +1109,8 @@ TEST_F(Customers, ASpeechBubbleTurnsToTheCameraAndIsNeverMirrored) {
     SCOPED_TRACE(v.name);
     const glm::vec3 facing = glm::normalize(glm::vec3(npc->transform()->forward().x, 0, npc->transform()->forward().z));
     const float a = glm::radians(v.yaw);
-    const glm::vec3 dir(facing.x * std::cos(a) + facing.z * std::sin(a), 0, -facing.x * std::sin(a) + facing.z * std::cos(a));
+    const glm::vec3 dir(facing.x * std::cos(a) + facing.z * std::sin(a), 0,
+                        -facing.x * std::sin(a) + facing.z * std::cos(a));
     const glm::vec3 eye = bubble->position() + 3.f * dir - glm::vec3(0, 0.4f, 0);
     camera->transform()->SetPosition(eye);
     camera->transform()->LookAt(bubble->position());
