@@ -10,7 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/computer/ComputerController.h"
 #include "game/computer/ComputerHooks.h"
+#include "game/computer/Delivery.h"
+#include "game/computer/OrderManager.h"
+#include "game/computer/SelectedShopTabCatagory.h"
 #include "game/core/ToviUI.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/Door.h"
@@ -338,6 +342,34 @@ TEST_F(ProgressTest, ARestartResumesAtTheFirstOpenStepWithItsPointers) {
   TutorialManager::instance->ShowTutorial(TutorialState::GoCashCounter);
   EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::GoCashCounter)});
   (void)c;
+}
+
+// The first order after a restart (no first-start deliveries in this run) waits its time; when it
+// comes while the computer is still open, the close-with-X hint stays until the player leaves,
+// and leaving shows the next open step's hint rather than none.
+TEST_F(ProgressTest, AnOrderThatComesWhileTheComputerIsOpenKeepsTheHintsGoing) {
+  SecondStart();
+  for (int s = 0; s <= static_cast<int>(TutorialState::InteractComputer); ++s)
+    SetTutorialFlag(static_cast<TutorialState>(s), 1);
+  ToviController* c = StartPlayScene();
+  TutorialManager* tutorial = TutorialManager::instance.get();
+  tutorial->ShowTutorial(TutorialState::OrderSomeItems);
+  const game::ShopItem* water = c->ComputerController->FindProduct("WATER");
+  ASSERT_NE(water, nullptr);
+  delivery::Deliver(*c, {"WATER"}, {{game::ManagerSpawning::FromProduct(*water, 8), 0}}, false);
+  ASSERT_EQ(OrderManager::instance->Pending().size(), 1u);
+  EXPECT_GE(OrderManager::instance->Pending().front()->remainingTime, 30.f);
+  EXPECT_GE(OrderManager::instance->Pending().front()->energy, 2);
+
+  OrderManager::instance->CompleteCurrentOrderByEnergy();
+  EXPECT_EQ(TutorialFlag(TutorialState::FastDelivery), 1);
+  EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::OrderSomeItems);
+  EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::OrderSomeItems)});
+
+  SelectedShopTabCatagory::Instance->WatchAdInterstitial();  // the computer closed
+  EXPECT_EQ(TutorialFlag(TutorialState::OrderSomeItems), 1);
+  EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::ProcessComplete);
+  EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::ProcessComplete)});
 }
 
 TEST_F(ProgressTest, TheArrowFindsATargetThatAppearsLater) {
