@@ -155,15 +155,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::MarkDirty() {
   ++ownChanges_;
-  if (dirty_) return;
-  dirty_ = true;
+  if (dirty_ && rotationDirty_) return;
+  dirty_ = rotationDirty_ = true;
   MarkChildrenDirty();
 }
 
 void Transform::MarkChildrenDirty() {
   for (Transform* c : children_)
-    if (!c->dirty_) {
-      c->dirty_ = true;
+    if (!c->dirty_ || !c->rotationDirty_) {
+      c->dirty_ = c->rotationDirty_ = true;
       c->MarkChildrenDirty();
     }
 }
@@ -200,7 +200,11 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 

@@ -101,6 +101,8 @@ class Transform final : public Object {
   mutable glm::mat4 world_{1.f};
   // A dirty transform's descendants are all dirty, so marking stops at the first dirty child.
   mutable bool dirty_ = true;
+  mutable bool rotationDirty_ = true;  // the same rule for the world rotation below
+  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
   // Moves of this transform itself; changeCount() adds those of the ancestors, so a move marks
   // nothing below it but the matrices it makes stale.
   uint32_t ownChanges_ = 0;
