@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "bench/game/ServingShop.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -131,4 +132,9 @@ BENCHMARK(BM_PlayFrame)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return tovibench::RunWithGoals(
+      argc, argv,
+      {{"BM_PlayFrame/customers:400", "growth_vs_25", "a customer at 400 costs what one at 25 does", 1.1, true, "x"},
+       {"BM_PlayFrame/customers:25", "mean_us", "the open shop's frame (a day in 1.5 s)", 35, true, "us"}});
+}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -105,6 +106,7 @@ void PlayScene(benchmark::State& state) {
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["triangles"] = s.triangles;
     state.counters["cores"] = g_cores;
+    state.SetLabel("empty shop, offscreen");
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
@@ -153,9 +155,9 @@ int main(int argc, char** argv) {
     cpu_set_t allowed;
     g_cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
   }
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  std::vector<tovibench::Goal> goals;
+  if (g_cores == 2)
+    goals.push_back(
+        {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
+  return tovibench::RunWithGoals(static_cast<int>(args.size()), args.data(), goals);
 }
