@@ -3,6 +3,7 @@
 // each run that a goal names, and once more together when the benchmark ends. `make bench` runs
 // every benchmark, so its output carries every goal with its figure.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -22,7 +23,9 @@ struct Goal {
 
 class GoalReporter final : public benchmark::ConsoleReporter {
  public:
-  explicit GoalReporter(std::vector<Goal> goals) : goals_(std::move(goals)) {}
+  // The library's own console format: colour on a terminal, counters beside each run.
+  explicit GoalReporter(std::vector<Goal> goals)
+      : ConsoleReporter(isatty(fileno(stdout)) ? OO_Color : OO_None), goals_(std::move(goals)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
