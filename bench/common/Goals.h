@@ -31,7 +31,7 @@ class GoalReporter final : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       // With repetitions, the median stands for the runs.
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name != "median" : r.repetitions > 1) continue;
       const std::string name = r.run_name.str();
       for (const Goal& g : goals_) {
         if (name.rfind(g.run, 0) != 0) continue;
