@@ -173,9 +173,7 @@ std::vector<GameObject*> Deliver(ToviController& c, std::vector<std::string> inf
     if (!made.box) continue;
     made_boxes.push_back(made.box);
     if (!tutorial) {
-      // A run without the first start's deliveries counts paid orders from 1 as well: never a wait
-      // or a skip price of zero or less.
-      ToviController::orderCounter = std::max(ToviController::orderCounter, 0) + 1;
+      ToviController::orderCounter += 1;
       const int n = ToviController::orderCounter;
       Queue(c, made, 30.f * static_cast<float>(n), 2 * n, line, k);
       continue;

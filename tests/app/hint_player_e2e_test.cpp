@@ -238,7 +238,15 @@ class ScreenPlayer {
         const std::optional<Pin> b = Look().pin;
         through = a && b && a->onScreen && b->onScreen && b->y - a->y > 25.f;
       }
-      if (!through) side_ = -side_;
+      if (through) continue;
+      side_ = -side_;
+      // Still no way: a look elsewhere and a walk that way, as someone lost in a shop tries.
+      if (stuck_ >= 2) {
+        random_ = random_ * 1103515245u + 12345u;
+        const float turn = 120.f + static_cast<float>((random_ >> 8) % 280u);
+        Drag(1300, 560, (random_ >> 20) % 2 ? turn : -turn, 0);
+        Walk(40 + static_cast<int>((random_ >> 12) % 50u));
+      }
     }
     return std::nullopt;
   }
@@ -290,6 +298,7 @@ class ScreenPlayer {
   float gain_[2] = {1.6f, 1.6f};  // pin pixels per dragged pixel
   int stickRefusals_ = 0;
   int stuck_ = 0, side_ = 1;  // walks held up in a row, and the side of the next step aside
+  unsigned random_ = 7;       // the lost player's choices, the same every run
   std::map<std::string, std::string> captions_;
 };
 

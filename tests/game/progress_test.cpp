@@ -344,9 +344,9 @@ TEST_F(ProgressTest, ARestartResumesAtTheFirstOpenStepWithItsPointers) {
   (void)c;
 }
 
-// The first order after a restart (no first-start deliveries in this run) waits its time; when it
-// comes while the computer is still open, the close-with-X hint stays until the player leaves,
-// and leaving shows the next open step's hint rather than none.
+// An order that comes while the computer is still open (the first of a run without the first
+// start's deliveries comes at once): the close-with-X hint stays until the player leaves, and
+// leaving shows the next open step's hint rather than none.
 TEST_F(ProgressTest, AnOrderThatComesWhileTheComputerIsOpenKeepsTheHintsGoing) {
   SecondStart();
   for (int s = 0; s <= static_cast<int>(TutorialState::InteractComputer); ++s)
@@ -357,11 +357,8 @@ TEST_F(ProgressTest, AnOrderThatComesWhileTheComputerIsOpenKeepsTheHintsGoing) {
   const game::ShopItem* water = c->ComputerController->FindProduct("WATER");
   ASSERT_NE(water, nullptr);
   delivery::Deliver(*c, {"WATER"}, {{game::ManagerSpawning::FromProduct(*water, 8), 0}}, false);
-  ASSERT_EQ(OrderManager::instance->Pending().size(), 1u);
-  EXPECT_GE(OrderManager::instance->Pending().front()->remainingTime, 30.f);
-  EXPECT_GE(OrderManager::instance->Pending().front()->energy, 2);
-
-  OrderManager::instance->CompleteCurrentOrderByEnergy();
+  Seconds(0.5);
+  EXPECT_TRUE(OrderManager::instance->Pending().empty());
   EXPECT_EQ(TutorialFlag(TutorialState::FastDelivery), 1);
   EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::OrderSomeItems);
   EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::OrderSomeItems)});
