@@ -1124,6 +1124,7 @@ TEST_F(Customers, ASpeechBubbleTurnsToTheCameraAndIsNeverMirrored) {
     EXPECT_GT(glm::dot(bubble->right(), camera->transform()->right()), 0.9f);
   }
 }
+
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CameraPicking.h"

@@ -69,11 +69,12 @@ class ReadabilityTest : public GameTest, public ::testing::WithParamInterface<Sc
         ++texts;
         const glm::vec2 box = cmd.max - cmd.min;
         EXPECT_GE(cmd.fontSize, game::MinTextPixels() - 0.01f) << what << ": \"" << text << "\" is too small";
-        const glm::vec2 need = engine::DefaultTextMetrics().MeasureStyled(text, cmd.fontSize, cmd.wrap ? box.x : 0.f, cmd.bold);
+        const glm::vec2 need =
+            engine::DefaultTextMetrics().MeasureStyled(text, cmd.fontSize, cmd.wrap ? box.x : 0.f, cmd.bold);
         // A line may reach into the box's rounding; half a line of slack up and down.
         if (!cmd.wrap) {
           EXPECT_LE(need.x, box.x + 1.f) << what << ": \"" << text << "\" is wider than its box (" << need.x << " > "
-                                       << box.x << " px)";
+                                         << box.x << " px)";
         }
         EXPECT_LE(need.y, box.y + 0.5f * cmd.fontSize + 1.f)
             << what << ": \"" << text << "\" is taller than its box (" << need.y << " > " << box.y << " px)";
@@ -86,7 +87,8 @@ class ReadabilityTest : public GameTest, public ::testing::WithParamInterface<Sc
   void WithShown(engine::GameObject* g, const std::function<void()>& check) {
     ASSERT_NE(g, nullptr);
     std::vector<std::pair<engine::GameObject*, bool>> was;
-    for (engine::Transform* t = g->transform(); t; t = t->parent()) was.emplace_back(t->gameObject(), t->gameObject()->activeSelf());
+    for (engine::Transform* t = g->transform(); t; t = t->parent())
+      was.emplace_back(t->gameObject(), t->gameObject()->activeSelf());
     for (auto& [o, active] : was) o->SetActive(true);
     check();
     for (auto it = was.rbegin(); it != was.rend(); ++it) it->first->SetActive(it->second);
@@ -104,11 +106,11 @@ TEST_P(ReadabilityTest, EveryScreenTextIsReadableAndFitsItsBox) {
 
   // The HUD with every action button up.
   std::vector<engine::GameObject*> buttons;
-  for (engine::Button* b : {linker->BtnInteract.get(), linker->LeaveCash.get(), linker->SettingBtn.get(),
-                            linker->TutorialBtn.get(), linker->ActiveEraser.get(), linker->EmptyHand.get(),
-                            linker->SoundBtn.get(), linker->PickUp.get(), linker->DataPrompt.get(),
-                            linker->DropBtn.get(), linker->UnpackItem.get(), linker->MoveBtn.get(),
-                            linker->FillShelfBtn.get(), linker->ChangePriceBtn.get()})
+  for (engine::Button* b :
+       {linker->BtnInteract.get(), linker->LeaveCash.get(), linker->SettingBtn.get(), linker->TutorialBtn.get(),
+        linker->ActiveEraser.get(), linker->EmptyHand.get(), linker->SoundBtn.get(), linker->PickUp.get(),
+        linker->DataPrompt.get(), linker->DropBtn.get(), linker->UnpackItem.get(), linker->MoveBtn.get(),
+        linker->FillShelfBtn.get(), linker->ChangePriceBtn.get()})
     if (b && !b->gameObject()->activeSelf()) buttons.push_back(b->gameObject());
   for (engine::GameObject* b : buttons) b->SetActive(true);
   // Switch badges on (the eraser in hand, the sound off) and the longest notice, twice over.
@@ -123,11 +125,16 @@ TEST_P(ReadabilityTest, EveryScreenTextIsReadableAndFitsItsBox) {
   for (engine::GameObject* b : buttons) b->SetActive(false);
 
   const std::vector<std::pair<std::string, engine::GameObject*>> panels = {
-      {"welcome", c->welcomeScreen.get()},       {"goals", c->ObjectiveScreen.get()},
-      {"computer", ui->PanelComputer.get()},     {"settings", ui->PanelSettings.get()},
-      {"shop name", ui->PanelLoginName.get()},   {"colours", ui->PanelColorize.get()},
-      {"price panel", ui->PanelPrices.get()},    {"ghost strip", ui->PanelGhost.get()},
-      {"tutorial board", ui->PanelTutorial0.get()}, {"tutorial board", ui->PanelTutorial1.get()},
+      {"welcome", c->welcomeScreen.get()},
+      {"goals", c->ObjectiveScreen.get()},
+      {"computer", ui->PanelComputer.get()},
+      {"settings", ui->PanelSettings.get()},
+      {"shop name", ui->PanelLoginName.get()},
+      {"colours", ui->PanelColorize.get()},
+      {"price panel", ui->PanelPrices.get()},
+      {"ghost strip", ui->PanelGhost.get()},
+      {"tutorial board", ui->PanelTutorial0.get()},
+      {"tutorial board", ui->PanelTutorial1.get()},
       {"day end", EndDayScript::instance ? EndDayScript::instance->endDayPanel.get() : nullptr},
       {"card terminal", engine::GameObject::Find("CardTerminal", true)},
       {"cash drawer", engine::GameObject::Find("CashDrawer", true)},

@@ -1,6 +1,6 @@
 // Pictures of the play scene's screens at a small phone's size and at 1280 x 720, for reading by
-// eye: the hint card, the HUD with its buttons, the computer's catalogue, the price panel, the
-// payment screens and the end-of-day panel. Rendered through the GL backend (offscreen); they go
+// eye: the hint card, the HUD with its buttons, the computer's catalogue, the price panel and
+// the end-of-day panel. Rendered through the GL backend (offscreen); they go
 // to <build>/screenshots, or $TOVI_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
@@ -60,8 +60,6 @@ TEST_P(ScreensPicture, TheScreensAPlayerReads) {
   Shot("screens-hud");
   Shown(ui->PanelComputer.get(), "screens-computer");
   Shown(ui->PanelPrices.get(), "screens-price");
-  Shown(engine::GameObject::Find("CashDrawer", true), "screens-cash");
-  Shown(engine::GameObject::Find("CardTerminal", true), "screens-card");
   Shown(EndDayScript::instance->endDayPanel.get(), "screens-dayend");
 }
 
