@@ -52,5 +52,11 @@ struct WaypointPlacement {
 // Where the marker or arrow for `world` goes on a screen of `screenSize`; an arrow stays
 // `margin` pixels inside the edges. A point behind the camera is never "on screen".
 WaypointPlacement PlaceWaypoint(const Camera& camera, const glm::vec3& world, glm::vec2 screenSize, float margin);
+// The same with the arrow kept off screen edges that something else covers (a banner):
+// `insets` = left, top, right, bottom pixels, added to the margin on their side.
+WaypointPlacement PlaceWaypoint(const Camera& camera, const glm::vec3& world, glm::vec2 screenSize, float margin,
+                                const glm::vec4& insets);
+// Screen's safe edges (see Screen::safeLeft) as `insets`.
+glm::vec4 ScreenSafeInsets();
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UiDraw.h"
@@ -127,7 +128,13 @@ class UiSystem final : public SceneSystem {
 
   // The safe area: the window less these edges. Canvases with `safeArea` lay out inside it, and
   // the toasts stay above it. Set every frame by whoever holds the edges (the service overlay).
-  void SetSafeAreaInsets(const UiInsets& insets) { insets_ = insets; }
+  void SetSafeAreaInsets(const UiInsets& insets) {
+    insets_ = insets;
+    Screen::safeLeft = insets.left;
+    Screen::safeTop = insets.top;
+    Screen::safeRight = insets.right;
+    Screen::safeBottom = insets.bottom;
+  }
   const UiInsets& safeAreaInsets() const { return insets_; }
   UiRect SafeAreaRect() const;  // window pixels, y down
 

@@ -318,7 +318,7 @@ std::filesystem::path ShortDayContent(const std::filesystem::path& dir, int seco
 
 // Disabled while the player cannot yet find a doorway: with the bin behind the storage room's
 // wall it walks into the corner nearest the pin and stays there (the hint THROW THE BOX AWAY).
-TEST(HintPlayer, DISABLED_AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
+TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
   tovitest::TempDir dir{"tovi-hints"};
   const std::filesystem::path content = ShortDayContent(dir.path(), 150);
   testing_game::GameProcess game({TOVIMART_EXE, "--headless", "--size", "844x390", "--seed", "7", "--data-dir",

@@ -128,4 +128,16 @@ TEST(Waypoint, PlacementOnScreenAndAtTheEdges) {
       EXPECT_EQ(w.angle > 0, c.angle > 0) << c.what;
     }
   }
+  // A banner over the bottom 60 pixels: the arrow stays above it, and a point seen under it is
+  // shown by an arrow at the banner's edge pointing down.
+  const glm::vec4 banner(0, 0, 0, 60);
+  const WaypointPlacement behind = PlaceWaypoint(*cam, {0, 0, -5}, screen, margin, banner);
+  EXPECT_FALSE(behind.onScreen);
+  EXPECT_NEAR(behind.position.y, 500 - 60 - margin, 0.5f);
+  const glm::vec3 low = {0, -5.4f, 10};  // about 480 pixels down, under the banner
+  EXPECT_TRUE(PlaceWaypoint(*cam, low, screen, margin).onScreen);
+  const WaypointPlacement covered = PlaceWaypoint(*cam, low, screen, margin, banner);
+  EXPECT_FALSE(covered.onScreen);
+  EXPECT_NEAR(covered.position.y, 500 - 60 - margin, 0.5f);
+  EXPECT_NEAR(std::abs(covered.angle), pi, 1e-3f);
 }
