@@ -307,7 +307,10 @@ bool ToviCharacter::CarryingRoutine(engine::RaycastHit& hit) {
   ClearShelfMarkers();
 
   if (o && point.x != 0.f && point.z != 0.f) {
-    if (box) box->SetPosLocated(point, height);
+    // A box aimed anywhere at the bin goes into it: dropped over its middle, not off the rim the
+    // gaze happens to touch.
+    const glm::vec3 bin = o->transform()->position();
+    if (box) box->SetPosLocated(o->name == "BoxDestroyer" ? glm::vec3(bin.x, point.y, bin.z) : point, height);
     ToviLinker::Show(L->DropBtn, true);
     const bool basket = Done(TS::BoxPutInToBasket), shelved = Done(TS::PutInToShelf);
     if (engine::GameObject* lock = ToviLinker::HintMarker(L->DropBtn, kDropLock)) lock->SetActive(!basket);

@@ -28,7 +28,9 @@
 #include "game/scenes/SceneLook.h"
 #include "game/scenes/ShopBuilder.h"
 #include "game/stock/StockBuilder.h"
+#include "game/stock/SetPrice.h"
 #include "game/stock/ToviBox.h"
+#include "game/stock/TriggerShelf.h"
 
 namespace game {
 
@@ -206,6 +208,17 @@ std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout&
       if (c && c->shelfTutorial) return c->shelfTutorial.get();
       ToviReference* shelf = GameObject::FindObjectOfType<ToviReference>();
       return shelf ? shelf->gameObject() : nullptr;
+    };
+  if (kind == "pricetag")
+    // The price tag of a row that holds goods, on the tutorial's shelf when there is one: the
+    // thing to look at before PRICE is offered.
+    return [c]() -> GameObject* {
+      engine::Transform* shelf = c && c->shelfTutorial ? c->shelfTutorial->transform() : nullptr;
+      for (SetPrice* tag : GameObject::FindObjectsOfType<SetPrice>()) {
+        if (!tag->Shelf || !tag->Shelf->FirstUnit()) continue;
+        if (!shelf || tag->transform()->IsChildOf(shelf)) return tag->gameObject();
+      }
+      return nullptr;
     };
   if (kind == "bin") return fixed(shop.BoxDestroyer);
   if (kind == "door") return fixed(shop.entranceDoor);

@@ -14,7 +14,7 @@ struct TutorialHint {
   std::string title;
   std::string text;
   std::string button;       // HUD button whose hint marker shows with the hint ("" for none)
-  std::string target;       // world object the waypoint arrow points at: box, shelf, bin, door, counter,
+  std::string target;       // world object the waypoint arrow points at: box, shelf, pricetag, bin, door, counter,
                             // computer, delivery ("" for none)
   bool overPanels = false;  // shown over the full-screen panels (the computer), not under them
 };

@@ -253,6 +253,8 @@ engine::Coroutine ToviBox::DropSequence() {
 }
 
 void ToviBox::SetPosLocated(const glm::vec3& Location, float FixedPositionY) {
+  // Where DROP was pressed holds while the box goes down, wherever the view turns meanwhile.
+  if (dropping_) return;
   if (!InteractedOBJ && InterractiveBox) {
     InteractedOBJ = engine::Instantiate(InterractiveBox.get());
     InteractedOBJ->transform()->SetPosition(glm::vec3(Location.x, FixedPositionY, Location.z));

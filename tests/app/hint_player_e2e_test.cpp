@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -144,13 +145,23 @@ class ScreenPlayer {
   // the last of them, as a player taps the big button at its bottom.
   bool CloseScreens(const Screen& s) {
     for (const std::string& panel : s.panels) {
-      if (panel == "PanelComputer" || panel == "PanelPrice") continue;
+      if (panel == "PanelComputer" || panel == "PanelPrices") continue;
       std::vector<json> buttons;
       for (const json& b : Visible({{"cmd", "find"}, {"component", "Button"}}))
         if (b.value("path", "").find("/" + panel + "/") != std::string::npos) buttons.push_back(b);
       if (!buttons.empty() && Press(buttons.back().value("path", ""))) return true;
     }
     return false;
+  }
+
+  // The button on an open panel whose caption reads `caption` (the panel's OK, a tab's name).
+  std::optional<std::string> ButtonCaptioned(const std::string& panel, const std::string& caption) {
+    for (const json& t : Visible({{"cmd", "find"}, {"component", "Text"}})) {
+      const std::string path = t.value("path", "");
+      if (path.find("/" + panel + "/") == std::string::npos || t.value("text", "") != caption) continue;
+      return path.substr(0, path.rfind('/'));
+    }
+    return std::nullopt;
   }
 
   // The view turned until the pin is in the middle: drags towards it, the drag's length learnt
@@ -193,10 +204,14 @@ class ScreenPlayer {
     return false;
   }
 
+  // One of the wanted buttons on offer; with none named, a button the pointing hand is on.
   std::optional<std::string> OfferedOf(const std::vector<std::string>& wanted) {
     const Screen s = Look();
     for (const std::string& w : wanted)
       if (s.offered.count(w)) return w;
+    if (wanted.empty())
+      for (const std::string& w : s.pinned)
+        if (s.offered.count(w)) return w;
     return std::nullopt;
   }
   // The pin's thing is usually under it: the view is lowered in small steps until a button shows.
@@ -346,10 +361,12 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
 
   std::vector<std::string> seen;  // the hint titles in the order they came
   double hintSince = 0;           // game time the hint on screen came up
+  const bool trace = std::getenv("HINT_PLAYER_TRACE") != nullptr;  // every turn printed
   for (int turn = 0; turn < 900; ++turn) {
     if (p.CloseAds()) continue;
     Screen s = p.Look();
-    if (s.game.value("day", 1.0) >= 2.0 && s.scene == 3) break;
+    // The day counter turns at closing time; the next day has begun once the evening is over.
+    if (s.game.value("day", 1.0) >= 2.0 && s.scene == 3 && !s.game.value("dayEnd", true)) break;
     if (s.scene != 3) {
       p.Wait(30);
       continue;
@@ -358,7 +375,19 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
       p.Wait(10);
       continue;
     }
+    // The price panel: the price it opens with is the market's, a fair one; its OK confirms it.
+    if (std::find(s.panels.begin(), s.panels.end(), "PanelPrices") != s.panels.end()) {
+      const std::optional<std::string> ok = p.ButtonCaptioned("PanelPrices", "OK");
+      ASSERT_TRUE(ok) << "the price panel has no OK: " << ScreenPlayer::Describe(s);
+      std::string why;
+      ASSERT_TRUE(p.Press(*ok, &why)) << "OK on the price panel: " << why;
+      p.Wait(20);
+      continue;
+    }
     const double now = s.time;
+    if (trace)
+      std::printf("turn %d: %s held %s target %s\n", turn, ScreenPlayer::Describe(s).c_str(),
+                  s.game.value("held", json()).dump().c_str(), s.game.value("target", json()).dump().c_str());
     std::vector<std::string> wanted = s.pinned;
     for (const std::string& b : p.Named(s.text))
       if (std::find(wanted.begin(), wanted.end(), b) == wanted.end()) wanted.push_back(b);
@@ -394,14 +423,19 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
       p.Wait(30);
       continue;
     }
-    if (wanted.empty()) {
+    if (wanted.empty() && (s.text.find("stick") != std::string::npos || s.text.find("Drag") != std::string::npos)) {
       // Turn to the pin; when the hint asks for a walk, walk up to it.
       p.Aim();
       if (s.text.find("stick") != std::string::npos) p.Walk(30);
       p.Wait(30);
       continue;
     }
-    p.Approach(wanted, 8);
+    // Up to the pin until a button the hint asks for, or one the pointing hand is on, shows.
+    if (const std::optional<std::string> b = p.Approach(wanted, 8)) {
+      std::string why;
+      if (!p.Press("HUD/Gameplay/" + *b, &why)) std::printf("%s refused: %s\n", b->c_str(), why.c_str());
+      p.Wait(20);
+    }
   }
   const Screen end = p.Look();
   std::string titles;
