@@ -126,7 +126,10 @@ void ToviCharacter::DecideFrame() {
   // 2. The cash counter.
   if (obj->name == "CashierTrigger" && !B->IsHoldingBox && !B->IsHoldingBigBox &&
       AllDone({TS::PickedDeliveryItems, TS::PutInToShelf, TS::BoxPutInToBasket, TS::SetPrice, TS::OpenShop})) {
-    ToviLinker::ShowHint(L->BtnInteract, CurrentStep() == TS::GoCashCounter && !Done(TS::GoCashCounter));
+    // The pointing hand on USE while a hint sends the player to the counter.
+    const TS step = CurrentStep();
+    ToviLinker::ShowHint(L->BtnInteract,
+                         (step == TS::GoCashCounter || step == TS::CheckOut || step == TS::ProcessComplete) && !Done(step));
     if (!ToviLinker::IsShown(L->BtnInteract) || !ToviLinker::IsPressable(L->BtnInteract))
       ToviLinker::BindSolely(L->BtnInteract, [me] {
         if (me) me->EnterCashCounter();

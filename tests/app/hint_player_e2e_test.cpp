@@ -164,6 +164,69 @@ class ScreenPlayer {
     return std::nullopt;
   }
 
+  // An amount as the screen writes it ("5.92$", "$3.08") in cents; -1 when there is none.
+  static long Cents(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+      if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') digits += c;
+    if (digits.empty() || digits == ".") return -1;
+    return std::lround(std::stod(digits) * 100.0);
+  }
+  std::string TextAt(const std::string& path) {
+    const std::vector<json> t = Visible({{"cmd", "find"}, {"path", path}});
+    return t.empty() ? std::string() : t.front().value("text", "");
+  }
+  bool Tap(const std::string& object) {
+    const json r = Call({{"cmd", "tap_world"}, {"target", object}});
+    Wait(3);
+    return r.contains("ok");
+  }
+
+  // One round behind the counter, by what the counter's view shows: the products laid on the
+  // counter are tapped, the card or the note held out is taken, the total the register shows is
+  // typed on the terminal, or the change the drawer asks for is counted out. True when it acted.
+  bool ServeRound() {
+    const std::string terminal = "Payment/CardTerminal/", drawer = "Payment/CashDrawer/";
+    if (!Visible({{"cmd", "find"}, {"path", terminal + "KeyCheck"}}).empty()) {
+      std::string total;
+      for (const json& t : Visible({{"cmd", "find"}, {"name", "Total"}}))
+        if (t.value("path", "").find("RegisterScreen") != std::string::npos) total = t.value("text", "");
+      const long cents = Cents(total);
+      if (cents <= 0) return false;
+      for (std::size_t i = TextAt(terminal + "Display/Amount").size(); i > 0; --i) Press(terminal + "Keydel");
+      char typed[32];
+      std::snprintf(typed, sizeof typed, "%ld.%02ld", cents / 100, cents % 100);
+      for (const char* c = typed; *c; ++c) Press(terminal + "Key" + *c);
+      Press(terminal + "KeyCheck");
+      Wait(40);
+      ++paidByCard;
+      return true;
+    }
+    if (!Visible({{"cmd", "find"}, {"path", drawer + "CashOk"}}).empty()) {
+      long cents = Cents(TextAt(drawer + "Change/ChangeText"));
+      if (cents < 0) return false;
+      static const std::pair<long, const char*> kPieces[] = {{5000, "$50"}, {2000, "$20"}, {1000, "$10"}, {500, "$5"},
+                                                             {100, "$1"},   {50, "50c"},   {25, "25c"},   {10, "10c"},
+                                                             {5, "5c"},     {1, "1c"}};
+      for (const auto& [value, button] : kPieces)
+        for (; cents >= value; cents -= value) Press(drawer + button);
+      Press(drawer + "CashOk");
+      Wait(40);
+      ++paidInCash;
+      return true;
+    }
+    bool acted = false;
+    for (const json& k : Visible({{"cmd", "find"}, {"component", "InteractWithItem"}})) {
+      const std::string path = k.value("path", "");
+      if (path.find("CounterSlots") != std::string::npos && Tap(path)) acted = true;
+    }
+    for (const char* held : {"Bankcard", "CashHandy"})
+      for (const json& h : Visible({{"cmd", "find"}, {"name", held}}))
+        if (Tap(h.value("path", ""))) acted = true;
+    if (acted) Wait(20);
+    return acted;
+  }
+
   // The view turned until the pin is in the middle: drags towards it, the drag's length learnt
   // from how far the pin moved on the last one.
   bool Aim(int tries = 14) {
@@ -306,6 +369,7 @@ class ScreenPlayer {
   }
 
   int adsClosed = 0;
+  int paidByCard = 0, paidInCash = 0;
 
  private:
   testing_game::GameProcess& p_;
@@ -366,7 +430,9 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
     if (p.CloseAds()) continue;
     Screen s = p.Look();
     // The day counter turns at closing time; the next day has begun once the evening is over.
-    if (s.game.value("day", 1.0) >= 2.0 && s.scene == 3 && !s.game.value("dayEnd", true)) break;
+    if (s.game.value("day", 1.0) >= 2.0 && s.scene == 3 && !s.game.value("dayEnd", true) &&
+        s.game.value("dayTime", 99.0) < 1.0 && !s.game.value("shopOpen", true))
+      break;
     if (s.scene != 3) {
       p.Wait(30);
       continue;
@@ -419,6 +485,13 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
         break;
       }
     if (pressed) continue;
+    // Behind the counter (the stick gone, the counter's view) and not asked to leave: serve whoever
+    // comes.
+    const bool behindCounter = s.panels.empty() && p.Visible({{"cmd", "find"}, {"name", "Joystick"}}).empty();
+    if (behindCounter && std::find(wanted.begin(), wanted.end(), "LeaveCash") == wanted.end()) {
+      if (!p.ServeRound()) p.Wait(20);
+      continue;
+    }
     if (!s.pin) {
       p.Wait(30);
       continue;
@@ -442,6 +515,8 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
   for (auto& t : seen) titles += "[" + t + "] ";
   EXPECT_GE(end.game.value("day", 0.0), 2.0) << "hints followed: " << titles << "; now " << ScreenPlayer::Describe(end);
   EXPECT_GT(p.adsClosed, 0) << "ads are on as shipped";
+  EXPECT_GT(p.paidByCard + p.paidInCash, 0) << "no customer served";
+  std::printf("served %d by card and %d in cash\n", p.paidByCard, p.paidInCash);
 }
 
 }  // namespace
