@@ -227,6 +227,37 @@ class ScreenPlayer {
     return acted;
   }
 
+  // One step on the computer, as its screen offers: the shop's page opened, a product added to
+  // the basket, the basket bought, then the computer closed with its X. True when it acted.
+  bool ComputerRound() {
+    const std::string screen = "HUD/PanelComputer/computerBg/", shop = screen + "shopPage/";
+    if (ordered) return Press(screen + "TopBar/crossBtn");
+    std::vector<std::string> buttons;
+    for (const json& b : Visible({{"cmd", "find"}, {"component", "Button"}}))
+      if (b.value("path", "").rfind(screen, 0) == 0) buttons.push_back(b.value("path", ""));
+    auto ending = [&](const std::string& tail) -> std::optional<std::string> {
+      for (const std::string& b : buttons)
+        if (b.size() >= tail.size() && b.compare(b.size() - tail.size(), tail.size(), tail) == 0) return b;
+      return std::nullopt;
+    };
+    if (addedToBasket) {
+      if (auto order = ending("/OrderBtn")) {
+        ordered = Press(*order);
+        Wait(10);
+        return ordered;
+      }
+      return false;
+    }
+    // The first product card: one box more, then into the basket.
+    if (auto add = ending("/AdToBasket")) {
+      addedToBasket = Press(*add);
+      return addedToBasket;
+    }
+    if (auto plus = ending("/Adding/+")) return Press(*plus);
+    if (auto app = ending("computerBg/Shop")) return Press(*app);
+    return false;
+  }
+
   // The view turned until the pin is in the middle: drags towards it, the drag's length learnt
   // from how far the pin moved on the last one.
   bool Aim(int tries = 14) {
@@ -370,6 +401,7 @@ class ScreenPlayer {
 
   int adsClosed = 0;
   int paidByCard = 0, paidInCash = 0;
+  bool addedToBasket = false, ordered = false;
 
  private:
   testing_game::GameProcess& p_;
@@ -466,6 +498,12 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
     }
     // Even the day's last hint leads somewhere within a (short) day and its evening.
     ASSERT_LT(now - hintSince, 400.0) << "stuck at " << ScreenPlayer::Describe(s);
+
+    // The computer: ordered as its hint says, then closed.
+    if (std::find(s.panels.begin(), s.panels.end(), "PanelComputer") != s.panels.end()) {
+      if (!p.ComputerRound()) p.Wait(20);
+      continue;
+    }
 
     // A button the hint asks for is there: press it (the hint says when to stop).
     bool pressed = false;
