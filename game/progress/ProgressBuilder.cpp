@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/computer/ComputerHooks.h"
 #include "game/core/ToviController.h"
+#include "game/customers/CashRegister.h"
 #include "game/core/ToviUI.h"
 #include "game/player/Door.h"
 #include "game/player/ToviReference.h"
@@ -221,6 +222,12 @@ std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout&
       return nullptr;
     };
   if (kind == "bin") return fixed(shop.BoxDestroyer);
+  if (kind == "queue")
+    // The counter while customers still wait there to pay, else nothing.
+    return [counter = Ref<GameObject>(shop.cashCounter)]() -> GameObject* {
+      const CashRegister* reg = GameObject::FindObjectOfType<CashRegister>();
+      return reg && reg->TotalClients > 0 ? counter.get() : nullptr;
+    };
   if (kind == "door") return fixed(shop.entranceDoor);
   if (kind == "counter") return fixed(shop.cashCounter);
   if (kind == "computer") return fixed(shop.InteractComputer);

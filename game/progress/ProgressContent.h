@@ -15,6 +15,7 @@ struct TutorialHint {
   std::string text;
   std::string button;       // HUD button whose hint marker shows with the hint ("" for none)
   std::string target;       // world object the waypoint arrow points at: box, shelf, pricetag, bin, door, counter,
+                            // queue (the counter while customers wait),
                             // computer, delivery ("" for none)
   bool overPanels = false;  // shown over the full-screen panels (the computer), not under them
 };

@@ -298,13 +298,12 @@ class ScreenPlayer {
     return false;
   }
 
-  // One of the wanted buttons on offer; with none named, a button the pointing hand is on.
+  // One of the wanted buttons on offer, else a button the pointing hand is on.
   std::optional<std::string> OfferedOf(const std::vector<std::string>& wanted) {
     const Screen s = Look();
     for (const std::string& w : wanted)
       if (s.offered.count(w)) return w;
-    if (wanted.empty())
-      for (const std::string& w : s.pinned)
+    for (const std::string& w : s.pinned)
         if (s.offered.count(w)) return w;
     return std::nullopt;
   }
