@@ -198,6 +198,9 @@ std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout&
     const Ref<GameObject> r(g);
     return std::function<GameObject*()>([r] { return r.get(); });
   };
+  // The counter's front, where a look offers USE to step behind it.
+  engine::Transform* front = shop.cashCounter ? shop.cashCounter->transform()->Find("CashierTrigger") : nullptr;
+  GameObject* counter = front ? front->gameObject() : shop.cashCounter;
   if (kind == "box")
     return [c]() -> GameObject* {
       if (c && c->spawnBoxRef) return c->spawnBoxRef.get();
@@ -224,12 +227,12 @@ std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout&
   if (kind == "bin") return fixed(shop.BoxDestroyer);
   if (kind == "queue")
     // The counter while customers still wait there to pay, else nothing.
-    return [counter = Ref<GameObject>(shop.cashCounter)]() -> GameObject* {
+    return [front = Ref<GameObject>(counter)]() -> GameObject* {
       const CashRegister* reg = GameObject::FindObjectOfType<CashRegister>();
-      return reg && reg->TotalClients > 0 ? counter.get() : nullptr;
+      return reg && reg->TotalClients > 0 ? front.get() : nullptr;
     };
   if (kind == "door") return fixed(shop.entranceDoor);
-  if (kind == "counter") return fixed(shop.cashCounter);
+  if (kind == "counter") return fixed(counter);
   if (kind == "computer") return fixed(shop.InteractComputer);
   if (kind == "delivery") return fixed(shop.ListSmallBox.empty() ? nullptr : shop.ListSmallBox[0]->gameObject());
   return {};

@@ -327,6 +327,8 @@ class ScreenPlayer {
       if (auto w = ScanDown(wanted)) return w;
       Aim();
       const std::optional<Pin> before = Look().pin;
+      if (std::getenv("HINT_PLAYER_TRACE") && before)
+        std::printf("  approach: pin %s (%.0f, %.0f)\n", before->onScreen ? "on" : "edge", before->x, before->y);
       Walk(25);
       const std::optional<Pin> after = Look().pin;
       const bool moved =
@@ -393,7 +395,9 @@ class ScreenPlayer {
     for (auto& b : s.offered) o << b << " ";
     o << "], panels [";
     for (auto& p : s.panels) o << p << " ";
-    o << "], pin " << (s.pin ? (s.pin->onScreen ? "on screen" : "at the edge") : "none") << ", day "
+    o << "], pin " << (s.pin ? (s.pin->onScreen ? "on screen" : "at the edge") : "none");
+    if (s.pin) o << " (" << s.pin->x << ", " << s.pin->y << ", " << s.pin->angle << ")";
+    o << ", day "
       << s.game.value("day", json()).dump() << " " << s.game.value("clock", json()).dump();
     return o.str();
   }
