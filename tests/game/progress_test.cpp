@@ -8,6 +8,9 @@
 
 #include "GameTestUtil.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/computer/ComputerController.h"
@@ -387,6 +390,49 @@ TEST_F(ProgressTest, TheArrowFindsATargetThatAppearsLater) {
   engine::Destroy(box);
   Seconds(0.3);
   EXPECT_FALSE(pointer->instantiatedWayPointer);
+}
+
+// The bin stands in the storage room: from the shop floor the pin marks the walk's next corner,
+// and a player who goes from mark to mark comes to where the pin is on the bin itself.
+TEST_F(ProgressTest, ThePinLeadsAlongTheWalkToATargetOutOfSight) {
+  SecondStart();
+  for (int i = 0; i <= static_cast<int>(TutorialState::PutInToShelf); ++i)
+    SetTutorialFlag(static_cast<TutorialState>(i), 1);
+  StartPlayScene();
+  TutorialManager::instance->ShowTutorial(TutorialState::BoxPutInToBasket);
+  auto* pointer = Hint(TutorialState::BoxPutInToBasket)->GetComponent<HintPointer>();
+  ASSERT_TRUE(pointer->isActiveAndEnabled());
+  Frames(1);
+  ASSERT_TRUE(pointer->instantiatedWayPointer);
+  engine::Transform* bin = pointer->pointedAt->transform();
+  engine::Transform* arrow = pointer->instantiatedWayPointer->transform();
+  engine::Transform* body = engine::Camera::main()->transform()->root();
+  auto* nav = engine::Scene::Current()->FindSystem<engine::NavMeshWorld>();
+  ASSERT_TRUE(nav && nav->hasMesh());
+
+  // Just inside the front door, with the storage room's wall between the player and the bin.
+  const glm::vec3 door = TimeManager::instance->door->transform()->position();
+  glm::vec3 start;
+  ASSERT_TRUE(nav->SamplePosition(door + (bin->position() - door) * 0.15f, 3.f, &start));
+  body->SetPosition(start + (body->position() - glm::vec3(body->position().x, start.y, body->position().z)));
+  engine::Physics::SyncTransforms();
+  Seconds(0.3);
+  std::vector<glm::vec3> walk;
+  ASSERT_TRUE(nav->FindPath(body->position(), bin->position(), {1.5f, 3.f, 1.5f}, &walk));
+  ASSERT_GT(walk.size(), 2u) << "the walk to the bin turns a corner";
+  const glm::vec2 mark(arrow->position().x, arrow->position().z);
+  EXPECT_GT(glm::distance(mark, glm::vec2(bin->position().x, bin->position().z)), 1.f) << "the pin is not on the bin";
+  EXPECT_LT(glm::distance(mark, glm::vec2(walk[1].x, walk[1].z)), 0.1f) << "the pin marks the walk's first corner";
+
+  bool onTheBin = false;
+  for (int hop = 0; hop < 12 && !onTheBin; ++hop) {
+    const glm::vec3 at = arrow->position();
+    body->SetPosition({at.x, body->position().y, at.z});
+    engine::Physics::SyncTransforms();
+    Seconds(0.3);
+    onTheBin = arrow->parent() == bin && arrow->localPosition() == glm::vec3(0.f);
+  }
+  EXPECT_TRUE(onTheBin) << "following the marks never brings the bin into sight";
 }
 
 TEST_F(ProgressTest, EveryStepHasAHintWithSomethingToPointAt) {
