@@ -302,9 +302,12 @@ TEST_F(StockTest, DroppingAndFillingFollowTheTutorial) {
   Seconds(1.6);
   EXPECT_EQ(toasts->childCount(), before);
 
-  // Into the bin: box and record gone, the product named, the tutorial moves on.
+  // Into the bin, though the view turns away while the box goes down: box and record gone, the
+  // product named, the tutorial moves on.
   StandAndAim(binAt + glm::vec3(1.8f, -1.f, 0.f), binAt);
   ASSERT_TRUE(Press(linker->DropBtn));
+  Frames(2);
+  Aim(FloorAhead());
   Seconds(3);
   EXPECT_EQ(Boxes("Interactive Box").size(), 0u);
   EXPECT_FALSE(flags->IsHoldingBox);
