@@ -54,7 +54,8 @@ void BuildObjectiveCards(Scene& s, Transform* hud, ProgressHudLayout& h) {
   const std::vector<std::string>& titles = look.List("objectiveTitles");
   const std::vector<std::string>& goals = look.List("objectiveGoals");  // empty: no counter
   h.notificationCanvas = Node(s, "notificationCanvas", hud);
-  Rect(h.notificationCanvas)->Place(kLeft, {28, 60}, {440, 190});
+  // Below the tutorial hint card, above the stick.
+  Rect(h.notificationCanvas)->Place(kLeft, {28, 15}, {440, 190});
   for (std::size_t i = 0; i < kObjectiveNames.size(); ++i) {
     GameObject* card = Panel(s, std::string(kObjectiveNames[i]), h.notificationCanvas->transform(), kCenter, {0, 0},
                              {440, 190}, c.panel, 28);
