@@ -39,6 +39,8 @@ void Tick() {
 
 extern "C" {
 
+void tovi_web_link_sdl_helpers();  // library.js
+
 // Called by page.js once the saves are read back from the browser's storage.
 EMSCRIPTEN_KEEPALIVE void tovi_web_start() {
   std::vector<char*> argv;
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
   g_args.emplace_back("--gles");
   g_args.emplace_back("--data-dir");
   g_args.emplace_back("/saves/tovimart");
+  tovi_web_link_sdl_helpers();
   EM_ASM({ Module.mountSaves(); });
   return 0;
 }

@@ -1,5 +1,5 @@
 // The page's side of the game (runs before the game's code): the arguments from the page's address,
-// the saves on the browser's storage, sound after the first touch, and the automation entry point.
+// the saves on the browser's storage, and the automation entry point.
 
 // "?seed=7&skip-intro" becomes --seed 7 --skip-intro.
 Module['arguments'] = Module['arguments'] || (function () {
@@ -75,21 +75,8 @@ addEventListener('visibilitychange', function () {
 });
 addEventListener('pagehide', function () { Module['persistSaves'](); });
 
-// ---- sound: browsers start audio only from a user's gesture ----
-(function () {
-  var kinds = ['touchstart', 'touchend', 'pointerdown', 'keydown', 'click'];
-  function start() {
-    var sdl = Module['SDL2'];
-    var ctx = sdl && sdl.audioContext;
-    if (!ctx) return;
-    if (ctx.state === 'running') {
-      kinds.forEach(function (k) { removeEventListener(k, start, true); });
-      return;
-    }
-    ctx.resume();
-  }
-  kinds.forEach(function (k) { addEventListener(k, start, true); });
-})();
+// Sound: browsers start audio only after a user's gesture; SDL resumes its audio context at the
+// first touch, key or click (Emscripten's autoResumeAudioContext).
 
 // ---- automation: one request line in, the reply line out ----
 Module['request'] = function (line) {
