@@ -34,11 +34,6 @@ endforeach()
 
 set(SDL2_DIR ${TOVI_WEB_PREFIX}/lib/cmake/SDL2 CACHE PATH "" FORCE)
 set(SDL2_mixer_DIR ${TOVI_WEB_PREFIX}/lib/cmake/SDL2_mixer CACHE PATH "" FORCE)
-find_package(SDL2_mixer REQUIRED)
-if(NOT TARGET SDL2_mixer::SDL2_mixer)
-  add_library(SDL2_mixer::SDL2_mixer INTERFACE IMPORTED)
-  target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
-endif()
 
 # The page's data file holds the content at this path (and the UI font where the desktop finds it).
 set(TOVI_CONTENT_DIR /content)

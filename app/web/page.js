@@ -61,6 +61,8 @@ Module['saves'] = toviSaves;
 Module['postMainLoop'] = function () { Module['persistSaves'](); };
 
 Module['mountSaves'] = function () {
+  // Asks the browser to keep the saves under storage pressure (granted or not, the game goes on).
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   FS.mkdir('/saves');
   FS.mount(IDBFS, {}, '/saves');
   FS.syncfs(true, function (err) {
