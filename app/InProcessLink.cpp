@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "app/Automation.h"
 #include "app/GameSession.h"
@@ -22,7 +23,7 @@ bot::Json InProcessLink::Answer(GameSession& session, const std::string& line, c
   server->replySink = [&later](const Json& reply) { later = reply; };
   if (std::optional<Json> now = server->HandleLine(line)) {
     server->replySink = nullptr;
-    return *now;
+    return std::move(*now);
   }
   while (!later) {
     const int frames = server->Pump(/*block=*/false);
@@ -31,7 +32,7 @@ bot::Json InProcessLink::Answer(GameSession& session, const std::string& line, c
   }
   server->replySink = nullptr;
   if (!later) return {{"id", id}, {"error", session.Ended() ? "the game has ended" : "no reply came"}};
-  return *later;
+  return std::move(*later);
 }
 
 }  // namespace app
