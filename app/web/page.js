@@ -65,6 +65,7 @@ Module['mountSaves'] = function () {
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   FS.mkdir('/saves');
   FS.mount(IDBFS, {}, '/saves');
+  if (Module['setStatus']) Module['setStatus']('Reading your saved game…');
   FS.syncfs(true, function (err) {
     if (err) console.warn('tovimart: the browser storage could not be read: ' + err);
     toviTrackSaves();

@@ -136,6 +136,12 @@ async function colours(page, png) {
   }, Buffer.from(png).toString('base64'));
 }
 
+async function gameStart(page, what) {
+  await page.waitForFunction('window.Module && Module.startedAt', { timeout: 60000 }).catch((e) => {
+    throw new Error(`waited for ${what}: ${e.message}`);
+  });
+}
+
 async function openPage(browser, url) {
   const page = await browser.newPage();
   const log = [];
@@ -148,7 +154,7 @@ async function openPage(browser, url) {
   const cdp = await page.createCDPSession();
   const started = Date.now();
   await page.goto(url);
-  await page.waitForFunction('window.Module && Module.startedAt', { timeout: 60000 });
+  await gameStart(page, 'the game to start');
   return { page, cdp, log, game: new Game(page, cdp), started };
 }
 
@@ -278,7 +284,7 @@ async function main() {
     // The save survives a reload: written back to the browser's storage, read again.
     await game.waitFor('the saves written back', () => page.evaluate(() => !Module.saves.dirty && !Module.saves.syncing), 10);
     await page.reload();
-    await page.waitForFunction('window.Module && Module.startedAt', { timeout: 60000 });
+    await gameStart(page, 'the game to start again after the reload');
     game = new Game(page, session.cdp);
     const after = await game.request({ cmd: 'pref_get', key: lookedKey });
     check(looked.kind !== 'none' && JSON.stringify(after.value) === JSON.stringify(looked.value),
