@@ -31,9 +31,8 @@ test-sanitize: deps
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	@cd $(SAN_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest -LE gui --output-on-failure -j $(JOBS) --timeout 900
 	@# The software GL driver keeps allocations it never frees past exit; leaks are checked everywhere else.
-	@# The touch-only tutorial plays minutes in real time in a window; the plain run covers it.
 	@cd $(SAN_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ctest -L gui \
-	  -E TheTouchOnlyBotFinishesTheTutorial --output-on-failure -j $(JOBS) --timeout 900
+	  --output-on-failure -j $(JOBS) --timeout 900
 
 # The bot plays 30 days under ASan and LeakSanitizer; memory by day goes to $(SAN_DIR)/soak/memory.csv.
 soak: deps

@@ -9,19 +9,19 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "app/AutomationWalk.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataValue.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/data/DataValue.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/InputField.h"
@@ -481,7 +481,8 @@ void AutomationServer::Send(const Json& reply) {
 
 int AutomationServer::Pump(bool block) {
   for (;;) {
-    if (stepPending_) return static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
+    // A step of game time ends at a frame nobody can count beforehand: one frame at a time.
+    if (stepPending_) return stepUntilTime_ >= 0 ? 1 : static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
     if (task_) return 1;
     std::string line;
     {
@@ -513,8 +514,9 @@ void AutomationServer::FrameDone() {
     return;
   }
   if (!stepPending_) return;
-  if (--stepFramesLeft_ <= 0) {
+  if (--stepFramesLeft_ <= 0 || (stepUntilTime_ >= 0 && engine::Time::time >= stepUntilTime_)) {
     stepPending_ = false;
+    stepUntilTime_ = -1.0;
     Send({{"id", stepId_}, {"ok", true}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   }
 }
@@ -560,8 +562,7 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
   if (line.empty() || line == "\r") return std::nullopt;
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
   // Replies copy the id, and copying recurses: input nested past the limit is refused unparsed.
-  if (engine::DataValue::NestedDeeperThan(line))
-    return Error(nullptr, "request " + engine::DataValue::TooDeepError());
+  if (engine::DataValue::NestedDeeperThan(line)) return Error(nullptr, "request " + engine::DataValue::TooDeepError());
   Json req;
   try {
     req = Json::parse(line);
@@ -584,7 +585,17 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
 AutomationServer::Reply AutomationServer::Step(const Request& r) {
   const Json& req = r.body;
   long long frames = 1;
-  if (req.contains("frames")) {
+  double until = -1.0;
+  if (req.contains("gameSeconds")) {
+    if (!req["gameSeconds"].is_number() || req["gameSeconds"].get<double>() < 0 ||
+        req["gameSeconds"].get<double>() > 100000)
+      return r.Fail("gameSeconds must be a number from 0 to 100000");
+    const double seconds = req["gameSeconds"].get<double>();
+    if (seconds <= 0) return r.Ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
+    until = engine::Time::time + seconds - 1e-9;
+    // However short the frames, the step ends: a frame takes at least a millisecond of game time.
+    frames = static_cast<long long>(std::ceil(seconds * 1000.0)) + 1;
+  } else if (req.contains("frames")) {
     if (!req["frames"].is_number_integer() || req["frames"].get<long long>() < 0 ||
         req["frames"].get<long long>() > 10'000'000)
       return r.Fail("frames must be a whole number from 0 to 10000000");
@@ -597,6 +608,7 @@ AutomationServer::Reply AutomationServer::Step(const Request& r) {
   if (frames == 0) return r.Ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   stepId_ = r.id;
   stepFramesLeft_ = frames;
+  stepUntilTime_ = until;
   stepPending_ = true;
   return std::nullopt;  // answered when the frames have run
 }
@@ -803,8 +815,9 @@ AutomationServer::Reply AutomationServer::LogLines(const Request& r) {
   if (req.contains("since")) {
     if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer())
       return r.Fail("since must be a number");
-    since = req["since"].is_number_unsigned() ? req["since"].get<uint64_t>()
-                                              : static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
+    since = req["since"].is_number_unsigned()
+                ? req["since"].get<uint64_t>()
+                : static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
   }
   Json lines = Json::array();
   for (auto& l : engine::Log::Since(since))

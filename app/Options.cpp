@@ -47,6 +47,8 @@ struct Parser {
   Parser() {
     app.set_help_flag("-h,--help", "this text");
     app.add_flag("--headless", o.headless, "no window, GPU or sound; fixed 1/60 s frame step");
+    app.add_flag("--uneven-frames", o.unevenFrames,
+                 "with --headless: frames of uneven length, as a busy phone draws them (repeat with --seed)");
     app.add_flag("--skip-intro", o.skipIntro, "start in the play scene");
     app.add_option("--seed", o.seed, "seed of the random source (headless runs repeat exactly)")
         ->type_name("N")
@@ -77,8 +79,7 @@ struct Parser {
               return "takes stdio or tcp:PORT";
             },
             ""));
-    app.add_option("--remote-config", o.remoteConfig, "where remote switches are fetched from")
-        ->type_name("URL|FILE");
+    app.add_option("--remote-config", o.remoteConfig, "where remote switches are fetched from")->type_name("URL|FILE");
     app.add_option("--content-dir", o.contentDir, "content files to play with (default: the built-in content)")
         ->type_name("DIR");
     // The substitutes describe their own flags, one "  --flag VALUE   what it does" line each.
@@ -90,7 +91,10 @@ struct Parser {
       std::getline(words >> std::ws, what);
       if (flag.rfind("--", 0) != 0) continue;
       app.add_option_function<std::string>(
-             flag, [this, flag](const std::string& v) { o.serviceFlags.insert(o.serviceFlags.end(), {flag, v}); },
+             flag,
+             [this, flag](const std::string& v) {
+               o.serviceFlags.insert(o.serviceFlags.end(), {flag, v});
+             },
              what)
           ->type_name(value)
           ->group("Ad and consent substitutes (see docs/services.md)");
@@ -99,8 +103,9 @@ struct Parser {
 
     sim = app.add_subcommand("sim", "the bot plays day after day headless and writes the days down");
     sim->fallthrough();  // the game's own flags (--seed, --content-dir, the services') work after `sim` too
-    sim->footer("The game's own flags apply too: --seed N (default 1), --content-dir DIR, --remote-config,\n"
-                "and the ad and consent substitutes' flags (see tovimart --help).");
+    sim->footer(
+        "The game's own flags apply too: --seed N (default 1), --content-dir DIR, --remote-config,\n"
+        "and the ad and consent substitutes' flags (see tovimart --help).");
     sim->add_option("--days", s.days, "days to play (the first is the tutorial on a fresh save)")
         ->type_name("N")
         ->check(WholeNumber(1, 100000));
@@ -109,12 +114,14 @@ struct Parser {
     sim->add_option("--out", s.out, "folder for days.csv, memory.csv, the charts and the save")
         ->type_name("DIR")
         ->required();
-    sim->add_option("--via", s.via, "where the game runs: in this process, a child game over stdio, or a game on tcp:PORT")
+    sim->add_option("--via", s.via,
+                    "where the game runs: in this process, a child game over stdio, or a game on tcp:PORT")
         ->type_name("inprocess|stdio|tcp:PORT")
         ->check(CLI::Validator(
             [](std::string& v) -> std::string {
               long long port;
-              if (v == "inprocess" || v == "stdio" || (v.rfind("tcp:", 0) == 0 && ParseInt(v.substr(4), 1, 65535, port)))
+              if (v == "inprocess" || v == "stdio" ||
+                  (v.rfind("tcp:", 0) == 0 && ParseInt(v.substr(4), 1, 65535, port)))
                 return "";
               return "takes inprocess, stdio or tcp:PORT";
             },
@@ -159,6 +166,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     o.height = std::stoi(p.size.substr(x + 1));
   }
   if (p.sim->parsed()) o.sim = p.s;
+  if (o.unevenFrames && !o.headless && !o.sim) {
+    *error = "--uneven-frames needs --headless: a window's frames are as long as they take (see --help)";
+    return std::nullopt;
+  }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.stateDir.empty()) o.stateDir = o.dataDir == DefaultDataDir() ? DefaultStateDir() : o.dataDir;
   if (!o.screenshot.empty() && o.frames < 0) o.frames = 3;

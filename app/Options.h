@@ -27,6 +27,7 @@ struct Options {
   bool demo = false;
   bool gles = false;
   bool help = false;
+  bool unevenFrames = false;   // headless: frames of seeded uneven length instead of 1/60 s each
   std::string helpText;        // what --help prints (the subcommand's own when it was given)
   uint64_t seed = 0;
   bool seedGiven = false;

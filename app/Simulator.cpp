@@ -87,6 +87,7 @@ double NumberIn(const Json& object, const char* key, double otherwise = 0) {
 std::vector<std::string> ChildArguments(const Options& o, const char* exe, const std::string& save) {
   std::vector<std::string> a = {exe, "--headless", "--data-dir", save, "--automation", "stdio"};
   if (o.seedGiven) a.insert(a.end(), {"--seed", std::to_string(o.seed)});
+  if (o.unevenFrames) a.push_back("--uneven-frames");
   if (!o.contentDir.empty()) a.insert(a.end(), {"--content-dir", o.contentDir});
   if (!o.remoteConfig.empty()) a.insert(a.end(), {"--remote-config", o.remoteConfig});
   a.insert(a.end(), o.serviceFlags.begin(), o.serviceFlags.end());

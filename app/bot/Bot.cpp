@@ -305,7 +305,13 @@ bool Bot::SetFirstPrice(std::string* error) {
     return a.y != b.y ? a.y < b.y : (a.x != b.x ? a.x < b.x : a.z < b.z);
   });
   if (tags.size() < 2) return Fail(error, "no price tag on the filled row");
-  hands_->LookAt(tags[1]);
+  // Square in front of the tag: seen from the side, the row's edge hides it.
+  if (!WalkNear({tags[1].x, 0.f, tags[1].z - 1.5f}, 0.3f, error)) return false;
+  // The tag is a few centimetres tall: when the ray still meets the row, a little higher.
+  for (float up : {0.f, 0.012f, -0.012f}) {
+    hands_->LookAt(tags[1] + glm::vec3(0.f, up, 0.f));
+    if (Eyes::Offered(eyes_->Game(), "ChangePriceBtn")) break;
+  }
   if (!PressWhenOffered("ChangePriceBtn", error)) return false;
   if (!PressOnScreen("HUD/PanelPrices/Frame/Content/PlusButton", error)) return false;
   for (int i = 1; i < 5; ++i) hands_->Press("HUD/PanelPrices/Frame/Content/PlusButton");

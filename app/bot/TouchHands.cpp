@@ -134,12 +134,13 @@ class TouchHands final : public Hands {
     return Ok(Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
   }
 
-  // Frames of a phone's 60 a second: with a window the game may draw many more, and what the
-  // wait is for (a box emptying, a customer walking up) takes game time.
+  // Frames of a phone's 60 a second, as game time: with a window the game may draw many more,
+  // frames may be of any length, and what the wait is for (a box emptying, a customer walking
+  // up) takes game time.
   void Wait(int frames) override {
     if (frames <= 0) return;
     const Clock before = Now();
-    const Json r = Call({{"cmd", "step"}, {"frames", FramesFor(frames / 60.0)}});
+    const Json r = Call({{"cmd", "step"}, {"gameSeconds", frames / 60.0}});
     Timed(before, {r.value("frame", 0LL), r.value("time", 0.0)});
   }
 

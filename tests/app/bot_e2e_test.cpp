@@ -88,6 +88,34 @@ TEST(BotE2e, AFreshSaveIsPlayedThroughTheTutorialAndOneMoreDay) {
   EXPECT_EQ(day3["register"]["queueLength"], 0);
 }
 
+// The whole tutorial on a fresh save, the consent questions first, played only with touches and
+// into DAY 2, on frames as uneven as a busy phone's: every drag and push of the stick carries the
+// view and the player a different way than the last, and the touch hands correct until they get
+// there.
+TEST(BotE2e, TheTouchOnlyBotFinishesTheTutorialOnUnevenFrames) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  std::vector<std::string> args = GameArgs(dir);
+  args.push_back("--uneven-frames");
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(args, &error);
+  ASSERT_TRUE(link) << error;
+  std::vector<double> lengths;
+  for (int i = 0; i < 2; ++i) {
+    const double before = link->Call({{"cmd", "step"}, {"frames", 0}})["time"].get<double>();
+    lengths.push_back(link->Call({{"cmd", "step"}, {"frames", 1}})["time"].get<double>() - before);
+  }
+  EXPECT_NE(lengths[0], lengths[1]) << "frames of one length";
+
+  bot::Bot player(*link, bot::BotConfig{.touchOnly = true});
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  const Json state = Game(*link);
+  EXPECT_EQ(state["day"], 2);
+  EXPECT_EQ(state["tutorialStep"], "EndDay") << "every step done";
+  ASSERT_FALSE(state["pastDays"].empty());
+  EXPECT_GT(state["pastDays"][0]["served"].get<int>(), 0);
+}
+
 TEST(BotE2e, AStopRequestEndsThePlaySoonWithStopped) {
   tovitest::TempDir dir("tovi-bot");
   std::string error;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -31,22 +29,6 @@ std::vector<std::string> WindowedGame(const std::filesystem::path& dir, bool con
                                    "--data-dir", dir.string(), "--automation", "stdio",   "--ads-fail-rate", "1"};
   if (!consent) args.insert(args.end(), {"--consent-dialog", "0"});
   return args;
-}
-
-// A copy of the content whose opening hours pass in `seconds`: a window runs in real time, and
-// the whole of the first day is played.
-std::filesystem::path ShortDayContent(const std::filesystem::path& dir, int seconds) {
-  namespace fs = std::filesystem;
-  const fs::path content = dir / "content";
-  fs::copy(TOVI_CONTENT_DIR, content, fs::copy_options::recursive);
-  std::ifstream in(content / "progress.json");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string key = "\"shopOpenDuration\": 720";
-  const auto at = text.find(key);
-  if (at == std::string::npos) throw std::runtime_error("progress.json: no shopOpenDuration of 720");
-  text.replace(at, key.size(), "\"shopOpenDuration\": " + std::to_string(seconds));
-  std::ofstream(content / "progress.json") << text;
-  return content;
 }
 
 class TouchHandsGui : public ::testing::Test {
@@ -108,12 +90,9 @@ class TouchHandsGui : public ::testing::Test {
 };
 
 TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf) {
-  bot::Link& link = Start(false);
+  // Straight into the shop: the splash and the menu are the bot's test below.
+  bot::Link& link = Start(false, {"--skip-intro"});
   std::unique_ptr<bot::Hands> hands = bot::MakeTouchHands(link);
-  ASSERT_TRUE(WaitFor(
-      link, [](const Json& s) { return s["scene"] == 2; }, 600));
-  hands->Wait(60);
-  ASSERT_TRUE(PressWhenShown(*hands, "MainMenuCanvas/PlayButton"));
   ASSERT_TRUE(WaitFor(
       link, [](const Json& s) { return s["scene"] == 3; }, 600));
   hands->Wait(60);
@@ -169,17 +148,23 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
   }
 }
 
-// The whole tutorial on a fresh save, the consent questions first, played only with touches and
-// into DAY 2, on a shorter day.
-TEST_F(TouchHandsGui, TheTouchOnlyBotFinishesTheTutorial) {
+// The bot's own real-time path in a window: the consent questions, the splash and the menu into
+// the shop, then the tutorial's first steps (the look around, the walk to the delivery, unpacking
+// and picking up its box) by touches only. The whole tutorial is played headless on uneven frames
+// (bot_e2e_tests); here what only a window has is exercised: frames whose length the bot cannot
+// know beforehand and requests that take real time.
+TEST_F(TouchHandsGui, TheTouchOnlyBotStartsTheTutorialInRealTime) {
   std::string error;
-  const std::filesystem::path content = ShortDayContent(dir.path(), 240);
-  bot::Bot player(Start(true, {"--content-dir", content.string()}), bot::BotConfig{.touchOnly = true});
+  bot::Bot player(Start(true), bot::BotConfig{.touchOnly = true});
   ASSERT_TRUE(player.StartGame(&error)) << error;
-  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  auto step = [&] { return game->Call({{"cmd", "state"}})["game"]["tutorialStep"].get<std::string>(); };
+  player.stopRequested = [&] { return step() == "PutInToShelf"; };
+  EXPECT_FALSE(player.FinishTutorial(&error));
+  ASSERT_EQ(error, "stopped");
   const Json state = game->Call({{"cmd", "state"}})["game"];
-  EXPECT_EQ(state["day"], 2);
-  EXPECT_EQ(state["tutorialStep"], "EndDay") << "every step done";
+  EXPECT_EQ(state["tutorialStep"], "PutInToShelf");
+  ASSERT_TRUE(state["held"].is_object()) << "the first delivery's box in hand";
+  EXPECT_EQ(state["held"]["product"], "WATER");
 }
 
 }  // namespace
