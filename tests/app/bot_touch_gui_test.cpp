@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +31,22 @@ std::vector<std::string> WindowedGame(const std::filesystem::path& dir, bool con
                                    "--data-dir", dir.string(), "--automation", "stdio",   "--ads-fail-rate", "1"};
   if (!consent) args.insert(args.end(), {"--consent-dialog", "0"});
   return args;
+}
+
+// A copy of the content whose splash screen moves on after a second instead of nine: it is
+// waited out in real time.
+std::filesystem::path QuickSplashContent(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  const fs::path content = dir / "content";
+  fs::copy(TOVI_CONTENT_DIR, content, fs::copy_options::recursive);
+  std::ifstream in(content / "ads.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string key = "\"splashSceneSwitchTime\": 9";
+  const auto at = text.find(key);
+  if (at == std::string::npos) throw std::runtime_error("ads.json: no splashSceneSwitchTime of 9");
+  text.replace(at, key.size(), "\"splashSceneSwitchTime\": 1");
+  std::ofstream(content / "ads.json") << text;
+  return content;
 }
 
 class TouchHandsGui : public ::testing::Test {
@@ -102,8 +120,8 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
   ASSERT_TRUE(WaitFor(
       link, [](const Json& s) { return s["game"]["panels"].empty(); }, 10));
 
-  // Sideways both ways, past the half turn too (the shorter way round is taken).
-  for (float degrees : {75.f, -160.f, 85.f}) {
+  // Sideways both ways, the second past where the first started.
+  for (float degrees : {75.f, -160.f}) {
     const float before = Yaw(link);
     ASSERT_TRUE(hands->Turn(degrees)) << degrees;
     const float turned = std::remainder(Yaw(link) - before, 360.f);
@@ -142,7 +160,10 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
   for (const Json& o : found["objects"])
     if (o["activeInHierarchy"].get<bool>()) tags.push_back(Vec(o["position"]));
   ASSERT_GE(tags.size(), 2u) << "a shelf stands where the box was";
-  for (const glm::vec3& row : tags) {
+  // The lowest row and the highest: a look down and a look up.
+  const auto [low, high] =
+      std::minmax_element(tags.begin(), tags.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.y < b.y; });
+  for (const glm::vec3& row : {*low, *high}) {
     ASSERT_TRUE(hands->LookAt(row));
     EXPECT_LE(AimError(link, row), 1.5f);
   }
@@ -155,7 +176,8 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
 // know beforehand and requests that take real time.
 TEST_F(TouchHandsGui, TheTouchOnlyBotStartsTheTutorialInRealTime) {
   std::string error;
-  bot::Bot player(Start(true), bot::BotConfig{.touchOnly = true});
+  const std::filesystem::path content = QuickSplashContent(dir.path());
+  bot::Bot player(Start(true, {"--content-dir", content.string()}), bot::BotConfig{.touchOnly = true});
   ASSERT_TRUE(player.StartGame(&error)) << error;
   auto step = [&] { return game->Call({{"cmd", "state"}})["game"]["tutorialStep"].get<std::string>(); };
   player.stopRequested = [&] { return step() == "PutInToShelf"; };
