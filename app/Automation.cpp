@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -490,7 +491,9 @@ int AutomationServer::Pump(bool block) {
       std::unique_lock lock(in.mutex);
       if (in.lines.empty()) {
         if (!block || in.closed || quit_) return 0;
-        in.cv.wait(lock, [&] { return !in.lines.empty() || in.closed || in.stopping; });
+        // Not for ever: a signal to end the game is looked at between waits.
+        in.cv.wait_for(lock, std::chrono::milliseconds(100),
+                       [&] { return !in.lines.empty() || in.closed || in.stopping; });
         if (in.lines.empty()) return 0;
       }
       line = std::move(in.lines.front());

@@ -108,9 +108,11 @@ struct Parser {
         "and the ad and consent substitutes' flags (see tovimart --help).");
     sim->add_option("--days", s.days, "days to play (the first is the tutorial on a fresh save)")
         ->type_name("N")
-        ->check(WholeNumber(1, 100000));
+        ->check(WholeNumber(1, 100000))
+        ->capture_default_str();
     sim->add_option("--strategy", s.strategy, "how the bot runs the shop")
-        ->check(CLI::IsMember({"balanced", "greedy", "cheap"}));
+        ->check(CLI::IsMember({"balanced", "greedy", "cheap"}))
+        ->capture_default_str();
     sim->add_option("--out", s.out, "folder for days.csv, memory.csv, the charts and the save")
         ->type_name("DIR")
         ->required();
@@ -125,7 +127,8 @@ struct Parser {
                 return "";
               return "takes inprocess, stdio or tcp:PORT";
             },
-            ""));
+            ""))
+        ->capture_default_str();
     sim->add_flag("--touch", s.touchOnly, "the bot plays with presses, drags, the stick and the pad only");
     sim->add_option("--shots", s.shots,
                     "save the end-of-day panel of every day as DIR/day-N.png (a game with a window, --via tcp:PORT)")

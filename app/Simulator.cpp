@@ -1,12 +1,14 @@
 #include "app/Simulator.h"
 
+#include <unistd.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/GameSession.h"
 #include "app/InProcessLink.h"
@@ -49,6 +51,53 @@ bool FreshSave(const fs::path& save, std::string* error) {
   return true;
 }
 
+// Marks the output folder as the simulator's: a later run may write into it again, and into no
+// other folder that holds files already.
+constexpr const char* kOutMarker = ".tovimart-sim-out";
+
+bool OutputFolder(const fs::path& out, std::string* error) {
+  std::error_code ec;
+  if (fs::exists(out, ec)) {
+    if (!fs::is_directory(out, ec)) {
+      *error = out.string() + " is not a folder; choose another --out";
+      return false;
+    }
+    if (!fs::is_empty(out, ec) && !fs::exists(out / kOutMarker, ec)) {
+      *error = out.string() + " holds files the simulator did not write; choose an empty or new folder for --out";
+      return false;
+    }
+  }
+  fs::create_directories(out, ec);
+  if (ec) {
+    *error = "cannot create " + out.string() + ": " + ec.message();
+    return false;
+  }
+  std::ofstream(out / kOutMarker) << "written by tovimart sim; a later run writes here again\n";
+  return true;
+}
+
+// The log of a game in another process (--via tcp), fetched over the protocol into game.log.
+class RemoteLog {
+ public:
+  explicit RemoteLog(std::FILE* file) : file_(file) {}
+  void Pull(bot::Link& link) {
+    if (!file_) return;
+    const Json r = link.Call({{"cmd", "log"}, {"since", seen_}});
+    if (!r.contains("lines") || !r["lines"].is_array()) return;
+    for (const Json& l : r["lines"]) {
+      if (!l.is_object()) continue;
+      seen_ = std::max<uint64_t>(seen_, l.value("seq", uint64_t{0}));
+      const std::string level = l.value("level", ""), text = l.value("text", "");
+      std::fprintf(file_, "%s%s\n", level == "info" ? "" : (level + ": ").c_str(), text.c_str());
+    }
+    std::fflush(file_);
+  }
+
+ private:
+  std::FILE* file_;
+  uint64_t seen_ = 0;
+};
+
 // The link the bot plays through, watched: the console learns how far the day is from the states
 // the bot reads, and Ctrl-C ends the bot's next request.
 class WatchedLink final : public bot::Link {
@@ -65,8 +114,10 @@ class WatchedLink final : public bot::Link {
     }
     Json reply = inner_.Call(std::move(request));
     if (onGame && reply.contains("game")) onGame(reply["game"]);
+    if (remoteLog && ++calls_ % 500 == 0) remoteLog->Pull(inner_);
     return reply;
   }
+  RemoteLog* remoteLog = nullptr;
   std::function<void(const Json& game)> onGame;
   std::string shots;
   int shotsTaken = 0;
@@ -74,6 +125,7 @@ class WatchedLink final : public bot::Link {
  private:
   bot::Link& inner_;
   const volatile std::sig_atomic_t* stop_;
+  long long calls_ = 0;
 };
 
 // A number in a reply, or `otherwise` when it is missing or not a number.
@@ -100,12 +152,11 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   const SimOptions& sim = *options.sim;
   const fs::path out = sim.out;
   std::error_code ec;
-  fs::create_directories(out, ec);
-  if (ec) {
-    std::fprintf(stderr, "tovimart sim: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
-    return 1;
-  }
   std::string error;
+  if (!OutputFolder(out, &error)) {
+    std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
+    return 2;
+  }
   Options game = options;
   game.sim.reset();
   game.headless = true;
@@ -161,6 +212,8 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   }
 
   WatchedLink watched(*link, stop);
+  RemoteLog remoteLog(logFile);
+  if (sim.via.rfind("tcp:", 0) == 0) watched.remoteLog = &remoteLog;
   if (!sim.shots.empty()) {
     fs::create_directories(sim.shots, ec);
     watched.shots = fs::absolute(sim.shots, ec).string();
@@ -178,11 +231,15 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   sim::DaysCsv csv(out / "days.csv");
   sim::MemoryCsv memoryCsv(out / "memory.csv");
   int status = 0;
+  int gameDay = 1;  // the game's day being played, for the message when the run stops
   if (!player.StartGame(&error)) {
     status = *stop ? 130 : 1;
+    const Json state = link->Call({{"cmd", "state"}});
+    if (state.contains("game")) gameDay = static_cast<int>(NumberIn(state["game"], "day", gameDay));
   } else {
     for (int day = 1; day <= sim.days; ++day) {
       const Json before = watched.Call({{"cmd", "state"}});
+      if (before.contains("game")) gameDay = static_cast<int>(NumberIn(before["game"], "day", gameDay));
       const bool tutorial = before.contains("game") && NumberIn(before["game"], "day") == 1;
       const bool played = tutorial ? player.FinishTutorial(&error) : player.PlayDay(&error);
       if (!played) {
@@ -206,13 +263,15 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
         break;
       }
       progress.DayDone(row);
+      if (watched.remoteLog) remoteLog.Pull(*link);
     }
   }
+  if (watched.remoteLog) remoteLog.Pull(*link);
   std::string chartError;
   if (!csv.rows().empty() && !sim::WriteCharts(csv.rows(), out, &chartError))
     std::fprintf(stderr, "tovimart sim: charts: %s\n", chartError.c_str());
   progress.Finish(status == 130);
-  if (status == 1) std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
+  if (status == 1) std::fprintf(stderr, "tovimart sim: stopped on day %d: %s\n", gameDay, error.c_str());
   if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
   return status;
 }
