@@ -116,6 +116,43 @@ TEST(BotE2e, TheTouchOnlyBotFinishesTheTutorialOnUnevenFrames) {
   EXPECT_GT(state["pastDays"][0]["served"].get<int>(), 0);
 }
 
+// The day's report is up and an advertisement comes over it before START THE NEXT DAY is pressed:
+// the bot closes the advertisement and the next day starts.
+TEST(BotE2e, AnAdvertisementOverTheNextDayButtonIsClosedAndTheNextDayStarts) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+  ASSERT_TRUE(link) << error;
+  bot::Bot player(*link, {});
+  bot::Eyes eyes(*link);
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  // Held when END THE DAY is offered; the test opens the day's figures itself.
+  player.stopRequested = [&] { return eyes.OnScreen("dayEnd"); };
+  ASSERT_FALSE(player.FinishTutorial(&error));
+  ASSERT_EQ(error, "stopped");
+  ASSERT_TRUE(link->Call({{"cmd", "press"}, {"target", "dayEnd"}}).contains("ok"));
+  // The settings opened and closed over it: their interstitial comes up over the panel.
+  bool covered = false;
+  for (int i = 0; i < 20 && !covered; ++i) {
+    ASSERT_TRUE(link->Call({{"cmd", "press"}, {"target", "SettingBtn"}}).contains("ok"));
+    link->Call({{"cmd", "step"}, {"frames", 10}});
+    const std::vector<Json> settings = eyes.Find("PanelSettings");
+    ASSERT_FALSE(settings.empty()) << "the settings open";
+    const std::string close = settings.front()["path"].get<std::string>() + "/Frame/TitleBar/Close";
+    ASSERT_TRUE(link->Call({{"cmd", "press"}, {"target", close}}).contains("ok"));
+    link->Call({{"cmd", "step"}, {"frames", 10}});
+    covered = !eyes.FindPath("ServiceOverlay/FullScreenAd").is_null();
+    if (!covered) link->Call({{"cmd", "step"}, {"seconds", 5}});  // the next advertisement loads
+  }
+  ASSERT_TRUE(covered);
+  const Json refused = link->Call({{"cmd", "press"}, {"target", "NextDay"}});
+  EXPECT_NE(refused.value("error", "").find("covered by 'ServiceOverlay/FullScreenAd"), std::string::npos)
+      << refused.dump();
+  player.stopRequested = nullptr;
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  EXPECT_EQ(Game(*link)["day"], 2);
+}
+
 TEST(BotE2e, AStopRequestEndsThePlaySoonWithStopped) {
   tovitest::TempDir dir("tovi-bot");
   std::string error;
