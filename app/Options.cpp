@@ -43,12 +43,18 @@ struct Parser {
   Options o;
   SimOptions s;
   std::string size, automation;
+  std::vector<std::string> restart;
 
   Parser() {
     app.set_help_flag("-h,--help", "this text");
     app.add_flag("--headless", o.headless, "no window, GPU or sound; fixed 1/60 s frame step");
     app.add_flag("--uneven-frames", o.unevenFrames,
                  "with --headless: frames of uneven length, as a busy phone draws them (repeat with --seed)");
+    app.add_option("--clock-start", o.clockStartMs,
+                   "with --headless: the wall clock deliveries count by starts at MS (milliseconds since 1970), "
+                   "not now; it then runs with the game's time")
+        ->type_name("MS")
+        ->check(WholeNumber(0, 1LL << 50));
     app.add_flag("--skip-intro", o.skipIntro, "start in the play scene");
     app.add_option("--seed", o.seed, "seed of the random source (headless runs repeat exactly)")
         ->type_name("N")
@@ -129,6 +135,15 @@ struct Parser {
             },
             ""))
         ->capture_default_str();
+    sim->add_option("--restart", restart,
+                    "close the game and start it again after every day, or after every N days, as a phone "
+                    "player does; pending deliveries count the time away (default: one game for the whole run)")
+        ->type_name("daily|every N")
+        ->expected(1, 2);
+    sim->add_option("--away", s.awaySeconds, "seconds the game lies closed at each restart")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 1e7))
+        ->capture_default_str();
     sim->add_flag("--touch", s.touchOnly, "the bot plays with presses, drags, the stick and the pad only");
     sim->add_option("--shots", s.shots,
                     "save the end-of-day panel of every day as DIR/day-N.png (a game with a window, --via tcp:PORT)")
@@ -168,7 +183,28 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     o.width = std::stoi(p.size.substr(0, x));
     o.height = std::stoi(p.size.substr(x + 1));
   }
-  if (p.sim->parsed()) o.sim = p.s;
+  if (p.sim->parsed()) {
+    o.sim = p.s;
+    long long every = 0;
+    const std::vector<std::string>& r = p.restart;
+    if (r.size() == 1 && r[0] == "daily") {
+      o.sim->restartEvery = 1;
+    } else if (r.size() == 2 && r[0] == "every" && ParseInt(r[1], 1, 100000, every)) {
+      o.sim->restartEvery = static_cast<int>(every);
+    } else if (!r.empty()) {
+      *error = "--restart takes daily or every N (a whole number of days), not '" + r[0] +
+               (r.size() > 1 ? " " + r[1] : "") + "' (see --help)";
+      return std::nullopt;
+    }
+    if (o.sim->restartEvery > 0 && o.sim->via.rfind("tcp:", 0) == 0) {
+      *error = "--restart needs a game the simulator starts itself (--via inprocess or stdio), not --via " + o.sim->via;
+      return std::nullopt;
+    }
+  }
+  if (o.clockStartMs >= 0 && !o.headless && !o.sim) {
+    *error = "--clock-start needs --headless: a window's game counts by the real clock (see --help)";
+    return std::nullopt;
+  }
   if (o.unevenFrames && !o.headless && !o.sim) {
     *error = "--uneven-frames needs --headless: a window's frames are as long as they take (see --help)";
     return std::nullopt;

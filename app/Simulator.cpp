@@ -98,6 +98,15 @@ class RemoteLog {
   uint64_t seen_ = 0;
 };
 
+// The link to whichever game runs now: a restart replaces the game behind it.
+class RelayLink final : public bot::Link {
+ public:
+  Json Call(Json request) override {
+    return inner ? inner->Call(std::move(request)) : Json{{"error", "the game is being restarted"}};
+  }
+  bot::Link* inner = nullptr;
+};
+
 // The link the bot plays through, watched: the console learns how far the day is from the states
 // the bot reads, and Ctrl-C ends the bot's next request.
 class WatchedLink final : public bot::Link {
@@ -140,6 +149,7 @@ std::vector<std::string> ChildArguments(const Options& o, const char* exe, const
   std::vector<std::string> a = {exe, "--headless", "--data-dir", save, "--automation", "stdio"};
   if (o.seedGiven) a.insert(a.end(), {"--seed", std::to_string(o.seed)});
   if (o.unevenFrames) a.push_back("--uneven-frames");
+  if (o.clockStartMs >= 0) a.insert(a.end(), {"--clock-start", std::to_string(o.clockStartMs)});
   if (!o.contentDir.empty()) a.insert(a.end(), {"--content-dir", o.contentDir});
   if (!o.remoteConfig.empty()) a.insert(a.end(), {"--remote-config", o.remoteConfig});
   a.insert(a.end(), o.serviceFlags.begin(), o.serviceFlags.end());
@@ -180,24 +190,36 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
     }
   } closeLog{logFile};
 
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<bot::Link> link;
-  if (sim.via.rfind("tcp:", 0) == 0) {
-    link = bot::ConnectTcp(std::stoi(sim.via.substr(4)), &error);
-  } else {
+  const bool tcp = sim.via.rfind("tcp:", 0) == 0;
+  if (!tcp) {
     const fs::path save = out / "save";
     if (!FreshSave(save, &error)) {
       std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
       return 2;
     }
     game.dataDir = game.stateDir = save.string();
-    if (sim.via == "stdio") {
+  }
+  // The clock a headless game counts the time away from it by. Restarted, the game comes back
+  // where the last one's clock stood, plus the time the phone lay aside.
+  game.clockStartMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+
+  // One game process (or session in this process) at a time.
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<bot::Link> link;
+  auto startGame = [&]() -> bool {
+    link.reset();
+    session.reset();
+    if (tcp) {
+      link = bot::ConnectTcp(std::stoi(sim.via.substr(4)), &error);
+    } else if (sim.via == "stdio") {
       // The child's log goes to the file, not over the progress line: its standard error is ours
       // while it starts.
       std::fflush(stderr);
       const int saved = dup(2);
       if (logFile) dup2(fileno(logFile), 2);
-      link = bot::SpawnStdio(ChildArguments(game, exe, save.string()), &error);
+      link = bot::SpawnStdio(ChildArguments(game, exe, game.dataDir), &error);
       dup2(saved, 2);
       close(saved);
     } else {
@@ -205,15 +227,27 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
       session = GameSession::Open(game, /*inProcessAutomation=*/true, &error, &status);
       if (session) link = std::make_unique<InProcessLink>(*session);
     }
-  }
-  if (!link) {
+    return link != nullptr;
+  };
+  // Closes the game as a player swipes it away; the next one's clock starts after the time away.
+  auto closeGame = [&]() {
+    if (!link) return;
+    const double played = NumberIn(link->Call({{"cmd", "step"}, {"frames", 0}}), "time");
+    game.clockStartMs += static_cast<int64_t>(std::llround((played + sim.awaySeconds) * 1000.0));
+    if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
+    link.reset();
+    session.reset();
+  };
+  if (!startGame()) {
     std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
     return 1;
   }
 
-  WatchedLink watched(*link, stop);
+  RelayLink relay;
+  relay.inner = link.get();
+  WatchedLink watched(relay, stop);
   RemoteLog remoteLog(logFile);
-  if (sim.via.rfind("tcp:", 0) == 0) watched.remoteLog = &remoteLog;
+  if (tcp) watched.remoteLog = &remoteLog;
   if (!sim.shots.empty()) {
     fs::create_directories(sim.shots, ec);
     watched.shots = fs::absolute(sim.shots, ec).string();
@@ -225,35 +259,41 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
     progress.Update(std::min(1.0, NumberIn(g, "dayTime") / NumberIn(g, "dayLength", 720.0)), NumberIn(g, "money"),
                     today ? static_cast<int>(NumberIn(*today, "served")) : 0);
   };
-  bot::Bot player(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
-  player.stopRequested = [stop] { return *stop != 0; };
+  auto newPlayer = [&] {
+    auto p = std::make_unique<bot::Bot>(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
+    p->stopRequested = [stop] { return *stop != 0; };
+    return p;
+  };
+  std::unique_ptr<bot::Bot> player = newPlayer();
 
   sim::DaysCsv csv(out / "days.csv");
   sim::MemoryCsv memoryCsv(out / "memory.csv");
   int status = 0;
   int gameDay = 1;  // the game's day being played, for the message when the run stops
-  if (!player.StartGame(&error)) {
-    status = *stop ? 130 : 1;
-    const Json state = link->Call({{"cmd", "state"}});
+  auto dayOf = [&](const Json& state) {
     if (state.contains("game")) gameDay = static_cast<int>(NumberIn(state["game"], "day", gameDay));
+  };
+  if (!player->StartGame(&error)) {
+    status = *stop ? 130 : 1;
+    dayOf(relay.Call({{"cmd", "state"}}));
   } else {
     for (int day = 1; day <= sim.days; ++day) {
       const Json before = watched.Call({{"cmd", "state"}});
-      if (before.contains("game")) gameDay = static_cast<int>(NumberIn(before["game"], "day", gameDay));
+      dayOf(before);
       const bool tutorial = before.contains("game") && NumberIn(before["game"], "day") == 1;
-      const bool played = tutorial ? player.FinishTutorial(&error) : player.PlayDay(&error);
+      const bool played = tutorial ? player->FinishTutorial(&error) : player->PlayDay(&error);
       if (!played) {
         status = *stop ? 130 : 1;
         break;
       }
-      const Json after = link->Call({{"cmd", "state"}});
+      const Json after = relay.Call({{"cmd", "state"}});
       const Json g = after.contains("game") ? after["game"] : Json::object();
       if (!g.is_object() || !g.contains("pastDays") || !g["pastDays"].is_array() || g["pastDays"].empty()) {
         error = "the day ended but the game kept no record of it";
         status = 1;
         break;
       }
-      const Json memory = link->Call({{"cmd", "memory"}});
+      const Json memory = relay.Call({{"cmd", "memory"}});
       const sim::DayRow row = sim::DayRowFrom(g["pastDays"].back(), g);
       if (!csv.Add(row, &error) ||
           !memoryCsv.Add(sim::MemorySample{row.day, static_cast<long>(NumberIn(memory, "peakRssKb")),
@@ -263,16 +303,32 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
         break;
       }
       progress.DayDone(row);
-      if (watched.remoteLog) remoteLog.Pull(*link);
+      if (watched.remoteLog) remoteLog.Pull(relay);
+      if (sim.restartEvery > 0 && day % sim.restartEvery == 0 && day < sim.days) {
+        closeGame();
+        relay.inner = nullptr;
+        player.reset();
+        if (!startGame()) {
+          dayOf(after);
+          status = 1;
+          break;
+        }
+        relay.inner = link.get();
+        player = newPlayer();
+        if (!player->StartGame(&error)) {
+          status = *stop ? 130 : 1;
+          break;
+        }
+      }
     }
   }
-  if (watched.remoteLog) remoteLog.Pull(*link);
+  if (watched.remoteLog && relay.inner) remoteLog.Pull(relay);
   std::string chartError;
   if (!csv.rows().empty() && !sim::WriteCharts(csv.rows(), out, &chartError))
     std::fprintf(stderr, "tovimart sim: charts: %s\n", chartError.c_str());
   progress.Finish(status == 130);
   if (status == 1) std::fprintf(stderr, "tovimart sim: stopped on day %d: %s\n", gameDay, error.c_str());
-  if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
+  if (sim.via == "stdio" && link) link->Call({{"cmd", "quit"}});
   return status;
 }
 

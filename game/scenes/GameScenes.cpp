@@ -27,6 +27,7 @@
 #include "game/customers/CheckoutBuilder.h"
 #include "game/customers/CustomerBuilder.h"
 #include "game/customers/CustomerReport.h"
+#include "game/customers/StoreDayEnd.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
@@ -155,7 +156,8 @@ void BuildContentError(engine::Scene& s, const std::string& error) {
 // The content the shop is built from, loaded once; false (with the error screen up) when it is broken.
 bool EnsureContent(engine::Scene& s) {
   std::string error;
-  if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance() && ProgressContent::instance()) return true;
+  if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance() && ProgressContent::instance())
+    return true;
   if (LoadShopContent(g_launch.contentDir, &error)) return true;
   engine::Log::Error("Content: " + error);
   g_contentError = error;
@@ -202,6 +204,11 @@ void BuildPlay(engine::Scene& scene) {
 
 void RegisterScenes(engine::Scene& scene, const LaunchOptions& options) {
   g_launch = options;
+  // A run starts as a new process does, also when a session is opened again in one process:
+  // the delivery counter from its first value, the game running, no evening.
+  ToviController::orderCounter = -2;
+  ToviController::currentGameState = GameState::GameRun;
+  StoreDayEnd::dayEnd = false;
   DefineGameSounds();
   // The screens before the play scene show the look's texts; a broken file is reported when the
   // play scene loads all the content.

@@ -125,42 +125,52 @@ double Num(const std::map<std::string, std::string>& row, const std::string& col
   return it == row.end() ? NAN : std::stod(it->second);
 }
 
-TEST(Simulator, TwoDaysFromAFreshSaveAddUpAndPlayTheSameInProcessAndOverTheProtocol) {
+// Two days played in process and with the game as a child: the same run, every dollar in the
+// day's sums. `restart`: the game closed and started again between the days, as a phone player does.
+void PlayTwoDays(bool restart) {
   tovitest::TempDir dir("tovi-sim");
-  std::string csv[2];
-  const char* via[2] = {"inprocess", "stdio"};
-  for (int k = 0; k < 2; ++k) {
-    const fs::path out = dir / via[k];
-    std::string output;
-    const int status =
-        RunGame({TOVIMART_EXE, "sim", "--days", "2", "--seed", "11", "--out", out.string(), "--via", via[k]}, &output);
-    ASSERT_EQ(status, 0) << via[k] << ":\n" << output;
-    EXPECT_NE(output.find("day 2/2"), std::string::npos) << "one line a day without a terminal:\n" << output;
-    csv[k] = Slurp(out / "days.csv");
-    for (const char* chart : {"money.png", "profit.png", "customers.png"}) {
-      const std::string png = Slurp(out / chart);
-      EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << chart;
+  {
+    std::string csv[2];
+    const char* via[2] = {"inprocess", "stdio"};
+    for (int k = 0; k < 2; ++k) {
+      const fs::path out = dir / (std::string(via[k]) + (restart ? "-restart" : ""));
+      std::vector<std::string> args = {TOVIMART_EXE, "sim",   "--days",     "2",     "--seed",
+                                       "11",         "--out", out.string(), "--via", via[k]};
+      if (restart) args.insert(args.end(), {"--restart", "daily"});
+      std::string output;
+      const int status = RunGame(args, &output);
+      ASSERT_EQ(status, 0) << via[k] << ":\n" << output;
+      EXPECT_NE(output.find("day 2/2"), std::string::npos) << "one line a day without a terminal:\n" << output;
+      csv[k] = Slurp(out / "days.csv");
+      for (const char* chart : {"money.png", "profit.png", "customers.png"}) {
+        const std::string png = Slurp(out / chart);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << chart;
+      }
+      EXPECT_EQ(Rows(Slurp(out / "memory.csv")).size(), 2u);
     }
-    EXPECT_EQ(Rows(Slurp(out / "memory.csv")).size(), 2u);
-  }
-  EXPECT_EQ(csv[0], csv[1]) << "the same seed plays the same two days in process and over the protocol";
+    EXPECT_EQ(csv[0], csv[1]) << "the same seed plays the same two days in process and over the protocol";
 
-  const auto rows = Rows(csv[0]);
-  ASSERT_EQ(rows.size(), 2u) << csv[0];
-  for (const auto& row : rows) {
-    // Every dollar that came in or went out today is in the day's sums.
-    EXPECT_NEAR(Num(row, "money"),
-                Num(row, "money_start") + Num(row, "sales") - Num(row, "purchases") + Num(row, "rewards"), 0.011)
-        << csv[0];
-    EXPECT_NEAR(Num(row, "profit"), Num(row, "sales") - Num(row, "cost_of_goods"), 0.011);
+    const auto rows = Rows(csv[0]);
+    ASSERT_EQ(rows.size(), 2u) << csv[0];
+    for (const auto& row : rows) {
+      // Every dollar that came in or went out today is in the day's sums.
+      EXPECT_NEAR(Num(row, "money"),
+                  Num(row, "money_start") + Num(row, "sales") - Num(row, "purchases") + Num(row, "rewards"), 0.011)
+          << csv[0];
+      EXPECT_NEAR(Num(row, "profit"), Num(row, "sales") - Num(row, "cost_of_goods"), 0.011);
+    }
+    EXPECT_NEAR(Num(rows[1], "money_start"), Num(rows[0], "money"), 0.011)
+        << "a day starts with the money the last one ended with";
+    EXPECT_EQ(Num(rows[0], "day"), 1);
+    EXPECT_EQ(Num(rows[1], "day"), 2);
+    EXPECT_GT(Num(rows[0], "served"), 0) << "the tutorial day serves customers";
+    EXPECT_GT(Num(rows[1], "served"), 0) << "and so does the next";
   }
-  EXPECT_NEAR(Num(rows[1], "money_start"), Num(rows[0], "money"), 0.011)
-      << "a day starts with the money the last one ended with";
-  EXPECT_EQ(Num(rows[0], "day"), 1);
-  EXPECT_EQ(Num(rows[1], "day"), 2);
-  EXPECT_GT(Num(rows[0], "served"), 0) << "the tutorial day serves customers";
-  EXPECT_GT(Num(rows[1], "served"), 0) << "and so does the next";
 }
+
+TEST(Simulator, TwoDaysFromAFreshSaveAddUpAndPlayTheSameInProcessAndOverTheProtocol) { PlayTwoDays(false); }
+
+TEST(Simulator, TwoDaysWithTheGameRestartedBetweenThemAddUpAndPlayTheSameBothWays) { PlayTwoDays(true); }
 
 // What a designer meets at the command line: a folder of other files is left alone, the simulator's
 // own folder is written again, a game over TCP logs into game.log and ends on SIGTERM, and a run
