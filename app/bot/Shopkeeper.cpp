@@ -392,12 +392,15 @@ bool Shopkeeper::Order(std::string* error) {
       need[r.product] += r.capacity - r.units;
       if (carried.insert(r.product).second) need[r.product] += strategy_.spareBoxes * kUnitsPerBox;
     }
-  // A bare row gets a product of its kind not on sale yet, the cheapest first.
+  // A bare row gets a product of its kind not on sale yet: the one that earns most a box (the
+  // market price, and so the margin, grows with the cost) of those whose box takes at most half of
+  // the money to spend, so that the other rows are stocked too.
+  const double spendable = game.value("money", 0.0) - strategy_.reserve;
   std::vector<const Product*> offer;
   for (const auto& [name, p] : catalogue_)
-    if (p.licensed) offer.push_back(&p);
+    if (p.licensed && p.unitCost * kUnitsPerBox <= spendable * 0.5) offer.push_back(&p);
   std::sort(offer.begin(), offer.end(), [](const Product* a, const Product* b) {
-    return a->unitCost != b->unitCost ? a->unitCost < b->unitCost : a->name < b->name;
+    return a->unitCost != b->unitCost ? a->unitCost > b->unitCost : a->name < b->name;
   });
   for (const Row& r : rows) {
     if (!r.product.empty()) continue;
@@ -500,7 +503,22 @@ void Shopkeeper::BuyUpgrades() {
       DismissInterruptions();
     }
   };
-  if (strategy_.buysLicences) buy("LicencesTab", "LicencesPage", "Licence", 6);
+  // A licence is worth its price only with a bare row its products could fill: one whose kind
+  // no licensed product, unstocked, is left for.
+  bool bareRowWithoutProduct = false;
+  {
+    std::set<std::string> stocked;
+    std::vector<Row> rows = LookAtRows();
+    for (const Row& r : rows) stocked.insert(r.product);
+    for (const Row& r : rows) {
+      if (!r.product.empty()) continue;
+      bool offered = false;
+      for (const auto& [name, p] : catalogue_)
+        offered = offered || (p.licensed && p.kind == r.kind && !stocked.count(name));
+      bareRowWithoutProduct = bareRowWithoutProduct || !offered;
+    }
+  }
+  if (strategy_.buysLicences && bareRowWithoutProduct) buy("LicencesTab", "LicencesPage", "Licence", 6);
   if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9);
   hands_.Press(std::string(kScreen) + "Shop");
   hands_.Wait(2);
