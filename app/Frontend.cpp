@@ -1,12 +1,11 @@
 #include "app/Frontend.h"
 
-#include "app/Automation.h"
-
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
 
+#include "app/Automation.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -327,8 +327,8 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   L.cashPanel->SetActive(false);
 
   // A wrong amount and OK: a short refusal over the payment screens, above the drawer.
-  L.wrongAmountToast = uikit::Panel(scene, "WrongAmount", root, {0.5f, 0.f}, {0, 560}, {760, 96},
-                                    vec4(0.85f, 0.22f, 0.2f, 0.95f), 48);
+  L.wrongAmountToast =
+      uikit::Panel(scene, "WrongAmount", root, {0.5f, 0.f}, {0, 560}, {760, 96}, vec4(0.85f, 0.22f, 0.2f, 0.95f), 48);
   uikit::Label(scene, "Text", L.wrongAmountToast->transform(), Look().Text("wrongAmount"), 40, vec4(1.f),
                engine::UiTextAlign::MiddleCenter, true);
   L.wrongAmountToast->SetActive(false);

@@ -54,16 +54,17 @@ TEST_F(BannerLook, EveryScreenAboveTheBanner) {
   auto* reg = GameObject::FindObjectOfType<CashRegister>();
   ASSERT_TRUE(player && reg && reg->PriceTotal);
 
-  const char* buttons[] = {"HUD/Gameplay/BtnInteract", "HUD/Gameplay/PickUp", "HUD/Gameplay/UnpackItem",
+  const char* buttons[] = {"HUD/Gameplay/BtnInteract",    "HUD/Gameplay/PickUp",     "HUD/Gameplay/UnpackItem",
                            "HUD/Gameplay/ChangePriceBtn", "HUD/Gameplay/DataPrompt", "HUD/Gameplay/MoveBtn"};
   for (const glm::ivec2 size : {glm::ivec2(844, 390), glm::ivec2(1280, 720)}) {
     const std::string tag = std::to_string(size.x) + "x" + std::to_string(size.y);
     SCOPED_TRACE(tag);
     window->SetSize(size.x, size.y);
     // An anchored adaptive banner is sized for the screen it loads on.
-    ads::BannerView banner("layout-banner",
-                           ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(ads::AdSize::FullWidth),
-                           ads::AdPosition::Bottom);
+    ads::BannerView banner(
+        "layout-banner",
+        ads::AdSize::GetCurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(ads::AdSize::FullWidth),
+        ads::AdPosition::Bottom);
     banner.LoadAd({});
     Frames(3);
     ASSERT_TRUE(banner.onScreen());

@@ -13,8 +13,8 @@
 #include "PictureFixture.h"
 #include "StockedShelf.h"
 #include "engine/render/Camera.h"
-#include "engine/services/AdNetwork.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AdNetwork.h"
 #include "engine/ui/UiSystem.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
@@ -49,7 +49,6 @@ class CustomerLook : public gametest::PictureTest {
     }
     return done();
   }
-
 };
 
 TEST_F(CustomerLook, AislesAndBothPaymentScreens) {
