@@ -1,4 +1,5 @@
 #include "game/customers/NPC.h"
+#include "game/progress/ProgressContent.h"
 
 #include <algorithm>
 #include <cctype>
@@ -446,8 +447,11 @@ void NPC::MoveTarget() {
         if (engine::Random::Range(0, 10) != 1) continue;
         auto* info = product->gameObject()->GetComponent<ItemInfo>();
         const float p = info ? store.GetFloat(info->ItemName, 0.f) : 0.f;
-        const float judged = engine::Random::Range(0.5f * p, 2.f * p);
-        if (judged > p) {
+        const game::ProgressContent* content = game::ProgressContent::instance();
+        const bool againstMarket = content && content->priceJudgedAgainstMarket && info;
+        const float market = againstMarket ? store.GetFloat(ToviRef::MarketRateKey(info->ItemName), p) : p;
+        const float judged = engine::Random::Range(0.5f * market, 2.f * market);
+        if (againstMarket ? p > judged : judged > p) {
           ReleaseShelf();
           Notify(Upper(info ? info->ItemName : std::string()) + " PRICE IS TOO HIGH FOR ME! NO WAY YOU CAN DO IT HERE");
           LeftWithoutBuying(TurnAway::PriceTooHigh);

@@ -85,6 +85,8 @@ TEST(ProgressContentFile, EveryFaultIsNamed) {
   ASSERT_TRUE(game::ProgressContent::Load(TOVI_CONTENT_DIR, &error)) << error;
   const game::ProgressContent* shipped = game::ProgressContent::instance();
   EXPECT_EQ(shipped->tutorial.size(), 15u);
+  EXPECT_FALSE(shipped->priceJudgedAgainstMarket) << "the switches beyond the design are off as shipped";
+  EXPECT_FALSE(shipped->deliveryCounterPerDay);
 
   write(R"({"shopOpenDuration": 5, "dayReport": {"salesColour": [1, 2], "hourLabels": ["9"], "barWidth": -1},
     "tutorial": [
@@ -98,6 +100,10 @@ TEST(ProgressContentFile, EveryFaultIsNamed) {
         "dayReport.salesColour", "dayReport.hourLabels", "dayReport.barWidth"})
     EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
   EXPECT_EQ(game::ProgressContent::instance(), shipped);  // the loaded content stays
+  write(R"({"priceJudgedAgainstMarket": "yes", "deliveryCounterPerDay": 1, "tutorial": []})");
+  EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
+  for (const char* part : {"priceJudgedAgainstMarket", "deliveryCounterPerDay"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
   write("{");
   EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
   EXPECT_NE(error.find("progress.json"), std::string::npos);
