@@ -219,14 +219,23 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
     player = {me["value"][0].get<float>(), 0.f, me["value"][2].get<float>()};
   glm::vec3 away = Flat(player - where);
   away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
-  const glm::vec3 stand = where + 1.6f * away;
   const std::pair<int, int> spot = SpotOf(where);
   // A box put back earlier waits until one of its rows has room.
   if (putBack_.count(spot)) {
     std::vector<Row> rows = LookAtRows();
     if (RowsFor(putBack_[spot], rows).empty()) return true;
   }
-  if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot reach a delivered box");
+  // From this side first, then round the box: other boxes may stand in the way. A box that
+  // cannot be reached from any side waits for another day.
+  bool reached = false;
+  glm::vec3 stand = where;
+  for (float degrees : {0.f, 60.f, -60.f, 120.f, -120.f, 180.f}) {
+    const float r = glm::radians(degrees);
+    const glm::vec3 side(away.x * std::cos(r) - away.z * std::sin(r), 0.f, away.x * std::sin(r) + away.z * std::cos(r));
+    stand = where + 1.6f * side;
+    if ((reached = hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f))) break;
+  }
+  if (!reached) return true;
   // A big box holds a piece of furniture: it is unpacked where it stands.
   if (AimAt(where, "UnpackItem", "BigBox")) {
     hands_.Press("HUD/Gameplay/UnpackItem");
