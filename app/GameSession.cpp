@@ -25,6 +25,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/ServicesSetup.h"
 #include "game/computer/OrderManager.h"
+#include "game/core/ToviController.h"
+#include "game/customers/StoreDayEnd.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -202,8 +204,12 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& opt, bool inProces
                          "; a fresh game starts.");
 
   // A session opened again in the same process (the simulator's restarts) starts as a new
-  // process would: the clocks from zero, the random source from the seed.
+  // process would: the clocks from zero, the random source from the seed, the delivery counter
+  // from its first value, the game running, no evening.
   engine::Time::Reset();
+  ToviController::orderCounter = -2;
+  ToviController::currentGameState = GameState::GameRun;
+  StoreDayEnd::dayEnd = false;
   engine::Random::InitState(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
   if (opt.headless) {
     // Deliveries count the time away from the game by the wall clock. A headless run plays faster

@@ -204,11 +204,6 @@ void BuildPlay(engine::Scene& scene) {
 
 void RegisterScenes(engine::Scene& scene, const LaunchOptions& options) {
   g_launch = options;
-  // A run starts as a new process does, also when a session is opened again in one process:
-  // the delivery counter from its first value, the game running, no evening.
-  ToviController::orderCounter = -2;
-  ToviController::currentGameState = GameState::GameRun;
-  StoreDayEnd::dayEnd = false;
   DefineGameSounds();
   // The screens before the play scene show the look's texts; a broken file is reported when the
   // play scene loads all the content.

@@ -19,7 +19,7 @@ struct LaunchOptions {
   std::vector<std::string> serviceFlags;
 };
 
-// Registers build indices 0 splash, 1 home loading, 2 main menu, 3 play, for a run that starts now.
+// Registers build indices 0 splash, 1 home loading, 2 main menu, 3 play.
 void RegisterScenes(engine::Scene& scene, const LaunchOptions& options);
 // Why the play scene could not load its content, or empty; the run then ends with a failure.
 const std::string& ContentError();
