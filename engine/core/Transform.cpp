@@ -15,7 +15,7 @@ float Wrap360(float deg) {
   float r = std::fmod(deg, 360.f);
   if (r < 0) r += 360.f;
   if (r >= 360.f - 1e-4f) r = 0.f;  // 359.99998 reads as 0
-  r += 0.f;                          // and -0 as 0
+  r += 0.f;                         // and -0 as 0
   return r;
 }
 }  // namespace
@@ -129,6 +129,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::vec3 wp = position();
   const glm::quat wr = rotation();
   const glm::vec3 ws = lossyScale();
+  const uint32_t changes = changeCount();
   Scene* scene = owner_->scene();
   if (parent_)
     parent_->RemoveChild(this);
@@ -139,21 +140,32 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_->children_.push_back(this);
   else
     scene->OnRootChanged(owner_, true);
+  // The count goes on from where it was under the old parent, so it changes below.
+  ownChanges_ = changes - (parent_ ? parent_->changeCount() : 0u);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1);
-    localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                            ps.z != 0 ? ws.z / ps.z : ws.z);
+    localScale_ =
+        glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
   }
   MarkDirty();
   owner_->UpdateActiveInHierarchy();
 }
 
 void Transform::MarkDirty() {
-  dirty_ = true;
-  ++changeCount_;
-  for (Transform* c : children_) c->MarkDirty();
+  ++ownChanges_;
+  if (dirty_ && rotationDirty_) return;
+  dirty_ = rotationDirty_ = true;
+  MarkChildrenDirty();
+}
+
+void Transform::MarkChildrenDirty() {
+  for (Transform* c : children_)
+    if (!c->dirty_ || !c->rotationDirty_) {
+      c->dirty_ = c->rotationDirty_ = true;
+      c->MarkChildrenDirty();
+    }
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -188,7 +200,11 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 

@@ -397,7 +397,7 @@ void RegisterProductIcons(const Catalogue& catalogue) {
     layout.shape = ShapeFor(p->kind);
     layout.rgb = glm::u8vec3(glm::clamp(vec3(c), 0.f, 1.f) * 255.f + 0.5f);
     layout.initials = p->initials;
-    engine::Sprites::Register(p->icon, engine::MakeIcon(layout, 128));
+    engine::Sprites::RegisterLazy(p->icon, [layout] { return engine::MakeIcon(layout, 128); });
   }
 }
 
@@ -583,8 +583,8 @@ PricePanelLayout BuildPricePanel(Scene& s, Transform* canvas) {
   GameObject* confirmArea = Node(s, "ConfirmArea", frame->transform());
   Rect(confirmArea)->Stretch();
   confirmArea->transform()->SetSiblingIndex(0);
-  L.confirmButton = PillButton(s, "ConfirmPrice", confirmArea->transform(), {1.f, 0.f}, {-40, 40}, {340, 100}, c.green,
-                               line(4));
+  L.confirmButton =
+      PillButton(s, "ConfirmPrice", confirmArea->transform(), {1.f, 0.f}, {-40, 40}, {340, 100}, c.green, line(4));
   GameObject* content = Node(s, "Content", frame->transform());
   Rect(content)->Stretch({40, 150}, {40, 130});
   content->transform()->SetSiblingIndex(1);
