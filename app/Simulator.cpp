@@ -26,8 +26,22 @@ namespace {
 namespace fs = std::filesystem;
 using bot::Json;
 
-// Marks a save folder as the simulator's own, so a later run may wipe it and no other.
+// Marks a folder as the simulator's own: the save, which a later run may wipe, and the output
+// folder, which a later run may write into again. No other folder is touched.
 constexpr const char* kSaveMarker = ".tovimart-sim";
+constexpr const char* kOutMarker = ".tovimart-sim-out";
+
+// Creates `folder` (or keeps it) and puts the marker in it.
+bool MarkedFolder(const fs::path& folder, const char* marker, const std::string& note, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    *error = "cannot create " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  std::ofstream(folder / marker) << note;
+  return true;
+}
 
 bool FreshSave(const fs::path& save, std::string* error) {
   std::error_code ec;
@@ -42,18 +56,8 @@ bool FreshSave(const fs::path& save, std::string* error) {
       return false;
     }
   }
-  fs::create_directories(save, ec);
-  if (ec) {
-    *error = "cannot create " + save.string() + ": " + ec.message();
-    return false;
-  }
-  std::ofstream(save / kSaveMarker) << "made by tovimart sim; the next run replaces this folder\n";
-  return true;
+  return MarkedFolder(save, kSaveMarker, "made by tovimart sim; the next run replaces this folder\n", error);
 }
-
-// Marks the output folder as the simulator's: a later run may write into it again, and into no
-// other folder that holds files already.
-constexpr const char* kOutMarker = ".tovimart-sim-out";
 
 bool OutputFolder(const fs::path& out, std::string* error) {
   std::error_code ec;
@@ -67,13 +71,7 @@ bool OutputFolder(const fs::path& out, std::string* error) {
       return false;
     }
   }
-  fs::create_directories(out, ec);
-  if (ec) {
-    *error = "cannot create " + out.string() + ": " + ec.message();
-    return false;
-  }
-  std::ofstream(out / kOutMarker) << "written by tovimart sim; a later run writes here again\n";
-  return true;
+  return MarkedFolder(out, kOutMarker, "written by tovimart sim; a later run writes here again\n", error);
 }
 
 // The log of a game in another process (--via tcp), fetched over the protocol into game.log.
