@@ -133,6 +133,10 @@ void PlaceInside(ToviController& c, const game::ManagerSpawning& line) {
 
 void Queue(ToviController& c, const MadeBox& made, float seconds, int energy, const game::ManagerSpawning& line,
            int spawnIndex) {
+  // The counter starts below zero in every process, so its first boxes come out negative: they
+  // arrive at once and cost nothing to skip, never paying the player for skipping.
+  seconds = std::max(0.f, seconds);
+  energy = std::max(0, energy);
   pendingdeliveries::Entry e;
   e.product = line.NameItem;
   e.icon = line.IconItem;

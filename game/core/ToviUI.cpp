@@ -1,4 +1,5 @@
 #include "game/core/ToviUI.h"
+#include "game/progress/Money.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -31,9 +32,7 @@ void ToviUI::GetEnergyThroughAd() {
 }
 
 void ToviUI::CashReward(const std::string&) {
-  auto& store = engine::PreferenceStore::Instance();
-  store.SetFloat("CashValue", store.GetFloat("CashValue", 0.f) + cashReward);
-  DayLedger::Reward(cashReward);
+  money::Reward(cashReward);
   if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
 }
 

@@ -380,6 +380,8 @@ std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const 
   // boxes at one spot costs one pass over the offsets, not one per box.
   std::unordered_map<uint64_t, std::size_t> nextOffset;
   std::unordered_set<std::string> reasonsLogged;
+  std::unordered_set<std::string> furniture;
+  Occupancy furnitureAt;
   const std::vector<glm::vec3>& offsets = SpreadOffsets();
   std::array<std::string_view, kFieldCount> f;
   for (std::string& record : records) {
@@ -391,6 +393,15 @@ std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const 
           engine::Log::Warning("World save: skipping the record \"" + record.substr(0, 160) + "\": " + *why);
         continue;
       }
+    }
+    if (complete && !IsBoxRecord(f[0])) {
+      const auto id = Identity(record);
+      const glm::vec3 at = TryParseVector3(f[5]).value_or(glm::vec3(0.f));
+      if ((id && !furniture.emplace(*id).second) || furnitureAt.Near(at)) {
+        ++r.twins;
+        continue;
+      }
+      furnitureAt.Add(at);
     }
     if (out.size() >= kMaxRebuiltRecords) {
       ++r.leftOut;
@@ -431,6 +442,12 @@ void AnnounceRebuild(const RebuildReport& report) {
                          std::to_string(kMaxRebuiltRecords) + " or without a free place near their own");
     text = "Your saved shop holds more than the game can rebuild: " + Count(report.leftOut) +
            " saved objects were left out.";
+  }
+  if (report.twins) {
+    engine::Log::Warning("World save: left out " + std::to_string(report.twins) +
+                         " furniture record(s) repeating an earlier piece or standing in its place");
+    if (!text.empty()) text += ' ';
+    text += Count(report.twins) + " repeated saved furniture piece(s) were left out.";
   }
   if (report.setApart) {
     engine::Log::Warning("World save: set apart " + std::to_string(report.setApart) +

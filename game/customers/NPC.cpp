@@ -1,4 +1,5 @@
 #include "game/customers/NPC.h"
+#include "game/progress/Money.h"
 
 #include <algorithm>
 #include <cctype>
@@ -705,6 +706,8 @@ void NPC::EndOfSale() {
     return;
   }
   auto& store = engine::PreferenceStore::Instance();
+  // The level point, the checkout count and the money of one sale are one write.
+  engine::PreferenceStore::Batch batch(store, "a sale");
   if (!itemNotFound) {
     itemNotFound = true;
     if (engine::Random::Range(0, 6) >= 4) {
@@ -738,9 +741,8 @@ void NPC::EndOfSale() {
   }
   if (!profitAdBool) {
     profitAdBool = true;
-    if (checkoutIsMain_ && Mode == ModePayement::Cash) DayLedger::Sale(cashToCredit, saleCost);
+    if (checkoutIsMain_ && Mode == ModePayement::Cash) money::Sale(cashToCredit, saleCost);
     if (checkoutIsMain_ && cashToCredit != 0.f) {
-      store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + cashToCredit);
       cashToCredit = 0.f;
       if (Controller) Controller->UpdateCash();
     }

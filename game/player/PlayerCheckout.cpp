@@ -15,6 +15,7 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/Interstitials.h"
 #include "game/core/ToviController.h"
+#include "game/progress/Money.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
 #include "game/customers/CashRegister.h"
@@ -291,9 +292,7 @@ engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   if (inputText) inputText->text = "";
   value1.clear();
   inputValues.clear();
-  auto& store = engine::PreferenceStore::Instance();
-  store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + due);
-  DayLedger::Sale(due, cost);
+  money::Sale(due, cost);
   cardAccepted_ = false;
   if (_ToviController) _ToviController->UpdateCash();
 }

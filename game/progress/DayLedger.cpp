@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/ads/AdsManager.h"
+#include "engine/ui/Toast.h"
+#include "game/core/SaveCheck.h"
 #include "game/core/ToviRef.h"
 #include "game/progress/TimeManager.h"
 
@@ -34,13 +36,12 @@ bool ReadCount(const DataValue& obj, std::string_view key, int* out) {
 }
 
 // Moves a text that is not ours out of the way, so the list can start again without losing it.
-void SetAside(std::string_view key, const std::string& text, const std::string& why) {
+void SetAside(std::string_view key, const std::string& why) {
   auto& store = engine::PreferenceStore::Instance();
-  const std::string aside = std::string(key) + "Broken";
-  engine::Log::Warning("Day report: \"" + std::string(key) + "\" " + why + "; kept under \"" + aside +
-                       "\" and started again");
-  store.SetString(aside, text);
+  engine::PreferenceStore::Batch batch(store, "setting a damaged day record aside");
+  savecheck::SetAside(store, key, why);
   store.DeleteKey(key);
+  engine::Toast::Show("The saved day figures were damaged; they were kept aside and start again.", 8.f);
 }
 
 float Money() { return engine::PreferenceStore::Instance().GetFloat(ToviRef::CashValue, 0.f); }
@@ -131,7 +132,7 @@ void DayLedger::Begin() {
   std::optional<DataValue> doc = DataValue::Parse(text);
   std::optional<DayRecord> saved = doc ? DayRecord::FromData(*doc) : std::nullopt;
   if (!saved) {
-    SetAside(kTodayKey, text, "is not a day's record");
+    SetAside(kTodayKey, "is not a day's record");
   } else if (saved->day == today_.day) {
     today_ = *saved;  // a restart during the day: the same day goes on
     return;
@@ -164,17 +165,23 @@ std::vector<DayRecord> DayLedger::PastDays() {
   if (text == cachedText) return cached;
   std::optional<DataValue> doc = DataValue::Parse(text);
   if (!doc || !doc->IsArray()) {
-    SetAside(kPastKey, text, "is not a list");
+    SetAside(kPastKey, "is not a list");
     return out;
   }
-  for (const DataValue& e : doc->AsArray()) {
-    std::optional<DayRecord> r = DayRecord::FromData(e);
+  // The list is kept to a year when written; a longer one is cut to its last year when read.
+  const auto& all = doc->AsArray();
+  const std::size_t from = all.size() > kKeepDays ? all.size() - kKeepDays : 0;
+  for (std::size_t i = from; i < all.size(); ++i) {
+    std::optional<DayRecord> r = DayRecord::FromData(all[i]);
     if (!r) {
-      SetAside(kPastKey, text, "holds an entry that is not a day's record");
+      SetAside(kPastKey, "holds an entry that is not a day's record");
       return {};
     }
     out.push_back(*r);
   }
+  if (from)
+    engine::Log::Warning("Day report: \"" + std::string(kPastKey) + "\" holds " + std::to_string(all.size()) +
+                         " days; only the last " + std::to_string(kKeepDays) + " are read");
   cachedText = text;
   cached = out;
   return out;

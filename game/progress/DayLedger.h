@@ -72,6 +72,8 @@ class DayLedger : public engine::Behaviour {
   static void EndDay();
 
   const DayRecord& Today();
+  // The next-day button was pressed: the day is among the past ones until the next scene begins.
+  bool ended() const { return ended_; }
   // The stored past days, oldest first (a broken list is set aside and reads empty).
   static std::vector<DayRecord> PastDays();
   // The hour of the shop clock a sale now falls in: 0 before opening, 8 from 05:00 PM on.

@@ -1,3 +1,5 @@
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/SaveCheck.h"
 #include "game/scenes/GameScenes.h"
 
 #include <string>
@@ -168,6 +170,7 @@ bool EnsureContent(engine::Scene& s) {
 void BuildPlay(engine::Scene& scene) {
   if (!EnsureContent(scene)) return;
   EnsureServices();  // a run that skipped the intro has not met them yet
+  savecheck::Check(engine::PreferenceStore::Instance());  // before anything reads the save
 
   PrefabSet prefabs = BuildPrefabs(scene, *Catalogue::instance());      // stock: templates
   ShopLayout shop = BuildShop(scene, *ShopPlan::instance(), &prefabs);  // the building and its fixtures

@@ -203,7 +203,7 @@ TEST(WorldSaveRebuild, BoxesSavedInsideOneAnotherAreSetApartAndTheRestIsKept) {
   // Neighbours as play leaves them (side by side, stacked) and furniture at the pile stay put.
   const std::vector<std::string> untouched = {BoxAt("Interactive Box", {1.44f, 0.3f, 1}),
                                               BoxAt("Interactive Box", {1, 0.66f, 1}), kShelf,
-                                              worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, 0,
+                                              worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, 1,
                                                                     {1, 0.3f, 1}, {0, 0, 0})};
   records.insert(records.begin() + 1, untouched.begin(), untouched.end());
   records.push_back("short/record");
