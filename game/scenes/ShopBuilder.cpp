@@ -100,6 +100,7 @@ void MustBeIn(DataReader& r, const PlanArea& a, const char* areaName, vec3 p, co
 }  // namespace
 
 std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
+  r.SetNumberLimit(kContentNumberLimit);
   ShopPlan p;
   if (!doc.IsObject()) {
     r.Error("", "expected an object");
