@@ -82,6 +82,12 @@ DataValue DayRecord::ToData() const {
     hours.Push(std::move(e));
   }
   d.Set("hourly", std::move(hours));
+  DataValue stockMoves = DataValue::MakeObject();
+  stockMoves.Set("unitsBought", stock.unitsBought);
+  stockMoves.Set("unitsTaken", stock.unitsTaken);
+  stockMoves.Set("unitsBinned", stock.unitsBinned);
+  stockMoves.Set("furnitureBought", stock.furnitureBought);
+  d.Set("stock", std::move(stockMoves));
   return d;
 }
 
@@ -98,6 +104,12 @@ std::optional<DayRecord> DayRecord::FromData(const DataValue& v) {
   for (int i = 0; ok && i < kTurnAwayCount; ++i)
     ok = ReadCount(*away, kReasonKeys[i], &r.turnedAway[static_cast<std::size_t>(i)]);
   if (!ok) return std::nullopt;
+  if (const DataValue* s = v.Find("stock")) {
+    if (!s->IsObject() || !ReadCount(*s, "unitsBought", &r.stock.unitsBought) ||
+        !ReadCount(*s, "unitsTaken", &r.stock.unitsTaken) || !ReadCount(*s, "unitsBinned", &r.stock.unitsBinned) ||
+        !ReadCount(*s, "furnitureBought", &r.stock.furnitureBought))
+      return std::nullopt;
+  }
   if (const DataValue* hours = v.Find("hourly")) {
     if (!hours->IsArray() || hours->size() != kHours) return std::nullopt;
     for (std::size_t i = 0; i < kHours; ++i) {
@@ -121,6 +133,8 @@ void DayLedger::Begin() {
   if (begun_) return;
   begun_ = true;
   auto& store = engine::PreferenceStore::Instance();
+  // A day that joins the past and the new day's start are one write: a day is never in both.
+  engine::PreferenceStore::Batch batch(store, "the start of a day");
   today_ = DayRecord{};
   today_.day = store.GetInt("DaysCounter", 1);
   today_.moneyStart = Money();
@@ -260,6 +274,31 @@ void DayLedger::Delivered() {
   l->Save();
 }
 
+void DayLedger::Bought(int units, int furniture) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  l->today_.stock.unitsBought += units;
+  l->today_.stock.furnitureBought += furniture;
+  l->Save();
+}
+
+void DayLedger::Taken(int units) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  l->today_.stock.unitsTaken += units;
+  l->Save();
+}
+
+void DayLedger::Binned(int units) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  l->today_.stock.unitsBinned += units;
+  l->Save();
+}
+
 void DayLedger::AdShown() {
   DayLedger* l = Live();
   if (!l || l->ended_) return;
@@ -272,6 +311,7 @@ void DayLedger::EndDay() {
   DayLedger* l = Live();
   if (!l || l->ended_) return;
   l->Begin();
+  engine::PreferenceStore::Batch batch("the end of a day");
   AppendPast(l->today_);
   engine::PreferenceStore::Instance().DeleteKey(kTodayKey);
   l->ended_ = true;  // until the scene reloads into the next day

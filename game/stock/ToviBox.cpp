@@ -21,6 +21,7 @@
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviReference.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
@@ -370,6 +371,7 @@ void ToviBox::Trash() {
   BreakInterstitial(remote && remote->boxDestroyInDustbeenValue, "Interstitial_Ad_Show_Box_Destroy");
   AnalyticsManager::TriggerFirebaseEvent("ItemsBoxDestroy");
   if (controller) {
+    if (gameObject()->name != "BigBox") DayLedger::Binned(CountItems);
     controller->RemoveObject(!WorldRecord.empty()    ? WorldRecord
                              : IDInformation.empty() ? BuildIdentity()
                                                      : IDInformation);
