@@ -30,7 +30,7 @@ bench: build
 
 # The bot plays while the game is killed KILLS times; every restart's save is checked.
 kill-test: build
-	@$(BUILD_DIR)/bench/saves/kill_campaign $(BUILD_DIR)/app/tovimart --kills $(KILLS)
+	@$(BUILD_DIR)/bench/saves/kill_campaign $(BUILD_DIR)/app/tovimart --kills $(KILLS) 2>$(BUILD_DIR)/kill-test.log
 
 test-sanitize: deps
 	@cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF >/dev/null

@@ -280,7 +280,7 @@ bool Bot::ResumeStep(const std::string& step, std::string* error) {
   }
   if (step == "BoxPutInToBasket" && HeldUnits(game) < 0) return PickUpAnyBox(error);
   static const char* const kAfterOpening[] = {"GoCashCounter", "CheckOut", "FastDelivery", "leaveCashCounter",
-                                              "InteractComputer", "OrderSomeItems"};
+                                              "InteractComputer", "OrderSomeItems", "ProcessComplete", "EndDay"};
   for (const char* s : kAfterOpening)
     if (step == s && !ShopOpen(game) && !Closed(game)) {
       if (!EmptyHands(error) || !OpenShop(error)) return false;

@@ -237,7 +237,8 @@ void Check(const fs::path& file, const KillLink& link, std::vector<std::string>*
       if (kind == "text") same = onDisk->first == 1 && v.is_string() && v.get<std::string>() == onDisk->second;
       if (kind == "int") same = onDisk->first == 2 && v.is_number() && std::to_string(v.get<long long>()) == onDisk->second;
       if (kind == "float")
-        same = onDisk->first == 3 && v.is_number() && std::abs(v.get<double>() - std::strtod(onDisk->second.c_str(), nullptr)) < 1e-6;
+        same = onDisk->first == 3 && v.is_number() &&
+               static_cast<float>(v.get<double>()) == std::strtof(onDisk->second.c_str(), nullptr);
     }
     if (!same) {
       ++*lostWrites;
@@ -375,7 +376,7 @@ int main(int argc, char** argv) {
       }
       if (!link.killed()) {
         ++botTroubles;
-        std::fprintf(stderr, "kill %d: the bot stopped before the kill: %s\n", k, error.substr(0, 300).c_str());
+        std::printf("kill %d: the bot stopped before the kill: %s\n", k + 1, error.substr(0, 400).c_str());
         link.Kill();
       }
     }
@@ -385,8 +386,9 @@ int main(int argc, char** argv) {
     Check(dir / "prefs.db", link, &problems, &lostWrites);
     for (const std::string& p : problems)
       failures.push_back("kill " + std::to_string(k) + " (" + kKindNames[link.killedAt()] + "): " + p);
-    std::fprintf(stderr, "kill %d/%d: %s after %lld frames%s\n", k + 1, kills, kKindNames[link.killedAt()],
-                 link.frames(), problems.empty() ? "" : ", CHECK FAILED");
+    std::printf("kill %d/%d: %s after %lld frames%s\n", k + 1, kills, kKindNames[link.killedAt()], link.frames(),
+                problems.empty() ? "" : ", CHECK FAILED");
+    std::fflush(stdout);
   }
   // The last shop starts once more after its last kill.
   {
