@@ -24,6 +24,8 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/ServiceOverlay.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -606,6 +608,15 @@ AutomationServer::Reply AutomationServer::State(const Request& r) {
   Json reply =
       r.Ok({{"scene", scene_.activeSceneIndex()}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   reply["game"] = hooks_.gameState ? hooks_.gameState() : Json::object();
+  // Where the banner advertisements are, so a script can check that nothing it presses is under one.
+  Json banners = Json::array();
+  if (auto* net = scene_.FindSystem<engine::ads::AdNetwork>())
+    for (const engine::ads::BannerView* b : net->BannersOnScreen()) {
+      const auto [mn, mx] = b->ScreenRect();
+      const Json at = Point(ToCanvas(mn)), size = Point(ToCanvas(mx - mn));
+      banners.push_back({{"rect", Json::array({at[0], at[1], size[0], size[1]})}});
+    }
+  reply["banners"] = std::move(banners);
   return reply;
 }
 
@@ -836,6 +847,23 @@ AutomationServer::Reply AutomationServer::Quit(const Request& r) {
 
 void AutomationServer::RunOverFrames(std::function<std::optional<Json>()> afterFrame) { task_ = std::move(afterFrame); }
 
+std::string PressMisses(engine::Scene& scene, engine::GameObject* target, const std::string& name, glm::vec2 point) {
+  if (auto* overlay = scene.FindSystem<engine::ServiceOverlay>()) overlay->Update(0.f);
+  auto* ui = scene.GetSystem<engine::UiSystem>();
+  const engine::UiHit hit = ui->Raycast(point);
+  if (!hit.object) return "a press on '" + name + "' would reach nothing";
+  // What is hit must be the target or lie inside it (or the target inside it, a label in its
+  // button), and the press must act on the same receiver the target's own press would.
+  engine::Transform* t = target->transform();
+  const bool related = hit.object == target || hit.object->transform()->IsChildOf(t) ||
+                       t->IsChildOf(hit.object->transform());
+  if (!related) return "'" + name + "' is covered by '" + hit.object->path() + "'";
+  engine::GameObject* receiver = engine::UiSystem::PressReceiver(hit.object);
+  if (receiver != engine::UiSystem::PressReceiver(target))
+    return "a press on '" + name + "' lands on '" + (receiver ? receiver : hit.object)->path() + "'";
+  return "";
+}
+
 std::string AutomationServer::AimAt(const std::string& target, glm::vec2* point) {
   engine::GameObject* obj = scene_.Find(target, false);
   if (!obj) return scene_.Find(target, true) ? "'" + target + "' is not active" : "no object '" + target + "'";
@@ -843,11 +871,7 @@ std::string AutomationServer::AimAt(const std::string& target, glm::vec2* point)
   auto p = ui->ScreenPointOf(obj);
   if (!p) return "'" + target + "' is not on screen";
   // A covered target is refused instead of pressing whatever covers it.
-  const engine::UiHit hit = ui->Raycast(*p);
-  if (!hit.object) return "a press on '" + target + "' would reach nothing";
-  if (hit.object != obj && !hit.object->transform()->IsChildOf(obj->transform()) &&
-      !obj->transform()->IsChildOf(hit.object->transform()))
-    return "'" + target + "' is covered by '" + hit.object->path() + "'";
+  if (std::string miss = PressMisses(scene_, obj, target, *p); !miss.empty()) return miss;
   *point = *p;
   return "";
 }

@@ -15,12 +15,18 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class GameObject;
 class Scene;
-}
+}  // namespace engine
 
 namespace app {
 
 using Json = nlohmann::ordered_json;
+
+// Whether a press at `point` (window pixels) acts on `target`: "" when it does, else an error
+// naming what it would land on instead (an ad, a banner, a panel, another control). The ad
+// overlay is brought up to date first, so an ad opened since the last frame already covers.
+std::string PressMisses(engine::Scene& scene, engine::GameObject* target, const std::string& name, glm::vec2 point);
 
 // What the protocol reaches beyond the scene; each is optional.
 struct AutomationHooks {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/Automation.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -86,12 +87,7 @@ std::string Frontend::PressObject(const std::string& target, bool world) {
     point = {s.x, s.y};
   }
   // Look before pressing: a covered target is refused instead of pressing whatever covers it.
-  const engine::UiHit hit = ui->Raycast(point);
-  if (!hit.object)
-    return "the press at (" + std::to_string(point.x) + ", " + std::to_string(point.y) + ") would reach nothing";
-  if (hit.object != obj && !hit.object->transform()->IsChildOf(obj->transform()) &&
-      !obj->transform()->IsChildOf(hit.object->transform()))
-    return "'" + target + "' is covered by '" + hit.object->path() + "'";
+  if (std::string miss = PressMisses(*scene_, obj, target, point); !miss.empty()) return miss;
   ui->Press(point);
   return "";
 }

@@ -115,9 +115,27 @@ void ServiceOverlay::EnsureRoot() {
   consentForm_ = form;
 }
 
+UiInsets BannerInsets(const ads::AdNetwork* net) {
+  UiInsets in;
+  if (!net) return in;
+  const float h = static_cast<float>(Screen::height);
+  for (const ads::BannerView* b : net->BannersOnScreen()) {
+    const auto [mn, mx] = b->ScreenRect();
+    // A banner against the top or the bottom edge holds that edge, full width. One standing
+    // free (centred, at custom coordinates) is left out: no inset clears it.
+    if (mx.y >= h - 0.5f)
+      in.bottom = std::max(in.bottom, h - mn.y);
+    else if (mn.y <= 0.5f)
+      in.top = std::max(in.top, mx.y);
+  }
+  return in;
+}
+
 void ServiceOverlay::Update(float) {
   auto* net = scene_.FindSystem<ads::AdNetwork>();
   auto* consent = scene_.FindSystem<ConsentService>();
+  // The game's screens keep clear of the banners, from the frame a banner shows or changes size.
+  scene_.GetSystem<UiSystem>()->SetSafeAreaInsets(BannerInsets(net));
   const bool wanted = (net && (net->showing() || !net->BannersOnScreen().empty())) || (consent && consent->formShowing());
   if (!root_ && !wanted) return;
   EnsureRoot();

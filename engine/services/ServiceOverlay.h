@@ -8,9 +8,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
+namespace ads {
+class AdNetwork;
+}
 class Text;
 
 class ServiceOverlay final : public SceneSystem {
@@ -35,6 +39,10 @@ class ServiceOverlay final : public SceneSystem {
   Ref<Text> adTitle_, countdown_;
   std::map<uint64_t, Ref<GameObject>> banners_;
 };
+
+// The edges of the screen the banners on screen hold: a banner at the bottom (or top) edge
+// holds that edge to its height.
+UiInsets BannerInsets(const ads::AdNetwork* net);
 
 // Creates every service substitute of the scene (and the overlay) up front, so none of them is
 // first made from inside another one's frame step.

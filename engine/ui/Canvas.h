@@ -19,6 +19,10 @@ class Canvas final : public UiComponent {
   // otherwise the scale blends width and height logarithmically (0 = match width, 1 = height).
   glm::vec2 referenceResolution{1920.f, 1080.f};
   float matchWidthOrHeight = 0.5f;
+  // Screen canvases: lay the content out inside the UI system's safe area (the window less the
+  // edges a banner advertisement holds), scaled from the reference resolution as if the screen
+  // were that area, so nothing the player presses sits under a banner.
+  bool safeArea = false;
   // World canvases: size in canvas units, and the size those units cover in the world.
   glm::vec2 worldCanvasSize{400.f, 300.f};
   glm::vec2 worldSize{1.f, 0.75f};

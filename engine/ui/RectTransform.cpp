@@ -11,6 +11,7 @@ void RectTransform::Fields(FieldVisitor& v) {
   v("pivot", pivot);
   v("anchoredPosition", anchoredPosition);
   v("sizeDelta", sizeDelta);
+  v("ignoreSafeArea", ignoreSafeArea);
 }
 
 void RectTransform::Stretch(glm::vec2 insetMin, glm::vec2 insetMax) {

@@ -49,6 +49,9 @@ class RectTransform final : public UiComponent {
   glm::vec2 pivot{0.5f};
   glm::vec2 anchoredPosition{0.f};
   glm::vec2 sizeDelta{100.f};
+  // On a safe-area canvas: placed in the whole window instead (the crosshair at the screen's
+  // centre, a backdrop). Its children follow it, so keep it to elements without controls.
+  bool ignoreSafeArea = false;
 
   void Fields(FieldVisitor& v) override;
   UiRole uiRole() const override { return UiRole::Rect; }

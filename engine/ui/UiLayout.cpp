@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -118,6 +119,15 @@ void UiLayoutPass::VisitCanvas(Canvas* c) {
   f.world = c->renderMode == CanvasRenderMode::WorldSpace;
   f.scale = c->scaleFactor();
   f.size = glm::max(c->size(), glm::vec2(1e-3f));
+  const bool safeArea = c->safeArea && !f.world;
+  const UiRect safe = ui_.SafeAreaRect();
+  if (safeArea) {
+    // The reference resolution is fitted to the safe area, as if the screen ended there: every
+    // screen designed for it fits in the same arrangement, a little smaller while a banner shows.
+    f.scale = Canvas::ScaleFor(safe.size(), c->referenceResolution, c->matchWidthOrHeight);
+    f.size = glm::max(glm::vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)) / f.scale,
+                      glm::vec2(1e-3f));
+  }
   f.hits.clear();
   f.regions.clear();
   f.toWorld = glm::mat4(1.f);
@@ -135,7 +145,11 @@ void UiLayoutPass::VisitCanvas(Canvas* c) {
   }
   State st;
   st.clip = {glm::vec2(0.f), f.size * f.scale};
-  Visit(c->gameObject(), Frame{}, UiRect{glm::vec2(0.f), f.size}, st, true);
+  whole_ = UiRect{glm::vec2(0.f), f.size};
+  UiRect root = whole_;
+  if (safeArea)  // the safe area in canvas units, y up
+    root = {{safe.min.x / f.scale, f.size.y - safe.max.y / f.scale}, {safe.max.x / f.scale, f.size.y - safe.min.y / f.scale}};
+  Visit(c->gameObject(), Frame{}, root, st, true);
   if (list_) list_->commands.resize(used_);
 }
 
@@ -170,7 +184,11 @@ void UiLayoutPass::Visit(GameObject* g, const Frame& pf, const UiRect& parentRec
   UiRect rect = parentRect;
   Frame f = pf;
   if (!root && rt) {
-    rect = rt->ComputeRect(parentRect);
+    UiRect parent = parentRect;
+    // The whole canvas in the parent's units.
+    if (rt->ignoreSafeArea && pf.s.x != 0 && pf.s.y != 0)
+      parent = Normalized((whole_.min - pf.t) / pf.s, (whole_.max - pf.t) / pf.s);
+    rect = rt->ComputeRect(parent);
     if (ContentSizeFitter* fit = Live(P.fitter)) {
       const bool fx = fit->horizontalFit != FitMode::Unconstrained && rt->anchorMin.x == rt->anchorMax.x;
       const bool fy = fit->verticalFit != FitMode::Unconstrained && rt->anchorMin.y == rt->anchorMax.y;
@@ -178,10 +196,10 @@ void UiLayoutPass::Visit(GameObject* g, const Frame& pf, const UiRect& parentRec
         const glm::vec2 pref = Preferred(g, fx ? 0.f : rect.width());  // fitting the width: unwrapped
         if (fx) rt->sizeDelta.x = pref.x;
         if (fy) rt->sizeDelta.y = pref.y;
-        rect = rt->ComputeRect(parentRect);
+        rect = rt->ComputeRect(parent);
       }
     }
-    if (rt->scrollDriverSerial_ == serial_ && rt->scrollDriver_) ApplyScroll(rt, rt->scrollDriver_, pf, parentRect, rect);
+    if (rt->scrollDriverSerial_ == serial_ && rt->scrollDriver_) ApplyScroll(rt, rt->scrollDriver_, pf, parent, rect);
     const Transform* tr = g->transform();
     const glm::vec2 ls(tr->localScale());
     const glm::vec2 lp(tr->localPosition());

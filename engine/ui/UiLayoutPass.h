@@ -59,6 +59,7 @@ class UiLayoutPass {
   bool emit_;
   uint64_t serial_ = 0;
   UiSystem::CanvasFrame* frame_ = nullptr;
+  UiRect whole_;  // the canvas being laid out, in canvas units
   UiDrawList* list_ = nullptr;
   std::size_t used_ = 0;
   std::vector<std::vector<Child>> childScratch_;

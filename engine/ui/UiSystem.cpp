@@ -154,6 +154,15 @@ void UiSystem::OnSceneUnloaded() {
 void UiSystem::Rebuild() { UiLayoutPass(*this, true).Run(); }
 void UiSystem::Layout() { UiLayoutPass(*this, false).Run(); }
 
+UiRect UiSystem::SafeAreaRect() const {
+  const glm::vec2 screen(static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+  UiRect r{{insets_.left, insets_.top}, {screen.x - insets_.right, screen.y - insets_.bottom}};
+  // Edges that leave nothing between them keep at least a sliver, never a turned-over rectangle.
+  r.min = glm::clamp(r.min, glm::vec2(0.f), screen);
+  r.max = glm::clamp(glm::max(r.max, r.min + 1.f), glm::vec2(0.f), glm::max(screen, r.min + 1.f));
+  return r;
+}
+
 // ---- toasts ----
 
 void UiSystem::ShowToast(std::string text, float seconds) {
@@ -176,7 +185,8 @@ void UiSystem::BuildToastList() {
   list.commands.clear();
   const float k = Canvas::ScaleFor(list.size, {1920.f, 1080.f}, 0.5f);
   const float fontSize = 36.f * k, pad = 20.f * k, gap = 12.f * k;
-  float bottom = list.size.y * 0.86f;
+  const UiRect safe = SafeAreaRect();
+  float bottom = safe.min.y + safe.height() * 0.86f;
   // Newest at the bottom, older ones stacked above.
   for (auto it = toasts_.rbegin(); it != toasts_.rend(); ++it) {
     const float alpha = std::min(1.f, it->remaining / 0.25f);
@@ -241,6 +251,14 @@ UiHit UiSystem::HitTest(glm::vec2 screen) const {
   if (picking_.raycast && picking_.raycast(o, glm::normalize(d), pick) && pick.object && pick.distance + 1e-4f < best)
     hit = {pick.object, false, pick.distance, pick.point};
   return hit;
+}
+
+GameObject* UiSystem::PressReceiver(GameObject* hit) {
+  for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+    GameObject* g = t->gameObject();
+    if (Has<IPointerDownHandler>(g) || Has<IPointerClickHandler>(g) || Has<IDragHandler>(g)) return g;
+  }
+  return nullptr;
 }
 
 UiHit UiSystem::Raycast(glm::vec2 screen) {

@@ -29,6 +29,13 @@ class Canvas;
 class RectTransform;
 class UiPointerRegion;
 
+// Edges of the window held by something drawn over the game (a banner advertisement), in window
+// pixels.
+struct UiInsets {
+  float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
+  bool operator==(const UiInsets&) const = default;
+};
+
 // A world object hit by the pointer ray.
 struct WorldPick {
   GameObject* object = nullptr;
@@ -91,6 +98,9 @@ class UiSystem final : public SceneSystem {
   void Scroll(glm::vec2 screen, glm::vec2 delta);
   // What a press at this point would reach (lays out first).
   UiHit Raycast(glm::vec2 screen);
+  // The object a press on `hit` acts on: the first one from it upwards with a live pointer
+  // handler (down, click or drag), or null when none has one.
+  static GameObject* PressReceiver(GameObject* hit);
   int pointersDown() const { return static_cast<int>(pointers_.size()); }
   bool IsPointerOverUi(int64_t id) const;
   float dragThreshold() const;  // pixels
@@ -114,6 +124,12 @@ class UiSystem final : public SceneSystem {
 
   void SetWorldPicking(WorldPicking picking) { picking_ = std::move(picking); }
   const WorldPicking& worldPicking() const { return picking_; }
+
+  // The safe area: the window less these edges. Canvases with `safeArea` lay out inside it, and
+  // the toasts stay above it. Set every frame by whoever holds the edges (the service overlay).
+  void SetSafeAreaInsets(const UiInsets& insets) { insets_ = insets; }
+  const UiInsets& safeAreaInsets() const { return insets_; }
+  UiRect SafeAreaRect() const;  // window pixels, y down
 
   // Short messages drawn on top of everything, bottom centre, each for its time (real seconds).
   void ShowToast(std::string text, float seconds = 1.5f);
@@ -170,6 +186,7 @@ class UiSystem final : public SceneSystem {
   std::vector<ToastItem> toasts_;
   Ref<InputField> focus_;
   WorldPicking picking_;
+  UiInsets insets_;
   uint64_t serial_ = 0;
   bool painted_ = true;
 };

@@ -51,7 +51,9 @@ void CreateServiceObjects(const std::string& contentDir) {
   if (!AdsManager::Instance) {
     engine::GameObject* g = engine::CreateUiObject("AdsManager");
     g->SetActive(false);
-    g->AddComponent<engine::Canvas>()->sortOrder = 20000;  // over the game's screens, under the ads themselves
+    auto* canvas = g->AddComponent<engine::Canvas>();
+    canvas->sortOrder = 20000;  // over the game's screens, under the ads themselves
+    canvas->safeArea = true;
     auto* m = g->AddComponent<AdsManager>();
     m->LoadSettings((dir / "ads.json").string());
     if (scene->activeSceneIndex() != 0) {

@@ -58,6 +58,7 @@ HudFrameLayout BuildHudReadouts(Scene& s, Transform* canvas) {
   Transform* hud = h.hudRoot->transform();
 
   h.crosshair = Panel(s, "Crosshair", hud, kCenter, {0, 0}, {14, 14}, vec4(1, 1, 1, 0.9f), 7);
+  Rect(h.crosshair)->ignoreSafeArea = true;  // where the aiming ray goes, whatever a banner holds
 
   // Top left.
   h.CashValue = StatPill(s, hud, "Money", {28, -28}, 360, c.gold, "$", "$150.00", &h.plusBtnCash);

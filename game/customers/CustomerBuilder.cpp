@@ -257,30 +257,33 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   canvas->referenceResolution = {1920, 1080};
   canvas->matchWidthOrHeight = 1.f;
   canvas->sortOrder = 20;
+  canvas->safeArea = true;
   Transform* root = pay->transform();
+  // Narrow and against the right edge: from the counter's view the register's screen, with the
+  // total to type, stands right of the middle and must stay in sight beside the keys.
   const glm::vec2 right{1.f, 0.5f};
   L.cardPanel =
-      uikit::Panel(scene, "CardTerminal", root, right, {-60, 0}, {560, 900}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
+      uikit::Panel(scene, "CardTerminal", root, right, {-16, 0}, {440, 900}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
   {
     Transform* t = L.cardPanel->transform();
     GameObject* screen =
-        uikit::Panel(scene, "Display", t, {0.5f, 1.f}, {0, -40}, {480, 120}, vec4(0.55f, 0.85f, 0.95f, 1), 12);
+        uikit::Panel(scene, "Display", t, {0.5f, 1.f}, {0, -36}, {392, 120}, vec4(0.55f, 0.85f, 0.95f, 1), 12);
     L.terminalDisplay = uikit::Label(scene, "Amount", screen->transform(), "", 64, Colours().ink,
                                      engine::UiTextAlign::MiddleRight, true);
-    GameObject* hint = uikit::Panel(scene, "Guide", t, {0.5f, 1.f}, {0, -170}, {480, 50}, vec4(0, 0, 0, 0));
+    GameObject* hint = uikit::Panel(scene, "Guide", t, {0.5f, 1.f}, {0, -166}, {392, 50}, vec4(0, 0, 0, 0));
     if (L.register_)
       L.register_->guideText = uikit::Label(scene, "GuideText", hint->transform(), Look().Text("terminalGuide"), 30,
                                             vec4(0.8f, 0.85f, 0.9f, 1));
     const char* keys[12] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "0", "del"};
     for (int i = 0; i < 12; ++i) {
-      const glm::vec2 pos{-160.f + 160.f * static_cast<float>(i % 3), -240.f - 118.f * static_cast<float>(i / 3)};
+      const glm::vec2 pos{-136.f + 136.f * static_cast<float>(i % 3), -232.f - 118.f * static_cast<float>(i / 3)};
       const vec4 colour = i == 11 ? Colours().orange : vec4(0.85f, 0.87f, 0.9f, 1);
-      engine::Button* b = uikit::PillButton(scene, std::string("Key") + keys[i], t, {0.5f, 1.f}, pos, {140, 100},
+      engine::Button* b = uikit::PillButton(scene, std::string("Key") + keys[i], t, {0.5f, 1.f}, pos, {124, 100},
                                             colour, i == 11 ? "DEL" : keys[i]);
       L.terminalKeys.emplace_back(keys[i], b);
     }
     engine::Button* check =
-        uikit::PillButton(scene, "KeyCheck", t, {0.5f, 0.f}, {0, 40}, {460, 90}, Colours().green, "OK");
+        uikit::PillButton(scene, "KeyCheck", t, {0.5f, 0.f}, {0, 40}, {392, 90}, Colours().green, "OK");
     L.terminalKeys.emplace_back("check", check);
   }
   L.cardPanel->SetActive(false);
@@ -322,6 +325,13 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     L.ok = uikit::PillButton(scene, "CashOk", t, {1.f, 1.f}, {-40, -175}, {170, 100}, Colours().green, "OK");
   }
   L.cashPanel->SetActive(false);
+
+  // A wrong amount and OK: a short refusal over the payment screens, above the drawer.
+  L.wrongAmountToast =
+      uikit::Panel(scene, "WrongAmount", root, {0.5f, 0.f}, {0, 560}, {760, 96}, vec4(0.85f, 0.22f, 0.2f, 0.95f), 48);
+  uikit::Label(scene, "Text", L.wrongAmountToast->transform(), Look().Text("wrongAmount"), 40, vec4(1.f),
+               engine::UiTextAlign::MiddleCenter, true);
+  L.wrongAmountToast->SetActive(false);
 
   // The evening: a banner while customers are still inside, another once they are all served,
   // and the day's figures.
@@ -376,6 +386,7 @@ void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviControlle
     reg->CharacterManager = player;
     if (player) reg->BOOL = player->gameObject()->GetComponent<BooleanManager>();
   }
+  if (controller) controller->wrongValueEnteredToast = layout.wrongAmountToast;
   if (!player) return;
   player->myCanvas = layout.cardPanel;
   player->cashUiCanvas = layout.cashPanel;

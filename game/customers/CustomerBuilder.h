@@ -37,6 +37,8 @@ struct CustomerLayout {
   std::vector<std::pair<float, engine::Button*>> denominations;
   engine::Button* undo = nullptr;
   engine::Button* ok = nullptr;
+  // Shown a moment when a typed or laid-down amount is wrong.
+  engine::GameObject* wrongAmountToast = nullptr;
   engine::GameObject* dayEndCanvas1 = nullptr;  // evening: everyone served
   engine::GameObject* dayEndCanvas2 = nullptr;  // evening: customers still inside
   engine::GameObject* endDayPanel = nullptr;    // the day's profit, purchase and sale

@@ -60,7 +60,7 @@ std::string g_contentError;
 // A screen canvas filled with one colour.
 GameObject* Backdrop(engine::Scene& s, const std::string& canvasName, vec4 colour) {
   GameObject* canvas = ScreenCanvas(s, canvasName);
-  Cover(s, "Background", canvas->transform(), colour, true);
+  Rect(Cover(s, "Background", canvas->transform(), colour, true))->ignoreSafeArea = true;
   return canvas;
 }
 

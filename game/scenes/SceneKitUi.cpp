@@ -58,6 +58,7 @@ GameObject* ScreenCanvas(Scene& s, std::string name, int sortOrder) {
   c->referenceResolution = {1920, 1080};
   c->matchWidthOrHeight = 1.f;  // landscape phones differ in width; keep the height
   c->sortOrder = sortOrder;
+  c->safeArea = true;  // clear of the banner advertisement
   return g;
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/Automation.h"
+#include "app/Frontend.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/ServiceOverlay.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -182,6 +186,90 @@ TEST_F(AutomationInputTest, TypingFillsTheEntryKeyByKeyAndSubmitConfirmsIt) {
   EXPECT_TRUE(Run(R"({"id":4,"cmd":"type","target":"Canvas/Other","text":"x"})").contains("error"));
   EXPECT_TRUE(Run(R"({"id":5,"cmd":"type","target":"Canvas/Name"})").contains("error"));
   EXPECT_EQ(field->text(), "Tovi");
+}
+
+TEST_F(AutomationInputTest, APressThatWouldLandElsewhereIsAnErrorNamingWhatItHits) {
+  // The game's own routing: presses go through the frontend the executable uses.
+  app::Options options;
+  options.headless = true;
+  std::string error;
+  std::unique_ptr<app::Frontend> fe = app::Frontend::Create(options, &error);
+  ASSERT_TRUE(fe) << error;
+  fe->Install(scene);
+  app::AutomationHooks hooks;
+  hooks.press = [&](const std::string& t) { return fe->PressObject(t, false); };
+  app::AutomationServer seam(scene, hooks);
+  seam.replySink = [this](const Json& j) { late = j; };
+  auto ask = [&](const std::string& line) {
+    late = nullptr;
+    if (auto r = seam.HandleLine(line)) return *r;
+    for (int i = 0; i < 120 && late.is_null(); ++i) {
+      scene.Frame(1.0 / 60);
+      seam.FrameDone();
+    }
+    return late;
+  };
+  int clicks = 0;
+  auto button = [&](const char* name, engine::GameObject* parent, glm::vec2 topLeft, glm::vec2 size) {
+    engine::GameObject* g = Box(name, parent, topLeft, size);
+    g->AddComponent<engine::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    return g;
+  };
+  engine::GameObject* next = button("Next", canvas, {100, 100}, {300, 100});
+  Box("Label", next, {0, 0}, {300, 100});
+  button("Covered", canvas, {1000, 100}, {300, 100});
+  engine::GameObject* panel = Box("Panel", canvas, {100, 500}, {600, 300});
+  button("Inner", panel, {150, 100}, {300, 100});
+  button("Low", canvas, {1300, 1000}, {300, 80});
+  // An advertisement's shade over part of the screen, on a canvas above the game's.
+  engine::GameObject* ad = engine::CreateUiObject("Ad");
+  ad->AddComponent<engine::Canvas>()->sortOrder = 100;
+  Box("Backdrop", ad, {900, 0}, {600, 400});
+  // A bottom banner from the ad substitute, shown through its overlay.
+  auto& net = *scene.GetSystem<engine::ads::AdNetwork>();
+  scene.GetSystem<engine::ServiceOverlay>();
+  net.settings().loadLatency = 0;
+  net.settings().failRate = 0;
+  engine::ads::BannerView banner("banner", engine::ads::AdSize::Banner(), engine::ads::AdPosition::BottomRight);
+  banner.LoadAd({});
+  for (int i = 0; i < 3; ++i) scene.Frame(1.0 / 60);
+  ASSERT_TRUE(banner.onScreen());
+
+  struct Case {
+    const char* request;
+    const char* error;  // "" when the press must go through
+    int clicks;
+  } cases[] = {
+      {R"({"id":1,"cmd":"press","target":"Canvas/Next"})", "", 1},
+      {R"({"id":2,"cmd":"press","target":"Canvas/Next/Label"})", "", 1},  // the label's own button
+      {R"({"id":3,"cmd":"press","target":"Canvas/Covered"})", "'Canvas/Covered' is covered by 'Ad/Backdrop'", 0},
+      {R"({"id":4,"cmd":"press","target":"Canvas/Panel"})", "'Canvas/Panel' lands on 'Canvas/Panel/Inner'", 0},
+      {R"({"id":5,"cmd":"press","target":"Canvas/Low"})", "'Canvas/Low' is covered by 'ServiceOverlay/Banner", 0},
+      {R"({"id":6,"cmd":"hold","target":"Canvas/Covered","frames":2})", "is covered by 'Ad/Backdrop'", 0},
+      {R"({"id":7,"cmd":"drag","target":"Canvas/Low","by":[0,-300]})", "is covered by 'ServiceOverlay/Banner", 0},
+  };
+  for (const Case& c : cases) {
+    const int before = clicks;
+    const Json reply = ask(c.request);
+    if (*c.error == 0) {
+      EXPECT_TRUE(reply.value("ok", false)) << c.request << " " << reply.dump();
+    } else {
+      ASSERT_TRUE(reply.contains("error")) << c.request << " " << reply.dump();
+      EXPECT_NE(reply["error"].get<std::string>().find(c.error), std::string::npos) << reply.dump();
+    }
+    EXPECT_EQ(clicks - before, c.clicks) << c.request;
+  }
+
+  // A full-screen ad opened by the last action covers the screen before its first frame is drawn.
+  std::shared_ptr<engine::ads::InterstitialAd> full;
+  engine::ads::InterstitialAd::Load("full", {}, [&](auto a, auto) { full = a; });
+  for (int i = 0; i < 2; ++i) scene.Frame(1.0 / 60);
+  ASSERT_TRUE(full);
+  full->Show();
+  const Json reply = ask(R"({"id":8,"cmd":"press","target":"Canvas/Next"})");
+  EXPECT_EQ(reply.value("error", ""), "'Canvas/Next' is covered by 'ServiceOverlay/FullScreenAd'") << reply.dump();
+  EXPECT_EQ(clicks, 2);
+  (void)panel;
 }
 
 }  // namespace

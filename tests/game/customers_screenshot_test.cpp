@@ -14,6 +14,7 @@
 #include "StockedShelf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/AdNetwork.h"
 #include "engine/ui/UiSystem.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
@@ -27,6 +28,11 @@ class CustomerLook : public gametest::PictureTest {
  protected:
   // The picture, and a check that it shows a scene rather than a blank or a single colour.
   void Shoot(const std::string& file) {
+    // An interstitial the counter opened would hide what the picture is for.
+    for (int i = 0; i < 10 && engine::ads::AdNetwork::Get().showing(); ++i) {
+      engine::ads::AdNetwork::Get().CloseShownAd();
+      Frames(2);
+    }
     Draw(file);
     if (HasFatalFailure()) return;
     engine::Bitmap img;
@@ -43,7 +49,6 @@ class CustomerLook : public gametest::PictureTest {
     }
     return done();
   }
-
 };
 
 TEST_F(CustomerLook, AislesAndBothPaymentScreens) {

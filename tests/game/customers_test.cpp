@@ -248,8 +248,14 @@ TEST_F(Customers, CardTerminalAcceptsTheDueAmountOnly) {
     player->inputValues.clear();
     player->inputText->text = "";
     for (const auto& k : c.keys) player->Input(k);
+    const int errors = recorder->CountPlayed("error");
     player->CheckCardAmount();
-    Seconds(1.2);
+    // A refusal the player sees and hears, gone again a moment later.
+    ASSERT_NE(controller->wrongValueEnteredToast, nullptr);
+    EXPECT_EQ(controller->wrongValueEnteredToast->activeInHierarchy(), !c.accepted) << player->value1;
+    EXPECT_EQ(recorder->CountPlayed("error") - errors, c.accepted ? 0 : 1) << player->value1;
+    Seconds(1.6);
+    EXPECT_FALSE(controller->wrongValueEnteredToast->activeSelf());
     EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), c.accepted ? 12.5f : 0.f) << player->value1;
   }
   // The check key pressed again while the accepted payment goes through pays once.
@@ -283,6 +289,7 @@ TEST_F(Customers, CashDrawerCountsOutTheChange) {
   EXPECT_FLOAT_EQ(player->totalValue, 0.f);
   for (float v : {1.f, 1.f, 0.5f, 0.1f}) player->AddValue(v);
   player->OkBtnPressed();  // 2.60: refused
+  EXPECT_TRUE(controller->wrongValueEnteredToast->activeInHierarchy());
   Seconds(1.2);
   EXPECT_NEAR(player->totalValue, 2.6f, 1e-4f);
   player->AddValue(0.05f);

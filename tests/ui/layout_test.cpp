@@ -223,4 +223,39 @@ TEST_F(LayoutTest, UnpaintedFramesLayOutWithoutDrawing) {
   EXPECT_EQ(ui->drawLists()[0].commands.size(), drawn + 1);
 }
 
+TEST_F(LayoutTest, ASafeAreaCanvasFitsItsReferenceIntoTheWindowLessTheHeldEdges) {
+  // A 90-pixel banner along the bottom of a 1920x1080 window, then one 60 high along the top.
+  GameObject* c = MakeCanvas("Main");
+  Canvas* canvas = c->GetComponent<Canvas>();
+  canvas->safeArea = true;
+  canvas->matchWidthOrHeight = 1.f;
+  GameObject* bottomRight = engine::CreateUiObject("BottomRight", c->transform());
+  RT(bottomRight)->Place({1, 0}, {-20, 20}, {200, 100});
+  GameObject* fill = engine::CreateUiObject("Fill", c->transform());
+  RT(fill)->Stretch();
+  GameObject* centre = engine::CreateUiObject("Centre", fill->transform());
+  RT(centre)->Place({0.5f, 0.5f}, {0, 0}, {20, 20});
+  centre->GetComponent<RectTransform>()->ignoreSafeArea = true;
+  GameObject* plain = MakeCanvas("Plain");
+  GameObject* low = engine::CreateUiObject("Low", plain->transform());
+  RT(low)->Place({1, 0}, {-20, 20}, {200, 100});
+
+  // The reference height fills what the held edges leave, so units shrink by that share.
+  for (const UiInsets insets : {UiInsets{}, UiInsets{0, 0, 0, 90}, UiInsets{0, 60, 0, 0}}) {
+    SCOPED_TRACE(insets.top + insets.bottom);
+    const float top = insets.top, k = (1080 - insets.top - insets.bottom) / 1080;
+    ui->SetSafeAreaInsets(insets);
+    ui->Rebuild();
+    ExpectBox(fill, {0, top, 1920, 1080 * k});
+    ExpectBox(bottomRight, {1920 - 220 * k, top + 960 * k, 200 * k, 100 * k});
+    ExpectBox(centre, {960 - 10 * k, 540 - 10 * k, 20 * k, 20 * k});  // the whole window's centre
+    ExpectBox(low, {1700, 960, 200, 100});                            // no safe area: as it was
+  }
+  // Edges that leave nothing between them never turn the area over.
+  ui->SetSafeAreaInsets({0, 700, 0, 700});
+  EXPECT_GE(ui->SafeAreaRect().height(), 1.f);
+  ui->Rebuild();
+  EXPECT_TRUE(std::isfinite(PixelBox(bottomRight).x));
+}
+
 }  // namespace
