@@ -279,8 +279,9 @@ bool Bot::ResumeStep(const std::string& step, std::string* error) {
     return PickUpAnyBox(error);
   }
   if (step == "BoxPutInToBasket" && HeldUnits(game) < 0) return PickUpAnyBox(error);
-  static const char* const kAfterOpening[] = {"GoCashCounter", "CheckOut", "FastDelivery", "leaveCashCounter",
-                                              "InteractComputer", "OrderSomeItems", "ProcessComplete", "EndDay"};
+  static const char* const kAfterOpening[] = {
+      "GoCashCounter",    "CheckOut",       "FastDelivery",    "leaveCashCounter",
+      "InteractComputer", "OrderSomeItems", "ProcessComplete", "EndDay"};
   for (const char* s : kAfterOpening)
     if (step == s && !ShopOpen(game) && !Closed(game)) {
       if (!EmptyHands(error) || !OpenShop(error)) return false;

@@ -19,7 +19,9 @@ const Json& Register(const Json& game) {
   return game.is_object() && game.contains("register") && game["register"].is_object() ? game["register"] : none;
 }
 bool Paying(const Json& game) { return !Text(Register(game), "paymentMode").empty(); }
-bool LayingOut(const Json& game) { return game.is_object() && Value(Value(game, "flags", Json()), "IsBusyWithItems", false); }
+bool LayingOut(const Json& game) {
+  return game.is_object() && Value(Value(game, "flags", Json()), "IsBusyWithItems", false);
+}
 
 }  // namespace
 

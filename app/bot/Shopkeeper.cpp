@@ -215,8 +215,7 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   glm::vec3 player = where;
   const Json me =
       link_.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}});
-  if (me.contains("value") && me["value"].is_array())
-    player = {Element(me, "value", 0), 0.f, Element(me, "value", 2)};
+  if (me.contains("value") && me["value"].is_array()) player = {Element(me, "value", 0), 0.f, Element(me, "value", 2)};
   glm::vec3 away = Flat(player - where);
   away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
   const glm::vec3 stand = where + 1.6f * away;
@@ -491,7 +490,8 @@ void Shopkeeper::BuyUpgrades() {
     for (int n = 0; n < count; ++n) {
       const std::string at = page + content + "/Content/" + entry + std::to_string(n) + "/";
       const Json button = eyes_.FindPath(at + "BtnShop");
-      if (button.is_null() || !Value(button, "interactable", false) || !eyes_.FindPath(at + "Owned").is_null()) continue;
+      if (button.is_null() || !Value(button, "interactable", false) || !eyes_.FindPath(at + "Owned").is_null())
+        continue;
       const Json priceText = eyes_.FindPath(at + "Price");
       const double price = priceText.is_null() ? 0.0 : Amount(Value(priceText, "text", ""));
       if (price <= 0 || Money() - price < strategy_.reserve) continue;

@@ -42,13 +42,13 @@ using bot::Json;
 namespace {
 
 enum Kind { kUnpack, kFill, kBox, kOrder, kSkip, kPay, kPrice, kNextDay, kRandom, kKinds };
-constexpr const char* kKindNames[kKinds] = {"unpacking furniture", "filling a row",     "binning or dropping a box",
-                                            "an order",            "a delivery skipped", "a payment",
-                                            "a price change",      "the next day",       "a random instant"};
+constexpr const char* kKindNames[kKinds] = {
+    "unpacking furniture", "filling a row", "binning or dropping a box", "an order", "a delivery skipped", "a payment",
+    "a price change",      "the next day",  "a random instant"};
 // The values compared between the dying game's memory and the file.
-const std::vector<std::string> kWatchedKeys = {
-    "CashValue",  "EnergyValue", "LevelStore",      "LevelPicker",        "DaysCounter", "totalCheckOuts",
-    "DayToday",   "DayReports",  "PendingDeliveries", "GamePlayContainers", "ToviLauncher"};
+const std::vector<std::string> kWatchedKeys = {"CashValue",         "EnergyValue",        "LevelStore",  "LevelPicker",
+                                               "DaysCounter",       "totalCheckOuts",     "DayToday",    "DayReports",
+                                               "PendingDeliveries", "GamePlayContainers", "ToviLauncher"};
 
 std::optional<Kind> Classify(const Json& request) {
   if (bot::Value(request, "cmd", "") != "press") return std::nullopt;
@@ -87,7 +87,8 @@ class KillLink final : public bot::Link {
     bool killAfter = false;
     if (bot::Value(request, "cmd", "") == "step") {
       long long frames = bot::Value(request, "frames", 1LL);
-      if (request.contains("seconds")) frames = static_cast<long long>(std::ceil(bot::Value(request, "seconds", 0.0) * 60));
+      if (request.contains("seconds"))
+        frames = static_cast<long long>(std::ceil(bot::Value(request, "seconds", 0.0) * 60));
       const long long limit = Remaining();
       if (frames >= limit) {
         request.erase("seconds");
@@ -235,7 +236,8 @@ void Check(const fs::path& file, const KillLink& link, std::vector<std::string>*
     } else if (onDisk) {
       const Json& v = reply["value"];
       if (kind == "text") same = onDisk->first == 1 && v.is_string() && v.get<std::string>() == onDisk->second;
-      if (kind == "int") same = onDisk->first == 2 && v.is_number() && std::to_string(v.get<long long>()) == onDisk->second;
+      if (kind == "int")
+        same = onDisk->first == 2 && v.is_number() && std::to_string(v.get<long long>()) == onDisk->second;
       if (kind == "float")
         same = onDisk->first == 3 && v.is_number() &&
                static_cast<float>(v.get<double>()) == std::strtof(onDisk->second.c_str(), nullptr);
@@ -356,7 +358,7 @@ int main(int argc, char** argv) {
         ++shops;
       }
     }
-    const std::vector<std::string> args = {game,     "--headless", "--seed",       std::to_string(seed + k),
+    const std::vector<std::string> args = {game,         "--headless", "--seed",       std::to_string(seed + k),
                                            "--data-dir", dir.string(), "--automation", "stdio"};
     std::string error;
     std::unique_ptr<bot::Link> child = bot::SpawnStdio(args, &error);
@@ -388,13 +390,14 @@ int main(int argc, char** argv) {
       failures.push_back("kill " + std::to_string(k) + " (" + kKindNames[link.killedAt()] + "): " + p);
     std::printf("kill %d/%d: %s after %lld frames%s\n", k + 1, kills, kKindNames[link.killedAt()], link.frames(),
                 problems.empty() ? "" : ", CHECK FAILED");
+    for (const std::string& p : problems) std::printf("  %s\n", p.c_str());
     std::fflush(stdout);
   }
   // The last shop starts once more after its last kill.
   {
     std::string error;
-    std::unique_ptr<bot::Link> child = bot::SpawnStdio(
-        {game, "--headless", "--data-dir", dir.string(), "--automation", "stdio"}, &error);
+    std::unique_ptr<bot::Link> child =
+        bot::SpawnStdio({game, "--headless", "--data-dir", dir.string(), "--automation", "stdio"}, &error);
     bot::Bot player(*child, bot::BotConfig{});
     if (!child || !player.StartGame(&error)) failures.push_back("the last shop does not start again: " + error);
   }

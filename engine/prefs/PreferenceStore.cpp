@@ -586,8 +586,7 @@ bool PreferenceStore::Finish(int rc, std::string_view what, std::string_view key
 
 // `which` names what was not written; `message` is SQLite's own word on it, taken before anything
 // else (a rollback) could replace it.
-bool PreferenceStore::WriteFailed(int rc, std::string_view what, const std::string& which,
-                                  const std::string& message) {
+bool PreferenceStore::WriteFailed(int rc, std::string_view what, const std::string& which, const std::string& message) {
   needsWriteAll_ = true;
   writeProblem_ = WriteReason(rc);
   const std::string why = !message.empty() ? message : db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -154,8 +154,8 @@ class PreferenceStore {
   int openRc_ = 0;  // the SQLite code of the last failed open
   int batchDepth_ = 0;
   uint64_t commits_ = 0;
-  std::string batchWhat_;                // the outermost batch's action
-  std::vector<std::string> batchKeys_;   // keys written in the open batch, once each, in order
+  std::string batchWhat_;               // the outermost batch's action
+  std::vector<std::string> batchKeys_;  // keys written in the open batch, once each, in order
 };
 
 }  // namespace engine

@@ -19,7 +19,6 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/player/ToviCharacter.h"
-#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
@@ -476,9 +475,7 @@ void ComputerController::OrderBasket() {
   money::Spend(total);
 }
 
-void ComputerController::GetRewardValue() {
-  money::Reward(200.f);
-}
+void ComputerController::GetRewardValue() { money::Reward(200.f); }
 
 std::vector<const game::ShopItem*> ComputerController::AllProducts() const {
   std::vector<const game::ShopItem*> out;

@@ -9,7 +9,6 @@
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
-#include "game/progress/DayLedger.h"
 #include "game/settings/ToviAudioManager.h"
 
 using Tovimont::DataType;

@@ -112,7 +112,7 @@ Saved Decode(std::string_view text, std::vector<std::string>* problems) {
   if (unnamed && problems) problems->push_back(std::to_string(unnamed) + " more line(s) could not be read");
   if (past && problems)
     problems->push_back(std::to_string(past) + " order(s) past the first " + std::to_string(savecheck::kMaxPending) +
-            " were left out");
+                        " were left out");
   return out;
 }
 

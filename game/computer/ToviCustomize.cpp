@@ -11,7 +11,6 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
-#include "game/progress/DayLedger.h"
 
 using Tovimont::DataType;
 using Tovimont::ToviBackend;

@@ -128,21 +128,25 @@ class Checker {
     // Money that cannot be read is rebuilt from the day's figures, which are written with it.
     float money = 0.f;
     if (today) money = static_cast<float>(today->moneyStart + today->sales - today->purchases + today->rewards);
-    Float(ToviRef::CashValue, [](float v) { return Finite(v) && v >= kMinMoney && v <= kMaxMoney; }, money);
-    Int(ToviRef::EnergyValue, [](int32_t v) { return v >= 0 && v <= kMaxEnergy; }, 100);
-    Int("DaysCounter", [](int32_t v) { return v >= 1 && v <= kMaxDays; }, today ? today->day : 1);
-    Float(ToviRef::StoreLevel, [](float v) { return Finite(v) && v >= 0.f && v <= kMaxLevel && v == std::floor(v); },
-          1.f);
-    Float(ToviRef::LevelPickedValue, [](float v) { return Finite(v) && v >= 0.f && v <= kMaxLevelPoints; }, 0.f);
+    Float(
+        ToviRef::CashValue, [](float v) { return Finite(v) && v >= kMinMoney && v <= kMaxMoney; }, money);
+    Int(
+        ToviRef::EnergyValue, [](int32_t v) { return v >= 0 && v <= kMaxEnergy; }, 100);
+    Int(
+        "DaysCounter", [](int32_t v) { return v >= 1 && v <= kMaxDays; }, today ? today->day : 1);
+    Float(
+        ToviRef::StoreLevel, [](float v) { return Finite(v) && v >= 0.f && v <= kMaxLevel && v == std::floor(v); },
+        1.f);
+    Float(
+        ToviRef::LevelPickedValue, [](float v) { return Finite(v) && v >= 0.f && v <= kMaxLevelPoints; }, 0.f);
   }
 
   Report Finish() {
     if (!report_.setAside.empty()) {
       std::string keys;
       for (const std::string& k : report_.setAside) keys += (keys.empty() ? "" : ", ") + k;
-      engine::Toast::Show("Part of your save was damaged (" + keys +
-                              "). It was kept aside and the game goes on without it.",
-                          8.f);
+      engine::Toast::Show(
+          "Part of your save was damaged (" + keys + "). It was kept aside and the game goes on without it.", 8.f);
     }
     return std::move(report_);
   }

@@ -6,7 +6,6 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/ToviController.h"
-#include "game/progress/DayLedger.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
 void ToviUI::GetCashThroughAd() {

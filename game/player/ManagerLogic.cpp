@@ -10,10 +10,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/computer/ComputerController.h"

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/ads/AdsManager.h"
 #include "engine/ui/Toast.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/SaveCheck.h"
 #include "game/core/ToviRef.h"
 #include "game/progress/TimeManager.h"

@@ -53,7 +53,8 @@ void ReadDayReport(engine::DataReader& r, const engine::DataValue& doc, DayRepor
     r.Error(path, "must be an object");
     return;
   }
-  for (auto [key, out] : {std::pair{"panelSize", &d.panelSize}, {"chartSize", &d.chartSize}, {"trendSize", &d.trendSize}}) {
+  for (auto [key, out] :
+       {std::pair{"panelSize", &d.panelSize}, {"chartSize", &d.chartSize}, {"trendSize", &d.trendSize}}) {
     OptFloats<2>(r, *v, key, path, &out->x);
     const std::string at = engine::DataReader::Join(path, key);
     if (v->Has(key) && !r.HasErrorWithin(at))

@@ -1,6 +1,6 @@
+#include "game/scenes/GameScenes.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/SaveCheck.h"
-#include "game/scenes/GameScenes.h"
 
 #include <string>
 

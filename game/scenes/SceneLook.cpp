@@ -258,7 +258,8 @@ FurnitureShape ReadShape(DataReader& r, const DataValue& furniture, const char* 
   r.CheckRange(f.slotSpan, 0, 10, DataReader::Join(path, "slotSpan"));
   r.CheckRange(f.indicatorY, -10, 10, DataReader::Join(path, "indicatorY"));
   for (int i = 0; i < 3; ++i)
-    if (!r.HasErrorWithin(DataReader::Join(path, "size"))) r.CheckRange(f.size[i], 0, 20, DataReader::Index(DataReader::Join(path, "size"), static_cast<std::size_t>(i)));
+    if (!r.HasErrorWithin(DataReader::Join(path, "size")))
+      r.CheckRange(f.size[i], 0, 20, DataReader::Index(DataReader::Join(path, "size"), static_cast<std::size_t>(i)));
   return f;
 }
 

@@ -159,7 +159,10 @@ TEST(BotE2e, OddRepliesNeverStopTheBotWithAnException) {
     int n = 0;
     Json Call(Json) override {
       static const char* kReplies[] = {
-          "null", "{}", R"({"game": null, "scene": 3})", R"({"error": null})",
+          "null",
+          "{}",
+          R"({"game": null, "scene": 3})",
+          R"({"error": null})",
           R"({"ok": true, "scene": 3, "frame": "x", "time": null, "game": {"day": null, "held": {"units": "many"},
              "customers": [null, 3], "register": "x", "deliveries": {"a": 1}, "buttons": [null, {"name": 4}],
              "flags": null, "tutorialStep": 5, "today": null}, "objects": [null, {"position": null, "euler": 3}]})",

@@ -62,11 +62,11 @@ class Mount {
 
 // In a test body: goes on when `mount` stands, fails the test when root could not mount, and
 // skips it (saying so) where mounting is not permitted.
-#define TOVI_REQUIRE_MOUNT(mount)                                                                     \
-  do {                                                                                                \
-    if (!(mount).problem().empty()) {                                                                 \
-      if (::tovitest::Mount::Required()) FAIL() << "cannot mount as root: " << (mount).problem();     \
-      GTEST_SKIP() << "SKIPPED: mounting is not permitted here (" << (mount).problem()                \
-                   << "); the file-mode tests stand in";                                              \
-    }                                                                                                 \
+#define TOVI_REQUIRE_MOUNT(mount)                                                                 \
+  do {                                                                                            \
+    if (!(mount).problem().empty()) {                                                             \
+      if (::tovitest::Mount::Required()) FAIL() << "cannot mount as root: " << (mount).problem(); \
+      GTEST_SKIP() << "SKIPPED: mounting is not permitted here (" << (mount).problem()            \
+                   << "); the file-mode tests stand in";                                          \
+    }                                                                                             \
   } while (0)

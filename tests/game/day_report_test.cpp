@@ -93,7 +93,11 @@ TEST_F(DayReport, AFinishedDayIsNotAlsoToday) {
   StartPlayScene();
   SaleAt(2, 4, 1);
   CloseAndOpenThePanel();
-  EndDayScript::instance->endDayPanel->transform()->Find("Card/NextDay")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+  EndDayScript::instance->endDayPanel->transform()
+      ->Find("Card/NextDay")
+      ->gameObject()
+      ->GetComponent<engine::Button>()
+      ->onClick.Invoke();
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE("frame " + std::to_string(frame));
     const engine::DataValue state = game::AutomationState();

@@ -95,8 +95,7 @@ bool Same(const engine::PreferenceStore& s, const std::string& key, const Stored
   if (auto* t = std::get_if<std::string>(&v)) return s.Kind(key) == engine::PrefKind::Text && s.GetString(key) == *t;
   if (auto* i = std::get_if<int32_t>(&v)) return s.Kind(key) == engine::PrefKind::Int && s.GetInt(key) == *i;
   const float f = std::get<float>(v);
-  return s.Kind(key) == engine::PrefKind::Float &&
-         (std::isnan(f) ? std::isnan(s.GetFloat(key)) : s.GetFloat(key) == f);
+  return s.Kind(key) == engine::PrefKind::Float && (std::isnan(f) ? std::isnan(s.GetFloat(key)) : s.GetFloat(key) == f);
 }
 
 const std::string kShelfRecord =
@@ -182,8 +181,8 @@ TEST_F(Saves, DamagedValuesAreSetAsideNotPlayedWith) {
     s.DeleteKey(c.key + "Broken2");
   }
   // The deliveries' sound lines are kept for the queue; the broken one is left out.
-  Put(s, std::string(pendingdeliveries::kKey), pendingHead + "CHOCO BAR\ticon_choco\t8\t0\t0\t8\t3e38\t2\n" +
-                                                  "WATER\ticon_water\t8\t1\t0\t8\t30\t4");
+  Put(s, std::string(pendingdeliveries::kKey),
+      pendingHead + "CHOCO BAR\ticon_choco\t8\t0\t0\t8\t3e38\t2\n" + "WATER\ticon_water\t8\t1\t0\t8\t30\t4");
   const auto kept = pendingdeliveries::Decode(s.GetString(pendingdeliveries::kKey));
   ASSERT_EQ(kept.orders.size(), 1u);
   EXPECT_EQ(kept.orders[0].product, "WATER");

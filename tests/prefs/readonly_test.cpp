@@ -10,8 +10,8 @@
 
 #include "PrefsTestUtil.h"
 #include "engine/core/Log.h"
-#include "tests/common/Mounts.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/common/Mounts.h"
 
 using engine::PreferenceStore;
 using namespace prefstest;
