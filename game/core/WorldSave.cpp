@@ -370,7 +370,8 @@ std::string Count(std::size_t n) {
 }  // namespace
 
 std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const RecordMatcher& unmatched,
-                                        RebuildReport* report) {
+                                        RebuildReport* report, std::vector<std::string>* stored) {
+  if (stored) stored->clear();
   constexpr std::size_t kDistinctSkipLines = 50;
   RebuildReport r;
   std::vector<std::string> out;
@@ -408,12 +409,14 @@ std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const 
       continue;
     }
     if (!complete || !IsBoxRecord(f[0])) {
+      if (stored) stored->push_back(record);
       out.push_back(std::move(record));
       continue;
     }
     const glm::vec3 at = TryParseVector3(f[5]).value_or(glm::vec3(0.f));
     if (!placed.Near(at)) {
       placed.Add(at);
+      if (stored) stored->push_back(record);
       out.push_back(std::move(record));
       continue;
     }
@@ -427,6 +430,7 @@ std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const 
     placed.Add(spot);
     ++r.setApart;
     out.push_back(WithPose(f, FormatVector3(spot), f[6]));
+    if (stored) stored->push_back(record);
   }
   if (r.unmatched > reasonsLogged.size())
     engine::Log::Warning("World save: skipped " + std::to_string(r.unmatched) +

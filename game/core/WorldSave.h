@@ -87,8 +87,11 @@ using RecordMatcher =
 //   the rebuild to report);
 // - a box record ("Interactive Box", "BigBox") within kPileDistance of an earlier box is moved
 //   to the nearest free place of a lattice beside and above it.
+// `stored`, when given, receives for each record to rebuild the text the save holds for it (the
+// same, unless the box was set apart): the record a rebuilt box's first save must edit, or the
+// box would be recorded a second time.
 std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const RecordMatcher& unmatched,
-                                        RebuildReport* report);
+                                        RebuildReport* report, std::vector<std::string>* stored = nullptr);
 // Logs what was left out or set apart and tells the player on screen; nothing when all went well.
 void AnnounceRebuild(const RebuildReport& report);
 

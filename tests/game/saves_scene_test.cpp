@@ -21,6 +21,7 @@
 #include "game/progress/DayLedger.h"
 #include "game/progress/Money.h"
 #include "game/progress/ProgressState.h"
+#include "game/stock/ToviBox.h"
 #include "game/stock/ToviShelf.h"
 
 using gametest::GameTest;
@@ -239,6 +240,27 @@ TEST_F(Saves, ListsReadFromTheSaveAreCutToWhatTheGameKeeps) {
   EXPECT_TRUE(engine::Log::Contains("only the last 365 are read", since));
   // The stored texts themselves are left as they were, for a look at them later.
   EXPECT_EQ(s.GetString(DayLedger::kPastKey).size(), days.Dump().size());
+}
+
+// A box saved inside another is set beside it at the rebuild. Knocked before its first save (a
+// delivery landing on the pile, say), it moves its own record there and adds no second one, which
+// would be a second box of units at the next start.
+TEST_F(Saves, ABoxSetApartAtTheRebuildIsRecordedOnce) {
+  Store().SetString("ToviLauncher", "done");
+  const std::string a =
+      worldsave::MakeRecord("Interactive Box", "WATER", "icon_water", 0, 8, {1.4f, 0.18f, 14.3f}, {0, 0, 0});
+  const std::string b =
+      worldsave::MakeRecord("Interactive Box", "WATER", "icon_water", 0, 7, {1.45f, 0.2f, 14.3f}, {0, 0, 0});
+  Store().SetString(std::string(ToviRef::ContainerGamePlay), a + "\n" + b);
+  StartPlayScene();
+  for (ToviBox* box : engine::GameObject::FindObjectsOfType<ToviBox>())
+    if (box->CountItems == 7) box->transform()->SetPosition(box->transform()->position() + glm::vec3(0.5f, 0, 0));
+  Seconds(3);
+  const std::vector<std::string> records =
+      worldsave::SplitRecords(Store().GetString(std::string(ToviRef::ContainerGamePlay)));
+  ASSERT_EQ(records.size(), 2u) << Store().GetString(std::string(ToviRef::ContainerGamePlay));
+  EXPECT_EQ(records[0].rfind("Interactive Box/WATER/icon_water/0/8/", 0), 0u);
+  EXPECT_EQ(records[1].rfind("Interactive Box/WATER/icon_water/0/7/", 0), 0u);
 }
 
 }  // namespace
