@@ -287,6 +287,8 @@ bool Bot::ResumeStep(const std::string& step, std::string* error) {
       if (!EmptyHands(error) || !OpenShop(error)) return false;
       break;
     }
+  // The step is done by leaving the counter: a restart put the player elsewhere.
+  if (step == "leaveCashCounter" && !Counter::Behind(eyes_->Game())) return counter_->StepBehind(error);
   if (step == "OrderSomeItems" && !eyes_->OnScreen(kComputer + "Shop")) {
     if (Counter::Behind(eyes_->Game()) && !counter_->Leave(error)) return false;
     return UseComputer(error);
