@@ -8,7 +8,9 @@ FUZZ_JOBS    ?= 4
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps build play test bench test-sanitize soak fuzz clean
+.PHONY: deps build play test bench kill-test test-sanitize soak fuzz clean
+# `make kill-test`: how many times the game is killed while the bot plays (docs/saves.md).
+KILLS     ?= 300
 
 deps:
 	@scripts/install-deps
@@ -25,6 +27,10 @@ test: build
 
 bench: build
 	@cmake --build $(BUILD_DIR) --target run-bench
+
+# The bot plays while the game is killed KILLS times; every restart's save is checked.
+kill-test: build
+	@$(BUILD_DIR)/bench/saves/kill_campaign $(BUILD_DIR)/app/tovimart --kills $(KILLS) 2>$(BUILD_DIR)/kill-test.log
 
 test-sanitize: deps
 	@cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF >/dev/null

@@ -564,7 +564,8 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
       {"memory", &AutomationServer::Memory},
       {"path", &AutomationServer::Path},
   };
-  if (line.empty() || line == "\r") return std::nullopt;
+  // A client waits for a reply to every line it sends, an empty one included.
+  if (line.find_first_not_of(" \t\r") == std::string::npos) return Error(nullptr, "empty request line");
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
   // Replies copy the id, and copying recurses: input nested past the limit is refused unparsed.
   if (engine::DataValue::NestedDeeperThan(line)) return Error(nullptr, "request " + engine::DataValue::TooDeepError());
@@ -676,8 +677,10 @@ AutomationServer::Reply AutomationServer::Find(const Request& r) {
       if (g->name == *name && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
     });
   } else if (auto comp = r.Str("component")) {
+    // Every object has a Transform, which is not kept among its components.
+    const bool everyObject = *comp == "Transform";
     scene_.ForEachObject([&](engine::GameObject* g) {
-      if (g->GetComponentByName(*comp) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
+      if ((everyObject || g->GetComponentByName(*comp)) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
     });
   } else {
     return r.Fail("find needs \"name\", \"path\" or \"component\"");

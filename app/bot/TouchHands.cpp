@@ -63,7 +63,7 @@ std::optional<glm::vec2> ReadVec2(const Json& v) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
   return glm::vec2(v[0].get<float>(), v[1].get<float>());
 }
-bool Ok(const Json& reply) { return reply.is_object() && reply.value("ok", false); }
+bool Ok(const Json& reply) { return reply.is_object() && Value(reply, "ok", false); }
 
 // Where the view points: yaw (degrees clockwise from +z) and up (degrees above level).
 struct View {
@@ -112,8 +112,8 @@ class TouchHands final : public Hands {
     const auto cover = CoverOf(reply);
     if (!cover) return false;
     const Json found = Call({{"cmd", "find"}, {"path", target}});
-    const Json o = found.value("objects", Json::array()).empty() ? Json() : found["objects"][0];
-    const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
+    const Json o = Value(found, "objects", Json::array()).empty() ? Json() : found["objects"][0];
+    const auto centre = ReadVec2(Value(o, "screen", Json())), size = ReadVec2(Value(o, "size", Json()));
     if (!centre || !size) return false;
     for (const glm::vec2 spot :
          {glm::vec2(0.f, -0.35f), glm::vec2(-0.35f, 0.f), glm::vec2(0.35f, 0.f), glm::vec2(0.f, 0.35f)}) {
@@ -145,7 +145,7 @@ class TouchHands final : public Hands {
     if (frames <= 0) return;
     const Clock before = Now();
     const Json r = Call({{"cmd", "step"}, {"gameSeconds", frames / 60.0}});
-    Timed(before, {r.value("frame", 0LL), r.value("time", 0.0)});
+    Timed(before, {Value(r, "frame", 0LL), Value(r, "time", 0.0)});
   }
 
  private:
@@ -173,7 +173,7 @@ class TouchHands final : public Hands {
   };
   Clock Now() {
     const Json r = Call({{"cmd", "step"}, {"frames", 0}});
-    return {r.value("frame", 0LL), r.value("time", 0.0)};
+    return {Value(r, "frame", 0LL), Value(r, "time", 0.0)};
   }
   // Learns the length of a frame from the time a request took (with a window it varies).
   void Timed(const Clock& before, const Clock& after) {
@@ -185,8 +185,8 @@ class TouchHands final : public Hands {
   // An object's place: by its path, else the first active object of that name.
   std::optional<glm::vec3> ObjectPosition(const std::string& object) {
     for (const char* key : {"path", "name"})
-      for (const Json& o : Call({{"cmd", "find"}, {key, object}}).value("objects", Json::array()))
-        if (o.value("activeInHierarchy", false))
+      for (const Json& o : Value(Call({{"cmd", "find"}, {key, object}}), "objects", Json::array()))
+        if (Value(o, "activeInHierarchy", false))
           if (auto at = ReadVec3(o["position"])) return at;
     return std::nullopt;
   }
@@ -197,12 +197,12 @@ class TouchHands final : public Hands {
     glm::vec2 centre{0.f}, size{0.f};
   };
   std::optional<Element> FindElement(const char* name, const char* component) {
-    for (const Json& o : Call({{"cmd", "find"}, {"name", name}}).value("objects", Json::array())) {
-      if (!o.value("activeInHierarchy", false)) continue;
-      const Json comps = o.value("components", Json::array());
+    for (const Json& o : Value(Call({{"cmd", "find"}, {"name", name}}), "objects", Json::array())) {
+      if (!Value(o, "activeInHierarchy", false)) continue;
+      const Json comps = Value(o, "components", Json::array());
       if (std::find(comps.begin(), comps.end(), component) == comps.end()) continue;
-      const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
-      if (centre && size) return Element{o["path"].get<std::string>(), *centre, *size};
+      const auto centre = ReadVec2(Value(o, "screen", Json())), size = ReadVec2(Value(o, "size", Json()));
+      if (centre && size) return Element{Value(o, "path", ""), *centre, *size};
     }
     return std::nullopt;
   }
@@ -327,21 +327,21 @@ class TouchHands final : public Hands {
 
   // What an element refused as covered lies under, from the refusal.
   std::optional<Element> CoverOf(const Json& reply) {
-    const std::string why = reply.value("error", "");
+    const std::string why = Value(reply, "error", "");
     const std::string mark = "is covered by '";
     const std::size_t at = why.find(mark);
     if (at == std::string::npos || why.size() < at + mark.size() + 1 || why.back() != '\'') return std::nullopt;
     const std::string path = why.substr(at + mark.size(), why.size() - at - mark.size() - 1);
     const Json found = Call({{"cmd", "find"}, {"path", path}});
-    const Json o = found.value("objects", Json::array()).empty() ? Json() : found["objects"][0];
-    const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
+    const Json o = Value(found, "objects", Json::array()).empty() ? Json() : found["objects"][0];
+    const auto centre = ReadVec2(Value(o, "screen", Json())), size = ReadVec2(Value(o, "size", Json()));
     if (!centre || !size) return std::nullopt;
     return Element{path, *centre, *size};
   }
 
   std::vector<glm::vec3> Route(const glm::vec3& goal) {
     std::vector<glm::vec3> corners;
-    for (const Json& c : Call({{"cmd", "path"}, {"to", {goal.x, goal.y, goal.z}}}).value("corners", Json::array()))
+    for (const Json& c : Value(Call({{"cmd", "path"}, {"to", {goal.x, goal.y, goal.z}}}), "corners", Json::array()))
       if (auto p = ReadVec3(c)) corners.push_back(*p);
     if (corners.empty()) corners.push_back(goal);
     return corners;

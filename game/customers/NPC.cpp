@@ -1,5 +1,4 @@
 #include "game/customers/NPC.h"
-#include "game/progress/ProgressContent.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +22,9 @@
 #include "game/player/CardID.h"
 #include "game/player/CashID.h"
 #include "game/player/ToviLinker.h"
+#include "game/progress/Money.h"
 #include "game/progress/ObjectiveManager.h"
+#include "game/progress/ProgressContent.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
@@ -709,6 +710,8 @@ void NPC::EndOfSale() {
     return;
   }
   auto& store = engine::PreferenceStore::Instance();
+  // The level point, the checkout count and the money of one sale are one write.
+  engine::PreferenceStore::Batch batch(store, "a sale");
   if (!itemNotFound) {
     itemNotFound = true;
     if (engine::Random::Range(0, 6) >= 4) {
@@ -742,9 +745,8 @@ void NPC::EndOfSale() {
   }
   if (!profitAdBool) {
     profitAdBool = true;
-    if (checkoutIsMain_ && Mode == ModePayement::Cash) DayLedger::Sale(cashToCredit, saleCost);
+    if (checkoutIsMain_ && Mode == ModePayement::Cash) money::Sale(cashToCredit, saleCost);
     if (checkoutIsMain_ && cashToCredit != 0.f) {
-      store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + cashToCredit);
       cashToCredit = 0.f;
       if (Controller) Controller->UpdateCash();
     }

@@ -1,4 +1,6 @@
 #include "game/scenes/GameScenes.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/SaveCheck.h"
 
 #include <string>
 
@@ -217,6 +219,7 @@ void BuildBackKey(engine::Scene& s, const HudLayout& hud) {
 void BuildPlay(engine::Scene& scene) {
   if (!EnsureContent(scene)) return;
   EnsureServices();  // a run that skipped the intro has not met them yet
+  savecheck::Check(engine::PreferenceStore::Instance());  // before anything reads the save
 
   PrefabSet prefabs = BuildPrefabs(scene, *Catalogue::instance());      // stock: templates
   ShopLayout shop = BuildShop(scene, *ShopPlan::instance(), &prefabs);  // the building and its fixtures

@@ -1,6 +1,7 @@
 // The player bot against a real `tovimart` child over its standard input and output: a fresh save
 // played through the tutorial and one more day, and a game that dies under it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -188,6 +189,57 @@ TEST(BotE2e, AGameThatDiesAnswersErrorsInsteadOfHanging) {
   EXPECT_FALSE(bot::SpawnStdio({"/nonexistent/tovimart"}, &error));
   EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
   EXPECT_FALSE(bot::ConnectTcp(0, &error));
+}
+
+// A game killed mid-tutorial and started again shows the step's hint, but the shop's door is shut
+// and the computer closed: the bot puts back what the restart undid and finishes the day.
+TEST(BotE2e, TheTutorialResumesAfterTheGameIsKilled) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  {
+    std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+    ASSERT_TRUE(link) << error;
+    bot::Bot player(*link, {});
+    ASSERT_TRUE(player.StartGame(&error)) << error;
+    player.stopRequested = [&] { return Game(*link)["tutorialStep"] == "OrderSomeItems"; };
+    ASSERT_FALSE(player.FinishTutorial(&error));
+    ASSERT_EQ(error, "stopped");
+    ASSERT_GT(link->processId(), 0);
+    kill(static_cast<pid_t>(link->processId()), SIGKILL);
+  }
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+  ASSERT_TRUE(link) << error;
+  bot::Bot player(*link, {});
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  EXPECT_EQ(Game(*link)["tutorialStep"], "OrderSomeItems");
+  EXPECT_EQ(Game(*link)["shopOpen"], false);
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  EXPECT_EQ(Game(*link)["day"], 2);
+}
+
+// Whatever a game answers (null, missing fields, other kinds), the bot reports a failure and
+// never throws.
+TEST(BotE2e, OddRepliesNeverStopTheBotWithAnException) {
+  struct Odd : bot::Link {
+    int n = 0;
+    Json Call(Json) override {
+      static const char* kReplies[] = {
+          "null",
+          "{}",
+          R"({"game": null, "scene": 3})",
+          R"({"error": null})",
+          R"({"ok": true, "scene": 3, "frame": "x", "time": null, "game": {"day": null, "held": {"units": "many"},
+             "customers": [null, 3], "register": "x", "deliveries": {"a": 1}, "buttons": [null, {"name": 4}],
+             "flags": null, "tutorialStep": 5, "today": null}, "objects": [null, {"position": null, "euler": 3}]})",
+          R"({"ok": true, "scene": 2, "objects": {"path": 1}, "game": []})"};
+      return Json::parse(kReplies[n++ % 6]);
+    }
+  } odd;
+  bot::Bot player(odd, {});
+  std::string error;
+  EXPECT_NO_THROW(EXPECT_FALSE(player.StartGame(&error)));
+  EXPECT_NO_THROW(EXPECT_FALSE(player.FinishTutorial(&error)));
+  EXPECT_NO_THROW(EXPECT_FALSE(player.PlayDay(&error)));
 }
 
 TEST(BotE2e, AGameOverTcpAnswersAsOverItsPipes) {
