@@ -145,7 +145,8 @@ void NPC::ReleaseShelf() {
 }
 
 void NPC::Notify(const std::string& line) {
-  if (Controller) Controller->SpawnNotification({line});
+  // Over a screen the player works in, only the bubble and the voice say it.
+  if (Controller && !Controller->PanelOpen()) Controller->SpawnNotification({line});
   Say(line);
 }
 

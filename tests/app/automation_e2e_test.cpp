@@ -879,6 +879,11 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     press(p, screen + "Shop");
     press(p, shop + "Catalogue/CategoryTabs/TabSweet");
     const std::string jam = cards + "Sweet/Content/STRAWBERRY JAM";
+    // Its card is on the second row: the list scrolled up as a finger would.
+    EXPECT_TRUE(call(p, {{"cmd", "drag"}, {"target", cards + "Sweet/Content/CHOCO BAR/IconBack"}, {"by", {0, -320}},
+                         {"frames", 12}})
+                    .contains("ok"));
+    call(p, {{"cmd", "step"}, {"frames", 30}});
     press(p, jam + "/Adding/+");
     press(p, jam + "/AdToBasket");
     press(p, shop + "PanelBasket/OrderBtn");

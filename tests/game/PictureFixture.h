@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "GameTestUtil.h"
 #include "engine/platform/Window.h"
@@ -22,6 +23,10 @@ class PictureTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     std::string error;
+<<<<<<< HEAD
+    const auto [width, height] = WindowSize();
+=======
+>>>>>>> main
     window = engine::Window::Open({.title = "Tovi Mart", .width = width, .height = height, .vsync = false}, &error);
     if (!window) GTEST_SKIP() << "no window: " << error;
     renderer = engine::CreateGlRenderer(*window, &error);
@@ -36,6 +41,8 @@ class PictureTest : public GameTest {
     renderer.reset();
     window.reset();
   }
+  // The window's size in pixels; a picture at another screen size overrides it.
+  virtual std::pair<int, int> WindowSize() const { return {1600, 900}; }
   // Draws the scene with its UI as it stands and writes it to `file` in the pictures' folder.
   void Draw(const std::string& file) {
     auto* ui = scene->GetSystem<engine::UiSystem>();
