@@ -15,7 +15,7 @@ float Wrap360(float deg) {
   float r = std::fmod(deg, 360.f);
   if (r < 0) r += 360.f;
   if (r >= 360.f - 1e-4f) r = 0.f;  // 359.99998 reads as 0
-  r += 0.f;                          // and -0 as 0
+  r += 0.f;                         // and -0 as 0
   return r;
 }
 }  // namespace
@@ -143,8 +143,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1);
-    localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                            ps.z != 0 ? ws.z / ps.z : ws.z);
+    localScale_ =
+        glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
   }
   MarkDirty();
   owner_->UpdateActiveInHierarchy();

@@ -30,14 +30,17 @@ bool BuiltIn(std::string_view name, Bitmap& out) {
   } else if (name == "circle") {
     out = Draw(128, [](vec2 p) { return glm::length(p) <= 0.98f; });
   } else if (name == "ring") {
-    out = Draw(128, [](vec2 p) { const float r = glm::length(p); return r <= 0.98f && r >= 0.74f; });
+    out = Draw(128, [](vec2 p) {
+      const float r = glm::length(p);
+      return r <= 0.98f && r >= 0.74f;
+    });
   } else if (name == "rounded") {
     out = Draw(128, [](vec2 p) { return raster::RoundBoxDistance(p, 0.98f, 0.35f) <= 0.f; });
   } else if (name == "triangle") {
     const std::vector<vec2> tri{{0.f, -0.92f}, {0.96f, 0.8f}, {-0.96f, 0.8f}};
     out = Draw(128, [tri](vec2 p) { return raster::InPolygon(tri, p); });
   } else if (name == "arrow") {
-    const std::vector<vec2> arrow{{0.f, -0.96f}, {0.8f, -0.08f}, {0.32f, -0.08f}, {0.32f, 0.92f},
+    const std::vector<vec2> arrow{{0.f, -0.96f},   {0.8f, -0.08f},   {0.32f, -0.08f}, {0.32f, 0.92f},
                                   {-0.32f, 0.92f}, {-0.32f, -0.08f}, {-0.8f, -0.08f}};
     out = Draw(128, [arrow](vec2 p) { return raster::InPolygon(arrow, p); });
   } else if (name == "marker") {

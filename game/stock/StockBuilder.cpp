@@ -583,8 +583,8 @@ PricePanelLayout BuildPricePanel(Scene& s, Transform* canvas) {
   GameObject* confirmArea = Node(s, "ConfirmArea", frame->transform());
   Rect(confirmArea)->Stretch();
   confirmArea->transform()->SetSiblingIndex(0);
-  L.confirmButton = PillButton(s, "ConfirmPrice", confirmArea->transform(), {1.f, 0.f}, {-40, 40}, {340, 100}, c.green,
-                               line(4));
+  L.confirmButton =
+      PillButton(s, "ConfirmPrice", confirmArea->transform(), {1.f, 0.f}, {-40, 40}, {340, 100}, c.green, line(4));
   GameObject* content = Node(s, "Content", frame->transform());
   Rect(content)->Stretch({40, 150}, {40, 130});
   content->transform()->SetSiblingIndex(1);

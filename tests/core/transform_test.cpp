@@ -22,8 +22,8 @@ TEST(TransformMath, AxesFollowTheLeftHandedConvention) {
   };
   const Case cases[] = {
       {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},   // yaw right turns forward to +X
-      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}},   // positive pitch looks down
+      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},  // yaw right turns forward to +X
+      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}},  // positive pitch looks down
       {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}},
   };
   for (auto& c : cases) {
@@ -48,8 +48,8 @@ TEST(TransformMath, EulerAnglesReadBackInTheSameOrderAndRange) {
   // Any rotation survives a round trip through Euler angles.
   Random::InitState(7);
   for (int i = 0; i < 200; ++i) {
-    glm::quat q = glm::normalize(glm::quat(Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f),
-                                           Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)));
+    glm::quat q = glm::normalize(glm::quat(Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f),
+                                           Random::Range(-1.f, 1.f)));
     glm::quat r = QuatFromEuler(EulerFromQuat(q));
     EXPECT_GT(std::abs(glm::dot(q, r)), 0.9999f);
   }

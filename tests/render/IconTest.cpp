@@ -19,16 +19,16 @@ TEST(Icons, NamesAreStableAndCanonical) {
 }
 
 TEST(Icons, ParseAcceptsOnlyWellFormedNames) {
-  for (IconShape s : {IconShape::Circle, IconShape::Square, IconShape::Rounded, IconShape::Diamond,
-                      IconShape::Hexagon, IconShape::Triangle, IconShape::Star}) {
+  for (IconShape s : {IconShape::Circle, IconShape::Square, IconShape::Rounded, IconShape::Diamond, IconShape::Hexagon,
+                      IconShape::Triangle, IconShape::Star}) {
     const std::string name = IconName(s, {0.2f, 0.4f, 0.6f, 1}, "Q");
     auto icon = ParseIconName(name);
     ASSERT_TRUE(icon) << name;
     EXPECT_EQ(IconName(*icon), name);
   }
-  for (const char* bad : {"", "icon:", "icon:circle", "icon:circle:ff0000", "icon:blob:ff0000:A",
-                          "icon:circle:ff00:A", "icon:circle:gg0000:A", "icon:circle:ff0000:ABCD",
-                          "icon:circle:ff0000: A", "icon:circle:ff0000:A:B", "circle:ff0000:A"})
+  for (const char* bad : {"", "icon:", "icon:circle", "icon:circle:ff0000", "icon:blob:ff0000:A", "icon:circle:ff00:A",
+                          "icon:circle:gg0000:A", "icon:circle:ff0000:ABCD", "icon:circle:ff0000: A",
+                          "icon:circle:ff0000:A:B", "circle:ff0000:A"})
     EXPECT_FALSE(ParseIconName(bad)) << bad;
 }
 
@@ -37,7 +37,7 @@ TEST(Icons, PictureShowsShapeColourAndInitials) {
   const Bitmap plain = MakeIcon(blank, 64);
   ASSERT_EQ(plain.width, 64);
   EXPECT_EQ(plain.At(32, 32), glm::u8vec4(200, 30, 40, 255));
-  EXPECT_EQ(plain.At(1, 1).a, 0);  // outside the circle
+  EXPECT_EQ(plain.At(1, 1).a, 0);                      // outside the circle
   EXPECT_EQ(plain.At(32, 1).r, uint8_t(200 * 0.72f));  // the darker rim
 
   const Bitmap lettered = MakeIcon({IconShape::Square, {200, 30, 40}, "W"}, 64);
