@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "app/Automation.h"
 #include "app/GameSession.h"
@@ -18,7 +19,7 @@ bot::Json InProcessLink::Call(bot::Json request) {
   // The same text a pipe carries, so the reply is built from exactly the same request.
   if (std::optional<Json> now = server->HandleLine(request.dump())) {
     server->replySink = nullptr;
-    return *now;
+    return std::move(*now);
   }
   while (!later) {
     const int frames = server->Pump(/*block=*/false);
@@ -27,7 +28,7 @@ bot::Json InProcessLink::Call(bot::Json request) {
   }
   server->replySink = nullptr;
   if (!later) return {{"id", request["id"]}, {"error", session_.Ended() ? "the game has ended" : "no reply came"}};
-  return *later;
+  return std::move(*later);
 }
 
 }  // namespace app

@@ -29,6 +29,9 @@ bool Counter::Behind(const Json& game) { return Value(Register(game), "locked", 
 
 bool Counter::StepBehind(std::string* error) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // An advertisement or the idle break over the view first runs its course.
+    for (int i = 0; i < 20 && eyes_.DismissInterruptions(hands_); ++i) {
+    }
     const Json game = eyes_.Game();
     if (Behind(game)) return true;
     // The counter's leave button left up on the walking view bars the way back in: put it away.

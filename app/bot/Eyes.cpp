@@ -8,6 +8,7 @@ namespace {
 const char* const kFullScreenAd = "ServiceOverlay/FullScreenAd";
 const char* const kConsentForm = "ServiceOverlay/ConsentForm/Panel/Consent";
 const char* const kAgeDialogue = "AdsManager/ConsentDialogue";
+const char* const kIdleBreak = "HUD/adBreakPanel";
 constexpr int kShopScene = 3;
 
 }  // namespace
@@ -85,6 +86,11 @@ bool Eyes::DismissInterruptions(Hands& hands) {
     else
       hands.Press(std::string(kFullScreenAd) + "/Close");
     hands.Wait(2);
+  }
+  // The idle break counts down over the view before its advertisement: it passes by itself.
+  if (OnScreen(kIdleBreak)) {
+    any = true;
+    hands.Wait(30);
   }
   // The consent questions come only before the shop, at the first start.
   if (scene_ == kShopScene) return any;

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -332,4 +333,9 @@ BENCHMARK(BM_LoadWorldSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iter
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return tovibench::RunWithGoals(
+      argc, argv,
+      {{"BM_ColdStart/headless:1/cache:0", "time", "a first start, headless, to its first frame", 100, true, "ms"},
+       {"BM_ColdStart/headless:0/cache:0", "time", "a first start, windowed, to its first frame", 250, true, "ms"}});
+}

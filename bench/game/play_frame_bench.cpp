@@ -3,7 +3,10 @@
 // the player does (the day's clock runs), n customers kept coming and served at the register by
 // a scripted cashier. The whole 1/60 s frame: logic, physics, navigation, UI layout and the null
 // renderer's part of it; mean over the iterations, p99 as a counter.
-//   BM_PlayFrame/customers:0, /customers:5, /customers:25
+//   BM_PlayFrame/customers:0, /customers:5, /customers:25, /customers:100, /customers:400
+// us_per_customer is what a customer adds to the empty shop's frame (the customers:0 case, run
+// first in the same process): (mean - empty mean) / customers in the shop on average. The goal is
+// the same cost at 400 as at 25, within 10 %; growth_vs_25 is the ratio to the 25 case's figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/Goals.h"
 #include "bench/game/ServingShop.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -29,6 +33,10 @@
 #include "tests/common/TempDir.h"
 
 namespace {
+
+// The empty shop's mean frame and the cost of a customer at 25, once those cases have run.
+double g_emptyMeanUs = -1;
+double g_perCustomerAt25 = -1;
 
 void BM_PlayFrame(benchmark::State& state) {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
@@ -78,8 +86,10 @@ void BM_PlayFrame(benchmark::State& state) {
     }
     std::vector<double> samples;
     samples.reserve(8192);
+    double inShop = 0;
     for (auto _ : state) {
       play();
+      inShop += spawner->TotalItems;
       const auto t0 = std::chrono::steady_clock::now();
       scene->Frame(1.0 / 60);
       const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -92,6 +102,16 @@ void BM_PlayFrame(benchmark::State& state) {
       for (double v : samples) sum += v;
       state.counters["mean_us"] = sum / static_cast<double>(samples.size()) * 1e6;
       state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)] * 1e6;
+      const double mean = sum / static_cast<double>(samples.size()) * 1e6;
+      const double average = inShop / static_cast<double>(samples.size());
+      state.counters["in_shop"] = average;
+      if (n == 0) g_emptyMeanUs = mean;
+      if (n > 0 && g_emptyMeanUs >= 0 && average > 0) {
+        const double perCustomer = (mean - g_emptyMeanUs) / average;
+        state.counters["us_per_customer"] = perCustomer;
+        if (n == 25) g_perCustomerAt25 = perCustomer;
+        if (n > 25 && g_perCustomerAt25 > 0) state.counters["growth_vs_25"] = perCustomer / g_perCustomerAt25;
+      }
     }
     state.counters["customers"] = static_cast<double>(spawner->TotalItems);
     state.counters["served"] = static_cast<double>(store.GetInt("totalCheckOuts", 0));
@@ -104,10 +124,17 @@ BENCHMARK(BM_PlayFrame)
     ->Arg(0)
     ->Arg(5)
     ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return tovibench::RunWithGoals(
+      argc, argv,
+      {{"BM_PlayFrame/customers:400", "growth_vs_25", "a customer at 400 costs what one at 25 does", 1.1, true, "x"},
+       {"BM_PlayFrame/customers:25", "mean_us", "the open shop's frame (a day in 1.5 s)", 35, true, "us"}});
+}

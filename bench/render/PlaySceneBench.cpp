@@ -1,5 +1,10 @@
-// Frames of the real play scene (the shop from content/, its HUD and the welcome panel a new
-// player sees) drawn by the GL renderer at 1280x720 offscreen, with the game's logic running.
+// Frames of the real play scene drawn by the GL renderer at 1280x720 offscreen, with the game's
+// logic running. Each case names itself in its label:
+//   PlayScene   the empty shop: the shop from content/, its HUD and the welcome panel a new player
+//               sees
+//   BusyShop    the open shop of a player past the tutorial: ten stocked shelf units, 25 customers
+//               walking, picking and queueing, a scripted cashier serving them, the HUD's clock
+//               and money changing
 //
 //   --cores=N   pins the process to N of the CPUs it may use and gives the software rasteriser as
 //               many threads (LP_NUM_THREADS); `make bench` runs it with 1, 2 and all cores.
@@ -13,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Goals.h"
+#include "bench/game/ServingShop.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,6 +30,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/customers/StoreDayEnd.h"
+#include "game/customers/ToviNPC.h"
+#include "game/player/Door.h"
+#include "game/progress/TimeManager.h"
+#include "game/progress/TutorialState.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ShopBuilder.h"
 #include "tests/common/TempDir.h"
@@ -105,6 +117,7 @@ void PlayScene(benchmark::State& state) {
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["triangles"] = s.triangles;
     state.counters["cores"] = g_cores;
+    state.SetLabel("empty shop, offscreen");
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
@@ -120,6 +133,98 @@ BENCHMARK(PlayScene)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+void BusyShop(benchmark::State& state) {
+  engine::Log::SetEchoLevel(engine::LogLevel::Error);
+  engine::Audio::UseNull();
+  engine::WindowOptions o;
+  o.width = 1280;
+  o.height = 720;
+  o.vsync = false;
+  o.highDpi = false;
+  std::string error;
+  auto window = engine::Window::Open(o, &error);
+  auto renderer = window ? engine::CreateGlRenderer(*window, &error) : nullptr;
+  if (!renderer) {
+    state.SkipWithError(("no GL: " + error).c_str());
+    return;
+  }
+  TempDir dir("tovi-render-bench");
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
+  auto& store = engine::PreferenceStore::OpenInstance(dir.path());
+  store.SetInt("consent", 1);
+  store.SetString("ToviLauncher", "done");
+  for (int i = 0; i < kTutorialStateCount; ++i) SetTutorialFlag(static_cast<TutorialState>(i), 1);
+  store.SetFloat(benchshop::kProduct, 0.f);  // nobody refuses the price
+  engine::Time::Reset();
+  engine::Random::InitState(7);
+  StoreDayEnd::Set(false);
+  {
+    game::LaunchOptions launch;
+    launch.skipIntro = true;
+    launch.contentDir = TOVI_CONTENT_DIR;
+    launch.dataDir = dir.path().string();
+    launch.stateDir = (dir.path() / "state").string();
+    engine::Scene scene;
+    engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
+    if (!game::LoadShopContent(launch.contentDir, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    game::RegisterScenes(scene, launch);
+    scene.LoadSceneNow(3);
+    scene.Frame(1.0 / 60);
+    benchshop::ServingShop shop;
+    shop.Furnish();
+    engine::GameObject* entrance = TimeManager::instance ? TimeManager::instance->door.get() : nullptr;
+    Door* door = entrance ? entrance->GetComponent<Door>() : nullptr;
+    if (entrance && !door) door = entrance->AddComponent<Door>();
+    ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+    if (!shop.player || !door || !spawner) {
+      state.SkipWithError("the play scene has no player, entrance door or customers");
+      return;
+    }
+    shop.player->TapShopDoor(door);
+    int frame = 0;
+    auto play = [&] {
+      spawner->LimitCharacter = spawner->RandomTotalBuyers = 25;
+      shop.Serve();
+      if (++frame % 60 == 0) shop.Restock();
+    };
+    // Until the shop holds its customers, undrawn; then a second drawn (uploads, shaders).
+    for (int i = 0; i < 60 * 40; ++i) {
+      play();
+      scene.Frame(1.0 / 60);
+    }
+    scene.renderHook = [&] { renderer->Render(scene, scene.GetSystem<engine::UiSystem>()->drawLists()); };
+    for (int i = 0; i < 60; ++i) {
+      play();
+      scene.Frame(1.0 / 60);
+    }
+    double uiRedraws = 0, customers = 0;
+    const double cpu0 = ProcessCpuMs();
+    for (auto _ : state) {
+      play();
+      scene.Frame(1.0 / 60);
+      uiRedraws += renderer->stats().uiLayerRedraws;
+      customers += spawner->TotalItems;
+    }
+    const double n = double(state.iterations());
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
+    state.counters["ui_redraws"] = uiRedraws / n;
+    state.counters["customers"] = customers / n;
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    const engine::RenderStats& s = renderer->stats();
+    state.counters["draws"] = s.drawCalls;
+    state.counters["meshes"] = s.meshesDrawn;
+    state.counters["triangles"] = s.triangles;
+    state.counters["cores"] = g_cores;
+    state.SetLabel("busy shop, offscreen");
+    engine::UiSystem::SetTextMetrics(nullptr);
+  }
+  engine::PreferenceStore::CloseInstance();
+}
+BENCHMARK(BusyShop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps the first n CPUs of those the process may use.
 void PinToCores(int n) {
@@ -153,9 +258,11 @@ int main(int argc, char** argv) {
     cpu_set_t allowed;
     g_cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
   }
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  std::vector<tovibench::Goal> goals;
+  if (g_cores == 2) {
+    goals.push_back(
+        {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
+    goals.push_back({"BusyShop", "fps", "a busy shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
+  }
+  return tovibench::RunWithGoals(static_cast<int>(args.size()), args.data(), goals);
 }

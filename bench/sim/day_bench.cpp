@@ -12,6 +12,7 @@
 #include "app/GameSession.h"
 #include "app/InProcessLink.h"
 #include "app/bot/Bot.h"
+#include "bench/common/Goals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "tests/common/TempDir.h"
@@ -69,4 +70,7 @@ BENCHMARK(BM_BotPlaysADay)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return tovibench::RunWithGoals(
+      argc, argv, {{"BM_BotPlaysADay", "wall_s", "a 720 s day played by the bot, headless", 1.5, true, "s"}});
+}

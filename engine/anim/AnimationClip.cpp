@@ -1,11 +1,59 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
+
+namespace {
+struct BoneNames {
+  std::mutex mutex;
+  std::deque<std::string> names;  // stable addresses
+};
+BoneNames& Names() {
+  static BoneNames names;
+  return names;
+}
+
+// Euler angles with one axis turned are a single rotation (the others are exactly identity), and
+// most pose functions turn a bone about one axis.
+glm::quat EulerRotation(const glm::vec3& d) {
+  if (d.y == 0.f && d.z == 0.f) return glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0));
+  if (d.x == 0.f && d.y == 0.f) return glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
+  if (d.x == 0.f && d.z == 0.f) return glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0));
+  return QuatFromEuler(d);
+}
+}  // namespace
+
+BoneName::BoneName(std::string_view name) {
+  BoneNames& n = Names();
+  std::lock_guard lock(n.mutex);
+  for (std::size_t i = 0; i < n.names.size(); ++i)
+    if (n.names[i] == name) {
+      id_ = static_cast<int>(i);
+      return;
+    }
+  n.names.emplace_back(name);
+  id_ = static_cast<int>(n.names.size()) - 1;
+}
+
+const std::string& BoneName::str() const {
+  BoneNames& n = Names();
+  std::lock_guard lock(n.mutex);
+  return n.names[static_cast<std::size_t>(id_)];
+}
+
+int BoneTable::Remember(const BoneName& name) {
+  const int i = Index(std::string_view(name.str()));
+  const auto id = static_cast<std::size_t>(name.id());
+  if (byName_.size() <= id) byName_.resize(id + 1, -1);
+  byName_[id] = i;
+  return i;
+}
 
 int BoneTable::Find(std::string_view name) const {
   for (std::size_t i = 0; i < names_.size(); ++i)
@@ -39,7 +87,20 @@ BonePose& Pose::Slot(std::string_view bone) {
   return Slot((table_ ? table_ : &orphan)->Index(bone));
 }
 
-void Pose::Rotate(std::string_view bone, const glm::vec3& euler) { Rotate(bone, QuatFromEuler(euler)); }
+BonePose& Pose::Slot(const BoneName& bone) {
+  static thread_local BoneTable orphan;
+  return Slot((table_ ? table_ : &orphan)->Index(bone));
+}
+
+void Pose::Rotate(std::string_view bone, const glm::vec3& euler) { Rotate(bone, EulerRotation(euler)); }
+void Pose::Rotate(const BoneName& bone, const glm::vec3& euler) { Rotate(bone, EulerRotation(euler)); }
+
+void Pose::Rotate(const BoneName& bone, const glm::quat& q) {
+  BonePose& b = Slot(bone);
+  b.rotation = glm::normalize(b.rotation * q);
+}
+
+void Pose::Move(const BoneName& bone, const glm::vec3& offset) { Slot(bone).offset += offset; }
 
 void Pose::Rotate(std::string_view bone, const glm::quat& q) {
   BonePose& b = Slot(bone);

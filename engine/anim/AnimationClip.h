@@ -15,16 +15,35 @@ namespace engine {
 
 class Animator;
 
+// A bone name known to the whole program: pose functions that run every frame name their bones
+// with these, so a pose finds its bone without comparing names.
+class BoneName {
+ public:
+  explicit BoneName(std::string_view name);
+  int id() const { return id_; }
+  const std::string& str() const;
+
+ private:
+  int id_;
+};
+
 // Bone names seen by one animator or animation; poses refer to bones through it.
 class BoneTable {
  public:
   int Index(std::string_view name);  // adds unknown names
+  int Index(const BoneName& name) {
+    const auto id = static_cast<std::size_t>(name.id());
+    if (id < byName_.size() && byName_[id] >= 0) return byName_[id];
+    return Remember(name);
+  }
   int Find(std::string_view name) const;
   const std::string& name(int i) const { return names_[static_cast<std::size_t>(i)]; }
   int size() const { return static_cast<int>(names_.size()); }
 
  private:
+  int Remember(const BoneName& name);
   std::vector<std::string> names_;
+  std::vector<int> byName_;  // BoneName id -> index, -1 where not seen yet
 };
 
 struct BonePose {
@@ -42,6 +61,9 @@ class Pose {
   void Rotate(std::string_view bone, const glm::vec3& eulerDegrees);
   void Rotate(std::string_view bone, const glm::quat& q);
   void Move(std::string_view bone, const glm::vec3& offset);
+  void Rotate(const BoneName& bone, const glm::vec3& eulerDegrees);
+  void Rotate(const BoneName& bone, const glm::quat& q);
+  void Move(const BoneName& bone, const glm::vec3& offset);
 
   void Clear();
   bool Has(int bone) const {
@@ -57,6 +79,7 @@ class Pose {
 
  private:
   BonePose& Slot(std::string_view bone);
+  BonePose& Slot(const BoneName& bone);
   BonePose& Slot(int i);
   BoneTable* table_;
   std::vector<BonePose> bones_;

@@ -207,16 +207,18 @@ void Animator::Tick(float dt) {
       }
     }
   }
-  // Layer 0 is the base; each higher layer overrides the bones it poses, by its weight.
+  // Layer 0 is the base, taken as it is; each higher layer overrides the bones it poses, by its
+  // weight.
   result_.Clear();
   for (std::size_t i = 0; i < layers_.size(); ++i) {
-    const float w = i == 0 ? 1.f : weights_[i];
+    if (i == 0) {
+      layers_[i].track.Evaluate(this, result_, scratchA_, scratchB_);
+      continue;
+    }
+    const float w = weights_[i];
     if (w <= 0.f) continue;
     layers_[i].track.Evaluate(this, layerPose_, scratchA_, scratchB_);
-    if (i == 0)
-      result_.Overlay(layerPose_, 1.f);
-    else
-      result_.Overlay(layerPose_, w);
+    result_.Overlay(layerPose_, w);
   }
   binding_.Apply(transform(), result_);
 }

@@ -12,7 +12,7 @@ std::unique_ptr<AudioBackend>& Current() {
 }  // namespace
 
 void Audio::Use(std::unique_ptr<AudioBackend> backend) {
-  AudioClips::Load();
+  if (!dynamic_cast<NullAudioBackend*>(backend.get())) AudioClips::Load();
   auto& cur = Current();
   if (cur) cur->StopAll();
   cur = std::move(backend);
@@ -39,6 +39,8 @@ NullAudioBackend* Audio::recorder() {
   if (auto* s = dynamic_cast<SdlMixerBackend*>(&b)) return s->fallback();
   return nullptr;
 }
+
+bool Audio::silent() { return dynamic_cast<NullAudioBackend*>(&backend()) != nullptr; }
 
 void Audio::Shutdown() {
   auto& cur = Current();

@@ -1,9 +1,13 @@
 // The clip bank: the clips a game defined, each synthesised once from its recipe.
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/core/AssetCache.h"
 
@@ -57,28 +61,53 @@ struct Bank {
   std::mutex lock;
   std::map<std::string, ClipRecipe, std::less<>> recipes;  // defined, not made yet
   ClipMap clips;
-  // Synthesis is a good part of a start: the samples come from the disk cache when this build made
-  // the same set of clips before (recipes are code, so the program's identity stands for them).
+  // Synthesis is a good part of a start: a clip's samples come from the disk cache when this build
+  // made it before (recipes are code, so the program's identity stands for them).
+  static uint64_t Key(const std::string& name) {
+    return AssetCache::HashText("sound clip\n" + name, AssetCache::ProgramKey());
+  }
   void MakePending() {
-    if (recipes.empty()) return;
-    std::string names = "sound bank";
-    for (const auto& kv : recipes) names += "\n" + kv.first;
-    const uint64_t key = AssetCache::HashText(names, AssetCache::ProgramKey());
-    ClipMap made;
-    const auto bytes = AssetCache::Get("sounds", key);
-    bool cached = bytes && Unpack(*bytes, made) && made.size() == recipes.size();
-    for (const auto& kv : recipes) cached = cached && made.count(kv.first);
-    if (!cached) {
-      made.clear();
-      for (auto& [name, recipe] : recipes) {
-        AudioClip c = recipe();
-        c.name = name;
-        made.emplace(name, std::move(c));
+    std::vector<std::string> names;
+    for (const auto& kv : recipes) names.push_back(kv.first);
+    Make(names);
+  }
+  // Makes the named clips of those defined and not made yet.
+  void Make(const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, ClipRecipe>> todo;
+    for (const std::string& name : names) {
+      auto it = recipes.find(name);
+      if (it == recipes.end()) continue;
+      ClipMap cached;
+      const auto bytes = AssetCache::Get("sounds", Key(name));
+      if (bytes && Unpack(*bytes, cached) && cached.size() == 1 && cached.count(name)) {
+        clips.emplace(name, std::move(cached.begin()->second));
+      } else {
+        todo.emplace_back(name, std::move(it->second));
       }
-      AssetCache::Put("sounds", key, Pack(made));
+      recipes.erase(it);
     }
-    for (auto& kv : made) clips.emplace(kv.first, std::move(kv.second));
-    recipes.clear();
+    if (todo.empty()) return;
+    // Recipes are pure functions of their own: several are made side by side.
+    std::vector<AudioClip> out(todo.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i; (i = next++) < todo.size();) {
+        out[i] = todo[i].second();
+        out[i].name = todo[i].first;
+      }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(todo.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> pool;
+    for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (AudioClip& c : out) {
+      ClipMap one;
+      one.emplace(c.name, c);
+      AssetCache::Put("sounds", Key(c.name), Pack(one));
+      clips.emplace(c.name, std::move(c));
+    }
   }
 };
 
@@ -121,7 +150,7 @@ void AudioClips::Load() {
 const AudioClip* AudioClips::Find(std::string_view name) {
   Bank& bank = TheBank();
   std::lock_guard<std::mutex> hold(bank.lock);
-  if (!bank.recipes.empty()) bank.MakePending();
+  if (bank.recipes.count(name)) bank.Make({std::string(name)});
   auto it = bank.clips.find(name);
   return it == bank.clips.end() ? nullptr : &it->second;
 }

@@ -129,6 +129,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const glm::vec3 wp = position();
   const glm::quat wr = rotation();
   const glm::vec3 ws = lossyScale();
+  const uint32_t changes = changeCount();
   Scene* scene = owner_->scene();
   if (parent_)
     parent_->RemoveChild(this);
@@ -139,6 +140,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_->children_.push_back(this);
   else
     scene->OnRootChanged(owner_, true);
+  // The count goes on from where it was under the old parent, so it changes below.
+  ownChanges_ = changes - (parent_ ? parent_->changeCount() : 0u);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -151,9 +154,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::MarkDirty() {
-  dirty_ = true;
-  ++changeCount_;
-  for (Transform* c : children_) c->MarkDirty();
+  ++ownChanges_;
+  if (dirty_ && rotationDirty_) return;
+  dirty_ = rotationDirty_ = true;
+  MarkChildrenDirty();
+}
+
+void Transform::MarkChildrenDirty() {
+  for (Transform* c : children_)
+    if (!c->dirty_ || !c->rotationDirty_) {
+      c->dirty_ = c->rotationDirty_ = true;
+      c->MarkChildrenDirty();
+    }
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -188,7 +200,11 @@ const glm::mat4& Transform::localToWorldMatrix() const {
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 glm::quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
+  return worldRotation_;
 }
 glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 

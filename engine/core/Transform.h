@@ -75,13 +75,18 @@ class Transform final : public Object {
   glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
   glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
-  // Bumped whenever the world pose of this transform changes (also through a parent).
-  uint32_t changeCount() const { return changeCount_; }
+  // Changes whenever the world pose of this transform changes (also through a parent).
+  uint32_t changeCount() const {
+    uint32_t n = 0;
+    for (const Transform* t = this; t; t = t->parent_) n += t->ownChanges_;
+    return n;
+  }
 
  private:
   friend class GameObject;
   friend class Scene;
   void MarkDirty();
+  void MarkChildrenDirty();
   void RemoveChild(Transform* child);
   // A world position or rotation in the parent's space (the same when there is no parent).
   glm::vec3 LocalPositionOf(const glm::vec3& world) const;
@@ -94,8 +99,13 @@ class Transform final : public Object {
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   mutable glm::mat4 world_{1.f};
+  // A dirty transform's descendants are all dirty, so marking stops at the first dirty child.
   mutable bool dirty_ = true;
-  uint32_t changeCount_ = 0;
+  mutable bool rotationDirty_ = true;  // the same rule for the world rotation below
+  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  // Moves of this transform itself; changeCount() adds those of the ancestors, so a move marks
+  // nothing below it but the matrices it makes stale.
+  uint32_t ownChanges_ = 0;
 };
 
 // Euler helpers with the engine's convention (degrees, Z then X then Y, read back in [0, 360)).

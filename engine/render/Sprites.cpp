@@ -15,6 +15,15 @@ std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Table() {
   return table;
 }
 
+struct Pending {
+  uint64_t version;
+  std::function<Bitmap()> make;
+};
+std::map<std::string, Pending, std::less<>>& Lazy() {
+  static std::map<std::string, Pending, std::less<>> lazy;
+  return lazy;
+}
+
 constexpr glm::u8vec4 kWhite{255, 255, 255, 255};
 
 Bitmap Draw(int size, const raster::Shape& shape) {
@@ -71,6 +80,17 @@ std::shared_ptr<const Sprite> Sprites::Find(std::string_view name) {
   auto& table = Table();
   auto it = table.find(name);
   if (it != table.end()) return it->second;
+  auto& lazy = Lazy();
+  if (auto p = lazy.find(name); p != lazy.end()) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::string(name);
+    sprite->version = p->second.version;
+    std::function<Bitmap()> make = std::move(p->second.make);
+    lazy.erase(p);
+    if (make) sprite->image = make();
+    table.emplace(sprite->name, sprite);
+    return sprite;
+  }
   Bitmap img;
   if (!BuiltIn(name, img)) {
     auto icon = ParseIconName(name);
@@ -90,10 +110,24 @@ std::shared_ptr<const Sprite> Sprites::Register(std::string_view name, Bitmap im
   sprite->name = std::string(name);
   sprite->image = std::move(image);
   sprite->version = g_version++;
+  Lazy().erase(sprite->name);
   Table()[sprite->name] = sprite;
   return sprite;
 }
 
-void Sprites::Clear() { Table().clear(); }
+void Sprites::RegisterLazy(std::string_view name, std::function<Bitmap()> make) {
+  Table().erase(std::string(name));
+  Lazy().insert_or_assign(std::string(name), Pending{g_version++, std::move(make)});
+}
+
+bool Sprites::Exists(std::string_view name) {
+  auto& lazy = Lazy();
+  return lazy.find(name) != lazy.end() || Find(name) != nullptr;
+}
+
+void Sprites::Clear() {
+  Table().clear();
+  Lazy().clear();
+}
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 //   registered anything the game hands to Register
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,9 +27,12 @@ class Sprites {
  public:
   // The sprite under `name`, made on first use for built-in and icon names; null when unknown.
   static std::shared_ptr<const Sprite> Find(std::string_view name);
-  static bool Exists(std::string_view name) { return Find(name) != nullptr; }
+  static bool Exists(std::string_view name);
   // Adds or replaces a sprite.
   static std::shared_ptr<const Sprite> Register(std::string_view name, Bitmap image);
+  // Adds or replaces a sprite drawn by `make` the first time it is found: a start without a
+  // window draws none, a windowed one only those it shows.
+  static void RegisterLazy(std::string_view name, std::function<Bitmap()> make);
   // Drops every generated and registered sprite (tests).
   static void Clear();
 };

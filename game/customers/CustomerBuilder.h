@@ -50,6 +50,9 @@ struct CustomerLayout {
 std::vector<engine::GameObject*> BuildCustomerModels(engine::Scene& scene, engine::Transform* templatesRoot,
                                                      int count = 6);
 
+// A shop employee's figure under `parent`, with an animator of the states "Idle" and "Scan".
+engine::GameObject* BuildEmployee(engine::Scene& scene, engine::Transform* parent, const std::string& name);
+
 // Builds the customer templates, the spawner and the register's receipt list and payment texts.
 CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, const PrefabSet& prefabs);
 // Connects them to the controller and the player once both exist.

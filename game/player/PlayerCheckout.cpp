@@ -126,7 +126,7 @@ void ToviCharacter::EnterCashCounter() {
     if (CameraTransform && CashData->CameraReference) {
       // Look along the counter towards the customers.
       const glm::vec3 fwd = CashData->CameraReference->forward();
-      CameraTransform->SetRotation(glm::quatLookAt(glm::normalize(glm::vec3(fwd.x, 0.f, fwd.z)), glm::vec3(0, 1, 0)));
+      CameraTransform->SetRotation(engine::LookRotation(glm::normalize(glm::vec3(fwd.x, 0.f, fwd.z))));
     }
     if (_ToviController)
       if (auto* ui = _ToviController->gameObject()->GetComponent<ToviUI>()) Show(ui->PanelController, false);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 
@@ -268,8 +269,9 @@ void DefineGameSounds() {
       {"voice_empty_high", [] { return VoiceEmpty("voice_empty_high", 215); }},
       {"music_loop", MusicLoop}};
   for (const auto& [name, recipe] : recipes) AudioClips::Define(name, recipe);
-  // Made now, at start-up, rather than when a scene first plays one.
-  AudioClips::Load();
+  // Made now, at start-up, rather than when a scene first plays one; unheard, each clip is made
+  // when it is first asked for.
+  if (!engine::Audio::silent()) AudioClips::Load();
 }
 
 }  // namespace game

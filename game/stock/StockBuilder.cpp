@@ -397,7 +397,7 @@ void RegisterProductIcons(const Catalogue& catalogue) {
     layout.shape = ShapeFor(p->kind);
     layout.rgb = glm::u8vec3(glm::clamp(vec3(c), 0.f, 1.f) * 255.f + 0.5f);
     layout.initials = p->initials;
-    engine::Sprites::Register(p->icon, engine::MakeIcon(layout, 128));
+    engine::Sprites::RegisterLazy(p->icon, [layout] { return engine::MakeIcon(layout, 128); });
   }
 }
 

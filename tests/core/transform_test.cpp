@@ -81,4 +81,50 @@ TEST_F(SceneTest, ReparentingKeepsOrResetsTheWorldPose) {
   ExpectNear(eye->transform()->eulerAngles(), {0, 45, 0});
 }
 
+// Physics and navigation resync a volume when its change count moves; the matrices below a move
+// must be stale whether or not they were read in between.
+TEST_F(SceneTest, AMoveAnywhereAboveIsSeenBelow) {
+  auto* root = scene->CreateGameObject("root");
+  auto* arm = scene->CreateGameObject("arm", root->transform());
+  auto* hand = scene->CreateGameObject("hand", arm->transform());
+  auto* card = scene->CreateGameObject("card", hand->transform());
+  auto* other = scene->CreateGameObject("other");
+  arm->transform()->SetLocalPosition({0, 1, 0});
+  hand->transform()->SetLocalPosition({0, 0, 1});
+  Transform* t = card->transform();
+  for (bool readBetween : {false, true}) {
+    root->transform()->SetPosition({0, 0, 0});
+    uint32_t seen = t->changeCount();
+    ExpectNear(t->position(), {0, 1, 1});
+    auto moved = [&] {
+      const bool m = t->changeCount() != seen;
+      seen = t->changeCount();
+      return m;
+    };
+    EXPECT_FALSE(moved());
+    root->transform()->SetPosition({2, 0, 0});
+    if (readBetween) ExpectNear(t->position(), {2, 1, 1});
+    arm->transform()->SetLocalRotation(QuatFromEuler({0, 0, 0}));
+    EXPECT_TRUE(moved());
+    ExpectNear(t->position(), {2, 1, 1});
+    // A move of an ancestor made while the chain below is already stale still counts.
+    hand->transform()->SetLocalPosition({0, 0, 2});
+    EXPECT_TRUE(moved());
+    root->transform()->SetPosition({3, 0, 0});
+    EXPECT_TRUE(moved());
+    ExpectNear(t->position(), {3, 1, 2});
+    other->transform()->SetPosition({9, 9, 9});
+    EXPECT_FALSE(moved());
+    // A new parent is a move, even where the counts of the old and new chains would meet.
+    hand->transform()->SetLocalPosition({0, 0, 1});
+    seen = t->changeCount();
+    hand->transform()->SetParent(other->transform(), false);
+    EXPECT_TRUE(moved());
+    ExpectNear(t->position(), {9, 9, 10});
+    hand->transform()->SetParent(arm->transform(), false);
+    EXPECT_TRUE(moved());
+    ExpectNear(t->position(), {3, 1, 1});
+  }
+}
+
 }  // namespace

@@ -22,7 +22,7 @@ class PictureTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     std::string error;
-    window = engine::Window::Open({.title = "Tovi Mart", .width = 1600, .height = 900, .vsync = false}, &error);
+    window = engine::Window::Open({.title = "Tovi Mart", .width = width, .height = height, .vsync = false}, &error);
     if (!window) GTEST_SKIP() << "no window: " << error;
     renderer = engine::CreateGlRenderer(*window, &error);
     if (!renderer) GTEST_SKIP() << "no GL: " << error;
@@ -46,6 +46,7 @@ class PictureTest : public GameTest {
     std::cout << "wrote " << path << "\n";
   }
 
+  int width = 1600, height = 900;  // a fixture's constructor may pick another window size
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::Renderer> renderer;
   std::filesystem::path dir;

@@ -13,16 +13,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/adtriggers/IdleStateAd.h"
 #include "game/computer/ComputerController.h"
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
+#include "game/stock/ToviBox.h"
 
 using gametest::GameTest;
 
@@ -385,6 +388,58 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
   ToviCharacter::instance->Fields(sensitivity);
   ASSERT_TRUE(sensitivity.found);
   EXPECT_EQ(*std::get<float*>(sensitivity.value), 4.f);
+
+  // The terminal's and the drawer's keys under their own names, and the idle time at full width.
+  for (const char* key : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "zero", "dot"}) {
+    engine::FieldFinder f(key);
+    c->Fields(f);
+    ASSERT_TRUE(f.found) << key;
+    EXPECT_NE(std::get<engine::RefBase*>(f.value)->GetObject(), nullptr) << key;
+  }
+  for (const char* key : {"_1dollar", "_5dollar", "_10dollar", "_20dollar", "_50dollar", "_1cent", "_5cent",
+                          "_10cent", "_25cent", "_50cent"}) {
+    engine::FieldFinder f(key);
+    ToviCharacter::instance->Fields(f);
+    ASSERT_TRUE(f.found) << key;
+    EXPECT_NE(std::get<engine::RefBase*>(f.value)->GetObject(), nullptr) << key;
+  }
+  auto* seven = static_cast<engine::Button*>(c->seven.get());
+  EXPECT_EQ(seven->gameObject()->name, "Key7");
+  EXPECT_EQ(ToviCharacter::instance->_25cent->gameObject()->name, "25c");
+  engine::FieldFinder idle("idleTime");
+  ASSERT_TRUE(IdleStateAd::Instance);
+  IdleStateAd::Instance->Fields(idle);
+  ASSERT_TRUE(idle.found);
+  EXPECT_EQ(*std::get<int64_t*>(idle.value), IdleStateAd::Instance->idleTime);
+}
+
+// A toast the HUD shows is in the state's list while it shows, and gone after.
+TEST_F(ControllerTest, TheStateListsTheToastsOnScreen) {
+  StartPlayScene();
+  ToviCharacter* player = ToviCharacter::instance.get();
+  engine::GameObject* empty = engine::GameObject::Create("EmptyBox");
+  player->BoxHolding = empty->AddComponent<ToviBox>();
+  player->FillShelfFromBox();  // nothing left in the box
+  Frames(2);
+  auto toasts = [] {
+    std::vector<std::string> out;
+    const engine::DataValue state = game::AutomationState();
+    for (const engine::DataValue& t : state.Find("toasts")->AsArray()) out.push_back(t.AsString());
+    return out;
+  };
+  EXPECT_EQ(toasts(), std::vector<std::string>{"No More Products"});
+  Seconds(3);
+  EXPECT_TRUE(toasts().empty());
+  // A wrong amount on the card terminal.
+  player->CashData->PriceTotal->text = "5.00$";
+  player->Input("3");
+  player->CheckCardAmount();
+  Frames(1);
+  const auto shown = toasts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], player->_ToviController->wrongValueEnteredToast->GetComponentInChildren<engine::Text>()->text);
+  Seconds(2);
+  EXPECT_TRUE(toasts().empty());
 }
 
 }  // namespace

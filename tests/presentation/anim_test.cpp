@@ -199,3 +199,36 @@ TEST_F(AnimTest, AnimationPlaysNamedClipsOnTheLidAndACopyMovesOnlyItsOwnLid) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pose functions name bones once (BoneName) or by text; both reach the same bone of each table,
+// and a turn about one axis is exactly the engine's Euler rotation.
+TEST(PoseNames, ABoneNamedEitherWayIsOneBoneTurnedByTheEulerConvention) {
+  BoneTable first, second;
+  second.Index(std::string_view("Lid"));  // the tables number their bones differently
+  Pose a(&first), b(&second);
+  const BoneName arm("ArmR");
+  const glm::vec3 turns[] = {{30, 0, 0}, {0, -45, 0}, {0, 0, 12.5f}, {10, 20, 30}, {0, 0, 0}};
+  for (const glm::vec3& e : turns) {
+    a.Clear();
+    b.Clear();
+    a.Rotate(arm, e);
+    b.Rotate(std::string_view("ArmR"), e);
+    const int ia = first.Find("ArmR"), ib = second.Find("ArmR");
+    ASSERT_TRUE(a.Has(ia) && b.Has(ib));
+    EXPECT_EQ(first.Index(arm), ia);
+    EXPECT_EQ(second.Index(arm), ib);
+    EXPECT_NE(ia, ib);
+    const glm::quat want = glm::normalize(QuatFromEuler(e));
+    for (const Pose* p : {&a, &b}) {
+      const glm::quat got = p->Get(p == &a ? ia : ib).rotation;
+      EXPECT_FLOAT_EQ(got.w, want.w);
+      EXPECT_FLOAT_EQ(got.x, want.x);
+      EXPECT_FLOAT_EQ(got.y, want.y);
+      EXPECT_FLOAT_EQ(got.z, want.z);
+    }
+  }
+}
+
+}  // namespace

@@ -17,10 +17,38 @@ using namespace engine;
 
 namespace {
 
+// Unheard (the null backend), a clip is made when first asked for; Load makes the rest.
+TEST(ClipBank, AClipIsMadeWhenFirstAskedForAndLoadMakesTheRest) {
+  static int madeA = 0, madeB = 0;
+  auto recipe = [](int* count, int samples) {
+    return [count, samples] {
+      ++*count;
+      AudioClip c;
+      c.sampleRate = 1000;
+      c.samples.assign(static_cast<std::size_t>(samples), 7);
+      return c;
+    };
+  };
+  AudioClips::Define("test_lazy_a", recipe(&madeA, 10));
+  AudioClips::Define("test_lazy_b", recipe(&madeB, 20));
+  const AudioClip* a = AudioClips::Find("test_lazy_a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->name, "test_lazy_a");
+  EXPECT_FLOAT_EQ(a->length(), 0.01f);
+  EXPECT_EQ(madeA, 1);
+  EXPECT_EQ(madeB, 0);
+  AudioClips::Load();
+  EXPECT_EQ(madeB, 1);
+  EXPECT_EQ(AudioClips::Find("test_lazy_b")->samples.size(), 20u);
+  EXPECT_EQ(AudioClips::Find("test_lazy_a"), a);
+  EXPECT_EQ(madeA, 1);
+}
+
 TEST(ClipBank, EveryListedClipIsAudibleBoundedAndClickFree) {
-  const auto names = AudioClips::Names();
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
-            std::set<std::string>(kClipNames.begin(), kClipNames.end()));
+  std::set<std::string> names;
+  for (const std::string& n : AudioClips::Names())
+    if (n.rfind("test_", 0) != 0) names.insert(n);  // the bank tests' own clips
+  EXPECT_EQ(names, std::set<std::string>(kClipNames.begin(), kClipNames.end()));
   std::set<std::vector<int16_t>> distinct;
   for (const char* name : kClipNames) {
     SCOPED_TRACE(name);

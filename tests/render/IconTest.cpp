@@ -66,3 +66,34 @@ TEST(Sprites, BuiltInIconAndRegisteredNames) {
   EXPECT_NE(first->version, second->version);  // textures know to upload again
   EXPECT_EQ(Sprites::Find("logo")->image.width, 4);
 }
+
+// A sprite registered lazily is drawn once, when it is first found; a later registration of the
+// name, lazy or not, replaces it, and a newer one has a newer version.
+TEST(Sprites, ALazySpriteIsDrawnOnceWhenFirstFound) {
+  Sprites::Clear();
+  int drawn = 0;
+  Sprites::RegisterLazy("test/lazy", [&] {
+    ++drawn;
+    return Bitmap(2, 3, {1, 2, 3, 255});
+  });
+  EXPECT_TRUE(Sprites::Exists("test/lazy"));
+  EXPECT_EQ(drawn, 0);
+  auto first = Sprites::Find("test/lazy");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->image.width, 2);
+  EXPECT_EQ(first->image.height, 3);
+  EXPECT_EQ(Sprites::Find("test/lazy"), first);
+  EXPECT_EQ(drawn, 1);
+
+  Sprites::Register("test/lazy", Bitmap(4, 4, {0, 0, 0, 255}));
+  Sprites::RegisterLazy("test/lazy", [] { return Bitmap(5, 5, {9, 9, 9, 255}); });
+  auto again = Sprites::Find("test/lazy");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->image.width, 5);
+  EXPECT_GT(again->version, first->version);
+  Sprites::RegisterLazy("test/replaced", [] { return Bitmap(6, 6, {9, 9, 9, 255}); });
+  Sprites::Register("test/replaced", Bitmap(7, 7, {0, 0, 0, 255}));
+  EXPECT_EQ(Sprites::Find("test/replaced")->image.width, 7);
+  Sprites::Clear();
+  EXPECT_FALSE(Sprites::Exists("test/lazy"));
+}
