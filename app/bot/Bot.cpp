@@ -342,7 +342,13 @@ bool Bot::SetFirstPrice(std::string* error) {
     return a.y != b.y ? a.y < b.y : (a.x != b.x ? a.x < b.x : a.z < b.z);
   });
   if (tags.size() < 2) return Fail(error, "no price tag on the filled row");
-  hands_->LookAt(tags[1]);
+  // Square in front of the tag: seen from the side, the row's edge hides it.
+  if (!WalkNear({tags[1].x, 0.f, tags[1].z - 1.5f}, 0.3f, error)) return false;
+  // The tag is a few centimetres tall: when the ray still meets the row, a little higher.
+  for (float up : {0.f, 0.012f, -0.012f}) {
+    hands_->LookAt(tags[1] + glm::vec3(0.f, up, 0.f));
+    if (Eyes::Offered(eyes_->Game(), "ChangePriceBtn")) break;
+  }
   if (!PressWhenOffered("ChangePriceBtn", error)) return false;
   if (!PressOnScreen("HUD/PanelPrices/Frame/Content/PlusButton", error)) return false;
   for (int i = 1; i < 5; ++i) hands_->Press("HUD/PanelPrices/Frame/Content/PlusButton");
@@ -462,7 +468,7 @@ bool Bot::ServeTheEvening(std::string* error) {
     const double now = Number(reply, "time");
     if (start < 0) start = lastBusy = now;
     if (now - start > kEveningSeconds) return Fail(error, "the evening does not end");
-    if (eyes_->OnScreen("dayEnd")) return true;
+    if (eyes_->OnScreen("dayEnd") || eyes_->OnScreen("NextDay")) return true;
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (Queueing(game)) {
       if (!Counter::Behind(game) && (!EmptyHands(error) || !counter_->StepBehind(error))) return false;
@@ -482,13 +488,20 @@ bool Bot::ServeTheEvening(std::string* error) {
 }
 
 bool Bot::EndTheDay(std::string* error) {
-  if (!PressOnScreen("dayEnd", error)) return false;  // the day's figures
-  if (!PressOnScreen("NextDay", error)) return false;
+  // The day's figures, unless they are up already.
+  if (!eyes_->OnScreen("NextDay") && !PressOnScreen("dayEnd", error)) return false;
   // The shop reloads with a fresh clock (the day's number has gone up with the evening already).
   auto morning = [&](const Json& g) {
     return !Value(g, "dayEnd", true) && Number(g, "dayTime") < 1.0 && !ShopOpen(g) && !eyes_->OnScreen("NextDay");
   };
-  if (!eyes_->WaitUntil(*hands_, morning, 30, "the next morning", error)) return false;
+  // An advertisement can come over the panel at any moment and take the press: put away, and
+  // the button pressed again while the morning does not come.
+  for (int attempt = 0;; ++attempt) {
+    if (!PressOnScreen("NextDay", error)) return false;
+    if (eyes_->WaitUntil(*hands_, morning, attempt < 2 ? 10 : 30, "the next morning", error)) break;
+    if (attempt == 2 || !eyes_->OnScreen("NextDay")) return false;
+    eyes_->DismissInterruptions(*hands_);
+  }
   hands_->Wait(30);
   CloseStartPanels();
   return true;

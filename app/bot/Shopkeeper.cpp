@@ -218,14 +218,23 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   if (me.contains("value") && me["value"].is_array()) player = {Element(me, "value", 0), 0.f, Element(me, "value", 2)};
   glm::vec3 away = Flat(player - where);
   away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
-  const glm::vec3 stand = where + 1.6f * away;
   const std::pair<int, int> spot = SpotOf(where);
   // A box put back earlier waits until one of its rows has room.
   if (putBack_.count(spot)) {
     std::vector<Row> rows = LookAtRows();
     if (RowsFor(putBack_[spot], rows).empty()) return true;
   }
-  if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot reach a delivered box");
+  // From this side first, then round the box: other boxes may stand in the way. A box that
+  // cannot be reached from any side waits for another day.
+  bool reached = false;
+  glm::vec3 stand = where;
+  for (float degrees : {0.f, 60.f, -60.f, 120.f, -120.f, 180.f}) {
+    const float r = glm::radians(degrees);
+    const glm::vec3 side(away.x * std::cos(r) - away.z * std::sin(r), 0.f, away.x * std::sin(r) + away.z * std::cos(r));
+    stand = where + 1.6f * side;
+    if ((reached = hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f))) break;
+  }
+  if (!reached) return true;
   // A big box holds a piece of furniture: it is unpacked where it stands.
   if (AimAt(where, "UnpackItem", "BigBox")) {
     hands_.Press("HUD/Gameplay/UnpackItem");
@@ -391,12 +400,15 @@ bool Shopkeeper::Order(std::string* error) {
       need[r.product] += r.capacity - r.units;
       if (carried.insert(r.product).second) need[r.product] += strategy_.spareBoxes * kUnitsPerBox;
     }
-  // A bare row gets a product of its kind not on sale yet, the cheapest first.
+  // A bare row gets a product of its kind not on sale yet: the one that earns most a box (the
+  // market price, and so the margin, grows with the cost) of those whose box takes at most half of
+  // the money to spend, so that the other rows are stocked too.
+  const double spendable = game.value("money", 0.0) - strategy_.reserve;
   std::vector<const Product*> offer;
   for (const auto& [name, p] : catalogue_)
-    if (p.licensed) offer.push_back(&p);
+    if (p.licensed && p.unitCost * kUnitsPerBox <= spendable * 0.5) offer.push_back(&p);
   std::sort(offer.begin(), offer.end(), [](const Product* a, const Product* b) {
-    return a->unitCost != b->unitCost ? a->unitCost < b->unitCost : a->name < b->name;
+    return a->unitCost != b->unitCost ? a->unitCost > b->unitCost : a->name < b->name;
   });
   for (const Row& r : rows) {
     if (!r.product.empty()) continue;
@@ -500,7 +512,22 @@ void Shopkeeper::BuyUpgrades() {
       DismissInterruptions();
     }
   };
-  if (strategy_.buysLicences) buy("LicencesTab", "LicencesPage", "Licence", 6);
+  // A licence is worth its price only with a bare row its products could fill: one whose kind
+  // no licensed product, unstocked, is left for.
+  bool bareRowWithoutProduct = false;
+  {
+    std::set<std::string> stocked;
+    std::vector<Row> rows = LookAtRows();
+    for (const Row& r : rows) stocked.insert(r.product);
+    for (const Row& r : rows) {
+      if (!r.product.empty()) continue;
+      bool offered = false;
+      for (const auto& [name, p] : catalogue_)
+        offered = offered || (p.licensed && p.kind == r.kind && !stocked.count(name));
+      bareRowWithoutProduct = bareRowWithoutProduct || !offered;
+    }
+  }
+  if (strategy_.buysLicences && bareRowWithoutProduct) buy("LicencesTab", "LicencesPage", "Licence", 6);
   if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9);
   hands_.Press(std::string(kScreen) + "Shop");
   hands_.Wait(2);

@@ -3,6 +3,7 @@
 // and the player's place are read back after each drag, so varying frame times (a window runs in
 // real time) only cost another correction, never a wrong turn or a missed goal.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ constexpr float kAimTolerance = 0.3f;  // degrees, sideways and up: a price tag 
 constexpr int kMaxAimDrags = 14;       // corrections before a turn gives up
 constexpr float kMaxPadDragX = 520.f;  // canvas pixels a drag may sweep across the pad
 constexpr float kMaxPadDragY = 380.f;
+// Where a drag across the pad may go down, as shares of its width: near the side it leaves from.
+constexpr std::array<float, 3> kRightwardStarts = {0.08f, 0.2f, 0.32f};
+constexpr std::array<float, 3> kLeftwardStarts = {0.67f, 0.8f, 0.55f};
 constexpr float kMinPadDrag = 30.f;       // shorter would count as a tap on what lies under the finger
 constexpr float kStartGain = 0.09f;       // degrees of turn per canvas pixel before any is measured
 constexpr float kDamping = 0.85f;         // of the estimated drag: a view that turns faster never overshoots
@@ -134,12 +138,13 @@ class TouchHands final : public Hands {
     return Ok(Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
   }
 
-  // Frames of a phone's 60 a second: with a window the game may draw many more, and what the
-  // wait is for (a box emptying, a customer walking up) takes game time.
+  // Frames of a phone's 60 a second, as game time: with a window the game may draw many more,
+  // frames may be of any length, and what the wait is for (a box emptying, a customer walking
+  // up) takes game time.
   void Wait(int frames) override {
     if (frames <= 0) return;
     const Clock before = Now();
-    const Json r = Call({{"cmd", "step"}, {"frames", FramesFor(frames / 60.0)}});
+    const Json r = Call({{"cmd", "step"}, {"gameSeconds", frames / 60.0}});
     Timed(before, {Value(r, "frame", 0LL), Value(r, "time", 0.0)});
   }
 
@@ -204,16 +209,34 @@ class TouchHands final : public Hands {
 
   // ---- the look pad ----
 
-  // One finger across the pad. It goes down in the pad's free middle, clear of the buttons along
-  // its top and bottom edges, on the side the drag leaves from, so the sweep stays on screen.
+  // One finger across the pad. It goes down on the pad's free part, clear of every button shown
+  // over it (they move: the cashier's view has its own, and the screens lay out above a banner),
+  // on the side the drag leaves from, so the sweep stays on screen.
   bool PadDrag(glm::vec2 by, double seconds) {
-    if (!pad_) pad_ = FindElement("TouchPad", "TouchPad");
+    pad_ = FindElement("TouchPad", "TouchPad");
     if (!pad_) return false;
+    std::vector<Element> buttons;
+    for (const Json& o : Call({{"cmd", "find"}, {"component", "Button"}}).value("objects", Json::array())) {
+      if (!o.value("activeInHierarchy", false)) continue;
+      const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
+      if (centre && size) buttons.push_back({o.value("path", ""), *centre, *size});
+    }
     const glm::vec2 topLeft = pad_->centre - pad_->size * 0.5f;
-    const glm::vec2 from = topLeft + pad_->size * glm::vec2(by.x >= 0.f ? 0.08f : 0.67f, 0.52f);
+    std::optional<glm::vec2> from;
+    for (float y : {0.52f, 0.38f, 0.66f, 0.25f, 0.8f}) {
+      for (float x : by.x >= 0.f ? kRightwardStarts : kLeftwardStarts) {
+        const glm::vec2 p = topLeft + pad_->size * glm::vec2(x, y);
+        if (std::none_of(buttons.begin(), buttons.end(), [&](const Element& b) { return Inside(b, p); })) {
+          from = p;
+          break;
+        }
+      }
+      if (from) break;
+    }
+    if (!from) return false;
     const Clock before = Now();
     const bool ok =
-        Ok(Call({{"cmd", "drag"}, {"from", {from.x, from.y}}, {"by", {by.x, by.y}}, {"frames", FramesFor(seconds)}}));
+        Ok(Call({{"cmd", "drag"}, {"from", {from->x, from->y}}, {"by", {by.x, by.y}}, {"frames", FramesFor(seconds)}}));
     Timed(before, Now());
     return ok;
   }

@@ -56,8 +56,9 @@ class VerbHands final : public Hands {
   bool Type(const std::string& field, const std::string& text) override {
     return Ok(link_.Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
   }
+  // In game time: a window may draw three times as many frames as a phone's 60 a second.
   void Wait(int frames) override {
-    if (frames > 0) link_.Call({{"cmd", "step"}, {"frames", frames}});
+    if (frames > 0) link_.Call({{"cmd", "step"}, {"gameSeconds", frames / 60.0}});
   }
 
  private:

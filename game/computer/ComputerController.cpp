@@ -22,6 +22,7 @@
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
+#include "game/stock/ToviBox.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -152,6 +153,10 @@ void ComputerController::OnDisable() { ToviController::currentGameState = GameSt
 bool ComputerController::OnInvoke(std::string_view method) {
   if (method == "HideShopToast") {
     SetActive(toastShown_.get(), false);
+    return true;
+  }
+  if (method == "Delay") {
+    Delay();
     return true;
   }
   return engine::Behaviour::OnInvoke(method);
@@ -496,13 +501,13 @@ namespace {
 constexpr int kTutorialSmallUnits = 8;
 constexpr int kTutorialBigUnits = 1;
 
-void DeliverForTutorial(const game::ShopItem& item, int units) {
+engine::GameObject* DeliverForTutorial(const game::ShopItem& item, int units) {
   ToviController* controller = ToviController::instance.get();
   if (item.NameItem.empty() || !controller) {
     engine::Log::Warning("Tutorial delivery: no product for the first start's box");
-    return;
+    return nullptr;
   }
-  controller->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(item, units));
+  return controller->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(item, units));
 }
 
 }  // namespace
@@ -514,5 +519,22 @@ void ComputerController::SpawnSingleBoxForTutorial() {
 
 void ComputerController::SpawnSingleBigBoxForTutorial() {
   ++tutorialBigBoxRequests;
-  DeliverForTutorial(singleBigBoxShopItem, kTutorialBigUnits);
+  tutorialBigBox_ = DeliverForTutorial(singleBigBoxShopItem, kTutorialBigUnits);
+  Invoke("Delay", 1.0);
+}
+
+void ComputerController::Delay() {
+  ToviController* controller = ToviController::instance.get();
+  engine::GameObject* boxObject = tutorialBigBox_.get();
+  tutorialBigBox_ = nullptr;
+  ToviBox* box = boxObject ? boxObject->GetComponent<ToviBox>() : nullptr;
+  if (!box || !controller || !controller->tutorialShelfTransform) {
+    engine::Log::Warning("Tutorial shelf: the first start's big box or its spot is missing");
+    return;
+  }
+  if (box->BoxInUse) return;  // already in the player's hands: theirs to unpack
+  controller->shelfTutorial = nullptr;
+  box->SpawnBigObject(controller->tutorialShelfTransform->position());
+  if (engine::GameObject* shelf = controller->shelfTutorial.get())
+    shelf->transform()->SetEulerAngles(glm::vec3(0.f, 180.f, 0.f));
 }

@@ -155,8 +155,9 @@ void Queue(ToviController& c, const MadeBox& made, float seconds, int energy, co
 
 }  // namespace
 
-void Deliver(ToviController& c, std::vector<std::string> information, const std::vector<OrderedLine>& lines,
-             bool tutorial) {
+std::vector<GameObject*> Deliver(ToviController& c, std::vector<std::string> information,
+                                 const std::vector<OrderedLine>& lines, bool tutorial) {
+  std::vector<GameObject*> made_boxes;
   if (!tutorial) c.SpawnNotification(std::move(information));
   // What is bought is counted in the day's figures in the same write as the deliveries on the way.
   engine::PreferenceStore::Batch batch("a delivery on its way");
@@ -178,6 +179,7 @@ void Deliver(ToviController& c, std::vector<std::string> information, const std:
     }
     const MadeBox made = MakeBox(c, line, at, facing, line.IsBigBox ? ActiveBoxesOf(line.NameItem) : 0);
     if (!made.box) continue;
+    made_boxes.push_back(made.box);
     if (const ToviBox* b = made.box->GetComponent<ToviBox>())
       DayLedger::Bought(line.IsBigBox ? 0 : b->CountItems, line.IsBigBox ? 1 : 0);
     if (!tutorial) {
@@ -195,6 +197,7 @@ void Deliver(ToviController& c, std::vector<std::string> information, const std:
       Queue(c, made, 0.f, 2 * ToviController::orderCounter, line, k);
     }
   }
+  return made_boxes;
 }
 
 void Arrive(ToviController* c, GameObject* boxObject) {

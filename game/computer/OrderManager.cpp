@@ -134,7 +134,7 @@ void OrderManager::Update() {
   DestroyTexts(o);
   if (TutorialFlag(TutorialState::InteractComputer) == 1 && TutorialFlag(TutorialState::FastDelivery) == 0) {
     SetTutorialFlag(TutorialState::FastDelivery, 1);
-    if (TutorialManager* t = TutorialManager::instance.get()) t->ShowTutorial(TutorialState::ProcessComplete);
+    ShowProcessCompleteHint();
     if (ToviController* c = toviController.get()) {
       SetActive(c->plusBtnCash, true);
       SetActive(c->plusBtnEnergy, true);
@@ -145,6 +145,16 @@ void OrderManager::Update() {
     if (computerhooks::ObjectiveFlag("Perform4CheckOuts") == 0) computerhooks::ShowObjective("Perform4CheckOuts");
   }
   StartNext();
+}
+
+// The next hint after the order's arrival. While the computer's own hint (close it with X) is up,
+// it stays: leaving the computer moves the tutorial on (SelectedShopTabCatagory).
+void OrderManager::ShowProcessCompleteHint() {
+  TutorialManager* t = TutorialManager::instance.get();
+  if (!t) return;
+  if (t->_currentTutorialState == TutorialState::OrderSomeItems && TutorialFlag(TutorialState::OrderSomeItems) == 0)
+    return;
+  t->ShowTutorial(TutorialState::ProcessComplete);
 }
 
 void OrderManager::CompleteOrder(Order& order) {
@@ -172,7 +182,7 @@ void OrderManager::StartNext() {
 void OrderManager::AfterSkip() {
   if (TutorialFlag(TutorialState::FastDelivery) == 0) {
     SetTutorialFlag(TutorialState::FastDelivery, 1);
-    if (TutorialManager* t = TutorialManager::instance.get()) t->ShowTutorial(TutorialState::ProcessComplete);
+    ShowProcessCompleteHint();
     if (ToviController* c = toviController.get()) {
       SetActive(c->plusBtnCash, true);
       SetActive(c->plusBtnEnergy, true);

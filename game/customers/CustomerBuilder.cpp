@@ -21,6 +21,7 @@
 #include "game/customers/NPC.h"
 #include "game/customers/ToviNPC.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/TextCameraFocus.h"
 #include "game/player/ToviCharacter.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/SceneKit.h"
@@ -84,9 +85,12 @@ GameObject* FigureBody(engine::Scene& s, Transform* parent, const std::string& n
   const float hip = 0.9f * H;
   // Child 0: the speech bubble over the head (shown with a message).
   GameObject* bubble =
-      uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 90}, {2.6f, 0.18f});
+      uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 150}, {2.6f, 0.3f});
   uikit::Paint(bubble, vec4(1.f, 1.f, 1.f, 0.92f), 40);
-  uikit::Label(s, "Text", bubble->transform(), "", 34, Colours().ink, engine::UiTextAlign::MiddleCenter, true);
+  bubble->AddComponent<TextCameraFocus>();  // read from wherever the player stands, never mirrored
+  // Large enough to read across the sales floor; a long complaint takes two lines.
+  uikit::Label(s, "Text", bubble->transform(), "", 56, Colours().ink, engine::UiTextAlign::MiddleCenter, true)->wrap =
+      true;
   bubble->SetActive(false);
 
   // Legs.
@@ -289,6 +293,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   auto* canvas = pay->AddComponent<engine::Canvas>();
   canvas->referenceResolution = {1920, 1080};
   canvas->matchWidthOrHeight = 1.f;
+  canvas->minFontPixels = MinTextPixels();
   canvas->sortOrder = 20;
   canvas->safeArea = true;
   Transform* root = pay->transform();
@@ -368,9 +373,16 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
 
   // The evening: a banner while customers are still inside, another once they are all served,
   // and the day's figures.
+  // They sit between the clock and END THE DAY, clear of the hint card, and step aside while a
+  // screen the player works in is open.
+  GameObject* evening = uikit::Node(scene, "EveningBanners", root);
+  uikit::Rect(evening)->Stretch();
+  L.eveningBanners = evening;
   auto banner = [&](const char* name, const std::string& text, vec4 colour) {
-    GameObject* b = uikit::Panel(scene, name, root, {0.5f, 1.f}, {0, -200}, {1100, 110}, colour, 30);
-    uikit::Label(scene, "Text", b->transform(), text, 44, vec4(1.f), engine::UiTextAlign::MiddleCenter, true);
+    GameObject* b = uikit::Panel(scene, name, evening->transform(), {0.5f, 1.f}, {0, -172}, {860, 88}, colour, 30);
+    engine::Text* t =
+        uikit::Label(scene, "Text", b->transform(), text, 34, vec4(1.f), engine::UiTextAlign::MiddleCenter, true);
+    uikit::Rect(t->gameObject())->Stretch({20, 0}, {20, 0});
     b->SetActive(false);
     return b;
   };
@@ -414,6 +426,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
 
 void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviController* controller, ToviCharacter* player) {
   (void)shop;
+  if (controller && layout.eveningBanners) controller->hiddenUnderPanels.emplace_back(layout.eveningBanners);
   if (CashRegister* reg = layout.register_) {
     reg->_controller = controller;
     reg->CharacterManager = player;

@@ -37,6 +37,7 @@ struct CustomerLayout {
   std::vector<std::pair<float, engine::Button*>> denominations;
   engine::Button* undo = nullptr;
   engine::Button* ok = nullptr;
+  engine::GameObject* eveningBanners = nullptr;  // holds the two below
   // Shown a moment when a typed or laid-down amount is wrong.
   engine::GameObject* wrongAmountToast = nullptr;
   engine::GameObject* dayEndCanvas1 = nullptr;  // evening: everyone served

@@ -1,5 +1,4 @@
 #include "game/customers/NPC.h"
-#include "game/progress/Money.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,7 +22,9 @@
 #include "game/player/CardID.h"
 #include "game/player/CashID.h"
 #include "game/player/ToviLinker.h"
+#include "game/progress/Money.h"
 #include "game/progress/ObjectiveManager.h"
+#include "game/progress/ProgressContent.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
@@ -144,7 +145,8 @@ void NPC::ReleaseShelf() {
 }
 
 void NPC::Notify(const std::string& line) {
-  if (Controller) Controller->SpawnNotification({line});
+  // Over a screen the player works in, only the bubble and the voice say it.
+  if (Controller && !Controller->PanelOpen()) Controller->SpawnNotification({line});
   Say(line);
 }
 
@@ -447,8 +449,11 @@ void NPC::MoveTarget() {
         if (engine::Random::Range(0, 10) != 1) continue;
         auto* info = product->gameObject()->GetComponent<ItemInfo>();
         const float p = info ? store.GetFloat(info->ItemName, 0.f) : 0.f;
-        const float judged = engine::Random::Range(0.5f * p, 2.f * p);
-        if (judged > p) {
+        const game::ProgressContent* content = game::ProgressContent::instance();
+        const bool againstMarket = content && content->priceJudgedAgainstMarket && info;
+        const float market = againstMarket ? store.GetFloat(ToviRef::MarketRateKey(info->ItemName), p) : p;
+        const float judged = engine::Random::Range(0.5f * market, 2.f * market);
+        if (againstMarket ? p > judged : judged > p) {
           ReleaseShelf();
           Notify(Upper(info ? info->ItemName : std::string()) + " PRICE IS TOO HIGH FOR ME! NO WAY YOU CAN DO IT HERE");
           LeftWithoutBuying(TurnAway::PriceTooHigh);

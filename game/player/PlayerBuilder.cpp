@@ -132,6 +132,7 @@ ActionButtonsLayout BuildActionButtons(Scene& s, Transform* hud) {
   // Eraser and empty hand, a pair on the right edge.
   h.EmptyHand = thumb("EmptyHand");
   h.ActiveEraser = thumb("ActiveEraser");
+  StateBadge(s, h.ActiveEraser, look.Text("switchOn"), c.green);  // the eraser is in hand
   for (Button* b : {h.BtnInteract, h.LeaveCash, h.PickUp, h.DropBtn, h.FillShelfBtn, h.UnpackItem, h.MoveBtn,
                     h.ChangePriceBtn, h.PlaceBtn, h.RotateLeft, h.RotateRight})
     b->gameObject()->SetActive(false);

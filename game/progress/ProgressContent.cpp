@@ -109,6 +109,8 @@ bool ProgressContent::Load(const std::string& contentDir, std::string* error) {
   if (doc) {
     content->shopOpenDuration = static_cast<float>(r.OptNumber(*doc, "shopOpenDuration", "", 720));
     r.CheckRange(content->shopOpenDuration, 10, 86400, "shopOpenDuration");
+    content->priceJudgedAgainstMarket = r.OptBool(*doc, "priceJudgedAgainstMarket", "", false);
+    content->deliveryCounterPerDay = r.OptBool(*doc, "deliveryCounterPerDay", "", false);
     const engine::DataValue& list = r.Array(*doc, "tutorial", "");
     bool seen[kTutorialStateCount] = {};
     for (std::size_t i = 0; list.IsArray() && i < list.size(); ++i) {

@@ -44,6 +44,8 @@ constexpr TextKey kTexts[] = {{"gameTitle", 0},
                               {"settingsTitle", 0},
                               {"ghostHint", 0},
                               {"dayEndButton", 0},
+                              {"switchOn", 0},
+                              {"switchOff", 0},
                               {"terminalGuide", 0},
                               {"wrongAmount", 0},
                               {"drawerLines", 3},
@@ -307,6 +309,17 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
     }
   }
 
+  if (doc.Has("minTextPixels")) {
+    look.minTextPixels = static_cast<float>(r.Number(doc, "minTextPixels", ""));
+    r.CheckRange(look.minTextPixels, 0, 48, "minTextPixels");
+  }
+  if (doc.Has("maxNotices")) {
+    const double n = r.Number(doc, "maxNotices", "");
+    if (n != static_cast<int>(n)) r.Error("maxNotices", "must be a whole number");
+    r.CheckRange(n, 1, 10, "maxNotices");
+    look.maxNotices = static_cast<int>(n);
+  }
+
   const DataValue& texts = r.Object(doc, "texts", "");
   if (texts.IsObject()) {
     for (const TextKey& k : kTexts) {
@@ -397,6 +410,7 @@ bool SceneLook::Load(const std::string& contentDir, std::string* error) {
   return LoadContentFile<SceneLook>(contentDir, "scene.json", error, [](SceneLook look) {
     LookSlot() = std::make_unique<SceneLook>(std::move(look));
     SetColours(LookSlot()->palette);
+    SetMinTextPixels(LookSlot()->minTextPixels);
   });
 }
 

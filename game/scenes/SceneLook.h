@@ -45,6 +45,8 @@ struct ThumbButton {
 
 struct SceneLook {
   Palette palette;
+  float minTextPixels = kMinTextPixels;  // see MinTextPixels()
+  int maxNotices = 3;                    // notices on screen at once
   std::map<std::string, ThumbButton, std::less<>> thumbButtons;  // by button name
   struct Banner {
     std::string text;

@@ -228,7 +228,15 @@ TEST_F(ComputerTest, DeliveriesAfterALaterStartTwoAtOnceThenThirtySeconds) {
   ASSERT_EQ(m->Pending().size(), 3u);
   std::vector<std::string> seen = Watch(0.5);
   EXPECT_EQ(Boxes(true).size(), 2u);
-  EXPECT_EQ(CountOf(seen, "Order has arrived!"), 2);
+  // Both boxes' notices at once: one notice, counted twice.
+  EXPECT_EQ(CountOf(seen, "Order has arrived!"), 1);
+  std::string count;
+  engine::Transform* list = ToviController::instance->NotificationPref->transform()->parent();
+  for (int i = 0; i < list->childCount(); ++i)
+    if (engine::GameObject* g = list->GetChild(i)->gameObject(); g->activeSelf() && !g->IsDestroyPending())
+      if (engine::Transform* badge = g->transform()->Find("Count"); badge && badge->gameObject()->activeSelf())
+        count = badge->gameObject()->GetComponentInChildren<engine::Text>()->text;
+  EXPECT_EQ(count, "\u00d72");
   ASSERT_EQ(m->Pending().size(), 1u);
   EXPECT_EQ(m->currentOrder->energy, 2);
   EXPECT_EQ(m->currentOrder->timerText->text.substr(0, 3), "00:");

@@ -2,9 +2,12 @@
 // store-level rule, blockers, colour, the first-start screens with their hooks, the sound switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "GameTestUtil.h"
 #include "engine/audio/AudioSource.h"
@@ -113,6 +116,37 @@ TEST_F(ControllerTest, FirstStartOnAFreshDevice) {
   EXPECT_EQ(ui->CashText->text, "150.00");
 }
 
+// The game unpacks the first start's big box itself: a second after its delivery the shelf stands
+// at the tutorial's spot, turned round, pointed at by the tutorial and kept in the world save.
+TEST_F(ControllerTest, FirstStartUnpacksTheTutorialShelfAtItsSpot) {
+  ToviController* c = StartPlayScene();
+  ASSERT_TRUE(c && c->tutorialShelfTransform);
+  const glm::vec3 spot = c->tutorialShelfTransform->position();
+  Seconds(1.2);
+  EXPECT_FALSE(c->shelfTutorial) << "not before the big box has lain there a second";
+  Seconds(0.3);
+  ASSERT_TRUE(c->shelfTutorial) << "the shelf is placed 1.5 s after the first start";
+  engine::GameObject* shelf = c->shelfTutorial.get();
+  EXPECT_TRUE(shelf->activeInHierarchy());
+  EXPECT_EQ(shelf->layer, 11);
+  EXPECT_LT(glm::length(shelf->transform()->position() - spot), 1e-3f);
+  EXPECT_NEAR(std::remainder(shelf->transform()->eulerAngles().y - 180.f, 360.f), 0.f, 0.5f);
+  for (ToviBox* box : engine::GameObject::FindObjectsOfType<ToviBox>())
+    EXPECT_NE(box->gameObject()->name, "BigBox") << "the big box is gone once unpacked";
+  Seconds(0.5);
+  const std::string saved = Store().GetString(ToviRef::ContainerGamePlay);
+  EXPECT_NE(saved.find(shelf->name), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("BigBox"), std::string::npos) << saved;
+
+  // The next start rebuilds it where it stood and points the tutorial at it again.
+  c = RestartPlayScene();
+  Seconds(1.6);
+  ASSERT_TRUE(c && c->shelfTutorial);
+  EXPECT_LT(glm::length(c->shelfTutorial->transform()->position() - spot), 1e-3f);
+  EXPECT_NEAR(std::remainder(c->shelfTutorial->transform()->eulerAngles().y - 180.f, 360.f), 0.f, 0.5f);
+  EXPECT_EQ(c->ComputerController->tutorialBigBoxRequests, 0);
+}
+
 TEST_F(ControllerTest, SecondStartKeepsTheSavedGame) {
   StartPlayScene();
   Seconds(1);  // the first start has sent its boxes
@@ -168,13 +202,12 @@ TEST_F(ControllerTest, LabelFormats) {
        "$7.00"},
       {[&] { Store().SetFloat(ToviRef::CashValue, 0.1f); }, [&] { Frames(1); }, [&] { return Text(c->CashValue); },
        "$0.10"},
-      {[&] { Store().SetInt(ToviRef::EnergyValue, 120); }, [&] { c->UpdateEnergy(); },
-       [&] { return ui->Energy->text; }, "120"},
+      {[&] { Store().SetInt(ToviRef::EnergyValue, 120); }, [&] { c->UpdateEnergy(); }, [&] { return ui->Energy->text; },
+       "120"},
       {[] {}, [&] { c->UpdateCheckout(); }, [&] { return Text(c->completedCheckouttext); }, "0"},
       {[&] { Store().SetInt("totalCheckOuts", 17); }, [&] { c->UpdateCheckout(); },
        [&] { return Text(c->completedCheckouttext); }, "17"},
-      {[&] { Store().SetInt("DaysCounter", 12); }, [&] { c->UpdateDay(); }, [&] { return Text(c->dayShop); },
-       "DAY 12"},
+      {[&] { Store().SetInt("DaysCounter", 12); }, [&] { c->UpdateDay(); }, [&] { return Text(c->dayShop); }, "DAY 12"},
   };
   for (const Case& k : cases) {
     k.write();
@@ -185,7 +218,7 @@ TEST_F(ControllerTest, LabelFormats) {
 
 TEST_F(ControllerTest, ShortcutsAndObjectiveCardsFollowDayAndTutorial) {
   struct Case {
-    int day;         // 0: never written
+    int day;  // 0: never written
     int fastDelivery;
     bool shortcuts;
     bool cards;
@@ -396,8 +429,8 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
     ASSERT_TRUE(f.found) << key;
     EXPECT_NE(std::get<engine::RefBase*>(f.value)->GetObject(), nullptr) << key;
   }
-  for (const char* key : {"_1dollar", "_5dollar", "_10dollar", "_20dollar", "_50dollar", "_1cent", "_5cent",
-                          "_10cent", "_25cent", "_50cent"}) {
+  for (const char* key : {"_1dollar", "_5dollar", "_10dollar", "_20dollar", "_50dollar", "_1cent", "_5cent", "_10cent",
+                          "_25cent", "_50cent"}) {
     engine::FieldFinder f(key);
     ToviCharacter::instance->Fields(f);
     ASSERT_TRUE(f.found) << key;

@@ -13,6 +13,8 @@
 #include "GameTestUtil.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/CustomizationPage.h"
 #include "game/computer/LicenseManager.h"
@@ -81,6 +83,8 @@ class Customers : public GameTest {
     StoreDayEnd::Set(false);
     controller = StartPlayScene();
     ASSERT_NE(controller, nullptr);
+    // Nothing over the shop floor: the new player's welcome screen put away.
+    controller->welcomeScreen->SetActive(false);
     spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
     reg = engine::GameObject::FindObjectOfType<CashRegister>();
     flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
@@ -88,6 +92,14 @@ class Customers : public GameTest {
     ASSERT_TRUE(spawner && reg && flags && player);
     ASSERT_TRUE(scene->GetSystem<engine::NavMeshWorld>()->hasMesh());
     flags->IsClosed = false;
+    // The shelves are only those a test puts up: the tutorial's, unpacked on the first start, goes
+    // (no customer comes meanwhile).
+    const int limit = spawner->LimitCharacter;
+    spawner->LimitCharacter = 0;
+    Seconds(1.6);
+    if (controller->shelfTutorial) engine::Destroy(controller->shelfTutorial.get());
+    Frames(1);
+    spawner->LimitCharacter = limit;
   }
   void TearDown() override {
     StoreDayEnd::Set(false);
@@ -619,6 +631,27 @@ TEST_F(Customers, ShopStatesTurnCustomersAway) {
   }
 }
 
+TEST_F(Customers, ATurnedAwayCustomerRaisesNoNoticeOverAnOpenScreen) {
+  ToviUI* ui = controller->gameObject()->GetComponent<ToviUI>();
+  ui->PanelComputer->SetActive(true);
+  flags->IsClosed = true;
+  Allow(1);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  engine::Ref<NPC> ref(npc);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->IsGoAway; }, 30));
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(npc->transform()->GetChild(0)->gameObject()->activeSelf());  // its bubble says it
+  EXPECT_FALSE(Said("Comeback Later Shop Is CLOSED!"));
+  // The evening banner steps aside too, and is back once the computer closes.
+  engine::GameObject* evening = engine::GameObject::Find("EveningBanners", true);
+  ASSERT_NE(evening, nullptr);
+  EXPECT_FALSE(evening->activeSelf());
+  ui->PanelComputer->SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(evening->activeSelf());
+}
+
 TEST_F(Customers, NoStockedShelfWithinItsPatienceCountsAsWaitedTooLong) {
   Shelf("Shelf Bare", {-1.5f, 0.f, 6.5f}, 0);
   controller->TotalItems = 1;  // stock elsewhere: the shop is not empty
@@ -1056,6 +1089,41 @@ TEST_F(Customers, CustomersSpeakWithTheirOwnVoice) {
 }
 
 }  // namespace
+
+// A customer's words read the right way round from wherever the player stands: behind the
+// customer as well as in front, and from the side.
+TEST_F(Customers, ASpeechBubbleTurnsToTheCameraAndIsNeverMirrored) {
+  Allow(1);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 2));
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  engine::Transform* bubble = npc->transform()->GetChild(0);
+  bubble->gameObject()->SetActive(true);  // as when the customer speaks
+  ASSERT_NE(bubble->gameObject()->GetComponent<engine::Canvas>(), nullptr);
+  const struct {
+    const char* name;
+    float yaw;  // where the camera stands around the customer, from its facing direction
+  } views[] = {{"in front", 0}, {"behind", 180}, {"left", 90}, {"right", -90}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.name);
+    const glm::vec3 facing = glm::normalize(glm::vec3(npc->transform()->forward().x, 0, npc->transform()->forward().z));
+    const float a = glm::radians(v.yaw);
+    const glm::vec3 dir(facing.x * std::cos(a) + facing.z * std::sin(a), 0,
+                        -facing.x * std::sin(a) + facing.z * std::cos(a));
+    const glm::vec3 eye = bubble->position() + 3.f * dir - glm::vec3(0, 0.4f, 0);
+    camera->transform()->SetPosition(eye);
+    camera->transform()->LookAt(bubble->position());
+    Frames(1);
+    camera->transform()->SetPosition(eye);  // the player's own look may have moved it this frame
+    camera->transform()->LookAt(bubble->position());
+    Frames(1);
+    // A world canvas reads correctly looked at along its +Z with its +X to the viewer's right.
+    const glm::vec3 toBubble = glm::normalize(bubble->position() - camera->transform()->position());
+    EXPECT_GT(glm::dot(bubble->forward(), toBubble), 0.95f);
+    EXPECT_GT(glm::dot(bubble->right(), camera->transform()->right()), 0.9f);
+  }
+}
 
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"

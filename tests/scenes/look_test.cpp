@@ -93,6 +93,9 @@ TEST(SceneLook, BrokenLookNamesFieldAndProblem) {
        "scene.json: furniture.freezer.header.size: every measure must be above 0"},
       {"a banner without colour", [](DataValue& d) { d["banners"].MutableArray()[0] = DataValue::MakeObject(); },
        "scene.json: banners[0].colour: missing"},
+      {"texts taller than a screen", [](DataValue& d) { d.Set("minTextPixels", 200); }, "scene.json: minTextPixels"},
+      {"no notice at all", [](DataValue& d) { d.Set("maxNotices", 0); }, "scene.json: maxNotices"},
+      {"half a notice", [](DataValue& d) { d.Set("maxNotices", 2.5); }, "scene.json: maxNotices: must be a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
