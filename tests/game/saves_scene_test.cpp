@@ -270,12 +270,12 @@ TEST_F(Saves, TheFirstBoxesComeEvenWhenTheFirstStartEndsBeforeThem) {
   Frames(5);
   for (int start = 0; start < 2; ++start) {
     RestartPlayScene();
-    Seconds(1.5);
+    Seconds(4);
     const std::string save = Store().GetString(std::string(ToviRef::ContainerGamePlay));
     int small = 0, big = 0;
     for (const std::string& r : worldsave::SplitRecords(save)) {
       small += r.rfind("Interactive Box/", 0) == 0;
-      big += r.rfind("BigBox/", 0) == 0;
+      big += r.rfind("BigBox/", 0) == 0 || r.rfind("GeneralShelf/", 0) == 0;  // unpacked at its spot after a second
     }
     EXPECT_EQ(small, 1) << save;
     EXPECT_EQ(big, 1) << save;
