@@ -389,7 +389,8 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
   for (int round = 0;; ++round) {
     if (round > seconds * 60 / 2) return Fail(error, "the clock stands still while serving until " + what);
     const Json reply = eyes_->State();
-    const Json game = Value(reply, "game", Json());
+    static const Json kNone;
+    const Json& game = reply.is_object() && reply.contains("game") ? reply["game"] : kNone;
     if (!game.is_object()) return Fail(error, "the game does not answer: " + Value(reply, "error", std::string()));
     if (until(game)) return true;
     if (eyes_->Stopped()) {
@@ -461,7 +462,8 @@ bool Bot::ServeTheEvening(std::string* error) {
       return false;
     }
     const Json reply = eyes_->State();
-    const Json game = Value(reply, "game", Json());
+    static const Json kNone;
+    const Json& game = reply.is_object() && reply.contains("game") ? reply["game"] : kNone;
     if (!game.is_object()) return Fail(error, "the game does not answer: " + Value(reply, "error", std::string()));
     const double now = Number(reply, "time");
     if (start < 0) start = lastBusy = now;

@@ -51,6 +51,8 @@ namespace {
 
 constexpr std::string_view kLauncher = "ToviLauncher";
 constexpr std::string_view kDaysCounter = "DaysCounter";
+// 1 from the first start until the tutorial's first boxes are on their way.
+constexpr std::string_view kFirstBoxesOwed = "FirstBoxesOwed";
 constexpr std::string_view kTotalCheckOuts = "totalCheckOuts";
 constexpr const char* kOrderHeader = "ITEMS ORDERD";
 constexpr const char* kOrderSuffix = " ARRIVED";
@@ -241,7 +243,13 @@ void ToviController::Start() {
   if (ToviBackend::GetValueFromString(kLauncher).empty()) {
     Invoke("DelayForFirstBox", 0.5);
     for (SliderMods* s : engine::GameObject::FindObjectsOfType<SliderMods>(true)) s->Init();
+    // The first boxes are owed until they are on their way: a game killed in between sends them
+    // at its next start, or the tutorial would never get its shelf.
+    engine::PreferenceStore::Batch batch("the first start");
     ToviBackend::SaveData(kLauncher, "done", DataType::stringV);
+    engine::PreferenceStore::Instance().SetInt(kFirstBoxesOwed, 1);
+  } else if (engine::PreferenceStore::Instance().GetInt(kFirstBoxesOwed, 0) == 1) {
+    Invoke("DelayForFirstBox", 0.5);
   }
   UpdateBoxsRoom();
   LoadAllData();
@@ -263,6 +271,8 @@ bool ToviController::OnInvoke(std::string_view method) {
 }
 
 void ToviController::DelayForFirstBox() {
+  engine::PreferenceStore::Batch batch("the first deliveries");
+  engine::PreferenceStore::Instance().SetInt(kFirstBoxesOwed, 0);
   if (auto* computer = ComputerController.get()) {
     computer->SpawnSingleBoxForTutorial();
     computer->SpawnSingleBigBoxForTutorial();

@@ -263,4 +263,23 @@ TEST_F(Saves, ABoxSetApartAtTheRebuildIsRecordedOnce) {
   EXPECT_EQ(records[1].rfind("Interactive Box/WATER/icon_water/0/7/", 0), 0u);
 }
 
+// A first start that ends before the tutorial's boxes are sent (half a second in) sends them at the
+// next start, once: the tutorial is never left without its shelf.
+TEST_F(Saves, TheFirstBoxesComeEvenWhenTheFirstStartEndsBeforeThem) {
+  StartPlayScene();
+  Frames(5);
+  for (int start = 0; start < 2; ++start) {
+    RestartPlayScene();
+    Seconds(4);
+    const std::string save = Store().GetString(std::string(ToviRef::ContainerGamePlay));
+    int small = 0, big = 0;
+    for (const std::string& r : worldsave::SplitRecords(save)) {
+      small += r.rfind("Interactive Box/", 0) == 0;
+      big += r.rfind("BigBox/", 0) == 0 || r.rfind("GeneralShelf/", 0) == 0;  // unpacked at its spot after a second
+    }
+    EXPECT_EQ(small, 1) << save;
+    EXPECT_EQ(big, 1) << save;
+  }
+}
+
 }  // namespace

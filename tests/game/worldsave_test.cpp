@@ -250,8 +250,10 @@ TEST(WorldSaveRebuild, ASaveBeyondTheLimitIsCutAndSaysHowMuch) {
 TEST(WorldSaveRebuild, FurnitureIsRebuiltOncePerIdentityAndPlace) {
   std::vector<std::string> records(1000, kShelf);
   for (int i = 1; i <= 300; ++i)
-    records.push_back(worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, i, {1, 0, 3.1f}, {0, 0, 0}));
-  const std::string apart = worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, 301, {4, 0, 3}, {0, 0, 0});
+    records.push_back(
+        worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, i, {1, 0, 3.1f}, {0, 0, 0}));
+  const std::string apart =
+      worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, 301, {4, 0, 3}, {0, 0, 0});
   records.push_back(apart);
   worldsave::RebuildReport report;
   const std::vector<std::string> out = worldsave::PrepareRebuild(records, nullptr, &report);
