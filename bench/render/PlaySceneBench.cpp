@@ -6,6 +6,9 @@
 //               walking, picking and queueing, a scripted cashier serving them, the HUD's clock
 //               and money changing
 //
+//   --screenshot=FILE  writes the busy shop's frame before the measured ones (the same frame on
+//               every run) as a PNG
+//   --baseline  draws what is hidden behind walls and the whole UI layer on any change, to compare
 //   --cores=N   pins the process to N of the CPUs it may use and gives the software rasteriser as
 //               many threads (LP_NUM_THREADS); `make bench` runs it with 1, 2 and all cores.
 #include <benchmark/benchmark.h>
@@ -44,6 +47,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int g_cores = 0;  // 0: every CPU the process may use
+std::string g_shot;  // --screenshot=FILE: the busy shop's first measured frame as a PNG
 
 // CPU time of the whole process, the rasteriser's threads included.
 double ProcessCpuMs() {
@@ -201,15 +205,26 @@ void BusyShop(benchmark::State& state) {
       play();
       scene.Frame(1.0 / 60);
     }
-    double uiRedraws = 0, customers = 0;
+    // The same frame on every run, to compare pictures between builds.
+    if (!g_shot.empty() && state.range(0) == 0) renderer->SaveScreenshot(g_shot);
+    engine::RenderSettings::passTimings = state.range(0) != 0;
+    double passMs[engine::RenderStats::kPassCount] = {};
+    double uiRedraws = 0, customers = 0, occluded = 0;
     const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
       play();
       scene.Frame(1.0 / 60);
       uiRedraws += renderer->stats().uiLayerRedraws;
+      occluded += renderer->stats().meshesOccluded;
       customers += spawner->TotalItems;
+      for (int p = 0; p < engine::RenderStats::kPassCount; ++p) passMs[p] += renderer->stats().passMs[p];
     }
+    engine::RenderSettings::passTimings = false;
     const double n = double(state.iterations());
+    if (state.range(0))
+      for (int p = 0; p < engine::RenderStats::kPassCount; ++p)
+        state.counters[std::string("ms_") + engine::RenderStats::PassName(p)] = passMs[p] / n;
+    state.counters["occluded"] = occluded / n;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
     state.counters["ui_redraws"] = uiRedraws / n;
     state.counters["customers"] = customers / n;
@@ -224,7 +239,8 @@ void BusyShop(benchmark::State& state) {
   }
   engine::PreferenceStore::CloseInstance();
 }
-BENCHMARK(BusyShop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// passes:1 as above.
+BENCHMARK(BusyShop)->ArgName("passes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps the first n CPUs of those the process may use.
 void PinToCores(int n) {
@@ -252,6 +268,15 @@ int main(int argc, char** argv) {
       if (g_cores > 0) PinToCores(g_cores);
       continue;
     }
+    if (std::strcmp(argv[i], "--baseline") == 0) {
+      engine::RenderSettings::occlusionCulling = false;
+      engine::RenderSettings::partialUiRedraw = false;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+      g_shot = argv[i] + 13;
+      continue;
+    }
     args.push_back(argv[i]);
   }
   if (g_cores <= 0) {
@@ -262,7 +287,7 @@ int main(int argc, char** argv) {
   if (g_cores == 2) {
     goals.push_back(
         {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
-    goals.push_back({"BusyShop", "fps", "a busy shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
+    goals.push_back({"BusyShop/passes:0", "fps", "a busy shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
   }
   return tovibench::RunWithGoals(static_cast<int>(args.size()), args.data(), goals);
 }

@@ -15,6 +15,11 @@ struct RenderSettings {
   // The multisample count's ceiling on a software rasteriser, which shades every sample on the
   // CPU: there multisampling costs half the frame, where a phone's GPU resolves it almost free.
   static inline int softwareAntiAliasing = 0;
+  // Objects wholly behind a wall are not drawn (exact: no pixel changes); off to compare.
+  static inline bool occlusionCulling = true;
+  // A change to the screen canvases draws again only the tiles of the layer it touches; off to
+  // compare.
+  static inline bool partialUiRedraw = true;
   // Waits for the GPU after every pass to time it (RenderStats::passMs); for profiling only.
   static inline bool passTimings = false;
 };
