@@ -9,8 +9,10 @@
 //   --screenshot=FILE  writes the busy shop's frame before the measured ones (the same frame on
 //               every run) as a PNG
 //   --baseline  draws what is hidden behind walls and the whole UI layer on any change, to compare
+//   --scale=S   draws the 3D view at S x the window (the player's setting is 0.5 to 1.5)
 //   --cores=N   pins the process to N of the CPUs it may use and gives the software rasteriser as
 //               many threads (LP_NUM_THREADS); `make bench` runs it with 1, 2 and all cores.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -47,6 +49,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int g_cores = 0;  // 0: every CPU the process may use
+float g_scale = 0.f;  // --scale=S: the 3D view at S x the window instead of the player's setting
 std::string g_shot;  // --screenshot=FILE: the busy shop's first measured frame as a PNG
 
 // CPU time of the whole process, the rasteriser's threads included.
@@ -57,6 +60,13 @@ double ProcessCpuMs() {
 }
 
 using tovitest::TempDir;
+
+// "offscreen", or a real window's driver (SDL_VIDEODRIVER=x11 under Xvfb: scripts/bench-window).
+std::string VideoLabel() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  const std::string name = d ? d : "?";
+  return name == "offscreen" ? name : "window (" + name + ")";
+}
 
 void PlayScene(benchmark::State& state) {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
@@ -121,7 +131,7 @@ void PlayScene(benchmark::State& state) {
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["triangles"] = s.triangles;
     state.counters["cores"] = g_cores;
-    state.SetLabel("empty shop, offscreen");
+    state.SetLabel(std::string("empty shop, ") + VideoLabel());
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
@@ -205,6 +215,7 @@ void BusyShop(benchmark::State& state) {
       play();
       scene.Frame(1.0 / 60);
     }
+    if (g_scale > 0.f) engine::RenderSettings::renderScale = g_scale;
     // The same frame on every run, to compare pictures between builds.
     if (!g_shot.empty() && state.range(0) == 0) renderer->SaveScreenshot(g_shot);
     engine::RenderSettings::passTimings = state.range(0) != 0;
@@ -234,7 +245,7 @@ void BusyShop(benchmark::State& state) {
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["triangles"] = s.triangles;
     state.counters["cores"] = g_cores;
-    state.SetLabel("busy shop, offscreen");
+    state.SetLabel(std::string("busy shop, ") + VideoLabel());
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
@@ -266,6 +277,10 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--cores=", 8) == 0) {
       g_cores = std::atoi(argv[i] + 8);
       if (g_cores > 0) PinToCores(g_cores);
+      continue;
+    }
+    if (std::strncmp(argv[i], "--scale=", 8) == 0) {
+      g_scale = float(std::atof(argv[i] + 8));
       continue;
     }
     if (std::strcmp(argv[i], "--baseline") == 0) {

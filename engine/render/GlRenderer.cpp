@@ -277,6 +277,8 @@ class GlRenderer final : public Renderer {
   void EnsureFrameTarget(glm::ivec2 size);
   GLuint ColorTexture(glm::ivec2 size);
   void CompositeUi(const glm::mat4& ortho);
+  // The frame (scaled to the window when it is smaller) with the canvas layer over it.
+  void Present(GLuint target);
   void EnsureUiLayer(glm::ivec2 size);
   void DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::vec2 screen, const glm::mat4& ortho);
   ImDrawList* PooledList();
@@ -310,6 +312,8 @@ class GlRenderer final : public Renderer {
   GLuint frameFbo_ = 0, frameTex_ = 0;
   // The layer is laid over the frame only on its way to the window (and in screenshots).
   bool layerOnTop_ = false;
+  bool frameScaled_ = false;  // the frame is the 3D view itself, smaller than the window
+  GLuint clearTex_ = 0;       // 1x1 transparent: the layer when there is none
   GLuint copyFbo_ = 0, copyColor_ = 0;
   glm::ivec2 copySize_{0}, frameSize_{0};
   bool haveFrame_ = false;
@@ -384,6 +388,13 @@ bool GlRenderer::Init(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  const uint32_t clear = 0u;
+  glGenTextures(1, &clearTex_);
+  glBindTexture(GL_TEXTURE_2D, clearTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
   // Font atlas as one channel, read back as (1, 1, 1, coverage).
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
@@ -447,6 +458,7 @@ GlRenderer::~GlRenderer() {
   if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
   if (uiTex_) glDeleteTextures(1, &uiTex_);
   glDeleteTextures(1, &whiteTex_);
+  glDeleteTextures(1, &clearTex_);
   glDeleteTextures(1, &fontTex_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteVertexArrays(1, &emptyVao_);
@@ -855,6 +867,27 @@ void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::
   layerOnTop_ = !compIdx_.empty();
 }
 
+void GlRenderer::Present(GLuint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, frameSize_.x, frameSize_.y);
+  glDisable(GL_BLEND);
+  glUseProgram(present_.id);
+  glUniform1i(present_.U("u_frame"), 0);
+  glUniform1i(present_.U("u_layer"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, layerOnTop_ ? uiTex_ : clearTex_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frameTex_);
+  // A smaller 3D view is scaled up here, as a linear blit would.
+  const GLint filter = frameScaled_ ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
 void GlRenderer::CompositeUi(const glm::mat4& ortho) {
   layerOnTop_ = false;
   if (compIdx_.empty()) return;
@@ -1174,11 +1207,15 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     EndPass(RenderStats::kBlended);
   }
 
-  // Into the frame target, unless the 3D target is one already.
+  // Into the frame target, unless the 3D target can be it: single-sampled, and at window size or
+  // with nothing to draw over it but the canvas layer (then the pass that shows it scales it).
   frameSize_ = windowSize;
-  if (view_.samples <= 1 && size == windowSize) {
+  const bool overlays = (imgui_ && inspector_.open) || (cam && world && !world->waypoints.items().empty());
+  frameScaled_ = false;
+  if (view_.samples <= 1 && (size == windowSize || !overlays)) {
     frameFbo_ = view_.fbo;
     frameTex_ = view_.colorTex;
+    frameScaled_ = size != windowSize;
   } else {
     EnsureFrameTarget(windowSize);
     frameFbo_ = copyFbo_;
@@ -1301,21 +1338,8 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   EndPass(RenderStats::kOverlay);
 
   haveFrame_ = true;
-  if (layerOnTop_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowSize.x, windowSize.y);
-    glDisable(GL_BLEND);
-    glUseProgram(present_.id);
-    glUniform1i(present_.U("u_frame"), 0);
-    glUniform1i(present_.U("u_layer"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, uiTex_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frameTex_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    ++stats_.drawCalls;
+  if (layerOnTop_ || frameScaled_) {
+    Present(0);
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1357,10 +1381,15 @@ bool GlRenderer::CaptureFrame(Bitmap& out) {
   }
   if (!haveFrame_) return false;
   Bitmap img(frameSize_.x, frameSize_.y);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  if (frameScaled_) {
+    // As the window got it: shown again into a target of the window's size.
+    EnsureFrameTarget(frameSize_);
+    Present(copyFbo_);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameScaled_ ? copyFbo_ : frameFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-  if (layerOnTop_ && uiSize_ == frameSize_) {
+  if (layerOnTop_ && !frameScaled_ && uiSize_ == frameSize_) {
     // As the window got it: the layer over the frame.
     std::vector<uint8_t> layer(img.rgba.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, uiFbo_);
