@@ -8,7 +8,8 @@
 //
 //   --screenshot=FILE  writes the busy shop's frame before the measured ones (the same frame on
 //               every run) as a PNG
-//   --baseline  draws what is hidden behind walls and the whole UI layer on any change, to compare
+//   --baseline  draws the whole UI layer on any change, to compare
+//   --occlusion skips what is wholly behind a wall (RenderSettings::occlusionCulling)
 //   --scale=S   draws the 3D view at S x the window (the player's setting is 0.5 to 1.5)
 //   --cores=N   pins the process to N of the CPUs it may use and gives the software rasteriser as
 //               many threads (LP_NUM_THREADS); `make bench` runs it with 1, 2 and all cores.
@@ -281,6 +282,10 @@ int main(int argc, char** argv) {
     }
     if (std::strncmp(argv[i], "--scale=", 8) == 0) {
       g_scale = float(std::atof(argv[i] + 8));
+      continue;
+    }
+    if (std::strcmp(argv[i], "--occlusion") == 0) {
+      engine::RenderSettings::occlusionCulling = true;
       continue;
     }
     if (std::strcmp(argv[i], "--baseline") == 0) {

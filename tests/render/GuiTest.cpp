@@ -330,6 +330,7 @@ TEST_P(RenderGui, WhatAWallHidesIsNotDrawnAndThePictureStays) {
   Shape("BehindTree", "sphere", {1.5f, 1.f, 9.f}, {1.5f, 1.5f, 1.5f}, {0, 1, 0, 1});
   Shape("OverTheTop", "box", {0.f, 4.f, 8.f}, {1, 1, 1}, {0, 0, 1, 1});  // seen over the wall
   Shape("Beside", "box", {3.5f, 0.5f, 8.f}, {1, 1, 1}, {1, 1, 0, 1});    // seen past its end
+  RenderSettings::occlusionCulling = true;
   const Bitmap culled = Draw();
   EXPECT_EQ(renderer_->stats().meshesOccluded, 2);
   RenderSettings::occlusionCulling = false;
@@ -344,6 +345,7 @@ TEST_P(RenderGui, WhatAWallHidesIsNotDrawnAndThePictureStays) {
   Camera::main()->transform()->SetEulerAngles({0.f, 0.f, 0.f});
   Draw();
   EXPECT_EQ(renderer_->stats().meshesOccluded, 0);
+  RenderSettings::occlusionCulling = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RenderGui, ::testing::Values(false, true),
