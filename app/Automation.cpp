@@ -7,23 +7,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "app/AutomationWalk.h"
 #include "engine/core/Log.h"
-#include "engine/data/DataValue.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/data/DataValue.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/WaypointArrow.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/services/ServiceOverlay.h"
 #include "engine/ui/InputField.h"
@@ -299,6 +302,21 @@ void AddScreenFacts(engine::UiSystem* ui, engine::GameObject* g, Json& out) {
   if (auto rect = ui->ScreenRectOf(g)) out["size"] = Point(ToCanvas(rect->size()));
 }
 
+// A waypoint arrow says where the player sees it: the pin over its target while that is in view,
+// else the arrow at the screen's edge and the way it points (degrees clockwise from up).
+void AddWaypointFacts(engine::GameObject* g, Json& out) {
+  auto* w = g->GetComponent<engine::WaypointArrow>();
+  engine::Camera* cam = engine::Camera::main();
+  if (!w || !w->enabled() || !g->activeInHierarchy() || !cam || !w->target || !w->target->activeInHierarchy()) return;
+  const glm::vec2 screen(std::max(1, engine::Screen::width), std::max(1, engine::Screen::height));
+  const float px = screen.y / 1080.f;
+  const engine::WaypointPlacement place = engine::PlaceWaypoint(*cam, w->target->transform()->position() + w->offset,
+                                                                screen, w->edgeMargin * px + w->size * px * 0.5f);
+  out["waypoint"] = {{"screen", Point(ToCanvas(place.position))},
+                     {"onScreen", place.onScreen},
+                     {"angle", std::round(glm::degrees(place.angle) * 10.f) / 10.f}};
+}
+
 Json ObjectJson(engine::GameObject* g, engine::UiSystem* ui) {
   Json comps = Json::array();
   for (auto& c : g->components()) comps.push_back(c->TypeName());
@@ -312,6 +330,7 @@ Json ObjectJson(engine::GameObject* g, engine::UiSystem* ui) {
             {"components", comps}};
   AddUiFacts(g, j);
   AddScreenFacts(ui, g, j);
+  AddWaypointFacts(g, j);
   return j;
 }
 
@@ -483,7 +502,8 @@ void AutomationServer::Send(const Json& reply) {
 
 int AutomationServer::Pump(bool block) {
   for (;;) {
-    if (stepPending_) return static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
+    // A step of game time ends at a frame nobody can count beforehand: one frame at a time.
+    if (stepPending_) return stepUntilTime_ >= 0 ? 1 : static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
     if (task_) return 1;
     std::string line;
     {
@@ -491,7 +511,9 @@ int AutomationServer::Pump(bool block) {
       std::unique_lock lock(in.mutex);
       if (in.lines.empty()) {
         if (!block || in.closed || quit_) return 0;
-        in.cv.wait(lock, [&] { return !in.lines.empty() || in.closed || in.stopping; });
+        // Not for ever: a signal to end the game is looked at between waits.
+        in.cv.wait_for(lock, std::chrono::milliseconds(100),
+                       [&] { return !in.lines.empty() || in.closed || in.stopping; });
         if (in.lines.empty()) return 0;
       }
       line = std::move(in.lines.front());
@@ -515,8 +537,9 @@ void AutomationServer::FrameDone() {
     return;
   }
   if (!stepPending_) return;
-  if (--stepFramesLeft_ <= 0) {
+  if (--stepFramesLeft_ <= 0 || (stepUntilTime_ >= 0 && engine::Time::time >= stepUntilTime_)) {
     stepPending_ = false;
+    stepUntilTime_ = -1.0;
     Send({{"id", stepId_}, {"ok", true}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   }
 }
@@ -559,11 +582,11 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
       {"memory", &AutomationServer::Memory},
       {"path", &AutomationServer::Path},
   };
-  if (line.empty() || line == "\r") return std::nullopt;
+  // A client waits for a reply to every line it sends, an empty one included.
+  if (line.find_first_not_of(" \t\r") == std::string::npos) return Error(nullptr, "empty request line");
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
   // Replies copy the id, and copying recurses: input nested past the limit is refused unparsed.
-  if (engine::DataValue::NestedDeeperThan(line))
-    return Error(nullptr, "request " + engine::DataValue::TooDeepError());
+  if (engine::DataValue::NestedDeeperThan(line)) return Error(nullptr, "request " + engine::DataValue::TooDeepError());
   Json req;
   try {
     req = Json::parse(line);
@@ -586,7 +609,17 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
 AutomationServer::Reply AutomationServer::Step(const Request& r) {
   const Json& req = r.body;
   long long frames = 1;
-  if (req.contains("frames")) {
+  double until = -1.0;
+  if (req.contains("gameSeconds")) {
+    if (!req["gameSeconds"].is_number() || req["gameSeconds"].get<double>() < 0 ||
+        req["gameSeconds"].get<double>() > 100000)
+      return r.Fail("gameSeconds must be a number from 0 to 100000");
+    const double seconds = req["gameSeconds"].get<double>();
+    if (seconds <= 0) return r.Ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
+    until = engine::Time::time + seconds - 1e-9;
+    // However short the frames, the step ends: a frame takes at least a millisecond of game time.
+    frames = static_cast<long long>(std::ceil(seconds * 1000.0)) + 1;
+  } else if (req.contains("frames")) {
     if (!req["frames"].is_number_integer() || req["frames"].get<long long>() < 0 ||
         req["frames"].get<long long>() > 10'000'000)
       return r.Fail("frames must be a whole number from 0 to 10000000");
@@ -599,6 +632,7 @@ AutomationServer::Reply AutomationServer::Step(const Request& r) {
   if (frames == 0) return r.Ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   stepId_ = r.id;
   stepFramesLeft_ = frames;
+  stepUntilTime_ = until;
   stepPending_ = true;
   return std::nullopt;  // answered when the frames have run
 }
@@ -661,8 +695,10 @@ AutomationServer::Reply AutomationServer::Find(const Request& r) {
       if (g->name == *name && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
     });
   } else if (auto comp = r.Str("component")) {
+    // Every object has a Transform, which is not kept among its components.
+    const bool everyObject = *comp == "Transform";
     scene_.ForEachObject([&](engine::GameObject* g) {
-      if (g->GetComponentByName(*comp) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
+      if ((everyObject || g->GetComponentByName(*comp)) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
     });
   } else {
     return r.Fail("find needs \"name\", \"path\" or \"component\"");
@@ -814,8 +850,9 @@ AutomationServer::Reply AutomationServer::LogLines(const Request& r) {
   if (req.contains("since")) {
     if (!req["since"].is_number_unsigned() && !req["since"].is_number_integer())
       return r.Fail("since must be a number");
-    since = req["since"].is_number_unsigned() ? req["since"].get<uint64_t>()
-                                              : static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
+    since = req["since"].is_number_unsigned()
+                ? req["since"].get<uint64_t>()
+                : static_cast<uint64_t>(std::max<long long>(0, req["since"].get<long long>()));
   }
   Json lines = Json::array();
   for (auto& l : engine::Log::Since(since))
@@ -852,8 +889,8 @@ std::string PressMisses(engine::Scene& scene, engine::GameObject* target, const 
   // What is hit must be the target or lie inside it (or the target inside it, a label in its
   // button), and the press must act on the same receiver the target's own press would.
   engine::Transform* t = target->transform();
-  const bool related = hit.object == target || hit.object->transform()->IsChildOf(t) ||
-                       t->IsChildOf(hit.object->transform());
+  const bool related =
+      hit.object == target || hit.object->transform()->IsChildOf(t) || t->IsChildOf(hit.object->transform());
   if (!related) return "'" + name + "' is covered by '" + hit.object->path() + "'";
   engine::GameObject* receiver = engine::UiSystem::PressReceiver(hit.object);
   if (receiver != engine::UiSystem::PressReceiver(target))

@@ -96,6 +96,14 @@ PoseFunction Offer() {
   };
 }
 
+PoseFunction OfferAndHold(bool held) {
+  return [held](const PoseContext& c, Pose& p) {
+    const float k = held ? 1.f : Smooth(std::clamp(c.normalized, 0.f, 1.f));
+    p.Rotate("ArmR", glm::vec3(-70.f * k, -10.f * k, 0.f));
+    p.Rotate("Head", glm::vec3(8.f * k, 0.f, 0.f));
+  };
+}
+
 PoseFunction Nod(int count) {
   const float n = static_cast<float>(std::max(1, count));
   return [n](const PoseContext& c, Pose& p) {

@@ -31,6 +31,9 @@ PoseFunction Locomotion(std::string speedParam = "Speed", float fullSpeed = 1.5f
 PoseFunction Reach(ReachHeight height);
 // Holds the right hand out, as when handing something over, and back.
 PoseFunction Offer();
+// The same hand raised over the clip and left out; `held` keeps it there for a looping clip that
+// follows, until another state takes over.
+PoseFunction OfferAndHold(bool held = false);
 // Head nods (yes) or shakes (no) `count` times over the clip.
 PoseFunction Nod(int count = 2);
 PoseFunction Shake(int count = 3);

@@ -31,6 +31,7 @@ enum class Key : int32_t {
   RightCtrl = 0x400000E4,
   RightShift = 0x400000E5,
   RightAlt = 0x400000E6,
+  AcBack = 0x4000010E,  // a phone's back key
 };
 
 }  // namespace engine

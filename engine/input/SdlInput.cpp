@@ -16,6 +16,7 @@ static_assert(static_cast<int32_t>(Key::Left) == SDLK_LEFT && static_cast<int32_
 static_assert(static_cast<int32_t>(Key::Home) == SDLK_HOME && static_cast<int32_t>(Key::End) == SDLK_END &&
               static_cast<int32_t>(Key::PageUp) == SDLK_PAGEUP && static_cast<int32_t>(Key::PageDown) == SDLK_PAGEDOWN);
 static_assert(static_cast<int32_t>(Key::KeypadEnter) == SDLK_KP_ENTER);
+static_assert(static_cast<int32_t>(Key::AcBack) == SDLK_AC_BACK);
 static_assert(static_cast<int32_t>(Key::LeftCtrl) == SDLK_LCTRL && static_cast<int32_t>(Key::LeftShift) == SDLK_LSHIFT &&
               static_cast<int32_t>(Key::LeftAlt) == SDLK_LALT && static_cast<int32_t>(Key::RightCtrl) == SDLK_RCTRL &&
               static_cast<int32_t>(Key::RightShift) == SDLK_RSHIFT && static_cast<int32_t>(Key::RightAlt) == SDLK_RALT);

@@ -15,6 +15,7 @@ void Canvas::Fields(FieldVisitor& v) {
   v("sortOrder", sortOrder);
   v("referenceResolution", referenceResolution);
   v("matchWidthOrHeight", matchWidthOrHeight);
+  v("minFontPixels", minFontPixels);
   v("safeArea", safeArea);
   v("worldCanvasSize", worldCanvasSize);
   v("worldSize", worldSize);

@@ -19,6 +19,9 @@ class Canvas final : public UiComponent {
   // otherwise the scale blends width and height logarithmically (0 = match width, 1 = height).
   glm::vec2 referenceResolution{1920.f, 1080.f};
   float matchWidthOrHeight = 0.5f;
+  // Screen canvases: texts are drawn at least this many window pixels high however far the
+  // canvas scales down (0: no floor); layout measures them at that size too.
+  float minFontPixels = 0.f;
   // Screen canvases: lay the content out inside the UI system's safe area (the window less the
   // edges a banner advertisement holds), scaled from the reference resolution as if the screen
   // were that area, so nothing the player presses sits under a banner.

@@ -51,11 +51,12 @@ const std::string& Text::plainText() const {
   return plain_;
 }
 
-glm::vec2 Text::PreferredSize(float wrapWidth) const {
+glm::vec2 Text::PreferredSize(float wrapWidth, float size) const {
   const std::string& s = plainText();
-  const glm::vec2 natural = UiSystem::MeasureText(s, fontSize, 0.f);
+  if (size <= 0.f) size = fontSize;
+  const glm::vec2 natural = UiSystem::MeasureText(s, size, 0.f);
   if (!wrap || wrapWidth <= 0 || natural.x <= wrapWidth) return natural;
-  return {natural.x, UiSystem::MeasureText(s, fontSize, wrapWidth).y};
+  return {natural.x, UiSystem::MeasureText(s, size, wrapWidth).y};
 }
 
 }  // namespace engine

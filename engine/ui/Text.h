@@ -28,8 +28,9 @@ class Text final : public Graphic {
   const std::vector<UiTextRun>& runs() const;
   // The drawn characters, without tags.
   const std::string& plainText() const;
-  // Size the text needs in canvas units; wrapWidth <= 0 means unbounded.
-  glm::vec2 PreferredSize(float wrapWidth) const;
+  // Size the text needs in canvas units at `size` (default: its fontSize); wrapWidth <= 0 means
+  // unbounded.
+  glm::vec2 PreferredSize(float wrapWidth, float size = 0.f) const;
 
  private:
   void Refresh() const;

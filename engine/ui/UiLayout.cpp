@@ -143,6 +143,7 @@ void UiLayoutPass::VisitCanvas(Canvas* c) {
     list_->size = f.size * f.scale;
     list_->sortOrder = c->sortOrder;
   }
+  f.minFont = f.world || c->minFontPixels <= 0.f ? 0.f : c->minFontPixels / f.scale;
   State st;
   st.clip = {glm::vec2(0.f), f.size * f.scale};
   whole_ = UiRect{glm::vec2(0.f), f.size};
@@ -340,7 +341,7 @@ void UiLayoutPass::EmitGraphic(Graphic* g, const UiRect& px, const State& st, gl
     c.runs[i].color = runs[i].color * tint;
     c.runs[i].color.a *= st.alpha;
   }
-  c.fontSize = text->fontSize * ppu.y;
+  c.fontSize = std::max(text->fontSize * ppu.y, frame_->minFont * frame_->scale);
   c.align = text->alignment;
   c.wrap = text->wrap;
   c.bold = text->bold;
@@ -357,9 +358,10 @@ void UiLayoutPass::EmitCaret(InputField* field) {
   std::size_t prefixBytes = 0;
   for (int n = 0; prefixBytes < s.size(); ++prefixBytes)
     if ((static_cast<unsigned char>(s[prefixBytes]) & 0xC0) != 0x80 && n++ == field->caretPosition()) break;
-  const float before = UiSystem::MeasureText(s.substr(0, prefixBytes), t->fontSize, 0).x * ppu.x;
-  const float full = UiSystem::MeasureText(s, t->fontSize, 0).x * ppu.x;
-  const float h = t->fontSize * ppu.y * 1.1f;
+  const float size = std::max(t->fontSize, frame_->minFont);
+  const float before = UiSystem::MeasureText(s.substr(0, prefixBytes), size, 0).x * ppu.x;
+  const float full = UiSystem::MeasureText(s, size, 0).x * ppu.x;
+  const float h = size * ppu.y * 1.1f;
   const float x = r.min.x + (r.width() - full) * AlignX(t->alignment) + before;
   const float y = r.min.y + (r.height() - h) * AlignDown(t->alignment);
   UiCommand& c = Next();
@@ -390,7 +392,8 @@ glm::vec2 UiLayoutPass::Preferred(GameObject* g, float availableWidth) {
     if (++depth_ <= kMaxDepth) pref = GroupPreferred(group, g, availableWidth);
     --depth_;
   } else if (Graphic* gr = Live(P.graphic); gr && gr->graphicKind() == GraphicKind::Text) {
-    pref = static_cast<Text*>(gr)->PreferredSize(availableWidth);
+    auto* text = static_cast<Text*>(gr);
+    pref = text->PreferredSize(availableWidth, std::max(text->fontSize, frame_->minFont));
   }
   if (LayoutElement* e = Live(P.element)) {
     if (e->preferredWidth >= 0) pref.x = e->preferredWidth;

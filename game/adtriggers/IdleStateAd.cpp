@@ -23,7 +23,9 @@ void IdleStateAd::Start() {
 }
 
 void IdleStateAd::Update() {
-  if (engine::Input::anyKey() || (engine::Input::touchCount() > 0 && idleStateRcValue)) {
+  // A key held, or the screen touched: a finger or the mouse pressed, held or dragged. A tap
+  // pressed and released between two frames counts too.
+  if (engine::Input::anyKey() || engine::Input::anyKeyDown()) {
     timeSinceLastAction = 0.f;
     isIdle = false;
     return;

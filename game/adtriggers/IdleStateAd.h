@@ -29,7 +29,7 @@ class IdleStateAd : public engine::Behaviour {
     engine::Behaviour::Fields(v);
     v("timeSinceLastAction", timeSinceLastAction);
     v("isIdle", isIdle);
-    // idleTime is 64 bits wide, which the field list has no slot for.
+    v("idleTime", idleTime);
     v("idleStateRcValue", idleStateRcValue);
     v("panelOpenState", panelOpenState);
     v("adBreakPanel", adBreakPanel);

@@ -1,4 +1,5 @@
 #include "game/computer/ComputerController.h"
+#include "game/progress/Money.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,10 +19,10 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/player/ToviCharacter.h"
-#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
+#include "game/stock/ToviBox.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -152,6 +153,10 @@ void ComputerController::OnDisable() { ToviController::currentGameState = GameSt
 bool ComputerController::OnInvoke(std::string_view method) {
   if (method == "HideShopToast") {
     SetActive(toastShown_.get(), false);
+    return true;
+  }
+  if (method == "Delay") {
+    Delay();
     return true;
   }
   return engine::Behaviour::OnInvoke(method);
@@ -425,6 +430,8 @@ void ComputerController::PlaceBasketOrder() {
     return;
   }
   if (ModesData.empty() || !controller) return;
+  // The deliveries on the way and the money paid for them are one write.
+  engine::PreferenceStore::Batch batch("an order");
   productList.clear();
   int rounds = 0;
   for (const BasketLine& l : ModesData) {
@@ -445,8 +452,8 @@ void ComputerController::PlaceBasketOrder() {
     }
   const float total = TotalPricePaid;
   ClearAllBasket();
-  ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - total), DataType::floatV);
-  DayLedger::Purchase(total);
+  money::Spend(total);
+  batch.Commit();
   controller->UpdateCash();
   controller->UpdateEnergy();
 }
@@ -459,6 +466,7 @@ void ComputerController::OrderBasket() {
     return;
   }
   if (!controller) return;
+  engine::PreferenceStore::Batch batch("an order");
   productList.clear();
   std::vector<delivery::OrderedLine> lines;
   for (std::size_t k = 0; k < ModesData.size(); ++k) {
@@ -469,15 +477,10 @@ void ComputerController::OrderBasket() {
   for (int r = 0; r < runs; ++r) delivery::Deliver(*controller, productList, lines, false);
   const float total = TotalPricePaid;
   ClearAllBasket();
-  ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - total), DataType::floatV);
-  DayLedger::Purchase(total);
+  money::Spend(total);
 }
 
-void ComputerController::GetRewardValue() {
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
-  ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash + 200.f), DataType::floatV);
-  DayLedger::Reward(200.0);
-}
+void ComputerController::GetRewardValue() { money::Reward(200.f); }
 
 std::vector<const game::ShopItem*> ComputerController::AllProducts() const {
   std::vector<const game::ShopItem*> out;
@@ -498,13 +501,13 @@ namespace {
 constexpr int kTutorialSmallUnits = 8;
 constexpr int kTutorialBigUnits = 1;
 
-void DeliverForTutorial(const game::ShopItem& item, int units) {
+engine::GameObject* DeliverForTutorial(const game::ShopItem& item, int units) {
   ToviController* controller = ToviController::instance.get();
   if (item.NameItem.empty() || !controller) {
     engine::Log::Warning("Tutorial delivery: no product for the first start's box");
-    return;
+    return nullptr;
   }
-  controller->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(item, units));
+  return controller->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(item, units));
 }
 
 }  // namespace
@@ -516,5 +519,22 @@ void ComputerController::SpawnSingleBoxForTutorial() {
 
 void ComputerController::SpawnSingleBigBoxForTutorial() {
   ++tutorialBigBoxRequests;
-  DeliverForTutorial(singleBigBoxShopItem, kTutorialBigUnits);
+  tutorialBigBox_ = DeliverForTutorial(singleBigBoxShopItem, kTutorialBigUnits);
+  Invoke("Delay", 1.0);
+}
+
+void ComputerController::Delay() {
+  ToviController* controller = ToviController::instance.get();
+  engine::GameObject* boxObject = tutorialBigBox_.get();
+  tutorialBigBox_ = nullptr;
+  ToviBox* box = boxObject ? boxObject->GetComponent<ToviBox>() : nullptr;
+  if (!box || !controller || !controller->tutorialShelfTransform) {
+    engine::Log::Warning("Tutorial shelf: the first start's big box or its spot is missing");
+    return;
+  }
+  if (box->BoxInUse) return;  // already in the player's hands: theirs to unpack
+  controller->shelfTutorial = nullptr;
+  box->SpawnBigObject(controller->tutorialShelfTransform->position());
+  if (engine::GameObject* shelf = controller->shelfTutorial.get())
+    shelf->transform()->SetEulerAngles(glm::vec3(0.f, 180.f, 0.f));
 }

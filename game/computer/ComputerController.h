@@ -80,6 +80,9 @@ class ComputerController final : public engine::Behaviour {
   // furniture in a big one.
   void SpawnSingleBoxForTutorial();
   void SpawnSingleBigBoxForTutorial();
+  // 1 s after the big box's delivery: unpacks it at the controller's tutorialShelfTransform,
+  // facing (0, 180, 0), as the tutorial's shelf.
+  void Delay();
   // Every product of the catalogue, tab by tab in order; one of them by name, or null.
   std::vector<const game::ShopItem*> AllProducts() const;
   const game::ShopItem* FindProduct(std::string_view name) const;
@@ -92,4 +95,5 @@ class ComputerController final : public engine::Behaviour {
   void DestroyCards();
   void ShowToastFor(engine::Ref<engine::GameObject> toast);
   engine::Ref<engine::GameObject> toastShown_;
+  engine::Ref<engine::GameObject> tutorialBigBox_;
 };

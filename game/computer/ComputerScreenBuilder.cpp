@@ -104,28 +104,32 @@ void Column(GameObject* g, float spacing, vec4 padding = vec4(0.f)) {
 }
 
 // ---- the catalogue card template: the children the controller fills by name ----
+constexpr vec2 kCardSize{350, 470};
 void CardTemplate(engine::Scene& s, Transform* content) {
   const Palette& c = Colours();
   const SceneLook& look = Look();
   GameObject* card = Node(s, "ItemCard", content);
-  Rect(card)->sizeDelta = {250, 372};
+  Rect(card)->sizeDelta = kCardSize;
   Fill(card, c.white, 20);
-  Panel(s, "IconBack", card->transform(), kTop, {0, -12}, {226, 150}, kRowTint, 16);
+  Panel(s, "IconBack", card->transform(), kTop, {0, -12}, {kCardSize.x - 24, 150}, kRowTint, 16);
   GameObject* image = Node(s, "Item Image", card->transform());
   Rect(image)->Place(kTop, {0, -18}, {276, 276});  // drawn at half scale
   Fill(image, c.white, 20);
-  Caption(s, "Item Name", card->transform(), kTop, {0, -170}, {236, 34}, "", 24, c.ink, UiTextAlign::MiddleCenter,
+  // Sized for the smallest text a phone draws: a name line, three lines of description, then the
+  // cost and market price each on a line of their own.
+  const float inner = kCardSize.x - 28;
+  Caption(s, "Item Name", card->transform(), kTop, {0, -168}, {kCardSize.x - 12, 42}, "", 28, c.ink, UiTextAlign::MiddleCenter,
           true);
-  Caption(s, "ItemDescription", card->transform(), kTop, {0, -204}, {228, 46}, "", 16, c.inkSoft,
+  Caption(s, "ItemDescription", card->transform(), kTop, {0, -212}, {inner, 104}, "", 22, c.inkSoft,
           UiTextAlign::UpperCenter)
       ->wrap = true;
-  Caption(s, "CostCaption", card->transform(), kTopLeft, {14, -254}, {110, 22}, look.Text("cardCost"), 15, c.inkSoft,
+  Caption(s, "CostCaption", card->transform(), kTopLeft, {14, -320}, {160, 36}, look.Text("cardCost"), 22, c.inkSoft,
           UiTextAlign::MiddleLeft, true);
-  Caption(s, "MarketCaption", card->transform(), kTopRight, {-14, -254}, {110, 22}, look.Text("cardMarket"), 15,
-          c.inkSoft, UiTextAlign::MiddleRight, true);
-  Caption(s, "UnitPrice", card->transform(), kTopLeft, {14, -276}, {110, 30}, "", 26, c.ink, UiTextAlign::MiddleLeft,
-          true);
-  Caption(s, "MarketPrice", card->transform(), kTopRight, {-14, -276}, {110, 30}, "", 26, c.greenDark,
+  Caption(s, "MarketCaption", card->transform(), kTopLeft, {14, -358}, {160, 36}, look.Text("cardMarket"), 22,
+          c.inkSoft, UiTextAlign::MiddleLeft, true);
+  Caption(s, "UnitPrice", card->transform(), kTopRight, {-14, -320}, {inner - 164, 36}, "", 28, c.ink,
+          UiTextAlign::MiddleRight, true);
+  Caption(s, "MarketPrice", card->transform(), kTopRight, {-14, -358}, {inner - 164, 36}, "", 28, c.greenDark,
           UiTextAlign::MiddleRight, true);
   // Quantity counter: "-", "+" and the number, in that order.
   GameObject* adding = Node(s, "Adding", card->transform());
@@ -139,14 +143,14 @@ void CardTemplate(engine::Scene& s, Transform* content) {
   input->characterLimit = 1;
   input->SetTextWithoutNotify("0");
   // The add button: child 0 its price label, child 1 a tutorial hint.
-  Button* add = PillButton(s, "AdToBasket", card->transform(), kBottomRight, {-12, 12}, {106, 54}, c.green, "$0");
+  Button* add = PillButton(s, "AdToBasket", card->transform(), kBottomRight, {-12, 12}, {170, 54}, c.green, "$0");
   Hint(s, add->gameObject()->transform());
   add->gameObject()->SetActive(false);
   // The lock a product shows until its licence is bought; its first text names the licence.
-  GameObject* lock = Panel(s, "LevelLock", card->transform(), kCenter, {0, 0}, {250, 372}, kShade, 20);
-  Caption(s, "LicenceText", lock->transform(), kBottom, {0, 16}, {230, 44}, "", 32, c.white, UiTextAlign::MiddleCenter,
+  GameObject* lock = Panel(s, "LevelLock", card->transform(), kCenter, {0, 0}, kCardSize, kShade, 20);
+  Caption(s, "LicenceText", lock->transform(), kBottom, {0, 16}, {inner, 44}, "", 32, c.white, UiTextAlign::MiddleCenter,
           true);
-  Caption(s, "Needs", lock->transform(), kBottom, {0, 60}, {230, 26}, look.Text("cardNeeds"), 18, vec4(1, 1, 1, 0.8f),
+  Caption(s, "Needs", lock->transform(), kBottom, {0, 64}, {inner, 40}, look.Text("cardNeeds"), 24, vec4(1, 1, 1, 0.8f),
           UiTextAlign::MiddleCenter, true);
   GameObject* pad = Node(s, "Padlock", lock->transform());
   Rect(pad)->Place(kTop, {0, -34}, {90, 100});
@@ -163,13 +167,14 @@ OfferRowLayout OfferRow(engine::Scene& s, Transform* list, const std::string& na
   const SceneLook& look = Look();
   OfferRowLayout r;
   r.row = Node(s, name, list);
-  Rect(r.row)->sizeDelta = {0, 112};
+  Rect(r.row)->sizeDelta = {0, 136};
   Fill(r.row, c.white, 18);
-  Panel(s, "Accent", r.row->transform(), kLeft, {0, 0}, {14, 112}, accent, 7);
+  Panel(s, "Accent", r.row->transform(), kLeft, {0, 0}, {14, 136}, accent, 7);
   Caption(s, "Title", r.row->transform(), kTopLeft, {34, -14}, {700, 40}, title, 32, c.ink, UiTextAlign::MiddleLeft,
           true);
-  Caption(s, "Detail", r.row->transform(), kTopLeft, {34, -60}, {760, 34}, detail, 22, c.inkSoft,
-          UiTextAlign::MiddleLeft);
+  Caption(s, "Detail", r.row->transform(), kTopLeft, {34, -58}, {700, 68}, detail, 22, c.inkSoft,
+          UiTextAlign::UpperLeft)
+      ->wrap = true;
   r.level = Caption(s, "Level", r.row->transform(), kRight, {-470, 0}, {380, 40}, "", 24, c.inkSoft,
                     UiTextAlign::MiddleRight, true);
   r.price = Caption(s, "Price", r.row->transform(), kRight, {-230, 0}, {200, 50}, "", 36, c.greenDark,
@@ -250,11 +255,11 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
     L.categoryHighlights.push_back(HighlightUnder(s, b));
     Scroll sc = MakeScroll(s, name, tabsRoot->transform(), {0, 0}, {0, 0});
     auto* grid = sc.content->AddComponent<engine::GridLayoutGroup>();
-    grid->cellSize = {250, 372};
-    grid->spacing = {16, 16};
-    grid->padding = {8, 8, 8, 8};
+    grid->cellSize = kCardSize;
+    grid->spacing = {12, 12};
+    grid->padding = {4, 4, 4, 4};
     grid->constraint = engine::GridConstraint::FixedColumnCount;
-    grid->constraintCount = 4;
+    grid->constraintCount = 3;
     CardTemplate(s, sc.content->transform());
     sc.view->gameObject()->SetActive(false);
     L.tabViews.push_back(sc.view);
@@ -268,7 +273,7 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
   Transform* bt = L.basket->transform();
   Caption(s, "Title", bt, kTopLeft, {22, -12}, {300, 44}, look.Text("basketTitle"), 32, c.ink, UiTextAlign::MiddleLeft,
           true);
-  Caption(s, "Limit", bt, kTopRight, {-22, -12}, {200, 44}, look.Text("basketLimit"), 18, c.inkSoft,
+  Caption(s, "Limit", bt, kTopRight, {-22, -12}, {250, 44}, look.Text("basketLimit"), 22, c.inkSoft,
           UiTextAlign::MiddleRight, true);
   GameObject* rows = Node(s, "Rows", bt);
   Rect(rows)->Stretch({16, 170}, {16, 64});
@@ -319,7 +324,10 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
       PillButton(s, "SkipByEnergy", dt, kBottomLeft, {16, 16}, {200, 72}, c.blue, look.Text("skipByEnergy"));
   L.skipByAd = PillButton(s, "SkipByAd", dt, kBottomRight, {-16, 16}, {200, 72}, c.purple, look.Text("skipByAd"));
   for (Button* b : {L.skipByEnergy, L.skipByAd})
-    if (auto* t = b->gameObject()->GetComponentInChildren<Text>(true)) t->fontSize = 24;
+    if (auto* t = b->gameObject()->GetComponentInChildren<Text>(true)) {
+      t->fontSize = 24;
+      t->wrap = true;  // two short lines on a small screen
+    }
 
   // Refusal toasts over the whole screen.
   Transform* bg = panel.computerBg ? panel.computerBg->transform() : panel.PanelComputer->transform();

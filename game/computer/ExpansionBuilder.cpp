@@ -6,6 +6,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/computer/ExpansionPart.h"
 #include "game/core/ToviController.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SceneLook.h"
@@ -78,6 +79,14 @@ void WireExpansions(const ExpansionLayout& expansions, ToviController* controlle
                                           &controller->BoxFour,  &controller->BoxFive, &controller->BoxSix,
                                           &controller->BoxSeven, &controller->BoxEight};
   for (std::size_t i = 0; i < 8; ++i) *blockers[i] = expansions.blockers[i];
+}
+
+void ShowWithExpansion(const ExpansionLayout& expansions, int number, GameObject* holder, GameObject* part) {
+  if (!holder || !part || number < 1 || number > 4) return;
+  auto* gate = holder->AddComponent<ExpansionPart>();
+  gate->blocker = expansions.blockers[static_cast<std::size_t>(number - 1)];
+  gate->part = part;
+  part->SetActive(false);
 }
 
 }  // namespace game

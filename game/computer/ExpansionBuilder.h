@@ -19,5 +19,8 @@ struct ExpansionLayout {
 
 ExpansionLayout BuildExpansionBlockers(engine::Scene& s, const ShopPlan& plan, engine::Transform* shop);
 void WireExpansions(const ExpansionLayout& expansions, ToviController* controller);
+// `part` (under `holder`, which stays active) shows from when expansion `number` (1..4) is open.
+void ShowWithExpansion(const ExpansionLayout& expansions, int number, engine::GameObject* holder,
+                       engine::GameObject* part);
 
 }  // namespace game

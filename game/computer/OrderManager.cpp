@@ -126,12 +126,15 @@ void OrderManager::Update() {
     return;
   }
   o.remainingTime = 0.f;
+  // The box in the shop, the day's count and the list of deliveries on the way are one write:
+  // a restart never finds the box both delivered and still on its way.
+  engine::PreferenceStore::Batch batch("a delivery's arrival");
   if (ToviController* c = toviController.get()) c->SpawnNotification({"Order has arrived!"});
   CompleteOrder(o);
   DestroyTexts(o);
   if (TutorialFlag(TutorialState::InteractComputer) == 1 && TutorialFlag(TutorialState::FastDelivery) == 0) {
     SetTutorialFlag(TutorialState::FastDelivery, 1);
-    if (TutorialManager* t = TutorialManager::instance.get()) t->ShowTutorial(TutorialState::ProcessComplete);
+    ShowProcessCompleteHint();
     if (ToviController* c = toviController.get()) {
       SetActive(c->plusBtnCash, true);
       SetActive(c->plusBtnEnergy, true);
@@ -142,6 +145,16 @@ void OrderManager::Update() {
     if (computerhooks::ObjectiveFlag("Perform4CheckOuts") == 0) computerhooks::ShowObjective("Perform4CheckOuts");
   }
   StartNext();
+}
+
+// The next hint after the order's arrival. While the computer's own hint (close it with X) is up,
+// it stays: leaving the computer moves the tutorial on (SelectedShopTabCatagory).
+void OrderManager::ShowProcessCompleteHint() {
+  TutorialManager* t = TutorialManager::instance.get();
+  if (!t) return;
+  if (t->_currentTutorialState == TutorialState::OrderSomeItems && TutorialFlag(TutorialState::OrderSomeItems) == 0)
+    return;
+  t->ShowTutorial(TutorialState::ProcessComplete);
 }
 
 void OrderManager::CompleteOrder(Order& order) {
@@ -169,7 +182,7 @@ void OrderManager::StartNext() {
 void OrderManager::AfterSkip() {
   if (TutorialFlag(TutorialState::FastDelivery) == 0) {
     SetTutorialFlag(TutorialState::FastDelivery, 1);
-    if (TutorialManager* t = TutorialManager::instance.get()) t->ShowTutorial(TutorialState::ProcessComplete);
+    ShowProcessCompleteHint();
     if (ToviController* c = toviController.get()) {
       SetActive(c->plusBtnCash, true);
       SetActive(c->plusBtnEnergy, true);
@@ -196,6 +209,7 @@ void OrderManager::CompleteCurrentOrderByAd() {
 
 void OrderManager::RewardSkipTime(const std::string& /*s*/) {
   if (!currentOrder) return;
+  engine::PreferenceStore::Batch batch("a delivery's arrival");
   AfterSkip();
   const std::shared_ptr<Order> keep = currentOrder;
   Order& o = *keep;
@@ -215,6 +229,7 @@ void OrderManager::CompleteCurrentOrderByEnergy() {
     if (ToviController* c = toviController.get()) c->SpawnNotification({"Not Enough Energy"});
     return;
   }
+  engine::PreferenceStore::Batch batch("a delivery skipped with energy");
   ToviBackend::SaveData(ToviRef::EnergyValue, FormatIntText(energy - o.energy), DataType::IntV);
   if (ToviController* c = toviController.get()) c->UpdateEnergy();
   o.remainingTime = 0.f;

@@ -78,6 +78,7 @@ class OrderManager : public engine::Behaviour {
 
  private:
   void CompleteOrder(Order& order);
+  static void ShowProcessCompleteHint();
   void DestroyTexts(Order& order);
   void StartNext();
   void ShowContainers(bool on);

@@ -32,6 +32,9 @@ void SelectedShopTabCatagory::WatchAdInterstitial() {
   ToviController::currentGameState = GameState::GameRun;
   if (TutorialFlag(TutorialState::OrderSomeItems) == 0) {
     SetTutorialFlag(TutorialState::OrderSomeItems, 1);
-    if (TutorialManager* t = TutorialManager::instance.get()) t->ShowTutorial(TutorialState::FastDelivery);
+    // The order may have come already (skipped, or a short wait): then its step is done too.
+    const bool arrived = TutorialFlag(TutorialState::FastDelivery) == 1;
+    if (TutorialManager* t = TutorialManager::instance.get())
+      t->ShowTutorial(arrived ? TutorialState::ProcessComplete : TutorialState::FastDelivery);
   }
 }

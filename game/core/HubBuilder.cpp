@@ -28,6 +28,7 @@ void WireShop(const ShopLayout& shop, const PrefabSet& prefabs, const HubLayout&
   hub.spots->ListBigBox.assign(shop.ListBigBox.begin(), shop.ListBigBox.end());
   hub.spots->ListInsideRoom.assign(shop.ListInsideRoom.begin(), shop.ListInsideRoom.end());
   hub.controller->shopSignGameObject = shop.shopSign;
+  hub.controller->tutorialShelfTransform = shop.tutorialShelfTransform;
   hub.controller->waypointIndicatorPrefab = prefabs.waypointIndicator;
   // The shop's recolourable surfaces.
   if (shop.root) shop.root->AddComponent<ToviCustomColor>()->SetRenders(shop.recolourable);

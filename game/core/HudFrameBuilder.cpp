@@ -71,6 +71,9 @@ HudFrameLayout BuildHudReadouts(Scene& s, Transform* canvas) {
   // Top centre.
   GameObject* name = Panel(s, "StoreName", hud, kTop, {0, -14}, {420, 52}, vec4(vec3(c.hudPanel), 0.45f), 26);
   h.NameStore = Label(s, "NameStore", name->transform(), "", 32, c.white, UiTextAlign::MiddleCenter, true);
+  // Until the shop has a name, the pill says what it is for (a tap opens the name entry).
+  Label(s, "Placeholder", name->transform(), Look().Text("nameTitle"), 30, vec4(1, 1, 1, 0.7f),
+        UiTextAlign::MiddleCenter, true);
   GameObject* clock = Panel(s, "DayClock", hud, kTop, {0, -76}, {460, 84}, c.hudPanel, 42);
   h.dayShop = Label(s, "dayShop", clock->transform(), "DAY 1", 42, c.yellow, UiTextAlign::MiddleCenter, true);
   Rect(h.dayShop->gameObject())->Place(kLeft, {24, 0}, {170, 84});
@@ -108,10 +111,15 @@ HudMessagesLayout BuildHudMessages(Scene& s, Transform* hud) {
   column->spacing = 10;
   column->childAlignment = UiTextAlign::UpperCenter;
   h.NotificationPref =
-      Panel(s, "NotificationPref", list->transform(), kTop, {0, 0}, {760, 72}, vec4(0.11f, 0.15f, 0.25f, 0.86f), 36);
-  Text* msg = Label(s, "Text", h.NotificationPref->transform(), "ORDER HAS ARRIVED!", 36, c.white,
+      Panel(s, "NotificationPref", list->transform(), kTop, {0, 0}, {820, 100}, vec4(0.11f, 0.15f, 0.25f, 0.86f), 36);
+  Text* msg = Label(s, "Text", h.NotificationPref->transform(), "ORDER HAS ARRIVED!", 32, c.white,
                     UiTextAlign::MiddleCenter, true);
-  Rect(msg->gameObject())->Stretch({24, 0}, {24, 0});
+  msg->wrap = true;  // a customer's longer words take two lines
+  Rect(msg->gameObject())->Stretch({24, 0}, {100, 0});
+  // How many times the same notice came while it was up.
+  GameObject* count = Panel(s, "Count", h.NotificationPref->transform(), kRight, {-14, 0}, {76, 56}, c.gold, 28);
+  Rect(Label(s, "Text", count->transform(), "", 32, c.ink, UiTextAlign::MiddleCenter, true)->gameObject())->Stretch();
+  count->SetActive(false);
   h.NotificationPref->SetActive(false);
 
   GameObject* toasts = Node(s, "Toasts", hud);
@@ -153,11 +161,11 @@ FirstStartLayout BuildFirstStartScreens(Scene& s, Transform* root) {
   // First-start screens, on top of everything.
   {
     GameObject* card =
-        ModalScreen(s, "welcomeScreen", root, {1100, 640}, c.green, look.Text("welcomeTitle"), &h.welcomeScreen);
+        ModalScreen(s, "welcomeScreen", root, {1180, 640}, c.green, look.Text("welcomeTitle"), &h.welcomeScreen);
     const std::vector<std::string>& lines = look.List("welcomeLines");
     CardLine(s, card->transform(), "Line1", lines[0], -180, 44, c.ink, true);
-    CardLine(s, card->transform(), "Line2", lines[1], -250, 38, c.inkSoft);
-    CardLine(s, card->transform(), "Line3", lines[2], -305, 38, c.inkSoft);
+    CardLine(s, card->transform(), "Line2", lines[1], -250, 34, c.inkSoft);
+    CardLine(s, card->transform(), "Line3", lines[2], -305, 34, c.inkSoft);
     h.welcomeCloseButton = PillButton(s, "CloseWelcome", card->transform(), kBottom, {0, 50}, {420, 120}, c.green,
                                       look.Text("welcomeButton"));
     h.welcomeScreen->SetActive(false);
@@ -195,6 +203,7 @@ void WireHudFrame(const HudFrameLayout& frame, const HudMessagesLayout& messages
   if (frame.plusBtnCash) controller->plusBtnCash = frame.plusBtnCash->gameObject();
   if (frame.plusBtnEnergy) controller->plusBtnEnergy = frame.plusBtnEnergy->gameObject();
   controller->NotificationPref = messages.NotificationPref;
+  controller->maxNotifications = Look().maxNotices;
   controller->toastPrefab = messages.toastPrefab;
   controller->toastParent = messages.toastParent;
 

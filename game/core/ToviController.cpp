@@ -35,6 +35,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
+#include "game/progress/EndDayScript.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/SliderMods.h"
@@ -138,6 +139,7 @@ void SharedStateFields(ToviController& c, engine::FieldVisitor& v) {
   v("globalComputerInteraction", c.globalComputerInteraction);
   v("shopEmpty", c.shopEmpty);
   v("shelfTutorial", c.shelfTutorial);
+  v("tutorialShelfTransform", c.tutorialShelfTransform);
   v("spawnBoxRef", c.spawnBoxRef);
   v("directionForEmptyShop", c.directionForEmptyShop);
   v("shopSignGameObject", c.shopSignGameObject);
@@ -193,6 +195,7 @@ void PricePanelFields(ToviController& c, engine::FieldVisitor& v) {
 void SettingsFields(ToviController& c, engine::FieldVisitor& v) {
   v("NotificationPref", c.NotificationPref);
   v("isNotificationActive", c.isNotificationActive);
+  v("maxNotifications", c.maxNotifications);
   v("NormalColor", c.NormalColor);
   v("WrongColor", c.WrongColor);
   v("StoreLevelTotalAmount", c.StoreLevelTotalAmount);
@@ -291,9 +294,12 @@ void ToviController::Init() {
       linker->EmptyHand->onClick.AddListener([me] {
         if (me && me->CharacterController) me->CharacterController->SetEraser(false);
       });
+    // A second press on ERASE puts the eraser away again, as HAND does.
     if (linker->ActiveEraser)
       linker->ActiveEraser->onClick.AddListener([me] {
-        if (me && me->CharacterController) me->CharacterController->SetEraser(true);
+        if (!me || !me->CharacterController) return;
+        const BooleanManager* flags = me->CharacterController->BOOL.get();
+        me->CharacterController->SetEraser(!(flags && flags->IsEraser));
       });
     // Their visible effect is wired in the scene itself.
     if (linker->TutorialBtn) linker->TutorialBtn->onClick.AddListener([] {});
@@ -305,6 +311,34 @@ void ToviController::Init() {
 void ToviController::Update() {
   if (isHoldingPlus) ChangeSliderValue(valueChangeRate);
   if (isHoldingMinus) ChangeSliderValue(-valueChangeRate);
+  const bool show = !PanelOpen();
+  for (const auto& ref : hiddenUnderPanels)
+    if (engine::GameObject* g = ref.get(); g && g->activeSelf() != show) g->SetActive(show);
+  if (engine::Text* name = NameStore.get())
+    if (engine::Transform* hint = name->transform()->parent()->Find("Placeholder"))
+      if (hint->gameObject()->activeSelf() != name->text.empty()) hint->gameObject()->SetActive(name->text.empty());
+  // The switches' badges: the eraser in hand, the sound off.
+  if (ToviLinker* linker = LinkerController.get()) {
+    auto badge = [](engine::Button* b, bool on) {
+      if (!b) return;
+      if (engine::Transform* t = b->gameObject()->transform()->Find("State"))
+        if (t->gameObject()->activeSelf() != on) t->gameObject()->SetActive(on);
+    };
+    const ToviCharacter* player = CharacterController.get();
+    badge(linker->ActiveEraser.get(), player && player->BOOL && player->BOOL->IsEraser);
+    badge(linker->SoundBtn.get(), !soundIsOn);
+  }
+}
+
+bool ToviController::PanelOpen() const {
+  std::vector<engine::GameObject*> panels = {welcomeScreen.get(), ObjectiveScreen.get()};
+  if (ToviUI* ui = UIController.get())
+    for (engine::GameObject* g : {ui->PanelComputer.get(), ui->PanelSettings.get(), ui->PanelLoginName.get(),
+                                  ui->PanelColorize.get(), ui->PanelPrices.get(), ui->PanelTutorial0.get(),
+                                  ui->PanelTutorial1.get()})
+      panels.push_back(g);
+  if (EndDayScript* end = EndDayScript::instance.get()) panels.push_back(end->endDayPanel.get());
+  return std::any_of(panels.begin(), panels.end(), [](engine::GameObject* g) { return g && g->activeInHierarchy(); });
 }
 
 void ToviController::LateUpdate() {
@@ -454,13 +488,30 @@ void ToviController::SpawnNotification(std::vector<std::string> Information,
 engine::GameObject* ToviController::MakeNotification(const std::string& text) {
   engine::GameObject* tpl = NotificationPref.get();
   if (!tpl) return nullptr;
+  auto gone = [](const Notice& n) { return !n.object || n.object->IsDestroyPending(); };
+  std::erase_if(notifications_, gone);
+  // A repeat of a notice on screen takes its place, counted, instead of stacking a copy.
+  int count = 1;
+  for (Notice& n : notifications_)
+    if (n.text == text) {
+      count = n.count + 1;
+      engine::Destroy(n.object.get());
+    }
+  std::erase_if(notifications_, gone);
+  while (!notifications_.empty() && static_cast<int>(notifications_.size()) >= std::max(1, maxNotifications)) {
+    engine::Destroy(notifications_.front().object.get());
+    notifications_.erase(notifications_.begin());
+  }
   engine::GameObject* copy = engine::Instantiate(tpl, tpl->transform()->parent());
   if (!copy) return nullptr;
   copy->transform()->SetLocalScale(tpl->transform()->localScale());
   if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) t->text = text;
+  if (engine::Transform* badge = copy->transform()->Find("Count")) {
+    badge->gameObject()->SetActive(count > 1);
+    if (auto* t = badge->gameObject()->GetComponentInChildren<engine::Text>(true)) t->text = "\u00d7" + std::to_string(count);
+  }
   copy->SetActive(true);
-  std::erase_if(notifications_, [](const engine::Ref<engine::GameObject>& r) { return !r; });
-  notifications_.emplace_back(copy);
+  notifications_.push_back({engine::Ref<engine::GameObject>(copy), text, count});
   return copy;
 }
 
@@ -484,8 +535,8 @@ engine::Coroutine ToviController::NotificationSequence(std::vector<std::string> 
 
 std::vector<std::string> ToviController::NotificationsOnScreen() const {
   std::vector<std::string> out;
-  for (const auto& r : notifications_) {
-    engine::GameObject* g = r.get();
+  for (const Notice& n : notifications_) {
+    engine::GameObject* g = n.object.get();
     if (!g || g->IsDestroyPending() || !g->activeInHierarchy()) continue;
     if (auto* t = g->GetComponentInChildren<engine::Text>(true)) out.push_back(t->text);
   }
@@ -579,6 +630,7 @@ std::optional<std::string> Unmatched(const std::vector<const game::ShopItem*>& p
 // One record of the world save, its fields read.
 struct SavedRecord {
   std::string_view record;
+  std::string_view stored;  // the save's own text of it (another pose when the box was set apart)
   std::string_view objectName, title, icon;
   int used = 0, count = 0;
   glm::vec3 pos{0.f}, euler{0.f};
@@ -637,7 +689,7 @@ void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods*
     box->PriceItem = p->PriceItem;
     box->MarketPriceItem = p->MarketPrice;
     box->salePriceItem = p->salePrice;
-    box->WorldRecord = std::string(rec.record);
+    box->WorldRecord = std::string(rec.stored.empty() ? rec.record : rec.stored);
     // A box holds one unit per slot; a larger recorded count keeps its record but fills the box.
     const int units = std::min<int>(rec.count, static_cast<int>(box->Slots.size()));
     if (units < rec.count)
@@ -685,7 +737,7 @@ void RebuildBigBox(const SavedRecord& rec, const Products& products, ToviMods* m
     box->ItemName = p->NameItem;
     box->IconItem = p->ImageIcon;
     box->CountItems = rec.count;
-    box->WorldRecord = std::string(rec.record);
+    box->WorldRecord = std::string(rec.stored.empty() ? rec.record : rec.stored);
     if (p->OBJ) {
       engine::GameObject* model = engine::Instantiate(p->OBJ.get());
       model->name = p->OBJ->name;
@@ -735,19 +787,21 @@ void RebuildFurniture(const SavedRecord& rec, const Products& products, ToviCont
 void ToviController::LoadAllData() {
   const Products products = CatalogueProducts(ComputerController.get());
   worldsave::RebuildReport rebuild;
+  std::vector<std::string> stored;
   const std::vector<std::string> records = worldsave::PrepareRebuild(
       worldsave::SplitRecords(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay)),
       [&](std::string_view name, std::string_view title, std::string_view icon) {
         return Unmatched(products, name, title, icon);
       },
-      &rebuild);
+      &rebuild, &stored);
   worldsave::AnnounceRebuild(rebuild);
   if (records.empty()) return;
   std::vector<engine::Ref<engine::GameObject>> resting;
   g_restingBoxes = &resting;
-  for (const std::string& record : records) {
-    const std::optional<SavedRecord> rec = ParseRecord(record);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::optional<SavedRecord> rec = ParseRecord(records[i]);
     if (!rec) continue;
+    if (i < stored.size()) rec->stored = stored[i];
     if (rec->objectName == "Interactive Box")
       RebuildSmallBox(*rec, products, ModsController.get());
     else if (rec->objectName == "BigBox")

@@ -101,6 +101,7 @@ class ToviController : public engine::Behaviour {
   bool globalComputerInteraction = false;
   bool shopEmpty = false;
   engine::Ref<engine::GameObject> shelfTutorial;
+  engine::Ref<engine::Transform> tutorialShelfTransform;  // where the first start's shelf is unpacked
   engine::Ref<engine::GameObject> spawnBoxRef;
   engine::Ref<engine::GameObject> directionForEmptyShop;
   engine::Ref<engine::GameObject> shopSignGameObject;
@@ -134,6 +135,11 @@ class ToviController : public engine::Behaviour {
   // Notifications.
   engine::Ref<engine::GameObject> NotificationPref;
   bool isNotificationActive = false;
+  // At most this many notices at once: a new one pushes the oldest out.
+  int32_t maxNotifications = 3;
+  // Messages over the view (the evening banners) hidden while a screen the player works in is
+  // open.
+  std::vector<engine::Ref<engine::GameObject>> hiddenUnderPanels;
 
   // Furniture ghost colours: a free and a blocked spot.
   glm::vec4 NormalColor{0.f, 1.f, 0.f, 0.35f};
@@ -214,13 +220,18 @@ class ToviController : public engine::Behaviour {
   // Confirms the price being edited (the panel's confirm button).
   void ConfirmPrice();
 
-  // The tutorial's delivery of one line at the first start: the box is there at once.
-  void SpawnNotificationNew(std::vector<std::string> Information, const game::ManagerSpawning& line);
+  // The tutorial's delivery of one line at the first start: the box is there at once. Returns the
+  // box (null when none could be made).
+  engine::GameObject* SpawnNotificationNew(std::vector<std::string> Information, const game::ManagerSpawning& line);
 
   void Fields(engine::FieldVisitor& v) override;
 
   // Message texts on screen now, oldest first (automation and tests).
   std::vector<std::string> NotificationsOnScreen() const;
+  // Whether a screen the player works in (computer, price panel, settings, first-start screens,
+  // day's end) is open: what happens on the shop floor is not noticed over it, and the evening
+  // banners step aside.
+  bool PanelOpen() const;
 
  private:
   void OnPriceSliderMoved(float v);
@@ -233,5 +244,10 @@ class ToviController : public engine::Behaviour {
   engine::Coroutine NotificationSequence(std::vector<std::string> Information);
   engine::Coroutine ShowObjectiveScreenAfterDelay();
   engine::GameObject* MakeNotification(const std::string& text);
-  std::vector<engine::Ref<engine::GameObject>> notifications_;
+  struct Notice {
+    engine::Ref<engine::GameObject> object;
+    std::string text;
+    int count = 1;
+  };
+  std::vector<Notice> notifications_;
 };

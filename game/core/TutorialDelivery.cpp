@@ -4,6 +4,8 @@
 #include "game/core/ToviController.h"
 #include "game/stock/ManagerSpawning.h"
 
-void ToviController::SpawnNotificationNew(std::vector<std::string> Information, const game::ManagerSpawning& line) {
-  delivery::Deliver(*this, std::move(Information), {delivery::OrderedLine{line, 0}}, true);
+engine::GameObject* ToviController::SpawnNotificationNew(std::vector<std::string> Information,
+                                                         const game::ManagerSpawning& line) {
+  const auto boxes = delivery::Deliver(*this, std::move(Information), {delivery::OrderedLine{line, 0}}, true);
+  return boxes.empty() ? nullptr : boxes.front();
 }

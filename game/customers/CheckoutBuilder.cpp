@@ -4,6 +4,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/ToviController.h"
 #include "game/customers/CashRegister.h"
+#include "game/customers/CustomerBuilder.h"
+#include "game/customers/SideCashier.h"
 #include "game/scenes/SceneLook.h"
 #include "game/scenes/ShopBuilder.h"
 
@@ -17,21 +19,89 @@ using glm::vec3;
 using glm::vec4;
 using namespace modelkit;
 
-CheckoutLayout BuildCheckout(Scene& s, const ShopPlan& plan, Transform* shop, NavInputs& nav) {
-  CheckoutLayout L;
+namespace {
+
+// A counter's frame along its local z under `shop`: the body that blocks the walkable area, its top
+// and the brand stripe on the customers' (-x) side.
+Transform* CounterFrame(Scene& s, const char* name, Transform* shop, const PlanPose& pose, float length,
+                        NavInputs& nav) {
   const Palette& c = Colours();
-  const float Lh = plan.counterLength * 0.5f;
-  L.cashCounter = Group(s, "CashCounter", shop, plan.cashCounter.position, {0, plan.cashCounter.yaw, 0});
-  Transform* t = L.cashCounter->transform();
-  // The counter runs along local z; customers stand on its -x side, the cashier on +x.
-  MeshRenderer* body = Part(s, "CounterBody", t, "box", {0, 0.46f, 0}, {0.7f, 0.92f, plan.counterLength}, c.wood);
+  Transform* t = Group(s, name, shop, pose.position, {0, pose.yaw, 0})->transform();
+  MeshRenderer* body = Part(s, "CounterBody", t, "box", {0, 0.46f, 0}, {0.7f, 0.92f, length}, c.wood);
   body->material.mainTexture = "kit/wood";
   body->material.mainTextureScale = {1.f, 3.f};
   Volume(body->gameObject(), vec3(0.f), vec3(1.f));
   nav.Blocking(body->gameObject());
-  Part(s, "CounterTop", t, "box", {0, 0.94f, 0}, {0.8f, 0.04f, plan.counterLength + 0.06f},
-       vec4(0.92f, 0.9f, 0.86f, 1));
-  Part(s, "FrontStripe", t, "box", {-0.352f, 0.7f, 0}, {0.01f, 0.1f, plan.counterLength}, c.brand);
+  Part(s, "CounterTop", t, "box", {0, 0.94f, 0}, {0.8f, 0.04f, length + 0.06f}, vec4(0.92f, 0.9f, 0.86f, 1));
+  Part(s, "FrontStripe", t, "box", {-0.352f, 0.7f, 0}, {0.01f, 0.1f, length}, c.brand);
+  return t;
+}
+
+// The register's monitor on its stand, facing the one behind the counter.
+GameObject* RegisterMonitor(Scene& s, Transform* t, vec3 at) {
+  const Palette& c = Colours();
+  GameObject* reg = Group(s, "Register", t, at, {0, -90, 0});
+  Part(s, "Stand", reg->transform(), "box", {0, 0.15f, 0}, {0.06f, 0.3f, 0.06f}, c.darkSteel);
+  Part(s, "Monitor", reg->transform(), "box", {0, 0.4f, 0}, {0.42f, 0.3f, 0.04f}, vec4(0.15f, 0.16f, 0.2f, 1));
+  return reg;
+}
+
+// The checkout sign hung over the counter's front, reading towards the customers and back.
+void CheckoutSign(Scene& s, Transform* t, float width, float height) {
+  SignSpec sign;
+  sign.board = {width, 0.225f * width, 0.05f};
+  sign.colour = Colours().brand;
+  sign.text = Look().Text("checkoutSign");
+  sign.characterSize = 0.1375f * width;
+  sign.textDepth = 0.03f;
+  sign.twoSided = true;
+  sign.wireSpacing = 0.75f * width;
+  sign.wireLength = 0.3f;
+  Sign(s, "CheckoutSign", t, {-0.35f, height, 0}, 90, sign);
+}
+
+// A plainer counter where an employee serves: customers queue on its -x side, the employee stands
+// on +x and lays each product on the counter's places as it scans it.
+void BuildSideCheckout(Scene& s, const ShopPlan& plan, Transform* shop, NavInputs& nav, CheckoutLayout& L) {
+  const auto& k = plan.sideCashier;
+  const Palette& c = Colours();
+  const float Lh = k.length * 0.5f;
+  Transform* t = CounterFrame(s, "SideCheckout", shop, k.pose, k.length, nav);
+  L.sideCheckout = t->gameObject();
+  const float scanZ = -Lh + 0.35f;
+  Part(s, "Scanner", t, "box", {-0.05f, 0.965f, scanZ}, {0.4f, 0.02f, 0.22f}, c.darkSteel);
+  Glow(Part(s, "ScanLine", t, "box", {-0.05f, 0.978f, scanZ}, {0.36f, 0.004f, 0.02f}, vec4(1, 0.2f, 0.2f, 1)),
+       {0.9f, 0.1f, 0.1f});
+  RegisterMonitor(s, t, {0.2f, 0.96f, Lh - 0.35f});
+  CheckoutSign(s, t, 1.4f, 2.65f);
+
+  // The employee and the checkout's logic: the places on the counter, the queue's head facing it.
+  L.sideCashier = Group(s, "SideCashier", t);
+  Transform* staff = L.sideCashier->transform();
+  GameObject* employee = BuildEmployee(s, staff, "Employee");
+  employee->transform()->SetLocalPosition({0.62f, 0, 0});
+  employee->transform()->SetLocalEulerAngles({0, -90, 0});
+  auto* side = L.sideCashier->AddComponent<SideCashier>();
+  side->_anim = employee->GetComponent<engine::Animator>();
+  GameObject* arrive = Group(s, "ArrivePoint", staff, {-0.8f, 0, scanZ + 0.2f}, {0, 90, 0});
+  side->ArrivePoint = arrive->transform();
+  GameObject* slots = Group(s, "CounterSlots", staff, {-0.1f, 0.975f, 0});
+  for (int i = 0; i < 6; ++i)
+    side->Slots.emplace_back(
+        Group(s, "Slot" + std::to_string(i), slots->transform(),
+              {0.12f * static_cast<float>(i % 2), 0, scanZ + 0.3f + 0.2f * static_cast<float>(i / 2)})
+            ->transform());
+}
+
+}  // namespace
+
+CheckoutLayout BuildCheckout(Scene& s, const ShopPlan& plan, Transform* shop, NavInputs& nav) {
+  CheckoutLayout L;
+  const Palette& c = Colours();
+  const float Lh = plan.counterLength * 0.5f;
+  // The counter runs along local z; customers stand on its -x side, the cashier on +x.
+  Transform* t = CounterFrame(s, "CashCounter", shop, plan.cashCounter, plan.counterLength, nav);
+  L.cashCounter = t->gameObject();
   Part(s, "Kick", t, "box", {-0.3f, 0.05f, 0}, {0.12f, 0.1f, plan.counterLength - 0.04f}, vec4(0.25f, 0.22f, 0.2f, 1));
   // Belt where the goods are laid out, scanner, then the packing end.
   Part(s, "Belt", t, "box", {-0.12f, 0.965f, -Lh * 0.35f}, {0.42f, 0.012f, plan.counterLength * 0.6f},
@@ -53,9 +123,7 @@ CheckoutLayout BuildCheckout(Scene& s, const ShopPlan& plan, Transform* shop, Na
     L.counterEndSlots.push_back(slot->transform());
   }
   // Register screen facing the cashier, card terminal, cash drawer.
-  GameObject* reg = Group(s, "Register", t, {0.2f, 0.96f, scanZ + 0.3f}, {0, -90, 0});
-  Part(s, "Stand", reg->transform(), "box", {0, 0.15f, 0}, {0.06f, 0.3f, 0.06f}, c.darkSteel);
-  Part(s, "Monitor", reg->transform(), "box", {0, 0.4f, 0}, {0.42f, 0.3f, 0.04f}, vec4(0.15f, 0.16f, 0.2f, 1));
+  GameObject* reg = RegisterMonitor(s, t, {0.2f, 0.96f, scanZ + 0.3f});
   L.registerScreen = uikit::WorldCanvas(s, "RegisterScreen", reg->transform(), {0, 0.4f, -0.022f}, {0, 0, 0},
                                         {380, 260}, {0.38f, 0.26f});
   uikit::Paint(L.registerScreen, vec4(0.1f, 0.3f, 0.45f, 1), 8);
@@ -82,21 +150,15 @@ CheckoutLayout BuildCheckout(Scene& s, const ShopPlan& plan, Transform* shop, Na
   Volume(L.CashierTrigger, vec3(0.f), {0.2f, 1.14f, plan.counterLength}, true);
   L.CashierTrigger->layer = layers::kFixture;
   // Checkout sign over it, reading towards the customers on its -x side and back at the cashier.
-  SignSpec sign;
-  sign.board = {1.6f, 0.36f, 0.05f};
-  sign.colour = c.brand;
-  sign.text = Look().Text("checkoutSign");
-  sign.characterSize = 0.22f;
-  sign.textDepth = 0.03f;
-  sign.twoSided = true;
-  sign.wireSpacing = 1.2f;
-  sign.wireLength = 0.3f;
-  Sign(s, "CheckoutSign", t, {-0.35f, 2.75f, 0}, 90, sign);
+  CheckoutSign(s, t, 1.6f, 2.75f);
+  if (plan.sideCashier.present) BuildSideCheckout(s, plan, shop, nav, L);
   return L;
 }
 
 void WireCheckout(const CheckoutLayout& checkout, Transform* cameraReference, ToviController* controller) {
   if (checkout.cashCounter) checkout.cashCounter->AddComponent<CashRegister>()->CameraReference = cameraReference;
+  if (checkout.sideCashier)
+    if (auto* side = checkout.sideCashier->GetComponent<SideCashier>()) side->_ToviController = controller;
   controller->flyingCardPos = checkout.flyingCardPos;
   controller->userCashPos = checkout.userCashPos;
   controller->userCoinsRandomPositions.assign(checkout.userCoinsRandomPositions.begin(),

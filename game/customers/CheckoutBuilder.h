@@ -25,6 +25,10 @@ struct CheckoutLayout {
   std::vector<engine::Transform*> userCoinsRandomPositions;  // 3
   engine::GameObject* registerScreen = nullptr;              // world canvas facing the cashier
   engine::GameObject* cashDrawer = nullptr;
+  // The side checkout, when the plan has one: its counter (always standing) and its employee with
+  // the SideCashier, shown once its expansion is open.
+  engine::GameObject* sideCheckout = nullptr;
+  engine::GameObject* sideCashier = nullptr;
 };
 
 // Builds the counter under `shop` at the plan's place; its body blocks the walkable area.

@@ -21,6 +21,7 @@
 #include "game/customers/NPC.h"
 #include "game/customers/ToviNPC.h"
 #include "game/player/BooleanManager.h"
+#include "game/player/TextCameraFocus.h"
 #include "game/player/ToviCharacter.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/SceneKit.h"
@@ -47,7 +48,9 @@ std::shared_ptr<const engine::AnimatorController> CustomerAnimator() {
     base.AddState("LowPick", 2.2f, engine::Poses::Reach(engine::ReachHeight::Low)).Then("Movement");
     base.AddState("MiddlePick", 1.8f, engine::Poses::Reach(engine::ReachHeight::Middle)).Then("Movement");
     base.AddState("HighPick", 2.0f, engine::Poses::Reach(engine::ReachHeight::High)).Then("Movement");
-    base.AddState("GiveCashAnim", 1.2f, engine::Poses::Offer()).Then("Movement");
+    // The card or the note stays held out over the counter until the player takes it.
+    base.AddState("GiveCashAnim", 0.5f, engine::Poses::OfferAndHold()).Then("HoldingOut");
+    base.AddState("HoldingOut", 1.f, engine::Poses::OfferAndHold(true), true);
     base.AddState("PickupCash", 1.2f, engine::Poses::Offer()).Then("Movement");
     base.AddState("HeadYes", 1.2f, engine::Poses::Nod(2)).Then("Movement");
     base.AddState("HeadNo", 1.2f, engine::Poses::Shake(3)).Then("Movement");
@@ -74,16 +77,20 @@ const vec4 kTops[] = {{0.85f, 0.25f, 0.25f, 1}, {0.2f, 0.45f, 0.8f, 1}, {0.95f, 
 const vec4 kBottoms[] = {
     {0.2f, 0.24f, 0.36f, 1}, {0.35f, 0.3f, 0.25f, 1}, {0.15f, 0.15f, 0.17f, 1}, {0.5f, 0.52f, 0.56f, 1}};
 
-GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name, const FigureLook& k) {
+// A figure's body, bones named as the poses expect, its speech bubble first.
+GameObject* FigureBody(engine::Scene& s, Transform* parent, const std::string& name, const FigureLook& k) {
   GameObject* root = Group(s, name, parent);
   Transform* r = root->transform();
   const float H = k.height, W = k.width;
   const float hip = 0.9f * H;
   // Child 0: the speech bubble over the head (shown with a message).
   GameObject* bubble =
-      uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 90}, {2.6f, 0.18f});
+      uikit::WorldCanvas(s, "SpeechBubble", r, {0, 2.1f * H, 0}, {0, 180, 0}, {1300, 150}, {2.6f, 0.3f});
   uikit::Paint(bubble, vec4(1.f, 1.f, 1.f, 0.92f), 40);
-  uikit::Label(s, "Text", bubble->transform(), "", 34, Colours().ink, engine::UiTextAlign::MiddleCenter, true);
+  bubble->AddComponent<TextCameraFocus>();  // read from wherever the player stands, never mirrored
+  // Large enough to read across the sales floor; a long complaint takes two lines.
+  uikit::Label(s, "Text", bubble->transform(), "", 56, Colours().ink, engine::UiTextAlign::MiddleCenter, true)->wrap =
+      true;
   bubble->SetActive(false);
 
   // Legs.
@@ -130,17 +137,25 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
       GameObject* bag = Group(s, "Paper bag", hand->transform(), {0, -0.16f, 0.05f});
       Part(s, "Bag", bag->transform(), "box", {0, 0, 0}, {0.24f, 0.3f, 0.14f}, vec4(0.76f, 0.6f, 0.42f, 1));
       bag->SetActive(false);
+      // Flat across the fingers: held out, its face turns to the cashier; laid down, it lies flat.
+      // The tap target takes in the hand holding it, so a finger on what shows acts.
       GameObject* card = Group(s, "Bankcard", hand->transform(), {0, -0.05f, 0.08f});
-      Part(s, "Card", card->transform(), "box", {0, 0, 0}, {0.01f, 0.054f, 0.086f}, vec4(0.15f, 0.35f, 0.75f, 1));
-      modelkit::Volume(card, vec3(0.f), {0.06f, 0.1f, 0.14f}, true);
+      Part(s, "Card", card->transform(), "box", {0, 0, 0}, {0.086f, 0.008f, 0.054f}, vec4(0.15f, 0.35f, 0.75f, 1));
+      modelkit::Volume(card, {0, 0.02f, -0.04f}, {0.2f, 0.18f, 0.2f}, true);
       card->SetActive(false);
       GameObject* cash = Group(s, "CashHandy", hand->transform(), {0, -0.05f, 0.08f});
-      Part(s, "Note", cash->transform(), "box", {0, 0, 0}, {0.01f, 0.07f, 0.15f}, vec4(0.45f, 0.7f, 0.45f, 1));
-      modelkit::Volume(cash, vec3(0.f), {0.06f, 0.12f, 0.2f}, true);
+      Part(s, "Note", cash->transform(), "box", {0, 0, 0}, {0.15f, 0.006f, 0.07f}, vec4(0.45f, 0.7f, 0.45f, 1));
+      modelkit::Volume(cash, {0, 0.02f, -0.04f}, {0.24f, 0.18f, 0.2f}, true);
       cash->SetActive(false);
     }
   }
 
+  return root;
+}
+
+GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name, const FigureLook& k) {
+  GameObject* root = FigureBody(s, parent, name, k);
+  const float H = k.height;
   auto* agent = root->AddComponent<engine::NavMeshAgent>();
   agent->radius = 0.25f;
   agent->height = 1.8f * H;
@@ -160,6 +175,28 @@ GameObject* Figure(engine::Scene& s, Transform* parent, const std::string& name,
 }
 
 }  // namespace
+
+GameObject* BuildEmployee(engine::Scene& scene, Transform* parent, const std::string& name) {
+  FigureLook k;
+  k.female = false;
+  k.skin = kSkins[1];
+  k.hair = kHair[0];
+  k.top = Colours().brand;
+  k.bottom = kBottoms[2];
+  k.shoes = {0.12f, 0.1f, 0.1f, 1};
+  k.width = 1.f;
+  k.height = 1.f;
+  GameObject* root = FigureBody(scene, parent, name, k);
+  static std::shared_ptr<const engine::AnimatorController> animator = [] {
+    auto c = std::make_shared<engine::AnimatorController>();
+    auto& base = c->AddLayer("Base");
+    base.AddState("Idle", 3.f, engine::Poses::Idle(), true);
+    base.AddState("Scan", 0.8f, engine::Poses::Swipe()).Then("Idle");
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  root->AddComponent<engine::Animator>()->SetController(animator);
+  return root;
+}
 
 std::vector<GameObject*> BuildCustomerModels(engine::Scene& scene, Transform* templatesRoot, int count) {
   modelkit::RegisterAssets();
@@ -256,6 +293,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   auto* canvas = pay->AddComponent<engine::Canvas>();
   canvas->referenceResolution = {1920, 1080};
   canvas->matchWidthOrHeight = 1.f;
+  canvas->minFontPixels = MinTextPixels();
   canvas->sortOrder = 20;
   canvas->safeArea = true;
   Transform* root = pay->transform();
@@ -335,9 +373,16 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
 
   // The evening: a banner while customers are still inside, another once they are all served,
   // and the day's figures.
+  // They sit between the clock and END THE DAY, clear of the hint card, and step aside while a
+  // screen the player works in is open.
+  GameObject* evening = uikit::Node(scene, "EveningBanners", root);
+  uikit::Rect(evening)->Stretch();
+  L.eveningBanners = evening;
   auto banner = [&](const char* name, const std::string& text, vec4 colour) {
-    GameObject* b = uikit::Panel(scene, name, root, {0.5f, 1.f}, {0, -200}, {1100, 110}, colour, 30);
-    uikit::Label(scene, "Text", b->transform(), text, 44, vec4(1.f), engine::UiTextAlign::MiddleCenter, true);
+    GameObject* b = uikit::Panel(scene, name, evening->transform(), {0.5f, 1.f}, {0, -172}, {860, 88}, colour, 30);
+    engine::Text* t =
+        uikit::Label(scene, "Text", b->transform(), text, 34, vec4(1.f), engine::UiTextAlign::MiddleCenter, true);
+    uikit::Rect(t->gameObject())->Stretch({20, 0}, {20, 0});
     b->SetActive(false);
     return b;
   };
@@ -381,6 +426,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
 
 void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviController* controller, ToviCharacter* player) {
   (void)shop;
+  if (controller && layout.eveningBanners) controller->hiddenUnderPanels.emplace_back(layout.eveningBanners);
   if (CashRegister* reg = layout.register_) {
     reg->_controller = controller;
     reg->CharacterManager = player;
@@ -431,6 +477,23 @@ void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviControlle
           if (reg) reg->EndDayBtnPressend();
         });
       }
+  // The keys under their own names: the terminal's on the controller, the drawer's on the player.
+  if (controller) {
+    engine::Ref<engine::Button>* digits[11] = {&controller->zero,  &controller->one,   &controller->two,
+                                               &controller->three, &controller->four,  &controller->five,
+                                               &controller->six,   &controller->seven, &controller->eight,
+                                               &controller->nine,  &controller->dot};
+    for (auto& [key, button] : layout.terminalKeys) {
+      if (key == ".")
+        *digits[10] = button;
+      else if (key.size() == 1 && key[0] >= '0' && key[0] <= '9')
+        *digits[key[0] - '0'] = button;
+    }
+  }
+  engine::Ref<engine::Button>* drawer[10] = {
+      &player->_1cent,   &player->_5cent,   &player->_10cent,   &player->_25cent,   &player->_50cent,
+      &player->_1dollar, &player->_5dollar, &player->_10dollar, &player->_20dollar, &player->_50dollar};
+  for (std::size_t i = 0; i < layout.denominations.size() && i < 10; ++i) *drawer[i] = layout.denominations[i].second;
   if (controller) {
     controller->cash1DollorPrefab = layout.notePrefab;
     controller->oneCentPrefab = layout.coinPrefab;

@@ -37,6 +37,7 @@ struct CustomerLayout {
   std::vector<std::pair<float, engine::Button*>> denominations;
   engine::Button* undo = nullptr;
   engine::Button* ok = nullptr;
+  engine::GameObject* eveningBanners = nullptr;  // holds the two below
   // Shown a moment when a typed or laid-down amount is wrong.
   engine::GameObject* wrongAmountToast = nullptr;
   engine::GameObject* dayEndCanvas1 = nullptr;  // evening: everyone served
@@ -49,6 +50,9 @@ struct CustomerLayout {
 // Customer figure templates under `templatesRoot`; `count` of them, alternating men and women.
 std::vector<engine::GameObject*> BuildCustomerModels(engine::Scene& scene, engine::Transform* templatesRoot,
                                                      int count = 6);
+
+// A shop employee's figure under `parent`, with an animator of the states "Idle" and "Scan".
+engine::GameObject* BuildEmployee(engine::Scene& scene, engine::Transform* parent, const std::string& name);
 
 // Builds the customer templates, the spawner and the register's receipt list and payment texts.
 CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, const PrefabSet& prefabs);

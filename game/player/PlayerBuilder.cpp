@@ -1,5 +1,8 @@
 #include "game/player/PlayerBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/Joystick.h"
 #include "engine/input/TouchPad.h"
 #include "engine/physics/CharacterController.h"
@@ -129,6 +132,7 @@ ActionButtonsLayout BuildActionButtons(Scene& s, Transform* hud) {
   // Eraser and empty hand, a pair on the right edge.
   h.EmptyHand = thumb("EmptyHand");
   h.ActiveEraser = thumb("ActiveEraser");
+  StateBadge(s, h.ActiveEraser, look.Text("switchOn"), c.green);  // the eraser is in hand
   for (Button* b : {h.BtnInteract, h.LeaveCash, h.PickUp, h.DropBtn, h.FillShelfBtn, h.UnpackItem, h.MoveBtn,
                     h.ChangePriceBtn, h.PlaceBtn, h.RotateLeft, h.RotateRight})
     b->gameObject()->SetActive(false);
@@ -161,7 +165,11 @@ ToviCharacter* BuildPlayer(Scene& s, const ShopLayout& shop, ToviController* con
   cam->transform()->SetLocalPosition({0.f, 0.65f, 0.f});
   auto* camera = cam->AddComponent<engine::Camera>();
   camera->fieldOfView = 62.f;
-  camera->nearClipPlane = 0.05f;
+  // The near plane's corners, on the widest screens played on (21:9), stay well inside the body's
+  // capsule, which keeps its radius and skin from every wall: walking up to one never cuts into it.
+  const float tanHalf = std::tan(glm::radians(camera->fieldOfView * 0.5f)), widest = 21.f / 9.f;
+  const float cornerPerNear = std::sqrt(1.f + tanHalf * tanHalf * (1.f + widest * widest));
+  camera->nearClipPlane = std::min(0.05f, 0.5f * (cc->radius - cc->skinWidth) / cornerPerNear);
   camera->farClipPlane = 200.f;
 
   GameObject* holder = GameObject::Create("HolderBox", cam->transform());

@@ -149,7 +149,13 @@ void ToviCharacter::MovementStep() {
     // Walking only opens up once the player has looked around.
     if (TutorialFlag(TutorialState::LookAround) == 1)
       ToviBackend::DirectionMovingCharacterController(_Controller.get(), cam, SpeedMovement);
-    if (_Controller && _Controller->transform()->localPosition().x != 0.f && !tutorialBoolMove) {
+    // Any step counts as the first walk, straight ahead too: measured from where the body stood.
+    const glm::vec3 at = _Controller ? _Controller->transform()->localPosition() : glm::vec3(0.f);
+    if (_Controller && !walkStartKnown_) {
+      walkStart_ = at;
+      walkStartKnown_ = true;
+    }
+    if (_Controller && (at.x != walkStart_.x || at.z != walkStart_.z) && !tutorialBoolMove) {
       tutorialBoolMove = true;
       StartCoroutine(NextTutorialOnMoveAround());
     }

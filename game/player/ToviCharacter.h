@@ -85,6 +85,8 @@ class ToviCharacter : public engine::Behaviour {
   std::vector<std::string> inputValues;  // last on top
   bool tutorialBoolLook = false;
   bool tutorialBoolMove = false;
+  glm::vec3 walkStart_{0.f};  // where the body stood when walking first could start
+  bool walkStartKnown_ = false;
   engine::Ref<engine::GameObject> itemHand, cardHand, shopFirstHand;
   bool shopOpenTime = false;
   bool toastControl = false;

@@ -30,6 +30,30 @@ bool Count(const char* key, engine::Ref<engine::Text> ToviController::*label, in
   return value >= goal;
 }
 
+// A checkout objective's card shows its saved counter whenever it comes up, never the text it
+// was built with.
+void ShowCounter(S state) {
+  switch (state) {
+    case S::Perform4CheckOuts:
+      Write(&ToviController::objectiveCheckouts4Text, Store().GetInt(ObjectiveManager::kCount4));
+      break;
+    case S::Perform8CheckOuts:
+      Write(&ToviController::objectiveCheckouts8Text, Store().GetInt(ObjectiveManager::kCount8));
+      break;
+    case S::Perform12CheckOuts:
+      Write(&ToviController::objectiveCheckouts12Text, Store().GetInt(ObjectiveManager::kCount12));
+      break;
+    case S::Perform15CheckOuts:
+      Write(&ToviController::objectiveCheckouts15Text, Store().GetInt(ObjectiveManager::kCount15));
+      break;
+    case S::PerformGenericCheckOuts:
+      Write(&ToviController::objectiveCheckoutsGenericText, Store().GetInt(ObjectiveManager::kCountGeneric));
+      break;
+    default:
+      break;
+  }
+}
+
 void Complete(S state, S next) {
   SetObjectiveFlag(state, 1);
   if (ObjectiveManager* m = ObjectiveManager::instance.get()) m->ShowObjective(next);
@@ -66,6 +90,7 @@ void ObjectiveManager::ShowObjective(ObjectiveState state) {
   for (ObjectiveData& d : objectiveData) {
     if (d.objectiveState != state || ObjectiveFlag(state) != 0) continue;
     if (state == S::PerformGenericCheckOuts) ShowGenericTotal();
+    ShowCounter(state);
     if (d.objectiveScreen) d.objectiveScreen->SetActive(true);
     ToviAudioManager::Play(&ToviAudioManager::objectiverOpenSoundAudioSource);
     _currentObjectiveScreen = d.objectiveScreen;
@@ -86,22 +111,7 @@ void ObjectiveManager::CheckLastObjectiveOn() {
     if (d.objectiveScreen) d.objectiveScreen->SetActive(true);
     _currentObjectiveScreen = d.objectiveScreen;
     _currentObjectiveState = d.objectiveState;
-    switch (d.objectiveState) {
-      case S::Perform4CheckOuts:
-        Write(&ToviController::objectiveCheckouts4Text, Store().GetInt(kCount4));
-        break;
-      case S::Perform8CheckOuts:
-        Write(&ToviController::objectiveCheckouts8Text, Store().GetInt(kCount8));
-        break;
-      case S::Perform12CheckOuts:
-        Write(&ToviController::objectiveCheckouts12Text, Store().GetInt(kCount12));
-        break;
-      case S::Perform15CheckOuts:
-        Write(&ToviController::objectiveCheckouts15Text, Store().GetInt(kCount15));
-        break;
-      default:
-        break;
-    }
+    ShowCounter(d.objectiveState);
     return;
   }
 }

@@ -59,7 +59,8 @@ void BuildObjectiveCards(Scene& s, Transform* hud, ProgressHudLayout& h) {
     Text* head = Label(s, "Heading", card->transform(), look.Text("objectiveHeading"), 28, c.inkSoft,
                        UiTextAlign::UpperLeft, true);
     Rect(head->gameObject())->Stretch({40, 0}, {20, 18});
-    Text* title = Label(s, "Title", card->transform(), titles[i], 40, c.ink, UiTextAlign::MiddleLeft, true);
+    Text* title = Label(s, "Title", card->transform(), titles[i], 36, c.ink, UiTextAlign::MiddleLeft, true);
+    title->wrap = true;  // a long goal takes two lines
     Rect(title->gameObject())->Stretch({40, 40}, {20, 40});
     if (!goals[i].empty()) {
       Text* count = Label(s, "Count", card->transform(), "0", 40, c.greenDark, UiTextAlign::LowerLeft, true);
@@ -104,7 +105,9 @@ void BuildTutorialBoards(Scene& s, Transform* canvas, ProgressHudLayout& out) {
     GameObject* board = nullptr;
     GameObject* card = ModalScreen(s, "PanelTutorial" + std::to_string(i), canvas, {1000, 520},
                                    i == 0 ? c.blue : c.green, titles[i], &board);
-    CardLine(s, card->transform(), "Line1", lines[i], -200, 36, c.ink);
+    Text* line = CardLine(s, card->transform(), "Line1", lines[i], -180, 36, c.ink);
+    line->wrap = true;
+    Rect(line->gameObject())->sizeDelta.y = 2 * 36 * 1.3f;
     if (i == 1)
       out.tutorialBoardClose = PillButton(s, "CloseTutorial", card->transform(), kBottom, {0, 40}, {360, 110}, c.green,
                                           look.Text("tutorialBoardClose"));
@@ -125,12 +128,13 @@ namespace {
 GameObject* HintCardObject(Scene& s, Transform* parent, const TutorialHint& hint) {
   const Palette& c = Colours();
   GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, kTopLeft, {28, -222},
-                           {470, 156}, c.panelSolid, 28);
-  Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 156}, c.yellow, 8);
+                           {520, 208}, c.panelSolid, 28);
+  Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 208}, c.yellow, 8);
   // Narrow enough to stay clear of the notices under the clock.
   Text* title = Label(s, "Title", card->transform(), hint.title, 30, c.ink, UiTextAlign::UpperLeft, true);
   Rect(title->gameObject())->Stretch({36, 108}, {16, 10});
-  Text* text = Label(s, "Text", card->transform(), hint.text, 25, c.inkSoft, UiTextAlign::UpperLeft, false);
+  // Dark on the light card: the instruction is what the player reads most.
+  Text* text = Label(s, "Text", card->transform(), hint.text, 25, c.ink, UiTextAlign::UpperLeft, false);
   text->wrap = true;
   Rect(text->gameObject())->Stretch({36, 6}, {18, 50});
   card->SetActive(false);
@@ -307,10 +311,10 @@ DayReportView* BuildDayReport(Scene& s, Transform* card, const DayReportLook& d)
                                                               {&d.profitLegend, d.profitColour}};
   for (int i = 0; i < 2; ++i) {
     const float x = -size.x * 0.2f * static_cast<float>(1 - i);
-    Panel(s, i == 0 ? "SalesKey" : "ProfitKey", report->transform(), kTopRight, {x - size.x * 0.2f + 28, -14}, {22, 22},
+    Panel(s, i == 0 ? "SalesKey" : "ProfitKey", report->transform(), kTopRight, {x - size.x * 0.2f + 20, -14}, {22, 22},
           legend[i].second, 4);
     PlacedLabel(s, i == 0 ? "SalesLegend" : "ProfitLegend", report->transform(), kTopRight, {x, 0},
-                {size.x * 0.2f - 40, 50}, *legend[i].first, d.labelSize, d.textColour, true, UiTextAlign::MiddleLeft);
+                {size.x * 0.2f - 26, 50}, *legend[i].first, d.labelSize, d.textColour, true, UiTextAlign::MiddleLeft);
   }
   const float plotWidth = size.x - scaleWidth;
   GameObject* plot = Node(s, "HourlyPlot", report->transform());

@@ -1,4 +1,6 @@
 #include "game/scenes/GameScenes.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/SaveCheck.h"
 
 #include <string>
 
@@ -27,6 +29,7 @@
 #include "game/customers/CheckoutBuilder.h"
 #include "game/customers/CustomerBuilder.h"
 #include "game/customers/CustomerReport.h"
+#include "game/customers/StoreDayEnd.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
@@ -39,6 +42,7 @@
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SceneLook.h"
 #include "game/scenes/ShopBuilder.h"
+#include "game/settings/BackKey.h"
 #include "game/settings/GameSounds.h"
 #include "game/settings/SettingsBuilder.h"
 #include "game/stock/StockBuilder.h"
@@ -65,6 +69,34 @@ GameObject* Backdrop(engine::Scene& s, const std::string& canvasName, vec4 colou
 // The analytics, remote-configuration and advertising managers, unless they exist; each keeps
 // its object across scene loads. Made outside the splash, the ad manager stays in its scene.
 void EnsureServices() { CreateServiceObjects(g_launch.contentDir); }
+
+// The game's own toasts, objects shown for a moment: the HUD's (copies of the controller's
+// template under its toast parent), the terminal's wrong amount and the computer's refusals.
+std::vector<std::string> GameToastsOnScreen(ToviController* controller) {
+  std::vector<GameObject*> shown;
+  if (controller) {
+    if (Transform* parent = controller->toastParent.get())
+      for (int i = 0; i < parent->childCount(); ++i) shown.push_back(parent->GetChild(i)->gameObject());
+    shown.push_back(controller->wrongValueEnteredToast.get());
+  }
+  if (auto* computer = GameObject::FindObjectOfType<ComputerController>(true))
+    for (GameObject* g : {computer->notEnoughMoneyToast.get(), computer->levelReachToast.get(),
+                          computer->notEnoughMoneyShopToast.get()})
+      shown.push_back(g);
+  std::vector<std::string> out;
+  for (GameObject* g : shown) {
+    if (!g || g->IsDestroyPending() || !g->activeInHierarchy()) continue;
+    // Its words: the first of its texts that says something.
+    std::string words;
+    for (const engine::Text* t : g->GetComponentsInChildren<engine::Text>())
+      if (!t->text.empty()) {
+        words = t->text;
+        break;
+      }
+    out.push_back(words.empty() ? g->name : words);
+  }
+  return out;
+}
 
 // ---- scenes 0 to 2 --------------------------------------------------------------------------
 
@@ -155,7 +187,8 @@ void BuildContentError(engine::Scene& s, const std::string& error) {
 // The content the shop is built from, loaded once; false (with the error screen up) when it is broken.
 bool EnsureContent(engine::Scene& s) {
   std::string error;
-  if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance() && ProgressContent::instance()) return true;
+  if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance() && ProgressContent::instance())
+    return true;
   if (LoadShopContent(g_launch.contentDir, &error)) return true;
   engine::Log::Error("Content: " + error);
   g_contentError = error;
@@ -165,9 +198,28 @@ bool EnsureContent(engine::Scene& s) {
 
 // The play scene, feature by feature: each builds its part from content and is then wired to the
 // hub and to the others through the layouts.
+// The back key's panels, the one drawn on top first. The shop-name entry has no way out but its
+// own confirmation, so it keeps the key while it shows.
+void BuildBackKey(engine::Scene& s, const HudLayout& hud) {
+  auto* back = s.CreateGameObject("BackKey")->AddComponent<BackKey>();
+  auto add = [&](GameObject* panel, engine::Button* close) {
+    if (panel) back->panels.emplace_back(panel, close);
+  };
+  add(hud.PanelLoginName, nullptr);
+  add(hud.PanelColorize, hud.colorizeCloseButton);
+  add(hud.PanelPrices, hud.pricesCloseButton);
+  add(hud.PanelSettings, hud.settingsCloseButton);
+  add(hud.PanelTutorial1, hud.tutorialBoardClose);
+  add(hud.ObjectiveScreen, hud.objectiveCloseButton);
+  add(hud.welcomeScreen, hud.welcomeCloseButton);
+  add(hud.PanelComputer, hud.TurnOff);
+  back->settingsButton = hud.SettingBtn;
+}
+
 void BuildPlay(engine::Scene& scene) {
   if (!EnsureContent(scene)) return;
   EnsureServices();  // a run that skipped the intro has not met them yet
+  savecheck::Check(engine::PreferenceStore::Instance());  // before anything reads the save
 
   PrefabSet prefabs = BuildPrefabs(scene, *Catalogue::instance());      // stock: templates
   ShopLayout shop = BuildShop(scene, *ShopPlan::instance(), &prefabs);  // the building and its fixtures
@@ -196,6 +248,7 @@ void BuildPlay(engine::Scene& scene) {
   WireDayEnd(progress, people.endDayPanel);
   const AdTriggersLayout adTriggers = BuildAdTriggers(scene, hud);  // idle break, rewards, notices
   WireAdTriggers(hud, adTriggers, hub.ui);
+  BuildBackKey(scene, hud);
 }
 
 }  // namespace
@@ -305,6 +358,7 @@ engine::DataValue AutomationState() {
   DataValue toasts = DataValue::MakeArray();
   if (engine::Scene::Current())
     for (const std::string& t : engine::Toast::Visible()) toasts.Push(t);
+  for (const std::string& t : GameToastsOnScreen(controller)) toasts.Push(t);
   game.Set("toasts", std::move(toasts));
   AddInteractionState(game);
   AddOrderingState(game);

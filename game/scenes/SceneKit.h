@@ -91,6 +91,11 @@ struct Palette {
 
 // The palette in use: the shipped one until content/scene.json has been read.
 const Palette& Colours();
+// The smallest height in window pixels a text of a screen canvas is drawn at, however small the
+// screen: the built-in value until content/scene.json sets its own.
+inline constexpr float kMinTextPixels = 12.f;
+float MinTextPixels();
+void SetMinTextPixels(float pixels);
 void SetColours(const Palette& palette);
 
 // Low-poly model building.
@@ -162,7 +167,8 @@ inline constexpr glm::vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kBott
 // An object with a RectTransform (centred, 100 x 100).
 GameObject* Node(Scene& s, std::string name, Transform* parent);
 engine::RectTransform* Rect(GameObject* g);
-// A screen canvas of the phone's landscape reference size (1920 x 1080, height matched).
+// A screen canvas of the phone's landscape reference size (1920 x 1080, height matched), whose
+// texts keep at least MinTextPixels() on small screens.
 GameObject* ScreenCanvas(Scene& s, std::string name, int sortOrder = 0);
 // Adds an Image of one colour; it does not catch pointers unless `catches`.
 engine::Image* Fill(GameObject* g, glm::vec4 colour, float rounding = 0, bool catches = false);
@@ -184,6 +190,9 @@ engine::Text* PlacedLabel(Scene& s, std::string name, Transform* parent, glm::ve
 engine::Button* MakeButton(Scene& s, std::string name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                            glm::vec2 size, glm::vec4 colour, float rounding, std::string label, float fontSize,
                            engine::Text** labelOut = nullptr);
+// A small badge under a switch-like button naming its state ("ON", "OFF"); hidden until the
+// game shows it.
+GameObject* StateBadge(Scene& s, engine::Button* button, const std::string& text, glm::vec4 colour);
 engine::Button* RoundButton(Scene& s, std::string name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                             float diameter, glm::vec4 colour, std::string label, float fontSize,
                             engine::Text** labelOut = nullptr);

@@ -32,6 +32,12 @@ Palette& CurrentPalette() {
 const Palette& Colours() { return CurrentPalette(); }
 void SetColours(const Palette& palette) { CurrentPalette() = palette; }
 
+namespace {
+float g_minTextPixels = kMinTextPixels;
+}  // namespace
+float MinTextPixels() { return g_minTextPixels; }
+void SetMinTextPixels(float pixels) { g_minTextPixels = pixels; }
+
 namespace uikit {
 
 GameObject* Node(Scene& s, std::string name, Transform* parent) {
@@ -57,6 +63,7 @@ GameObject* ScreenCanvas(Scene& s, std::string name, int sortOrder) {
   auto* c = g->AddComponent<engine::Canvas>();
   c->referenceResolution = {1920, 1080};
   c->matchWidthOrHeight = 1.f;  // landscape phones differ in width; keep the height
+  c->minFontPixels = game::MinTextPixels();
   c->sortOrder = sortOrder;
   c->safeArea = true;  // clear of the banner advertisement
   return g;
@@ -188,6 +195,14 @@ GameObject* WorldCanvas(Scene& s, std::string name, Transform* parent, glm::vec3
   c->worldSize = worldSize;
   Rect(g)->sizeDelta = canvasSize;
   return g;
+}
+
+GameObject* StateBadge(Scene& s, Button* button, const std::string& text, vec4 colour) {
+  GameObject* badge = Panel(s, "State", button->gameObject()->transform(), kBottom, {0, -14}, {96, 42}, colour, 21);
+  Rect(Label(s, "Text", badge->transform(), text, 26, Colours().white, UiTextAlign::MiddleCenter, true)->gameObject())
+      ->Stretch();
+  badge->SetActive(false);
+  return badge;
 }
 
 }  // namespace uikit

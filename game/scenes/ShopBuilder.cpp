@@ -92,7 +92,7 @@ PlanArea Area(DataReader& r, const DataValue& obj, const std::string& key, const
   return a;
 }
 
-void MustBeIn(DataReader& r, const PlanArea& a, const char* areaName, vec3 p, const std::string& path) {
+void MustBeIn(DataReader& r, const PlanArea& a, const std::string& areaName, vec3 p, const std::string& path) {
   if (!a.Contains(p, 0.01f))
     r.Error(path, "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ") lies outside the " + areaName);
 }
@@ -100,6 +100,7 @@ void MustBeIn(DataReader& r, const PlanArea& a, const char* areaName, vec3 p, co
 }  // namespace
 
 std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
+  r.SetNumberLimit(kContentNumberLimit);
   ShopPlan p;
   if (!doc.IsObject()) {
     r.Error("", "expected an object");
@@ -193,6 +194,18 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     p.counterLength = static_cast<float>(r.Number(counter, "length", "cashCounter"));
     if (counter.Has("length")) r.CheckRange(p.counterLength, 1.5, 6, "cashCounter.length");
   }
+  if (const DataValue* side = doc.Find("sideCashier"); side && side->IsObject()) {
+    auto& k = p.sideCashier;
+    k.present = true;
+    k.expansion = static_cast<int>(r.Number(*side, "expansion", "sideCashier"));
+    if (side->Has("expansion")) r.CheckRange(k.expansion, 1, 4, "sideCashier.expansion");
+    k.pose.position = Point(r, *side, "position", "sideCashier");
+    k.pose.yaw = static_cast<float>(r.OptNumber(*side, "yaw", "sideCashier", 0));
+    k.length = static_cast<float>(r.OptNumber(*side, "length", "sideCashier", 2.2));
+    r.CheckRange(k.length, 1.5, 6, "sideCashier.length");
+  } else if (doc.Has("sideCashier")) {
+    r.Error("sideCashier", "must be an object");
+  }
   auto fixture = [&](const char* key) {
     PlanPose pose;
     const DataValue& v = r.Object(doc, key, "");
@@ -263,6 +276,11 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
   MustBeIn(r, p.salesFloor, "sales floor", p.payingZone.position, "anchors.payingZone.position");
   MustBeIn(r, p.salesFloor, "sales floor", p.cashCounter.position, "cashCounter.position");
   MustBeIn(r, p.storage, "storage room", p.computer.position, "computer.position");
+  if (p.sideCashier.present && p.sideCashier.expansion >= 1 &&
+      p.sideCashier.expansion <= static_cast<int>(p.expansionAreas.size()))
+    MustBeIn(r, p.expansionAreas[static_cast<std::size_t>(p.sideCashier.expansion - 1)].area,
+             "room of expansion " + std::to_string(p.sideCashier.expansion), p.sideCashier.pose.position,
+             "sideCashier.position");
   MustBeIn(r, p.storage, "storage room", p.trashBin.position, "trashBin.position");
   if (std::abs(p.entranceDoor.at.z - p.salesFloor.min.y) > 0.01f)
     r.Error("entranceDoor.hinge",
@@ -316,6 +334,7 @@ class Builder {
     static_cast<ComputerDeskLayout&>(L) = BuildComputerDesk(s_, p_, Root(), L);
     static_cast<BinLayout&>(L) = BuildTrashBin(s_, p_, Root(), L);
     static_cast<ExpansionLayout&>(L) = BuildExpansionBlockers(s_, p_, Root());
+    ShowWithExpansion(L, p_.sideCashier.expansion, L.sideCheckout, L.sideCashier);
     WindowDisplay();
     Signage();
     Decor();

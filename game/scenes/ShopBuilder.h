@@ -66,6 +66,14 @@ struct ShopPlan {
 
   PlanPose cashCounter;
   float counterLength = 2.8f;
+  // The side checkout with its employee, in the room of one expansion, serving from when that
+  // expansion is bought; none when the file has none.
+  struct SideCheckout {
+    bool present = false;
+    int expansion = 1;  // 1..4
+    PlanPose pose;
+    float length = 2.2f;
+  } sideCashier;
   PlanPose computer, trashBin, windowDisplay, sign;
   float windowDisplayWidth = 3.f, signWidth = 6.f;
 

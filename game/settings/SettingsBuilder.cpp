@@ -143,7 +143,7 @@ engine::Button* VolumeSwitch(Scene& s, Transform* parent, const std::string& nam
   GameObject* icon = Panel(s, "Icon", g->transform(), kLeft, {14, 0}, {82, 82}, c.white, 41);
   icon->GetComponent<engine::Image>()->sprite = "cross";
   engine::Text* t = Label(s, "Caption", g->transform(), caption, 34, c.white, UiTextAlign::MiddleLeft, true);
-  Rect(t->gameObject())->Stretch({116, 0}, {16, 0});
+  Rect(t->gameObject())->Stretch({108, 0}, {12, 0});
   auto* b = g->AddComponent<engine::Button>();
   b->targetGraphic = g->GetComponent<engine::Image>();
   return b;
@@ -163,6 +163,7 @@ void BuildSettingsButtons(Scene& s, Transform* hud, SettingsHudLayout& out) {
   const SceneLook& look = Look();
   out.SettingBtn = RoundButton(s, "SettingBtn", hud, kTopRight, {-28, -28}, 104, c.ink, look.Caption("SettingBtn"), 30);
   out.SoundBtn = RoundButton(s, "SoundBtn", hud, kTopRight, {-28, -150}, 90, c.purple, look.Caption("SoundBtn"), 28);
+  StateBadge(s, out.SoundBtn, look.Text("switchOff"), c.red);  // the sound is off
 }
 
 void BuildSettingsPanel(Scene& s, Transform* canvas, SettingsHudLayout& out) {
@@ -189,7 +190,7 @@ void BuildSettingsPanel(Scene& s, Transform* canvas, SettingsHudLayout& out) {
   }
   engine::Text* note = PlacedLabel(s, "ColourNote", b, kTopLeft, {860, -390}, {760, 60}, look.Text("colourNote"), 28,
                                    c.inkSoft, false, UiTextAlign::UpperLeft);
-  (void)note;
+  note->wrap = true;
   static const char* kSwitches[3] = {"MusicToggle", "SoundToggle", "VibrationToggle"};
   const std::vector<std::string>& switches = look.List("volumeSwitches");
   for (std::size_t i = 0; i < 3; ++i)

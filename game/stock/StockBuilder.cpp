@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
+#include "game/player/TextCameraFocus.h"
 #include "game/core/ToviUI.h"
 #include "game/player/ToviReference.h"
 #include "game/scenes/SceneLook.h"
@@ -559,7 +560,11 @@ BinLayout BuildTrashBin(Scene& s, const ShopPlan& plan, Transform* shop, NavInpu
   L.TriggerTrash = Group(s, "TriggerTrash", bt, {0, 0.15f, -0.9f});
   Volume(L.TriggerTrash, vec3(0.f), {2.2f, 0.3f, 1.6f}, true);
   // A sign over the bin.
-  WorldText(s, "BinSign", t, {0, 1.9f, 0.3f}, Look().Text("binSign"), 0.14f)->color = darkGreen;
+  // Over the bin, turned to the player wherever they come from; far enough from the wall behind
+  // to turn side-on without reaching into it.
+  engine::TextMesh* sign = WorldText(s, "BinSign", t, {0, 1.9f, -0.2f}, Look().Text("binSign"), 0.2f, {0, 0, 0}, true);
+  sign->color = darkGreen;
+  sign->gameObject()->AddComponent<TextCameraFocus>();
   return L;
 }
 

@@ -240,16 +240,14 @@ TEST(Acceptance, ANewPlayerPlaysTheFirstDayIntoDayTwoAndFindsItAllAgainAfterARes
     // LookAround, then MoveAround: a look, then a walk to the deliveries.
     g.LookAround();
     ASSERT_EQ(g.Step(), "MoveAround");
-    g.WaitUntil([&](const json&) { return !g.Find("BigBox").is_null() && !g.Find("Interactive Box").is_null(); }, 10);
-    const json bigBox = g.Find("BigBox"), smallBox = g.Find("Interactive Box");
-    ASSERT_TRUE(!bigBox.is_null() && !smallBox.is_null())
-        << "both first deliveries stand in the storage room: "
+    g.WaitUntil([&](const json&) { return !g.Find("GeneralShelf").is_null() && !g.Find("Interactive Box").is_null(); },
+                10);
+    const json smallBox = g.Find("Interactive Box");
+    ASSERT_TRUE(!smallBox.is_null() && !g.Find("GeneralShelf").is_null())
+        << "the small delivery stands in the storage room, the big one was unpacked into a shelf: "
         << g.Call({{"cmd", "find"}, {"name", "Interactive Box"}}).dump() << g.Call({{"cmd", "state"}})["scene"];
-    const glm::vec3 big = Player::Where(bigBox), small = Player::Where(smallBox);
-    ASSERT_TRUE(g.WalkTo({big.x, 0, big.z - 2.2f}));
-    g.LookAt(big);
-    ASSERT_TRUE(g.PressWhenOffered("UnpackItem"));  // the big box unpacks into a shelf
-    g.Wait(40);
+    EXPECT_TRUE(g.Find("BigBox").is_null());
+    const glm::vec3 small = Player::Where(smallBox), big = Player::Where(g.Find("GeneralShelf"));
 
     // PickedDeliveryItems: the small box in hand.
     ASSERT_TRUE(g.WalkTo({small.x, 0, small.z - 1.8f}));

@@ -334,8 +334,8 @@ TEST(AutomationEndToEnd, AReadOnlyDataFolderKeepsTheSaveAndTellsThePlayerItCanno
   }
   for (auto& e : fs::recursive_directory_iterator(dir)) EXPECT_EQ(chown(e.path().c_str(), 65534, 65534), 0);
   EXPECT_EQ(chown(dir.c_str(), 65534, 65534), 0);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec);
   {
     Process p({TOVIMART_EXE, "--headless", "--skip-intro", "--data-dir", dir.string(), "--automation", "stdio"},
               /*ordinaryUser=*/true);
@@ -396,8 +396,8 @@ TEST(AutomationEndToEnd, BrokenContentStopsOnAScreenThatNamesFileAndField) {
   p.Call(R"({"id":4,"cmd":"quit"})");
   EXPECT_EQ(p.Wait(), 3);  // a run that could not start the game is no success
   // A frame-counted run fails the same way, so a script notices.
-  Process frames({TOVIMART_EXE, "--headless", "--skip-intro", "--frames", "3", "--data-dir",
-                  (dir / "save").string(), "--content-dir", (dir / "content").string()});
+  Process frames({TOVIMART_EXE, "--headless", "--skip-intro", "--frames", "3", "--data-dir", (dir / "save").string(),
+                  "--content-dir", (dir / "content").string()});
   EXPECT_EQ(frames.Wait(), 3);
   fs::remove_all(dir);
 }
@@ -574,15 +574,11 @@ void PlayToTheOpenShop(Player& g, glm::vec3* shelf, float* price) {
   g.Step(10);
   g.Call({{"cmd", "axis"}, {"name", "RotationY"}, {"value", 0.5}, {"frames", 10}});
   g.Step(150);
-  // Both tutorial deliveries stand in the storage room.
-  auto bigBox = g.Find("BigBox"), smallBox = g.Find("Interactive Box");
-  ASSERT_TRUE(!bigBox.is_null() && !smallBox.is_null());
-  const glm::vec3 big = g.Where(bigBox), small = g.Where(smallBox);
+  // The small tutorial delivery stands in the storage room; the big one is a shelf already.
+  auto smallBox = g.Find("Interactive Box");
+  ASSERT_TRUE(!smallBox.is_null() && g.Find("BigBox").is_null() && !g.Find("GeneralShelf").is_null());
+  const glm::vec3 small = g.Where(smallBox), big = g.Where(g.Find("GeneralShelf"));
 
-  ASSERT_TRUE(g.WalkTo(big.x, big.z - 2.2f));
-  g.LookAt(big);
-  ASSERT_TRUE(g.Press("HUD/Gameplay/UnpackItem"));
-  g.Step(40);
   ASSERT_TRUE(g.WalkTo(small.x, small.z - 1.8f));
   g.LookAt(small);
   ASSERT_TRUE(g.Press("HUD/Gameplay/PickUp"));
@@ -879,6 +875,13 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
     press(p, screen + "Shop");
     press(p, shop + "Catalogue/CategoryTabs/TabSweet");
     const std::string jam = cards + "Sweet/Content/STRAWBERRY JAM";
+    // Its card is on the second row: the list scrolled up as a finger would.
+    EXPECT_TRUE(call(p, {{"cmd", "drag"},
+                         {"target", cards + "Sweet/Content/CHOCO BAR/IconBack"},
+                         {"by", {0, -320}},
+                         {"frames", 12}})
+                    .contains("ok"));
+    call(p, {{"cmd", "step"}, {"frames", 30}});
     press(p, jam + "/Adding/+");
     press(p, jam + "/AdToBasket");
     press(p, shop + "PanelBasket/OrderBtn");
@@ -912,8 +915,9 @@ TEST(AutomationEndToEnd, OrderingOnTheComputerIsKeptAcrossRuns) {
 // switch pressed and the resolution slider dragged on the settings panel are kept too.
 TEST(AutomationEndToEnd, TheTutorialAndTheSettingsResumeAfterARestart) {
   const std::string dir = std::filesystem::temp_directory_path() / ("tovi-hints-" + std::to_string(getpid()));
-  const std::vector<std::string> args = {TOVIMART_EXE, "--headless", "--skip-intro", "--seed", "4", "--data-dir", dir,
-                                         "--automation", "stdio", "--consent-dialog", "0", "--ads-fail-rate", "1"};
+  const std::vector<std::string> args = {
+      TOVIMART_EXE,       "--headless", "--skip-intro",    "--seed", "4", "--data-dir", dir, "--automation", "stdio",
+      "--consent-dialog", "0",          "--ads-fail-rate", "1"};
   {
     Process p(args);
     p.Call(R"({"id":1,"cmd":"step","frames":30})");
@@ -938,8 +942,9 @@ TEST(AutomationEndToEnd, TheTutorialAndTheSettingsResumeAfterARestart) {
     // The resolution slider pulled to its end by a finger: the render scale follows at once.
     const nlohmann::json drag = {{"id", 17},
                                  {"cmd", "drag"},
-                                 {"target", "HUD/PanelSettings/Frame/SettingsBody/ResolutionSetting/Track/"
-                                            "Handle Slide Area/Handle"},
+                                 {"target",
+                                  "HUD/PanelSettings/Frame/SettingsBody/ResolutionSetting/Track/"
+                                  "Handle Slide Area/Handle"},
                                  {"by", {900, 0}}};
     ASSERT_TRUE(p.Call(drag.dump())["ok"].get<bool>());
     p.Call(R"({"id":18,"cmd":"step","frames":2})");

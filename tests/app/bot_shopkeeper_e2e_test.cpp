@@ -64,7 +64,7 @@ TEST(BotShopkeeper, TheTutorialsBoxesAreStockedBinnedAndPricedByEachStrategy) {
     // A look round lets the player walk; the first deliveries stand in the store room.
     hands->LookAt({0.5f, 0.f, 5.f});
     auto ready = [&](const Json& g) {
-      return g["tutorialStep"] != "LookAround" && eyes.Find("BigBox").size() == 1 &&
+      return g["tutorialStep"] != "LookAround" && eyes.Find("GeneralShelf").size() == 1 &&
              eyes.Find("Interactive Box").size() == 1;
     };
     ASSERT_TRUE(eyes.WaitUntil(*hands, ready, 15, "the first deliveries", &error)) << error;

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "GameTestUtil.h"
 #include "engine/platform/Window.h"
@@ -22,7 +24,8 @@ class PictureTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     std::string error;
-    window = engine::Window::Open({.title = "Tovi Mart", .width = 1600, .height = 900, .vsync = false}, &error);
+    std::tie(width, height) = WindowSize();
+    window = engine::Window::Open({.title = "Tovi Mart", .width = width, .height = height, .vsync = false}, &error);
     if (!window) GTEST_SKIP() << "no window: " << error;
     renderer = engine::CreateGlRenderer(*window, &error);
     if (!renderer) GTEST_SKIP() << "no GL: " << error;
@@ -36,6 +39,9 @@ class PictureTest : public GameTest {
     renderer.reset();
     window.reset();
   }
+  // The window's size in pixels: a parameterised picture overrides it, a fixture's constructor may
+  // set `width` and `height` instead.
+  virtual std::pair<int, int> WindowSize() const { return {width, height}; }
   // Draws the scene with its UI as it stands and writes it to `file` in the pictures' folder.
   void Draw(const std::string& file) {
     auto* ui = scene->GetSystem<engine::UiSystem>();
@@ -46,6 +52,7 @@ class PictureTest : public GameTest {
     std::cout << "wrote " << path << "\n";
   }
 
+  int width = 1600, height = 900;
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::Renderer> renderer;
   std::filesystem::path dir;

@@ -2,6 +2,7 @@
 // the network notice, the update button, the settings close interstitial and the pacing guard.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "GameTestUtil.h"
@@ -127,6 +128,56 @@ TEST_F(AdTriggersTest, IdleBreakCountsDownThenShowsTheAdvertisement) {
   engine::Input::Feed(engine::InputEvent::KeyEvent(false, engine::Key::W));
   Seconds(20.5);
   EXPECT_TRUE(BreakShown());
+}
+
+// On a desktop the mouse is the finger: a click (down and up between two frames), a held press
+// and a drag each count as a touch, so a player clicking or dragging to look is never idle.
+TEST_F(AdTriggersTest, AMousePressOrDragResetsTheIdleTime) {
+  StartWithFakeAds();
+  using engine::InputEvent;
+  using T = InputEvent::Type;
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  } cases[] = {
+      {"click",
+       [] {
+         engine::Input::Feed(InputEvent::Pointer(T::PointerDown, InputEvent::kMouse, {900, 500}));
+         engine::Input::Feed(InputEvent::Pointer(T::PointerUp, InputEvent::kMouse, {900, 500}));
+       }},
+      {"press held",
+       [this] {
+         engine::Input::Feed(InputEvent::Pointer(T::PointerDown, InputEvent::kMouse, {900, 500}));
+         Seconds(2);
+         engine::Input::Feed(InputEvent::Pointer(T::PointerUp, InputEvent::kMouse, {900, 500}));
+       }},
+      {"drag",
+       [this] {
+         engine::Input::Feed(InputEvent::Pointer(T::PointerDown, InputEvent::kMouse, {1400, 500}));
+         for (int i = 1; i <= 30; ++i) {
+           engine::Input::Feed(InputEvent::Pointer(T::PointerMove, InputEvent::kMouse, {1400.f + 10.f * i, 500}));
+           Frames(1);
+         }
+         engine::Input::Feed(InputEvent::Pointer(T::PointerUp, InputEvent::kMouse, {1700, 500}));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwitchIdleOn(5);
+    Seconds(4);
+    c.act();
+    Frames(1);
+    EXPECT_LT(idle->timeSinceLastAction, 0.1f);
+    Seconds(4);  // 8 s since the switch, 4 since the mouse
+    EXPECT_FALSE(BreakShown());
+    Seconds(1.5);
+    EXPECT_TRUE(BreakShown());
+    fake.ready = true;
+    Seconds(3.1);
+    fake.Close();
+    Frames(1);
+    ASSERT_FALSE(BreakShown());
+  }
 }
 
 TEST_F(AdTriggersTest, IdleBreakNeedsItsSwitchAndAnAdvertisement) {

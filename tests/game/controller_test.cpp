@@ -2,9 +2,12 @@
 // store-level rule, blockers, colour, the first-start screens with their hooks, the sound switch.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "GameTestUtil.h"
 #include "engine/audio/AudioSource.h"
@@ -13,16 +16,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/adtriggers/IdleStateAd.h"
 #include "game/computer/ComputerController.h"
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
+#include "game/stock/ToviBox.h"
 
 using gametest::GameTest;
 
@@ -110,6 +116,37 @@ TEST_F(ControllerTest, FirstStartOnAFreshDevice) {
   EXPECT_EQ(ui->CashText->text, "150.00");
 }
 
+// The game unpacks the first start's big box itself: a second after its delivery the shelf stands
+// at the tutorial's spot, turned round, pointed at by the tutorial and kept in the world save.
+TEST_F(ControllerTest, FirstStartUnpacksTheTutorialShelfAtItsSpot) {
+  ToviController* c = StartPlayScene();
+  ASSERT_TRUE(c && c->tutorialShelfTransform);
+  const glm::vec3 spot = c->tutorialShelfTransform->position();
+  Seconds(1.2);
+  EXPECT_FALSE(c->shelfTutorial) << "not before the big box has lain there a second";
+  Seconds(0.3);
+  ASSERT_TRUE(c->shelfTutorial) << "the shelf is placed 1.5 s after the first start";
+  engine::GameObject* shelf = c->shelfTutorial.get();
+  EXPECT_TRUE(shelf->activeInHierarchy());
+  EXPECT_EQ(shelf->layer, 11);
+  EXPECT_LT(glm::length(shelf->transform()->position() - spot), 1e-3f);
+  EXPECT_NEAR(std::remainder(shelf->transform()->eulerAngles().y - 180.f, 360.f), 0.f, 0.5f);
+  for (ToviBox* box : engine::GameObject::FindObjectsOfType<ToviBox>())
+    EXPECT_NE(box->gameObject()->name, "BigBox") << "the big box is gone once unpacked";
+  Seconds(0.5);
+  const std::string saved = Store().GetString(ToviRef::ContainerGamePlay);
+  EXPECT_NE(saved.find(shelf->name), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("BigBox"), std::string::npos) << saved;
+
+  // The next start rebuilds it where it stood and points the tutorial at it again.
+  c = RestartPlayScene();
+  Seconds(1.6);
+  ASSERT_TRUE(c && c->shelfTutorial);
+  EXPECT_LT(glm::length(c->shelfTutorial->transform()->position() - spot), 1e-3f);
+  EXPECT_NEAR(std::remainder(c->shelfTutorial->transform()->eulerAngles().y - 180.f, 360.f), 0.f, 0.5f);
+  EXPECT_EQ(c->ComputerController->tutorialBigBoxRequests, 0);
+}
+
 TEST_F(ControllerTest, SecondStartKeepsTheSavedGame) {
   StartPlayScene();
   Store().SetFloat(ToviRef::CashValue, 42.5f);
@@ -164,13 +201,12 @@ TEST_F(ControllerTest, LabelFormats) {
        "$7.00"},
       {[&] { Store().SetFloat(ToviRef::CashValue, 0.1f); }, [&] { Frames(1); }, [&] { return Text(c->CashValue); },
        "$0.10"},
-      {[&] { Store().SetInt(ToviRef::EnergyValue, 120); }, [&] { c->UpdateEnergy(); },
-       [&] { return ui->Energy->text; }, "120"},
+      {[&] { Store().SetInt(ToviRef::EnergyValue, 120); }, [&] { c->UpdateEnergy(); }, [&] { return ui->Energy->text; },
+       "120"},
       {[] {}, [&] { c->UpdateCheckout(); }, [&] { return Text(c->completedCheckouttext); }, "0"},
       {[&] { Store().SetInt("totalCheckOuts", 17); }, [&] { c->UpdateCheckout(); },
        [&] { return Text(c->completedCheckouttext); }, "17"},
-      {[&] { Store().SetInt("DaysCounter", 12); }, [&] { c->UpdateDay(); }, [&] { return Text(c->dayShop); },
-       "DAY 12"},
+      {[&] { Store().SetInt("DaysCounter", 12); }, [&] { c->UpdateDay(); }, [&] { return Text(c->dayShop); }, "DAY 12"},
   };
   for (const Case& k : cases) {
     k.write();
@@ -181,7 +217,7 @@ TEST_F(ControllerTest, LabelFormats) {
 
 TEST_F(ControllerTest, ShortcutsAndObjectiveCardsFollowDayAndTutorial) {
   struct Case {
-    int day;         // 0: never written
+    int day;  // 0: never written
     int fastDelivery;
     bool shortcuts;
     bool cards;
@@ -384,6 +420,58 @@ TEST_F(ControllerTest, AutomationSeesTheGameSectionAndTheFields) {
   ToviCharacter::instance->Fields(sensitivity);
   ASSERT_TRUE(sensitivity.found);
   EXPECT_EQ(*std::get<float*>(sensitivity.value), 4.f);
+
+  // The terminal's and the drawer's keys under their own names, and the idle time at full width.
+  for (const char* key : {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "zero", "dot"}) {
+    engine::FieldFinder f(key);
+    c->Fields(f);
+    ASSERT_TRUE(f.found) << key;
+    EXPECT_NE(std::get<engine::RefBase*>(f.value)->GetObject(), nullptr) << key;
+  }
+  for (const char* key : {"_1dollar", "_5dollar", "_10dollar", "_20dollar", "_50dollar", "_1cent", "_5cent", "_10cent",
+                          "_25cent", "_50cent"}) {
+    engine::FieldFinder f(key);
+    ToviCharacter::instance->Fields(f);
+    ASSERT_TRUE(f.found) << key;
+    EXPECT_NE(std::get<engine::RefBase*>(f.value)->GetObject(), nullptr) << key;
+  }
+  auto* seven = static_cast<engine::Button*>(c->seven.get());
+  EXPECT_EQ(seven->gameObject()->name, "Key7");
+  EXPECT_EQ(ToviCharacter::instance->_25cent->gameObject()->name, "25c");
+  engine::FieldFinder idle("idleTime");
+  ASSERT_TRUE(IdleStateAd::Instance);
+  IdleStateAd::Instance->Fields(idle);
+  ASSERT_TRUE(idle.found);
+  EXPECT_EQ(*std::get<int64_t*>(idle.value), IdleStateAd::Instance->idleTime);
+}
+
+// A toast the HUD shows is in the state's list while it shows, and gone after.
+TEST_F(ControllerTest, TheStateListsTheToastsOnScreen) {
+  StartPlayScene();
+  ToviCharacter* player = ToviCharacter::instance.get();
+  engine::GameObject* empty = engine::GameObject::Create("EmptyBox");
+  player->BoxHolding = empty->AddComponent<ToviBox>();
+  player->FillShelfFromBox();  // nothing left in the box
+  Frames(2);
+  auto toasts = [] {
+    std::vector<std::string> out;
+    const engine::DataValue state = game::AutomationState();
+    for (const engine::DataValue& t : state.Find("toasts")->AsArray()) out.push_back(t.AsString());
+    return out;
+  };
+  EXPECT_EQ(toasts(), std::vector<std::string>{"No More Products"});
+  Seconds(3);
+  EXPECT_TRUE(toasts().empty());
+  // A wrong amount on the card terminal.
+  player->CashData->PriceTotal->text = "5.00$";
+  player->Input("3");
+  player->CheckCardAmount();
+  Frames(1);
+  const auto shown = toasts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], player->_ToviController->wrongValueEnteredToast->GetComponentInChildren<engine::Text>()->text);
+  Seconds(2);
+  EXPECT_TRUE(toasts().empty());
 }
 
 }  // namespace

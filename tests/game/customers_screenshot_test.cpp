@@ -9,15 +9,21 @@
 #include <functional>
 #include <iostream>
 #include <set>
+#include <string>
+#include <tuple>
+#include <utility>
 
+#include "CounterPayment.h"
 #include "PictureFixture.h"
 #include "StockedShelf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/ToviRef.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
+#include "game/customers/SideCashier.h"
 #include "game/customers/ToviNPC.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
@@ -103,31 +109,95 @@ TEST_F(CustomerLook, AislesAndBothPaymentScreens) {
     for (auto& slot : reg->Slots)
       if (slot && slot->childCount() > 0) player->InteractWithItem(slot->GetChild(0)->gameObject());
     ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(reg->RunningTotal()));
-    if (npc->Mode == ModePayement::MasterCard) {
-      player->InteractWithCard(npc->Bankcard->gameObject());
-      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
-      Seconds(2.2);
-      Shoot("payment-card.png");
-      player->CheckCardAmount();
-      card = true;
-    } else {
-      player->InteractWithCash(npc->CashHandy->gameObject());
-      float change = player->changeGivebackToCustomer;
-      for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
-        while (change >= d - 0.004f) {
-          player->AddValue(d);
-          change -= d;
-        }
-      Seconds(2.2);
-      Shoot("payment-cash.png");
-      player->OkBtnPressed();
-      cash = true;
-    }
+    const bool byCard = npc->Mode == ModePayement::MasterCard;
+    gametest::TakePayment(player, npc, reg->RunningTotal());
+    Seconds(2.2);
+    Shoot(byCard ? "payment-card.png" : "payment-cash.png");
+    gametest::ConfirmPayment(player, npc);
+    (byCard ? card : cash) = true;
     Seconds(3.0);
   }
   EXPECT_TRUE(card && cash);
+}
+
+// The counter as the player sees it from behind, at a phone's size and a laptop's: the customer
+// holds its card or note out over the counter.
+class CounterLook : public CustomerLook, public ::testing::WithParamInterface<std::pair<int, int>> {
+ public:
+  CounterLook() { std::tie(width, height) = GetParam(); }
+
+ protected:
+  // The play scene without the first start's screens.
+  bool StartShop() {
+    engine::ServiceConfig::Overrides().consentDialog = false;
+    ToviController* controller = StartPlayScene();
+    if (!controller) return false;
+    if (controller->welcomeScreen) controller->welcomeScreen->SetActive(false);
+    if (controller->ObjectiveScreen) controller->ObjectiveScreen->SetActive(false);
+    flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
+    spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+    player = ToviCharacter::instance.get();
+    return flags && spawner && player;
+  }
+  BooleanManager* flags = nullptr;
+  ToviNPC* spawner = nullptr;
+  ToviCharacter* player = nullptr;
+};
+
+TEST_P(CounterLook, TheCardAndTheNoteHeldOut) {
+  ASSERT_TRUE(StartShop());
+  auto* reg = engine::GameObject::FindObjectOfType<CashRegister>();
+  Store().SetFloat("CHOCO BAR", 1.5f);
+  stockedshelf::Place("SweetShelf", "CHOCO BAR", {-1.5f, 0.f, 6.5f}, 180.f, 24);
+  flags->IsClosed = false;
+  spawner->LimitCharacter = spawner->RandomTotalBuyers = 2;
+  spawner->TimeBtw = 1000.f;
+  player->EnterCashCounter();
+  for (ModePayement mode : {ModePayement::MasterCard, ModePayement::Cash}) {
+    ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 120));
+    NPC* npc = reg->Serving();
+    ASSERT_NE(npc, nullptr);
+    npc->Mode = mode;
+    Seconds(0.6);
+    for (auto& slot : reg->Slots)
+      if (slot && slot->childCount() > 0) player->InteractWithItem(slot->GetChild(0)->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
+    Seconds(1.5);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    Shoot(std::string(mode == ModePayement::Cash ? "counter-note-" : "counter-card-") + size + ".png");
+    // Served, so the next one comes up.
+    gametest::PayAtTheCounter(player, npc, reg->RunningTotal());
+    Seconds(4.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CounterLook, ::testing::Values(std::pair{844, 390}, std::pair{1280, 720}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// The side checkout in the first expansion's room, its employee serving a customer.
+TEST_P(CounterLook, TheSideCashierAtWork) {
+  Store().SetString(ToviRef::ExpandBoxOne, "done");
+  ASSERT_TRUE(StartShop());
+  Store().SetFloat("CHOCO BAR", 1.5f);
+  stockedshelf::Place("SweetShelf", "CHOCO BAR", {-11.8f, 0.f, 4.f}, 90.f, 24);
+  stockedshelf::Place("SweetShelf", "CHOCO BAR", {-1.5f, 0.f, 6.5f}, 180.f, 24);
+  flags->IsClosed = false;
+  spawner->LimitCharacter = spawner->RandomTotalBuyers = 4;
+  spawner->TimeBtw = 1000.f;
+  Frames(2);
+  auto* side = engine::GameObject::FindObjectOfType<SideCashier>();
+  ASSERT_NE(side, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return side->IsBusy; }, 120));
+  Seconds(1.0);
+  engine::Transform* cam = ToviCharacter::instance->CameraTransform.get();
+  for (int i = 0; i < 2; ++i) {
+    cam->SetPosition({-7.8f, 2.1f, 5.2f});
+    cam->SetEulerAngles({16, -52, 0});
+    Frames(1);
+  }
+  Shoot("side-cashier-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "CounterPayment.h"
 #include "GameTestUtil.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/CustomizationPage.h"
 #include "game/computer/LicenseManager.h"
@@ -80,6 +83,8 @@ class Customers : public GameTest {
     StoreDayEnd::Set(false);
     controller = StartPlayScene();
     ASSERT_NE(controller, nullptr);
+    // Nothing over the shop floor: the new player's welcome screen put away.
+    controller->welcomeScreen->SetActive(false);
     spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
     reg = engine::GameObject::FindObjectOfType<CashRegister>();
     flags = engine::GameObject::FindObjectOfType<BooleanManager>(true);
@@ -87,6 +92,14 @@ class Customers : public GameTest {
     ASSERT_TRUE(spawner && reg && flags && player);
     ASSERT_TRUE(scene->GetSystem<engine::NavMeshWorld>()->hasMesh());
     flags->IsClosed = false;
+    // The shelves are only those a test puts up: the tutorial's, unpacked on the first start, goes
+    // (no customer comes meanwhile).
+    const int limit = spawner->LimitCharacter;
+    spawner->LimitCharacter = 0;
+    Seconds(1.6);
+    if (controller->shelfTutorial) engine::Destroy(controller->shelfTutorial.get());
+    Frames(1);
+    spawner->LimitCharacter = limit;
   }
   void TearDown() override {
     StoreDayEnd::Set(false);
@@ -160,6 +173,28 @@ class Customers : public GameTest {
           return false;
         },
         4);
+  }
+  // The next customer at the counter, paying `mode`, its products scanned and its payment
+  // offered; null (and a failure) when it never gets that far.
+  NPC* ScannedCustomer(ModePayement mode) {
+    NPC* npc = nullptr;
+    if (!RunUntil([&] { return (npc = First()) != nullptr; }, 1)) {
+      ADD_FAILURE() << "no customer came";
+      return nullptr;
+    }
+    Frames(1);
+    npc->Mode = mode;
+    npc->CheckpriceOnce = true;
+    if (!RunUntil([&] { return flags->IsBusyWithItems; }, 120)) {
+      ADD_FAILURE() << "not at the counter: " << npc->StateName();
+      return nullptr;
+    }
+    ScanAll();
+    if (!RunUntil([&] { return flags->IsCheckingMethode; }, 10)) {
+      ADD_FAILURE() << "no payment offered";
+      return nullptr;
+    }
+    return npc;
   }
   void ScanAll() {
     for (auto& slot : reg->Slots)
@@ -343,23 +378,8 @@ TEST_P(CustomerSale, FromTheDoorToTheExitWithRewardsCreditedOnce) {
   ASSERT_FALSE(reg->totalOrderProfitList.empty());
   EXPECT_NEAR(reg->totalOrderProfitList.back(), 1.5f * static_cast<float>(products), 1e-4f);
 
-  if (GetParam() == ModePayement::MasterCard) {
-    EXPECT_TRUE(npc->Bankcard->gameObject()->activeSelf());
-    player->InteractWithCard(npc->Bankcard->gameObject());
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(due));
-    for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
-    player->CheckCardAmount();
-  } else {
-    EXPECT_TRUE(npc->CashHandy->gameObject()->activeSelf());
-    player->InteractWithCash(npc->CashHandy->gameObject());
-    float change = player->changeGivebackToCustomer;
-    for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
-      while (change >= d - 0.004f) {
-        player->AddValue(d);
-        change -= d;
-      }
-    player->OkBtnPressed();
-  }
+  EXPECT_TRUE((GetParam() == ModePayement::MasterCard ? npc->Bankcard : npc->CashHandy)->gameObject()->activeSelf());
+  gametest::PayAtTheCounter(player, npc, due);
   SetTutorialFlag(TutorialState::FastDelivery, 1);  // the objectives count from here on
   engine::Ref<NPC> ref(npc);
   ASSERT_TRUE(RunUntil([&] { return !ref || ref->FinishShopping; }, 5));
@@ -401,32 +421,11 @@ TEST_F(Customers, TheDayLedgerAccountsForEveryWayMoneyMoves) {
     clock->timer = at;
     Allow(1);
     spawner->TotalItems = 0;
-    NPC* npc = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
-    Frames(1);
-    npc->Mode = mode;
-    npc->CheckpriceOnce = true;
-    ASSERT_TRUE(RunUntil([&] { return flags->IsBusyWithItems; }, 120)) << npc->StateName();
-    ScanAll();
-    ASSERT_TRUE(RunUntil([&] { return flags->IsCheckingMethode; }, 10));
+    NPC* npc = ScannedCustomer(mode);
+    ASSERT_NE(npc, nullptr);
     units = static_cast<int>(npc->Items.size());
     due = 3.5 * units;
-    if (mode == ModePayement::MasterCard) {
-      player->InteractWithCard(npc->Bankcard->gameObject());
-      char text[32];
-      std::snprintf(text, sizeof text, "%g", due);
-      for (const char* c = text; *c; ++c) player->Input(std::string(1, *c));
-      player->CheckCardAmount();
-    } else {
-      player->InteractWithCash(npc->CashHandy->gameObject());
-      float change = player->changeGivebackToCustomer;
-      for (float d : {50.f, 20.f, 10.f, 5.f, 1.f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f})
-        while (change >= d - 0.004f) {
-          player->AddValue(d);
-          change -= d;
-        }
-      player->OkBtnPressed();
-    }
+    gametest::PayAtTheCounter(player, npc, due);
     engine::Ref<NPC> ref(npc);
     // Balanced on every frame of the payment and the walk out.
     bool alwaysBalanced = true;
@@ -632,6 +631,27 @@ TEST_F(Customers, ShopStatesTurnCustomersAway) {
   }
 }
 
+TEST_F(Customers, ATurnedAwayCustomerRaisesNoNoticeOverAnOpenScreen) {
+  ToviUI* ui = controller->gameObject()->GetComponent<ToviUI>();
+  ui->PanelComputer->SetActive(true);
+  flags->IsClosed = true;
+  Allow(1);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 1));
+  engine::Ref<NPC> ref(npc);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->IsGoAway; }, 30));
+  ASSERT_TRUE(ref);
+  EXPECT_TRUE(npc->transform()->GetChild(0)->gameObject()->activeSelf());  // its bubble says it
+  EXPECT_FALSE(Said("Comeback Later Shop Is CLOSED!"));
+  // The evening banner steps aside too, and is back once the computer closes.
+  engine::GameObject* evening = engine::GameObject::Find("EveningBanners", true);
+  ASSERT_NE(evening, nullptr);
+  EXPECT_FALSE(evening->activeSelf());
+  ui->PanelComputer->SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(evening->activeSelf());
+}
+
 TEST_F(Customers, NoStockedShelfWithinItsPatienceCountsAsWaitedTooLong) {
   Shelf("Shelf Bare", {-1.5f, 0.f, 6.5f}, 0);
   controller->TotalItems = 1;  // stock elsewhere: the shop is not empty
@@ -737,6 +757,60 @@ TEST_F(Customers, SideCashierServesInItsOwnTimeAndCreditsTheCost) {
 #include "StockedShelf.h"
 
 namespace {
+
+// The shop's own side checkout stands in the first expansion's room: closed off (and never chosen)
+// until that expansion is bought, then customers walk in to it, its employee serves them, and the
+// sale is credited.
+TEST_F(Customers, TheShopsSideCashierServesOnceTheFirstExpansionIsOpen) {
+  engine::GameObject* staff = engine::GameObject::Find("Store/SideCheckout/SideCashier", true);
+  ASSERT_NE(staff, nullptr);
+  SideCashier* side = staff->GetComponent<SideCashier>();
+  ASSERT_NE(side, nullptr);
+  ASSERT_TRUE(side->ArrivePoint && side->_anim && side->Slots.size() >= 5);
+  Frames(2);
+  EXPECT_FALSE(staff->activeInHierarchy());
+  EXPECT_TRUE(engine::GameObject::FindObjectsOfType<SideCashier>().empty());
+
+  Store().SetString(ToviRef::ExpandBoxOne, "done");
+  controller->UpdateBoxsRoom();
+  Frames(3);
+  ASSERT_TRUE(staff->activeInHierarchy());
+  // The walk from the door to the queue's head goes round the counter, through the open wing.
+  engine::NavMeshWorld* nav = scene->GetSystem<engine::NavMeshWorld>();
+  ASSERT_TRUE(nav->hasMesh());
+
+  Clear();
+  Allow(2);
+  spawner->TimeBtw = 0.5f;
+  Store().SetFloat("Water", 3.f);
+  Store().SetFloat(ToviRef::CashValue, 100.f);
+  Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 12, 2.f);
+  // Nobody stands behind the main counter: the first customer waits there, so the second finds the
+  // side checkout's queue shorter.
+  NPC* atSide = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (NPC* n : Live())
+          if (n->LastStep && !n->AtMainRegister()) atSide = n;
+        return atSide != nullptr;
+      },
+      120));
+  engine::Ref<NPC> ref(atSide);
+  ref->CheckpriceOnce = true;
+  ASSERT_TRUE(RunUntil([&] { return !ref || side->IsBusy; }, 60)) << (ref ? ref->StateName() : "gone");
+  ASSERT_TRUE(ref);
+  const glm::vec3 stand = ref->transform()->position(), head = side->ArrivePoint->position();
+  EXPECT_LT(glm::length(glm::vec2(stand.x - head.x, stand.z - head.z)), 0.3f) << "served where it queued";
+  const int products = static_cast<int>(ref->Items.size());
+  ASSERT_GE(products, 1);
+  ASSERT_TRUE(RunUntil([&] { return !ref || ref->FinishShopping; }, 10));
+  // The employee sells at the purchase price.
+  EXPECT_TRUE(Said("EMPLOYEE SOLD: $" + std::to_string(2 * products)));
+  EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue, 0.f), 100.f + 2.f * static_cast<float>(products));
+  EXPECT_EQ(side->TotalClients, 0);
+  // And out through the shop again.
+  ASSERT_TRUE(RunUntil([&] { return !ref; }, 60));
+}
 
 // With the shop's real furniture: the customer takes its products through the rows, which count
 // them off, and a unit holding one product yields exactly that one.
@@ -1013,5 +1087,100 @@ TEST_F(Customers, CustomersSpeakWithTheirOwnVoice) {
   reg->UsingCharacter = nullptr;
   reg->IsBussy = false;
 }
+
+}  // namespace
+
+// A customer's words read the right way round from wherever the player stands: behind the
+// customer as well as in front, and from the side.
+TEST_F(Customers, ASpeechBubbleTurnsToTheCameraAndIsNeverMirrored) {
+  Allow(1);
+  NPC* npc = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (npc = First()) != nullptr; }, 2));
+  engine::Camera* camera = engine::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  engine::Transform* bubble = npc->transform()->GetChild(0);
+  bubble->gameObject()->SetActive(true);  // as when the customer speaks
+  ASSERT_NE(bubble->gameObject()->GetComponent<engine::Canvas>(), nullptr);
+  const struct {
+    const char* name;
+    float yaw;  // where the camera stands around the customer, from its facing direction
+  } views[] = {{"in front", 0}, {"behind", 180}, {"left", 90}, {"right", -90}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.name);
+    const glm::vec3 facing = glm::normalize(glm::vec3(npc->transform()->forward().x, 0, npc->transform()->forward().z));
+    const float a = glm::radians(v.yaw);
+    const glm::vec3 dir(facing.x * std::cos(a) + facing.z * std::sin(a), 0,
+                        -facing.x * std::sin(a) + facing.z * std::cos(a));
+    const glm::vec3 eye = bubble->position() + 3.f * dir - glm::vec3(0, 0.4f, 0);
+    camera->transform()->SetPosition(eye);
+    camera->transform()->LookAt(bubble->position());
+    Frames(1);
+    camera->transform()->SetPosition(eye);  // the player's own look may have moved it this frame
+    camera->transform()->LookAt(bubble->position());
+    Frames(1);
+    // A world canvas reads correctly looked at along its +Z with its +X to the viewer's right.
+    const glm::vec3 toBubble = glm::normalize(bubble->position() - camera->transform()->position());
+    EXPECT_GT(glm::dot(bubble->forward(), toBubble), 0.95f);
+    EXPECT_GT(glm::dot(bubble->right(), camera->transform()->right()), 0.9f);
+  }
+}
+
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CameraPicking.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+// At the counter as a player stands there: the customer holds its card or note out over the
+// counter, and a finger put where the card, the note or the hand holding it shows opens the
+// terminal or the drawer, through the same pointer routing a real tap takes.
+class HeldOut : public Customers, public ::testing::WithParamInterface<std::tuple<ModePayement, const char*>> {};
+
+TEST_P(HeldOut, ATapOnTheHeldOutCardOrNoteOpensItsScreen) {
+  const auto [mode, spot] = GetParam();
+  scene->GetSystem<engine::UiSystem>()->SetWorldPicking(engine::CameraPhysicsPicking());
+  Allow(1);
+  Store().SetFloat("Water", 3.5f);
+  Shelf("Shelf Water", {-1.5f, 0.f, 6.5f}, 8, 2.f);
+  SetTutorialFlag(TutorialState::CheckOut, 1);
+  player->EnterCashCounter();
+  NPC* npc = ScannedCustomer(mode);
+  ASSERT_NE(npc, nullptr);
+  Seconds(2);  // well after the hand came up: it stays out
+  engine::Transform* held = mode == ModePayement::Cash ? npc->CashHandy.get() : npc->Bankcard.get();
+  ASSERT_TRUE(held->gameObject()->activeInHierarchy());
+  // Above the counter top, in the view from behind the counter.
+  engine::Transform* target = std::string(spot) == "hand" ? held->parent() : held->GetChild(0);
+  const glm::vec3 at = target->position();
+  EXPECT_GT(at.y, 1.0f) << "held out over the counter, not hanging at the side";
+  const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(at);
+  ASSERT_GT(screen.z, 0.f) << "in front of the camera";
+  ASSERT_TRUE(screen.x > 0 && screen.x < engine::Screen::width && screen.y > 0 && screen.y < engine::Screen::height);
+  engine::GameObject* panel = mode == ModePayement::Cash ? player->cashUiCanvas.get() : player->myCanvas.get();
+  ASSERT_FALSE(panel->activeSelf());
+  // Nothing of the first start's screens over the view.
+  for (const char* cover : {"AdsManager/ConsentDialogue", "welcomeScreen", "ObjectiveScreen"})
+    if (engine::GameObject* g = engine::GameObject::Find(cover)) g->SetActive(false);
+  engine::Input::Feed(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, 7, {screen.x, screen.y}));
+  Frames(2);
+  engine::Input::Feed(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, 7, {screen.x, screen.y}));
+  Frames(2);
+  EXPECT_TRUE(panel->activeSelf()) << "a tap at " << screen.x << ", " << screen.y << " hit " << [&] {
+    engine::UiHit h = scene->GetSystem<engine::UiSystem>()->Raycast(screen);
+    std::string path = h.object ? h.object->name : std::string("nothing");
+    for (engine::Transform* t = h.object ? h.object->transform()->parent() : nullptr; t; t = t->parent())
+      path = t->gameObject()->name + "/" + path;
+    return path;
+  }();
+}
+
+INSTANTIATE_TEST_SUITE_P(Counter, HeldOut,
+                         ::testing::Combine(::testing::Values(ModePayement::MasterCard, ModePayement::Cash),
+                                            ::testing::Values("held", "hand")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) == ModePayement::Cash ? "Note" : "Card") + "_" +
+                                  std::get<1>(info.param);
+                         });
 
 }  // namespace

@@ -183,3 +183,79 @@ TEST_F(FeedbackTest, ShopNameEntry) {
 }
 
 }  // namespace
+
+TEST_F(FeedbackTest, NoticesCollapseRepeatsAndKeepAFew) {
+  auto countOf = [&](const std::string& text) -> std::string {
+    engine::Transform* list = c->NotificationPref->transform()->parent();
+    for (int i = 0; i < list->childCount(); ++i)
+      if (engine::GameObject* g = list->GetChild(i)->gameObject();
+          g->activeSelf() && !g->IsDestroyPending() && g->GetComponentInChildren<engine::Text>()->text == text) {
+        engine::Transform* badge = g->transform()->Find("Count");
+        return badge && badge->gameObject()->activeInHierarchy()
+                   ? badge->gameObject()->GetComponentInChildren<engine::Text>()->text
+                   : "";
+      }
+    return "?";
+  };
+  // Customers turned away one after another: one notice, counted.
+  for (int i = 0; i < 5; ++i) {
+    c->SpawnNotification({"Comeback Later Shop Is CLOSED!"});
+    Seconds(0.35);
+  }
+  EXPECT_EQ(OnScreen(), Notes{"Comeback Later Shop Is CLOSED!"});
+  EXPECT_EQ(countOf("Comeback Later Shop Is CLOSED!"), "\u00d75");
+  Seconds(2);
+  EXPECT_EQ(OnScreen(), Notes{});
+  c->SpawnNotification({"Comeback Later Shop Is CLOSED!"});
+  Seconds(0.35);
+  EXPECT_EQ(countOf("Comeback Later Shop Is CLOSED!"), "");  // a fresh one, once gone
+
+  // Five different notices at once: the newest few.
+  Seconds(2);
+  for (const char* text : {"A", "B", "C", "D", "E"}) c->SpawnNotification({text});
+  Seconds(0.35);
+  EXPECT_EQ(OnScreen(), (Notes{"C", "D", "E"}));
+
+}
+
+TEST_F(FeedbackTest, EraseAndSoundShowTheirStateAndEraseTogglesOff) {
+  ToviLinker* linker = c->LinkerController.get();
+  ASSERT_TRUE(linker && linker->ActiveEraser && linker->SoundBtn);
+  auto badge = [](engine::Button* b) {
+    engine::Transform* t = b->gameObject()->transform()->Find("State");
+    return t && t->gameObject()->activeInHierarchy();
+  };
+  auto* flags = c->CharacterController->BOOL.get();
+  ASSERT_NE(flags, nullptr);
+  EXPECT_FALSE(badge(linker->ActiveEraser.get()));
+  linker->ActiveEraser->onClick.Invoke();
+  Frames(1);
+  EXPECT_TRUE(flags->IsEraser);
+  EXPECT_TRUE(badge(linker->ActiveEraser.get()));
+  linker->ActiveEraser->onClick.Invoke();  // the second press puts it away
+  Frames(1);
+  EXPECT_FALSE(flags->IsEraser);
+  EXPECT_FALSE(badge(linker->ActiveEraser.get()));
+
+  EXPECT_FALSE(badge(linker->SoundBtn.get()));
+  linker->SoundBtn->onClick.Invoke();
+  Frames(1);
+  EXPECT_FALSE(c->soundIsOn);
+  EXPECT_TRUE(badge(linker->SoundBtn.get()));
+  linker->SoundBtn->onClick.Invoke();
+  Frames(1);
+  EXPECT_TRUE(c->soundIsOn);
+  EXPECT_FALSE(badge(linker->SoundBtn.get()));
+}
+
+TEST_F(FeedbackTest, TheEmptyShopNamePillSaysWhatItIsFor) {
+  engine::Transform* hint = c->NameStore->transform()->parent()->Find("Placeholder");
+  ASSERT_NE(hint, nullptr);
+  c->NameStore->text = "";
+  Frames(1);
+  EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(hint->gameObject()->GetComponent<engine::Text>()->text.empty());
+  c->NameStore->text = "TOVI MART";
+  Frames(1);
+  EXPECT_FALSE(hint->gameObject()->activeInHierarchy());
+}

@@ -218,7 +218,8 @@ TEST_F(PlayerTest, FirstLookAndFirstStepCompleteTheirTutorialStepsAfterTwoSecond
   EXPECT_EQ(Store().GetInt("ScreenLookAround"), 1);
   EXPECT_EQ(tutorial->requestedStates, std::vector<int>{1});  // MoveAround
 
-  Hold(1, 0);
+  // Straight ahead: the body's sideways offset stays what it was.
+  Hold(0, 1);
   Frames(2);
   Hold(0, 0);
   EXPECT_TRUE(player->tutorialBoolMove);

@@ -10,7 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/computer/ComputerController.h"
 #include "game/computer/ComputerHooks.h"
+#include "game/computer/Delivery.h"
+#include "game/computer/OrderManager.h"
+#include "game/computer/SelectedShopTabCatagory.h"
 #include "game/core/ToviUI.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/Door.h"
@@ -85,8 +89,11 @@ TEST(ProgressContentFile, EveryFaultIsNamed) {
   ASSERT_TRUE(game::ProgressContent::Load(TOVI_CONTENT_DIR, &error)) << error;
   const game::ProgressContent* shipped = game::ProgressContent::instance();
   EXPECT_EQ(shipped->tutorial.size(), 15u);
+  EXPECT_FALSE(shipped->priceJudgedAgainstMarket) << "the switches beyond the design are off as shipped";
+  EXPECT_FALSE(shipped->deliveryCounterPerDay);
 
-  write(R"({"shopOpenDuration": 5, "dayReport": {"salesColour": [1, 2], "hourLabels": ["9"], "barWidth": -1},
+  write(R"({"shopOpenDuration": 5, "dayReport": {"salesColour": [1, 2], "hourLabels": ["9"], "barWidth": -1,
+      "panelSize": [-100, 5000], "chartSize": [1e308, 1]},
     "tutorial": [
     {"step": "LookAround", "title": "A", "text": "B", "target": "moon"},
     {"step": "Dance", "title": "A", "text": "B"},
@@ -95,9 +102,14 @@ TEST(ProgressContentFile, EveryFaultIsNamed) {
   for (const char* part :
        {"shopOpenDuration", "tutorial[0].target", "unknown target \"moon\"", "tutorial[1].step",
         "unknown tutorial step \"Dance\"", "tutorial[2].step: step listed twice", "no hint for step EndDay",
-        "dayReport.salesColour", "dayReport.hourLabels", "dayReport.barWidth"})
+        "dayReport.salesColour", "dayReport.hourLabels", "dayReport.barWidth", "dayReport.panelSize[0]",
+        "dayReport.panelSize[1]", "dayReport.chartSize[0]: expected a number from -100000 to 100000"})
     EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
   EXPECT_EQ(game::ProgressContent::instance(), shipped);  // the loaded content stays
+  write(R"({"priceJudgedAgainstMarket": "yes", "deliveryCounterPerDay": 1, "tutorial": []})");
+  EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
+  for (const char* part : {"priceJudgedAgainstMarket", "deliveryCounterPerDay"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
   write("{");
   EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
   EXPECT_NE(error.find("progress.json"), std::string::npos);
@@ -242,6 +254,11 @@ TEST_F(ProgressTest, FourthCheckoutCompletesTheFirstObjectiveOnlyAfterFastDelive
   c = RestartPlayScene();
   EXPECT_EQ(ShownObjectives(), std::vector<int>{2});
   EXPECT_EQ(c->objectiveCheckouts8Text->text, "2");
+
+  // A card that comes up shows the counter as saved, whatever its label read before.
+  c->objectiveCheckouts8Text->text = "stale";
+  ObjectiveManager::instance->ShowObjective(S::Perform8CheckOuts);
+  EXPECT_EQ(c->objectiveCheckouts8Text->text, "2");
 }
 
 TEST_F(ProgressTest, TheRepeatingTargetIs22Then24) {
@@ -333,6 +350,31 @@ TEST_F(ProgressTest, ARestartResumesAtTheFirstOpenStepWithItsPointers) {
   TutorialManager::instance->ShowTutorial(TutorialState::GoCashCounter);
   EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::GoCashCounter)});
   (void)c;
+}
+
+// An order that comes while the computer is still open (the first of a run without the first
+// start's deliveries comes at once): the close-with-X hint stays until the player leaves, and
+// leaving shows the next open step's hint rather than none.
+TEST_F(ProgressTest, AnOrderThatComesWhileTheComputerIsOpenKeepsTheHintsGoing) {
+  SecondStart();
+  for (int s = 0; s <= static_cast<int>(TutorialState::InteractComputer); ++s)
+    SetTutorialFlag(static_cast<TutorialState>(s), 1);
+  ToviController* c = StartPlayScene();
+  TutorialManager* tutorial = TutorialManager::instance.get();
+  tutorial->ShowTutorial(TutorialState::OrderSomeItems);
+  const game::ShopItem* water = c->ComputerController->FindProduct("WATER");
+  ASSERT_NE(water, nullptr);
+  delivery::Deliver(*c, {"WATER"}, {{game::ManagerSpawning::FromProduct(*water, 8), 0}}, false);
+  Seconds(0.5);
+  EXPECT_TRUE(OrderManager::instance->Pending().empty());
+  EXPECT_EQ(TutorialFlag(TutorialState::FastDelivery), 1);
+  EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::OrderSomeItems);
+  EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::OrderSomeItems)});
+
+  SelectedShopTabCatagory::Instance->WatchAdInterstitial();  // the computer closed
+  EXPECT_EQ(TutorialFlag(TutorialState::OrderSomeItems), 1);
+  EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::ProcessComplete);
+  EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::ProcessComplete)});
 }
 
 TEST_F(ProgressTest, TheArrowFindsATargetThatAppearsLater) {
