@@ -7,8 +7,18 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS    ?= 4
 JOBS      ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The browser build: its libraries (scripts/web-deps) and the page; `make serve-web` serves it.
+WEB_DIR      ?= build/web
+WEB_DEPS_DIR ?= build/web-deps
+WEB_HOST     ?= 127.0.0.1
+WEB_PORT     ?= 8080
+# Debian's emcc and emcmake run their JavaScript tools with node, which finds Debian's node modules
+# (acorn and the rest) only on NODE_PATH.
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: deps build play test bench test-sanitize soak fuzz clean
+.PHONY: deps build play test bench kill-test test-sanitize soak fuzz clean web serve-web test-web
+# `make kill-test`: how many times the game is killed while the bot plays (docs/saves.md).
+KILLS     ?= 300
 
 deps:
 	@scripts/install-deps
@@ -20,20 +30,36 @@ build: deps
 play: build
 	$(BUILD_DIR)/app/tovimart $(ARGS)
 
-test: build
+test: build web
 	@cd $(BUILD_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS) --timeout 600
+	@node tests/web/browser_test.js $(WEB_DIR)
+
+web: deps
+	@scripts/web-deps $(WEB_DEPS_DIR) $(JOBS)
+	@emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DTOVI_WEB_PREFIX=$(abspath $(WEB_DEPS_DIR))/prefix >/dev/null
+	@cmake --build $(WEB_DIR) -j $(JOBS)
+
+serve-web: web
+	@scripts/serve-web $(WEB_DIR) $(WEB_HOST) $(WEB_PORT)
+
+# The browser test alone: Chromium, headless, with touch at 844x390 (tests/web/browser_test.js).
+test-web: web
+	@node tests/web/browser_test.js $(WEB_DIR)
 
 bench: build
 	@cmake --build $(BUILD_DIR) --target run-bench
+
+# The bot plays while the game is killed KILLS times; every restart's save is checked.
+kill-test: build
+	@$(BUILD_DIR)/bench/saves/kill_campaign $(BUILD_DIR)/app/tovimart --kills $(KILLS) 2>$(BUILD_DIR)/kill-test.log
 
 test-sanitize: deps
 	@cmake -S . -B $(SAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVI_SANITIZE=ON -DTOVI_BENCH=OFF >/dev/null
 	@cmake --build $(SAN_DIR) -j $(JOBS)
 	@cd $(SAN_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest -LE gui --output-on-failure -j $(JOBS) --timeout 900
 	@# The software GL driver keeps allocations it never frees past exit; leaks are checked everywhere else.
-	@# The touch-only tutorial plays minutes in real time in a window; the plain run covers it.
 	@cd $(SAN_DIR) && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ctest -L gui \
-	  -E TheTouchOnlyBotFinishesTheTutorial --output-on-failure -j $(JOBS) --timeout 900
+	  --output-on-failure -j $(JOBS) --timeout 900
 
 # The bot plays 30 days under ASan and LeakSanitizer; memory by day goes to $(SAN_DIR)/soak/memory.csv.
 soak: deps

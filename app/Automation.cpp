@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -502,7 +503,8 @@ void AutomationServer::Send(const Json& reply) {
 
 int AutomationServer::Pump(bool block) {
   for (;;) {
-    if (stepPending_) return static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
+    // A step of game time ends at a frame nobody can count beforehand: one frame at a time.
+    if (stepPending_) return stepUntilTime_ >= 0 ? 1 : static_cast<int>(std::min<long long>(stepFramesLeft_, 1 << 20));
     if (task_) return 1;
     std::string line;
     {
@@ -510,7 +512,9 @@ int AutomationServer::Pump(bool block) {
       std::unique_lock lock(in.mutex);
       if (in.lines.empty()) {
         if (!block || in.closed || quit_) return 0;
-        in.cv.wait(lock, [&] { return !in.lines.empty() || in.closed || in.stopping; });
+        // Not for ever: a signal to end the game is looked at between waits.
+        in.cv.wait_for(lock, std::chrono::milliseconds(100),
+                       [&] { return !in.lines.empty() || in.closed || in.stopping; });
         if (in.lines.empty()) return 0;
       }
       line = std::move(in.lines.front());
@@ -534,8 +538,9 @@ void AutomationServer::FrameDone() {
     return;
   }
   if (!stepPending_) return;
-  if (--stepFramesLeft_ <= 0) {
+  if (--stepFramesLeft_ <= 0 || (stepUntilTime_ >= 0 && engine::Time::time >= stepUntilTime_)) {
     stepPending_ = false;
+    stepUntilTime_ = -1.0;
     Send({{"id", stepId_}, {"ok", true}, {"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   }
 }
@@ -578,7 +583,8 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
       {"memory", &AutomationServer::Memory},
       {"path", &AutomationServer::Path},
   };
-  if (line.empty() || line == "\r") return std::nullopt;
+  // A client waits for a reply to every line it sends, an empty one included.
+  if (line.find_first_not_of(" \t\r") == std::string::npos) return Error(nullptr, "empty request line");
   if (line.size() > kMaxLine || line == "\x01too-long") return Error(nullptr, "request line longer than 1 MiB");
   // Replies copy the id, and copying recurses: input nested past the limit is refused unparsed.
   if (engine::DataValue::NestedDeeperThan(line)) return Error(nullptr, "request " + engine::DataValue::TooDeepError());
@@ -604,7 +610,17 @@ std::optional<Json> AutomationServer::HandleLine(const std::string& line) {
 AutomationServer::Reply AutomationServer::Step(const Request& r) {
   const Json& req = r.body;
   long long frames = 1;
-  if (req.contains("frames")) {
+  double until = -1.0;
+  if (req.contains("gameSeconds")) {
+    if (!req["gameSeconds"].is_number() || req["gameSeconds"].get<double>() < 0 ||
+        req["gameSeconds"].get<double>() > 100000)
+      return r.Fail("gameSeconds must be a number from 0 to 100000");
+    const double seconds = req["gameSeconds"].get<double>();
+    if (seconds <= 0) return r.Ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
+    until = engine::Time::time + seconds - 1e-9;
+    // However short the frames, the step ends: a frame takes at least a millisecond of game time.
+    frames = static_cast<long long>(std::ceil(seconds * 1000.0)) + 1;
+  } else if (req.contains("frames")) {
     if (!req["frames"].is_number_integer() || req["frames"].get<long long>() < 0 ||
         req["frames"].get<long long>() > 10'000'000)
       return r.Fail("frames must be a whole number from 0 to 10000000");
@@ -617,6 +633,7 @@ AutomationServer::Reply AutomationServer::Step(const Request& r) {
   if (frames == 0) return r.Ok({{"frame", engine::Time::frameCount}, {"time", engine::Time::time}});
   stepId_ = r.id;
   stepFramesLeft_ = frames;
+  stepUntilTime_ = until;
   stepPending_ = true;
   return std::nullopt;  // answered when the frames have run
 }
@@ -679,8 +696,10 @@ AutomationServer::Reply AutomationServer::Find(const Request& r) {
       if (g->name == *name && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
     });
   } else if (auto comp = r.Str("component")) {
+    // Every object has a Transform, which is not kept among its components.
+    const bool everyObject = *comp == "Transform";
     scene_.ForEachObject([&](engine::GameObject* g) {
-      if (g->GetComponentByName(*comp) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
+      if ((everyObject || g->GetComponentByName(*comp)) && !g->IsDestroyPending()) objects.push_back(ObjectJson(g));
     });
   } else {
     return r.Fail("find needs \"name\", \"path\" or \"component\"");

@@ -133,6 +133,7 @@ class AutomationServer {
   Json stepId_;
   long long stepFramesLeft_ = 0;
   bool stepPending_ = false;
+  double stepUntilTime_ = -1.0;  // a step of game seconds: it ends when Time::time reaches this
   // The running request that spans frames (drag, hold, type, walk_to).
   std::function<std::optional<Json>()> task_;
 };

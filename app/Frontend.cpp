@@ -1,6 +1,9 @@
 #include "app/Frontend.h"
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <random>
 
 #include "app/Automation.h"
 #include "engine/audio/Audio.h"
@@ -20,22 +23,42 @@ std::unique_ptr<Frontend> CreateWindowFrontend(const Options& options, std::stri
 
 namespace {
 
+// Frame lengths of a phone that is busy: mostly between 11 and 50 ms, now and then a hitch of
+// 0.1 to 0.25 s (a garbage collection, a notification). Its own source, so the game's random
+// draws stay those of the even run.
+class UnevenFrames {
+ public:
+  explicit UnevenFrames(uint64_t seed) : random_(seed ^ 0x9e3779b97f4a7c15ull) {}
+  double Next() {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    if (unit(random_) < 1.0 / 40.0) return 0.1 + 0.15 * unit(random_);
+    return 1.0 / 90.0 + (1.0 / 20.0 - 1.0 / 90.0) * unit(random_);
+  }
+
+ private:
+  std::mt19937_64 random_;
+};
+
 class HeadlessFrontend final : public Frontend {
  public:
   // The screen keeps the size asked for, so the layout, the aiming and `find`'s screen points are
   // those of that window.
-  HeadlessFrontend(int width, int height) {
-    engine::Screen::width = width;
-    engine::Screen::height = height;
+  explicit HeadlessFrontend(const Options& options) {
+    engine::Screen::width = options.width;
+    engine::Screen::height = options.height;
     renderer_ = engine::CreateNullRenderer();
     engine::Audio::UseNull();
+    if (options.unevenFrames) uneven_.emplace(options.seed);
   }
-  double NextFrameDelta() override { return 1.0 / 60.0; }
+  double NextFrameDelta() override { return uneven_ ? uneven_->Next() : 1.0 / 60.0; }
   bool quitRequested() const override { return false; }
   bool headless() const override { return true; }
 
  protected:
   void PumpInput() override {}
+
+ private:
+  std::optional<UnevenFrames> uneven_;
 };
 
 }  // namespace
@@ -43,7 +66,7 @@ class HeadlessFrontend final : public Frontend {
 Frontend::~Frontend() { engine::Audio::Shutdown(); }
 
 std::unique_ptr<Frontend> Frontend::Create(const Options& options, std::string* error) {
-  if (options.headless) return std::make_unique<HeadlessFrontend>(options.width, options.height);
+  if (options.headless) return std::make_unique<HeadlessFrontend>(options);
   return CreateWindowFrontend(options, error);
 }
 

@@ -25,6 +25,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/ServicesSetup.h"
 #include "game/computer/OrderManager.h"
+#include "game/core/ToviController.h"
+#include "game/customers/StoreDayEnd.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -40,7 +42,8 @@ std::string AsJsonText(const std::string& s) {
 // state every few frames.
 app::Json Convert(const engine::DataValue& v) {
   switch (v.type()) {
-    case engine::DataValue::Type::Bool: return v.AsBool();
+    case engine::DataValue::Type::Bool:
+      return v.AsBool();
     case engine::DataValue::Type::Number: {
       const double d = v.AsNumber();
       if (v.IsIntegral() && std::abs(d) < 9.0e15) {
@@ -51,7 +54,8 @@ app::Json Convert(const engine::DataValue& v) {
       if (!std::isfinite(d)) return nullptr;
       return d;
     }
-    case engine::DataValue::Type::String: return AsJsonText(v.AsString());
+    case engine::DataValue::Type::String:
+      return AsJsonText(v.AsString());
     case engine::DataValue::Type::Array: {
       app::Json a = app::Json::array();
       for (const auto& e : v.AsArray()) a.push_back(Convert(e));
@@ -62,7 +66,8 @@ app::Json Convert(const engine::DataValue& v) {
       for (const auto& [k, e] : v.AsObject()) o[AsJsonText(k)] = Convert(e);
       return o;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -81,10 +86,14 @@ app::Json GameState() { return ToJson(game::AutomationState()); }
 std::pair<std::string, app::Json> PrefGet(const std::string& key) {
   auto& st = engine::PreferenceStore::Instance();
   switch (st.Kind(key)) {
-    case engine::PrefKind::Text: return {"text", st.GetString(key)};
-    case engine::PrefKind::Int: return {"int", st.GetInt(key)};
-    case engine::PrefKind::Float: return {"float", st.GetFloat(key)};
-    default: return {"none", nullptr};
+    case engine::PrefKind::Text:
+      return {"text", st.GetString(key)};
+    case engine::PrefKind::Int:
+      return {"int", st.GetInt(key)};
+    case engine::PrefKind::Float:
+      return {"float", st.GetFloat(key)};
+    default:
+      return {"none", nullptr};
   }
 }
 
@@ -171,7 +180,6 @@ app::AutomationHooks MakeAutomationHooks(engine::Scene& scene, app::Frontend& fr
 }
 }  // namespace
 
-
 namespace app {
 
 std::unique_ptr<GameSession> GameSession::Open(const Options& opt, bool inProcessAutomation, std::string* error,
@@ -195,14 +203,23 @@ std::unique_ptr<GameSession> GameSession::Open(const Options& opt, bool inProces
     engine::Log::Warning("The save could not be read and was moved aside to " + store.movedAsidePath().string() +
                          "; a fresh game starts.");
 
+  // A session opened again in the same process (the simulator's restarts) starts as a new
+  // process would: the clocks from zero, the random source from the seed, the delivery counter
+  // from its first value, the game running, no evening.
+  engine::Time::Reset();
+  ToviController::orderCounter = -2;
+  ToviController::currentGameState = GameState::GameRun;
+  StoreDayEnd::dayEnd = false;
   engine::Random::InitState(opt.seedGiven ? opt.seed : static_cast<uint64_t>(std::time(nullptr)));
   if (opt.headless) {
     // Deliveries count the time away from the game by the wall clock. A headless run plays faster
     // than real time and must repeat exactly, so within the run the clock follows the game's
-    // time from the moment it started; time between two runs still counts.
-    const int64_t startMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
+    // time from the moment it started (or from --clock-start); time between two runs still counts.
+    const int64_t startMs =
+        opt.clockStartMs >= 0
+            ? opt.clockStartMs
+            : std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
     OrderManager::WallClockMs = [startMs] {
       return startMs + static_cast<int64_t>(std::llround(engine::Time::unscaledTime * 1000.0));
     };

@@ -13,6 +13,9 @@ class InProcessLink final : public bot::Link {
  public:
   explicit InProcessLink(GameSession& session) : session_(session) {}
   bot::Json Call(bot::Json request) override;
+  // One request line as a pipe carries it, answered once the frames it spans have run; `id` goes
+  // into the reply when none comes.
+  static bot::Json Answer(GameSession& session, const std::string& line, const bot::Json& id);
 
  private:
   GameSession& session_;

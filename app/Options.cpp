@@ -43,10 +43,18 @@ struct Parser {
   Options o;
   SimOptions s;
   std::string size, automation;
+  std::vector<std::string> restart;
 
   Parser() {
     app.set_help_flag("-h,--help", "this text");
     app.add_flag("--headless", o.headless, "no window, GPU or sound; fixed 1/60 s frame step");
+    app.add_flag("--uneven-frames", o.unevenFrames,
+                 "with --headless: frames of uneven length, as a busy phone draws them (repeat with --seed)");
+    app.add_option("--clock-start", o.clockStartMs,
+                   "with --headless: the wall clock deliveries count by starts at MS (milliseconds since 1970), "
+                   "not now; it then runs with the game's time")
+        ->type_name("MS")
+        ->check(WholeNumber(0, 1LL << 50));
     app.add_flag("--skip-intro", o.skipIntro, "start in the play scene");
     app.add_option("--seed", o.seed, "seed of the random source (headless runs repeat exactly)")
         ->type_name("N")
@@ -77,8 +85,7 @@ struct Parser {
               return "takes stdio or tcp:PORT";
             },
             ""));
-    app.add_option("--remote-config", o.remoteConfig, "where remote switches are fetched from")
-        ->type_name("URL|FILE");
+    app.add_option("--remote-config", o.remoteConfig, "where remote switches are fetched from")->type_name("URL|FILE");
     app.add_option("--content-dir", o.contentDir, "content files to play with (default: the built-in content)")
         ->type_name("DIR");
     // The substitutes describe their own flags, one "  --flag VALUE   what it does" line each.
@@ -90,7 +97,10 @@ struct Parser {
       std::getline(words >> std::ws, what);
       if (flag.rfind("--", 0) != 0) continue;
       app.add_option_function<std::string>(
-             flag, [this, flag](const std::string& v) { o.serviceFlags.insert(o.serviceFlags.end(), {flag, v}); },
+             flag,
+             [this, flag](const std::string& v) {
+               o.serviceFlags.insert(o.serviceFlags.end(), {flag, v});
+             },
              what)
           ->type_name(value)
           ->group("Ad and consent substitutes (see docs/services.md)");
@@ -99,26 +109,41 @@ struct Parser {
 
     sim = app.add_subcommand("sim", "the bot plays day after day headless and writes the days down");
     sim->fallthrough();  // the game's own flags (--seed, --content-dir, the services') work after `sim` too
-    sim->footer("The game's own flags apply too: --seed N (default 1), --content-dir DIR, --remote-config,\n"
-                "and the ad and consent substitutes' flags (see tovimart --help).");
+    sim->footer(
+        "The game's own flags apply too: --seed N (default 1), --content-dir DIR, --remote-config,\n"
+        "and the ad and consent substitutes' flags (see tovimart --help).");
     sim->add_option("--days", s.days, "days to play (the first is the tutorial on a fresh save)")
         ->type_name("N")
-        ->check(WholeNumber(1, 100000));
+        ->check(WholeNumber(1, 100000))
+        ->capture_default_str();
     sim->add_option("--strategy", s.strategy, "how the bot runs the shop")
-        ->check(CLI::IsMember({"balanced", "greedy", "cheap"}));
+        ->check(CLI::IsMember({"balanced", "greedy", "cheap"}))
+        ->capture_default_str();
     sim->add_option("--out", s.out, "folder for days.csv, memory.csv, the charts and the save")
         ->type_name("DIR")
         ->required();
-    sim->add_option("--via", s.via, "where the game runs: in this process, a child game over stdio, or a game on tcp:PORT")
+    sim->add_option("--via", s.via,
+                    "where the game runs: in this process, a child game over stdio, or a game on tcp:PORT")
         ->type_name("inprocess|stdio|tcp:PORT")
         ->check(CLI::Validator(
             [](std::string& v) -> std::string {
               long long port;
-              if (v == "inprocess" || v == "stdio" || (v.rfind("tcp:", 0) == 0 && ParseInt(v.substr(4), 1, 65535, port)))
+              if (v == "inprocess" || v == "stdio" ||
+                  (v.rfind("tcp:", 0) == 0 && ParseInt(v.substr(4), 1, 65535, port)))
                 return "";
               return "takes inprocess, stdio or tcp:PORT";
             },
-            ""));
+            ""))
+        ->capture_default_str();
+    sim->add_option("--restart", restart,
+                    "close the game and start it again after every day, or after every N days, as a phone "
+                    "player does; pending deliveries count the time away (default: one game for the whole run)")
+        ->type_name("daily|every N")
+        ->expected(1, 2);
+    sim->add_option("--away", s.awaySeconds, "seconds the game lies closed at each restart")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 1e7))
+        ->capture_default_str();
     sim->add_flag("--touch", s.touchOnly, "the bot plays with presses, drags, the stick and the pad only");
     sim->add_option("--shots", s.shots,
                     "save the end-of-day panel of every day as DIR/day-N.png (a game with a window, --via tcp:PORT)")
@@ -158,7 +183,32 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string* error) {
     o.width = std::stoi(p.size.substr(0, x));
     o.height = std::stoi(p.size.substr(x + 1));
   }
-  if (p.sim->parsed()) o.sim = p.s;
+  if (p.sim->parsed()) {
+    o.sim = p.s;
+    long long every = 0;
+    const std::vector<std::string>& r = p.restart;
+    if (r.size() == 1 && r[0] == "daily") {
+      o.sim->restartEvery = 1;
+    } else if (r.size() == 2 && r[0] == "every" && ParseInt(r[1], 1, 100000, every)) {
+      o.sim->restartEvery = static_cast<int>(every);
+    } else if (!r.empty()) {
+      *error = "--restart takes daily or every N (a whole number of days), not '" + r[0] +
+               (r.size() > 1 ? " " + r[1] : "") + "' (see --help)";
+      return std::nullopt;
+    }
+    if (o.sim->restartEvery > 0 && o.sim->via.rfind("tcp:", 0) == 0) {
+      *error = "--restart needs a game the simulator starts itself (--via inprocess or stdio), not --via " + o.sim->via;
+      return std::nullopt;
+    }
+  }
+  if (o.clockStartMs >= 0 && !o.headless && !o.sim) {
+    *error = "--clock-start needs --headless: a window's game counts by the real clock (see --help)";
+    return std::nullopt;
+  }
+  if (o.unevenFrames && !o.headless && !o.sim) {
+    *error = "--uneven-frames needs --headless: a window's frames are as long as they take (see --help)";
+    return std::nullopt;
+  }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   if (o.stateDir.empty()) o.stateDir = o.dataDir == DefaultDataDir() ? DefaultStateDir() : o.dataDir;
   if (!o.screenshot.empty() && o.frames < 0) o.frames = 3;

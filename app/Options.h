@@ -15,10 +15,12 @@ inline constexpr const char* kDataFolder = "tovimart";
 struct SimOptions {
   int days = 7;
   std::string strategy = "balanced";
-  std::string out;                   // folder for days.csv, memory.csv, the charts and the save
-  std::string via = "inprocess";     // "inprocess", "stdio" (a child game) or "tcp:PORT" (a running game)
-  bool touchOnly = false;            // the bot uses presses, drags, the stick and the pad only
-  std::string shots;                 // a picture of each evening's day report goes here (a game with a window)
+  std::string out;                // folder for days.csv, memory.csv, the charts and the save
+  std::string via = "inprocess";  // "inprocess", "stdio" (a child game) or "tcp:PORT" (a running game)
+  bool touchOnly = false;         // the bot uses presses, drags, the stick and the pad only
+  std::string shots;              // a picture of each evening's day report goes here (a game with a window)
+  int restartEvery = 0;           // days between game restarts; 0: one game for the whole run
+  double awaySeconds = 600;       // the time the game lies closed at each restart
 };
 
 struct Options {
@@ -27,17 +29,19 @@ struct Options {
   bool demo = false;
   bool gles = false;
   bool help = false;
-  std::string helpText;        // what --help prints (the subcommand's own when it was given)
+  bool unevenFrames = false;  // headless: frames of seeded uneven length instead of 1/60 s each
+  int64_t clockStartMs = -1;  // headless: the wall clock (ms since 1970) at the start; -1: now
+  std::string helpText;       // what --help prints (the subcommand's own when it was given)
   uint64_t seed = 0;
   bool seedGiven = false;
-  std::string dataDir;         // where saves live
-  std::string stateDir;        // analytics log and other service state
-  long long frames = -1;       // run this many frames, then exit
-  std::string automation;      // "stdio" or "tcp:PORT"
-  std::string screenshot;      // write a PNG after the frames
+  std::string dataDir;     // where saves live
+  std::string stateDir;    // analytics log and other service state
+  long long frames = -1;   // run this many frames, then exit
+  std::string automation;  // "stdio" or "tcp:PORT"
+  std::string screenshot;  // write a PNG after the frames
   int width = 1280, height = 720;
-  std::string remoteConfig;    // URL or file
-  std::string contentDir;      // content files (default: the source tree's content/)
+  std::string remoteConfig;               // URL or file
+  std::string contentDir;                 // content files (default: the source tree's content/)
   std::vector<std::string> serviceFlags;  // --ads-*, --consent-* passed on to the service substitutes
   std::optional<SimOptions> sim;          // set when the `sim` subcommand was given
 };

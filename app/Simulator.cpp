@@ -1,12 +1,14 @@
 #include "app/Simulator.h"
 
+#include <unistd.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/GameSession.h"
 #include "app/InProcessLink.h"
@@ -24,8 +26,22 @@ namespace {
 namespace fs = std::filesystem;
 using bot::Json;
 
-// Marks a save folder as the simulator's own, so a later run may wipe it and no other.
+// Marks a folder as the simulator's own: the save, which a later run may wipe, and the output
+// folder, which a later run may write into again. No other folder is touched.
 constexpr const char* kSaveMarker = ".tovimart-sim";
+constexpr const char* kOutMarker = ".tovimart-sim-out";
+
+// Creates `folder` (or keeps it) and puts the marker in it.
+bool MarkedFolder(const fs::path& folder, const char* marker, const std::string& note, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    *error = "cannot create " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  std::ofstream(folder / marker) << note;
+  return true;
+}
 
 bool FreshSave(const fs::path& save, std::string* error) {
   std::error_code ec;
@@ -40,14 +56,54 @@ bool FreshSave(const fs::path& save, std::string* error) {
       return false;
     }
   }
-  fs::create_directories(save, ec);
-  if (ec) {
-    *error = "cannot create " + save.string() + ": " + ec.message();
-    return false;
-  }
-  std::ofstream(save / kSaveMarker) << "made by tovimart sim; the next run replaces this folder\n";
-  return true;
+  return MarkedFolder(save, kSaveMarker, "made by tovimart sim; the next run replaces this folder\n", error);
 }
+
+bool OutputFolder(const fs::path& out, std::string* error) {
+  std::error_code ec;
+  if (fs::exists(out, ec)) {
+    if (!fs::is_directory(out, ec)) {
+      *error = out.string() + " is not a folder; choose another --out";
+      return false;
+    }
+    if (!fs::is_empty(out, ec) && !fs::exists(out / kOutMarker, ec)) {
+      *error = out.string() + " holds files the simulator did not write; choose an empty or new folder for --out";
+      return false;
+    }
+  }
+  return MarkedFolder(out, kOutMarker, "written by tovimart sim; a later run writes here again\n", error);
+}
+
+// The log of a game in another process (--via tcp), fetched over the protocol into game.log.
+class RemoteLog {
+ public:
+  explicit RemoteLog(std::FILE* file) : file_(file) {}
+  void Pull(bot::Link& link) {
+    if (!file_) return;
+    const Json r = link.Call({{"cmd", "log"}, {"since", seen_}});
+    if (!r.contains("lines") || !r["lines"].is_array()) return;
+    for (const Json& l : r["lines"]) {
+      if (!l.is_object()) continue;
+      seen_ = std::max<uint64_t>(seen_, l.value("seq", uint64_t{0}));
+      const std::string level = l.value("level", ""), text = l.value("text", "");
+      std::fprintf(file_, "%s%s\n", level == "info" ? "" : (level + ": ").c_str(), text.c_str());
+    }
+    std::fflush(file_);
+  }
+
+ private:
+  std::FILE* file_;
+  uint64_t seen_ = 0;
+};
+
+// The link to whichever game runs now: a restart replaces the game behind it.
+class RelayLink final : public bot::Link {
+ public:
+  Json Call(Json request) override {
+    return inner ? inner->Call(std::move(request)) : Json{{"error", "the game is being restarted"}};
+  }
+  bot::Link* inner = nullptr;
+};
 
 // The link the bot plays through, watched: the console learns how far the day is from the states
 // the bot reads, and Ctrl-C ends the bot's next request.
@@ -65,8 +121,10 @@ class WatchedLink final : public bot::Link {
     }
     Json reply = inner_.Call(std::move(request));
     if (onGame && reply.contains("game")) onGame(reply["game"]);
+    if (remoteLog && ++calls_ % 500 == 0) remoteLog->Pull(inner_);
     return reply;
   }
+  RemoteLog* remoteLog = nullptr;
   std::function<void(const Json& game)> onGame;
   std::string shots;
   int shotsTaken = 0;
@@ -74,6 +132,7 @@ class WatchedLink final : public bot::Link {
  private:
   bot::Link& inner_;
   const volatile std::sig_atomic_t* stop_;
+  long long calls_ = 0;
 };
 
 // A number in a reply, or `otherwise` when it is missing or not a number.
@@ -87,6 +146,8 @@ double NumberIn(const Json& object, const char* key, double otherwise = 0) {
 std::vector<std::string> ChildArguments(const Options& o, const char* exe, const std::string& save) {
   std::vector<std::string> a = {exe, "--headless", "--data-dir", save, "--automation", "stdio"};
   if (o.seedGiven) a.insert(a.end(), {"--seed", std::to_string(o.seed)});
+  if (o.unevenFrames) a.push_back("--uneven-frames");
+  if (o.clockStartMs >= 0) a.insert(a.end(), {"--clock-start", std::to_string(o.clockStartMs)});
   if (!o.contentDir.empty()) a.insert(a.end(), {"--content-dir", o.contentDir});
   if (!o.remoteConfig.empty()) a.insert(a.end(), {"--remote-config", o.remoteConfig});
   a.insert(a.end(), o.serviceFlags.begin(), o.serviceFlags.end());
@@ -99,12 +160,11 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   const SimOptions& sim = *options.sim;
   const fs::path out = sim.out;
   std::error_code ec;
-  fs::create_directories(out, ec);
-  if (ec) {
-    std::fprintf(stderr, "tovimart sim: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
-    return 1;
-  }
   std::string error;
+  if (!OutputFolder(out, &error)) {
+    std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
+    return 2;
+  }
   Options game = options;
   game.sim.reset();
   game.headless = true;
@@ -128,24 +188,36 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
     }
   } closeLog{logFile};
 
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<bot::Link> link;
-  if (sim.via.rfind("tcp:", 0) == 0) {
-    link = bot::ConnectTcp(std::stoi(sim.via.substr(4)), &error);
-  } else {
+  const bool tcp = sim.via.rfind("tcp:", 0) == 0;
+  if (!tcp) {
     const fs::path save = out / "save";
     if (!FreshSave(save, &error)) {
       std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
       return 2;
     }
     game.dataDir = game.stateDir = save.string();
-    if (sim.via == "stdio") {
+  }
+  // The clock a headless game counts the time away from it by. Restarted, the game comes back
+  // where the last one's clock stood, plus the time the phone lay aside.
+  game.clockStartMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+
+  // One game process (or session in this process) at a time.
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<bot::Link> link;
+  auto startGame = [&]() -> bool {
+    link.reset();
+    session.reset();
+    if (tcp) {
+      link = bot::ConnectTcp(std::stoi(sim.via.substr(4)), &error);
+    } else if (sim.via == "stdio") {
       // The child's log goes to the file, not over the progress line: its standard error is ours
       // while it starts.
       std::fflush(stderr);
       const int saved = dup(2);
       if (logFile) dup2(fileno(logFile), 2);
-      link = bot::SpawnStdio(ChildArguments(game, exe, save.string()), &error);
+      link = bot::SpawnStdio(ChildArguments(game, exe, game.dataDir), &error);
       dup2(saved, 2);
       close(saved);
     } else {
@@ -153,13 +225,27 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
       session = GameSession::Open(game, /*inProcessAutomation=*/true, &error, &status);
       if (session) link = std::make_unique<InProcessLink>(*session);
     }
-  }
-  if (!link) {
+    return link != nullptr;
+  };
+  // Closes the game as a player swipes it away; the next one's clock starts after the time away.
+  auto closeGame = [&]() {
+    if (!link) return;
+    const double played = NumberIn(link->Call({{"cmd", "step"}, {"frames", 0}}), "time");
+    game.clockStartMs += static_cast<int64_t>(std::llround((played + sim.awaySeconds) * 1000.0));
+    if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
+    link.reset();
+    session.reset();
+  };
+  if (!startGame()) {
     std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
     return 1;
   }
 
-  WatchedLink watched(*link, stop);
+  RelayLink relay;
+  relay.inner = link.get();
+  WatchedLink watched(relay, stop);
+  RemoteLog remoteLog(logFile);
+  if (tcp) watched.remoteLog = &remoteLog;
   if (!sim.shots.empty()) {
     fs::create_directories(sim.shots, ec);
     watched.shots = fs::absolute(sim.shots, ec).string();
@@ -171,31 +257,41 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
     progress.Update(std::min(1.0, NumberIn(g, "dayTime") / NumberIn(g, "dayLength", 720.0)), NumberIn(g, "money"),
                     today ? static_cast<int>(NumberIn(*today, "served")) : 0);
   };
-  bot::Bot player(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
-  player.stopRequested = [stop] { return *stop != 0; };
+  auto newPlayer = [&] {
+    auto p = std::make_unique<bot::Bot>(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
+    p->stopRequested = [stop] { return *stop != 0; };
+    return p;
+  };
+  std::unique_ptr<bot::Bot> player = newPlayer();
 
   sim::DaysCsv csv(out / "days.csv");
   sim::MemoryCsv memoryCsv(out / "memory.csv");
   int status = 0;
-  if (!player.StartGame(&error)) {
+  int gameDay = 1;  // the game's day being played, for the message when the run stops
+  auto dayOf = [&](const Json& state) {
+    if (state.contains("game")) gameDay = static_cast<int>(NumberIn(state["game"], "day", gameDay));
+  };
+  if (!player->StartGame(&error)) {
     status = *stop ? 130 : 1;
+    dayOf(relay.Call({{"cmd", "state"}}));
   } else {
     for (int day = 1; day <= sim.days; ++day) {
       const Json before = watched.Call({{"cmd", "state"}});
+      dayOf(before);
       const bool tutorial = before.contains("game") && NumberIn(before["game"], "day") == 1;
-      const bool played = tutorial ? player.FinishTutorial(&error) : player.PlayDay(&error);
+      const bool played = tutorial ? player->FinishTutorial(&error) : player->PlayDay(&error);
       if (!played) {
         status = *stop ? 130 : 1;
         break;
       }
-      const Json after = link->Call({{"cmd", "state"}});
+      const Json after = relay.Call({{"cmd", "state"}});
       const Json g = after.contains("game") ? after["game"] : Json::object();
       if (!g.is_object() || !g.contains("pastDays") || !g["pastDays"].is_array() || g["pastDays"].empty()) {
         error = "the day ended but the game kept no record of it";
         status = 1;
         break;
       }
-      const Json memory = link->Call({{"cmd", "memory"}});
+      const Json memory = relay.Call({{"cmd", "memory"}});
       const sim::DayRow row = sim::DayRowFrom(g["pastDays"].back(), g);
       if (!csv.Add(row, &error) ||
           !memoryCsv.Add(sim::MemorySample{row.day, static_cast<long>(NumberIn(memory, "peakRssKb")),
@@ -205,14 +301,32 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
         break;
       }
       progress.DayDone(row);
+      if (watched.remoteLog) remoteLog.Pull(relay);
+      if (sim.restartEvery > 0 && day % sim.restartEvery == 0 && day < sim.days) {
+        closeGame();
+        relay.inner = nullptr;
+        player.reset();
+        if (!startGame()) {
+          dayOf(after);
+          status = 1;
+          break;
+        }
+        relay.inner = link.get();
+        player = newPlayer();
+        if (!player->StartGame(&error)) {
+          status = *stop ? 130 : 1;
+          break;
+        }
+      }
     }
   }
+  if (watched.remoteLog && relay.inner) remoteLog.Pull(relay);
   std::string chartError;
   if (!csv.rows().empty() && !sim::WriteCharts(csv.rows(), out, &chartError))
     std::fprintf(stderr, "tovimart sim: charts: %s\n", chartError.c_str());
   progress.Finish(status == 130);
-  if (status == 1) std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
-  if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
+  if (status == 1) std::fprintf(stderr, "tovimart sim: stopped on day %d: %s\n", gameDay, error.c_str());
+  if (sim.via == "stdio" && link) link->Call({{"cmd", "quit"}});
   return status;
 }
 

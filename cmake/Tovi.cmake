@@ -40,3 +40,18 @@ function(tovi_add_bench name)
                                              TOVI_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_property(GLOBAL APPEND PROPERTY TOVI_BENCHES ${name})
 endfunction()
+
+# tovi_sources(VAR): the folder's *.cpp. In the browser build each file under web/ takes the place
+# of the folder's file of the same name (or is added when there is none).
+function(tovi_sources var)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    file(GLOB web CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.cpp)
+    foreach(f ${web})
+      get_filename_component(name ${f} NAME)
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+    endforeach()
+    list(APPEND sources ${web})
+  endif()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()

@@ -39,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   worldsave::RebuildReport report;
   const auto prepared = worldsave::PrepareRebuild(records, nullptr, &report);
   if (prepared.size() > worldsave::kMaxRebuiltRecords) std::abort();
-  if (prepared.size() + report.leftOut != records.size()) std::abort();
+  if (prepared.size() + report.leftOut + report.twins != records.size()) std::abort();
   return 0;
 }

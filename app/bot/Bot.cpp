@@ -20,10 +20,10 @@ constexpr int kShopScene = 3;
 const std::string kButtons = "HUD/Gameplay/";
 const std::string kComputer = "HUD/PanelComputer/computerBg/";
 
-std::string Step(const Json& game) { return game.is_object() ? game.value("tutorialStep", "") : ""; }
+std::string Step(const Json& game) { return game.is_object() ? Value(game, "tutorialStep", "") : ""; }
 double Number(const Json& game, const char* key) { return Eyes::Number(game, key); }
 double DaySeconds(const Json& game) { return Eyes::DaySeconds(game); }
-bool ShopOpen(const Json& game) { return game.is_object() && game.value("shopOpen", false); }
+bool ShopOpen(const Json& game) { return game.is_object() && Value(game, "shopOpen", false); }
 bool Closed(const Json& game) { return !ShopOpen(game) && Number(game, "dayTime") >= DaySeconds(game); }
 const Json& Register(const Json& game) {
   static const Json none;
@@ -36,8 +36,8 @@ bool Queueing(const Json& game) {
          (reg.is_object() && reg.contains("paymentMode") && reg["paymentMode"].is_string());
 }
 int HeldUnits(const Json& game) {
-  const Json held = game.is_object() ? game.value("held", Json()) : Json();
-  return held.is_object() ? held.value("units", 0) : -1;
+  const Json held = game.is_object() ? Value(game, "held", Json()) : Json();
+  return held.is_object() ? Value(held, "units", 0) : -1;
 }
 // Paid deliveries still on their way.
 int Pending(const Json& game) {
@@ -49,7 +49,7 @@ int Pending(const Json& game) {
 int Shopping(const Json& game) {
   int n = 0;
   if (game.is_object() && game.contains("customers"))
-    for (const Json& c : game["customers"]) n += c.value("state", "") != "leaving";
+    for (const Json& c : game["customers"]) n += Value(c, "state", "") != "leaving";
   return n;
 }
 
@@ -123,7 +123,7 @@ bool Bot::EmptyHands(std::string* error) {
   if (cams.empty()) return Fail(error, "no camera to look with");
   const glm::vec3 eye = Eyes::Where(cams.front());
   for (float yawOffset : {0.f, 90.f, -90.f, 180.f}) {
-    const float yaw = glm::radians(cams.front()["euler"][1].get<float>() + yawOffset);
+    const float yaw = glm::radians(Element(cams.front(), "euler", 1) + yawOffset);
     hands_->LookAt({eye.x + 1.2f * std::sin(yaw), 0.05f, eye.z + 1.2f * std::cos(yaw)});
     if (!Eyes::Offered(eyes_->Game(), "DropBtn")) continue;
     hands_->Press(kButtons + "DropBtn");
@@ -203,7 +203,7 @@ bool Bot::TutorialStep(const std::string& step, std::string* error) {
     const std::vector<Json> cams = eyes_->FindComponent("Camera");
     if (cams.empty()) return Fail(error, "no camera to look with");
     const glm::vec3 eye = Eyes::Where(cams.front());
-    const float yaw = glm::radians(cams.front()["euler"][1].get<float>());
+    const float yaw = glm::radians(Element(cams.front(), "euler", 1));
     hands_->LookAt(eye + glm::vec3(3.f * std::sin(yaw), -1.f, 3.f * std::cos(yaw)));
     std::string ignored;
     if (eyes_->WaitUntil(*hands_, moved, 4, "the tutorial past " + step, &ignored, 15)) return true;
@@ -212,6 +212,7 @@ bool Bot::TutorialStep(const std::string& step, std::string* error) {
     return UnpackAndPickUp(error) && next(6);
   }
   if (step == "MoveAround" || step == "PickedDeliveryItems") return UnpackAndPickUp(error) && next(6);
+  if (!ResumeStep(step, error)) return false;
   if (step == "PutInToShelf") return FillShelf(error) && next(6);
   if (step == "BoxPutInToBasket") return BinTheBox(error) && next(6);
   if (step == "SetPrice") return SetFirstPrice(error) && next(6);
@@ -257,6 +258,42 @@ bool Bot::UnpackAndPickUp(std::string* error) {
   if (!PressWhenOffered("PickUp", error)) return false;
   return eyes_->WaitUntil(
       *hands_, [](const Json& g) { return HeldUnits(g) > 0; }, 5, "the box in hand", error, 10);
+}
+
+bool Bot::PickUpAnyBox(std::string* error) {
+  const std::vector<Json> boxes = eyes_->Find("Interactive Box");
+  if (boxes.empty()) return Fail(error, "no box to pick up");
+  const glm::vec3 box = Eyes::Where(boxes.front());
+  if (!WalkNear({box.x, 0.f, box.z - 1.8f}, 0.4f, error)) return false;
+  hands_->LookAt(box);
+  if (!PressWhenOffered("PickUp", error)) return false;
+  return eyes_->WaitUntil(
+      *hands_, [](const Json& g) { return HeldUnits(g) >= 0; }, 5, "the box in hand", error, 10);
+}
+
+bool Bot::ResumeStep(const std::string& step, std::string* error) {
+  const Json game = eyes_->Game();
+  if (step == "PutInToShelf" && HeldUnits(game) <= 0) {
+    // A box emptied onto the shelf before the restart stays empty; the full one is the one wanted.
+    if (!eyes_->Find("BigBox").empty()) return UnpackAndPickUp(error);
+    return PickUpAnyBox(error);
+  }
+  if (step == "BoxPutInToBasket" && HeldUnits(game) < 0) return PickUpAnyBox(error);
+  static const char* const kAfterOpening[] = {
+      "GoCashCounter",    "CheckOut",       "FastDelivery",    "leaveCashCounter",
+      "InteractComputer", "OrderSomeItems", "ProcessComplete", "EndDay"};
+  for (const char* s : kAfterOpening)
+    if (step == s && !ShopOpen(game) && !Closed(game)) {
+      if (!EmptyHands(error) || !OpenShop(error)) return false;
+      break;
+    }
+  // The step is done by leaving the counter: a restart put the player elsewhere.
+  if (step == "leaveCashCounter" && !Counter::Behind(eyes_->Game())) return counter_->StepBehind(error);
+  if (step == "OrderSomeItems" && !eyes_->OnScreen(kComputer + "Shop")) {
+    if (Counter::Behind(eyes_->Game()) && !counter_->Leave(error)) return false;
+    return UseComputer(error);
+  }
+  return true;
 }
 
 bool Bot::KnowTheShelf(std::string* error) {
@@ -305,7 +342,13 @@ bool Bot::SetFirstPrice(std::string* error) {
     return a.y != b.y ? a.y < b.y : (a.x != b.x ? a.x < b.x : a.z < b.z);
   });
   if (tags.size() < 2) return Fail(error, "no price tag on the filled row");
-  hands_->LookAt(tags[1]);
+  // Square in front of the tag: seen from the side, the row's edge hides it.
+  if (!WalkNear({tags[1].x, 0.f, tags[1].z - 1.5f}, 0.3f, error)) return false;
+  // The tag is a few centimetres tall: when the ray still meets the row, a little higher.
+  for (float up : {0.f, 0.012f, -0.012f}) {
+    hands_->LookAt(tags[1] + glm::vec3(0.f, up, 0.f));
+    if (Eyes::Offered(eyes_->Game(), "ChangePriceBtn")) break;
+  }
   if (!PressWhenOffered("ChangePriceBtn", error)) return false;
   if (!PressOnScreen("HUD/PanelPrices/Frame/Content/PlusButton", error)) return false;
   for (int i = 1; i < 5; ++i) hands_->Press("HUD/PanelPrices/Frame/Content/PlusButton");
@@ -347,8 +390,8 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
     if (round > seconds * 60 / 2) return Fail(error, "the clock stands still while serving until " + what);
     const Json reply = eyes_->State();
     static const Json kNone;
-    const Json& game = reply.contains("game") ? reply["game"] : kNone;
-    if (!game.is_object()) return Fail(error, "the game does not answer: " + reply.value("error", std::string()));
+    const Json& game = reply.is_object() && reply.contains("game") ? reply["game"] : kNone;
+    if (!game.is_object()) return Fail(error, "the game does not answer: " + Value(reply, "error", std::string()));
     if (until(game)) return true;
     if (eyes_->Stopped()) {
       *error = "stopped";
@@ -420,12 +463,12 @@ bool Bot::ServeTheEvening(std::string* error) {
     }
     const Json reply = eyes_->State();
     static const Json kNone;
-    const Json& game = reply.contains("game") ? reply["game"] : kNone;
-    if (!game.is_object()) return Fail(error, "the game does not answer: " + reply.value("error", std::string()));
+    const Json& game = reply.is_object() && reply.contains("game") ? reply["game"] : kNone;
+    if (!game.is_object()) return Fail(error, "the game does not answer: " + Value(reply, "error", std::string()));
     const double now = Number(reply, "time");
     if (start < 0) start = lastBusy = now;
     if (now - start > kEveningSeconds) return Fail(error, "the evening does not end");
-    if (eyes_->OnScreen("dayEnd")) return true;
+    if (eyes_->OnScreen("dayEnd") || eyes_->OnScreen("NextDay")) return true;
     if (eyes_->DismissInterruptions(*hands_)) continue;
     if (Queueing(game)) {
       if (!Counter::Behind(game) && (!EmptyHands(error) || !counter_->StepBehind(error))) return false;
@@ -445,13 +488,20 @@ bool Bot::ServeTheEvening(std::string* error) {
 }
 
 bool Bot::EndTheDay(std::string* error) {
-  if (!PressOnScreen("dayEnd", error)) return false;  // the day's figures
-  if (!PressOnScreen("NextDay", error)) return false;
+  // The day's figures, unless they are up already.
+  if (!eyes_->OnScreen("NextDay") && !PressOnScreen("dayEnd", error)) return false;
   // The shop reloads with a fresh clock (the day's number has gone up with the evening already).
   auto morning = [&](const Json& g) {
-    return !g.value("dayEnd", true) && Number(g, "dayTime") < 1.0 && !ShopOpen(g) && !eyes_->OnScreen("NextDay");
+    return !Value(g, "dayEnd", true) && Number(g, "dayTime") < 1.0 && !ShopOpen(g) && !eyes_->OnScreen("NextDay");
   };
-  if (!eyes_->WaitUntil(*hands_, morning, 30, "the next morning", error)) return false;
+  // An advertisement can come over the panel at any moment and take the press: put away, and
+  // the button pressed again while the morning does not come.
+  for (int attempt = 0;; ++attempt) {
+    if (!PressOnScreen("NextDay", error)) return false;
+    if (eyes_->WaitUntil(*hands_, morning, attempt < 2 ? 10 : 30, "the next morning", error)) break;
+    if (attempt == 2 || !eyes_->OnScreen("NextDay")) return false;
+    eyes_->DismissInterruptions(*hands_);
+  }
   hands_->Wait(30);
   CloseStartPanels();
   return true;

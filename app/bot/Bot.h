@@ -52,6 +52,10 @@ class Bot {
   bool WalkNear(const glm::vec3& at, float within, std::string* error);
   bool TutorialStep(const std::string& step, std::string* error);
   bool UnpackAndPickUp(std::string* error);
+  // A game started again mid-tutorial shows the step's hint, but not what led to it (the box is
+  // back on the floor, the door shut, the computer closed): this puts that back first.
+  bool ResumeStep(const std::string& step, std::string* error);
+  bool PickUpAnyBox(std::string* error);
   bool KnowTheShelf(std::string* error);
   bool FillShelf(std::string* error);
   bool BinTheBox(std::string* error);

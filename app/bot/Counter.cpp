@@ -19,11 +19,13 @@ const Json& Register(const Json& game) {
   return game.is_object() && game.contains("register") && game["register"].is_object() ? game["register"] : none;
 }
 bool Paying(const Json& game) { return !Text(Register(game), "paymentMode").empty(); }
-bool LayingOut(const Json& game) { return game.is_object() && game["flags"].value("IsBusyWithItems", false); }
+bool LayingOut(const Json& game) {
+  return game.is_object() && Value(Value(game, "flags", Json()), "IsBusyWithItems", false);
+}
 
 }  // namespace
 
-bool Counter::Behind(const Json& game) { return Register(game).value("locked", false); }
+bool Counter::Behind(const Json& game) { return Value(Register(game), "locked", false); }
 
 bool Counter::StepBehind(std::string* error) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -42,6 +44,15 @@ bool Counter::StepBehind(std::string* error) {
     hands_.TapWorld("CashierTrigger");
     std::string ignored;
     if (eyes_.WaitUntil(hands_, Behind, 1.0, "the counter's view", &ignored, 10)) return true;
+    // The tap went elsewhere (something stood in front of the trigger for a moment), but the
+    // hand button offers the counter: a thumb on it.
+    const Json now = eyes_.Game();
+    const Json target = now.value("target", Json());
+    if (Eyes::Offered(now, "BtnInteract") && target.is_object() &&
+        target.value("path", "").find("CashierTrigger") != std::string::npos) {
+      hands_.Press("HUD/Gameplay/BtnInteract");
+      if (eyes_.WaitUntil(hands_, Behind, 1.0, "the counter's view", &ignored, 10)) return true;
+    }
     if (eyes_.Stopped()) break;
   }
   if (eyes_.Stopped()) {
@@ -114,7 +125,7 @@ bool Counter::ServeOne(double seconds, bool* served, std::string* error) {
     std::string hand;
     for (int look = 0; look < 24 && hand.empty(); ++look) {
       for (const Json& o : eyes_.Find(mode == "card" ? "Bankcard" : "CashHandy"))
-        if (!payer.empty() && o.value("path", "").find(payer) != std::string::npos) hand = o["path"];
+        if (!payer.empty() && Value(o, "path", "").find(payer) != std::string::npos) hand = o["path"];
       if (!hand.empty()) break;
       // The register's word on the payment can run ahead of the customer (the one before has
       // only just paid): nothing to take yet, the next round looks again.
@@ -165,7 +176,7 @@ bool Counter::Scan(const std::string& serving, bool* gone, std::string* error) {
     if (eyes_.DismissInterruptions(hands_)) continue;
     bool tapped = false;
     for (const Json& k : eyes_.FindComponent("InteractWithItem")) {
-      const std::string path = k.value("path", "");
+      const std::string path = Value(k, "path", "");
       if (path.find("CounterSlots") == std::string::npos) continue;
       hands_.LookAtObject(path);
       hands_.TapWorld(path);
@@ -206,7 +217,7 @@ bool Counter::PayByCard(const Json& reg, std::string* error) {
     }
     // Whatever is on the terminal's display goes first.
     const Json display = eyes_.FindPath(kTerminal + "Display/Amount");
-    const size_t typed = display.is_null() ? 0 : display.value("text", "").size();
+    const size_t typed = display.is_null() ? 0 : Value(display, "text", "").size();
     for (size_t i = 0; i < typed; ++i) hands_.Press(kTerminal + "Keydel");
     for (char c : amount) hands_.Press(kTerminal + "Key" + c);
     hands_.Press(kTerminal + "KeyCheck");

@@ -25,7 +25,7 @@ std::vector<Json> Eyes::Objects(const Json& request, bool activeOnly) {
   const Json reply = link_.Call(request);
   if (!reply.contains("objects")) return out;
   for (const Json& o : reply["objects"])
-    if (!activeOnly || o.value("activeInHierarchy", false)) out.push_back(o);
+    if (!activeOnly || Value(o, "activeInHierarchy", false)) out.push_back(o);
   return out;
 }
 
@@ -48,30 +48,29 @@ bool Eyes::OnScreen(const std::string& path) {
 bool Eyes::Offered(const Json& game, const std::string& button) {
   if (!game.is_object() || !game.contains("buttons")) return false;
   for (const Json& b : game["buttons"])
-    if (b.value("name", "") == button) return b.value("shown", false) && b.value("pressable", false);
+    if (Value(b, "name", "") == button) return Value(b, "shown", false) && Value(b, "pressable", false);
   return false;
 }
 
 glm::vec3 Eyes::Where(const Json& object) {
-  const Json& p = object.at("position");
-  return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+  return {Element(object, "position", 0), Element(object, "position", 1), Element(object, "position", 2)};
 }
 
 std::string Eyes::Describe(const Json& game) {
   if (!game.is_object()) return "the game did not answer";
-  const Json reg = game.value("register", Json());
-  std::string out = "day " + game.value("day", Json()).dump() + ", " + game.value("clock", Json()).dump() +
-                    ", tutorial " + game.value("tutorialStep", Json()).dump() + ", hint " +
-                    game.value("hint", Json()).dump() + ", panels " + game.value("panels", Json::array()).dump() +
-                    ", held " + game.value("held", Json()).dump() + ", target " + game.value("target", Json()).dump();
+  const Json reg = Value(game, "register", Json());
+  std::string out = "day " + Value(game, "day", Json()).dump() + ", " + Value(game, "clock", Json()).dump() +
+                    ", tutorial " + Value(game, "tutorialStep", Json()).dump() + ", hint " +
+                    Value(game, "hint", Json()).dump() + ", panels " + Value(game, "panels", Json::array()).dump() +
+                    ", held " + Value(game, "held", Json()).dump() + ", target " + Value(game, "target", Json()).dump();
   if (reg.is_object())
-    out += ", queue " + reg.value("queueLength", Json()).dump() + ", behind the counter " +
-           reg.value("locked", Json()).dump() + ", paying " + reg.value("paymentMode", Json()).dump();
+    out += ", queue " + Value(reg, "queueLength", Json()).dump() + ", behind the counter " +
+           Value(reg, "locked", Json()).dump() + ", paying " + Value(reg, "paymentMode", Json()).dump();
   std::string offered;
   if (game.contains("buttons"))
     for (const Json& b : game["buttons"])
-      if (b.value("shown", false) && b.value("pressable", false))
-        offered += (offered.empty() ? "" : " ") + b.value("name", "");
+      if (Value(b, "shown", false) && Value(b, "pressable", false))
+        offered += (offered.empty() ? "" : " ") + Value(b, "name", "");
   return out + ", buttons offered: " + (offered.empty() ? "none" : offered);
 }
 
@@ -80,7 +79,7 @@ bool Eyes::DismissInterruptions(Hands& hands) {
   if (!FindPath(kFullScreenAd).is_null()) {
     any = true;
     const Json countdown = FindPath(std::string(kFullScreenAd) + "/Countdown/Text");
-    const std::string text = countdown.is_null() ? "" : countdown.value("text", "");
+    const std::string text = countdown.is_null() ? "" : Value(countdown, "text", "");
     // A rewarded ad pays only once it has run: wait for it, then close it like any other.
     if (text.rfind("Reward in", 0) == 0)
       hands.Wait(60);
@@ -105,7 +104,7 @@ bool Eyes::DismissInterruptions(Hands& hands) {
     const std::string card = std::string(kAgeDialogue) + "/Card/";
     const Json accept = FindPath(card + "ContinueButton");
     // A press on the middle of the slider sets an age of about fifty, which opens the button.
-    if (accept.is_null() || !accept.value("interactable", false)) hands.Press(card + "AgeSlider");
+    if (accept.is_null() || !Value(accept, "interactable", false)) hands.Press(card + "AgeSlider");
     hands.Wait(2);
     hands.Press(card + "ContinueButton");
     hands.Wait(2);
@@ -120,7 +119,7 @@ bool Eyes::WaitUntil(Hands& hands, const std::function<bool(const Json&)>& done,
   for (int waited = 0;; waited += stepFrames) {
     const Json reply = State();
     if (!reply.contains("game")) {
-      *error = "waiting for " + what + ": " + reply.value("error", std::string("no game state"));
+      *error = "waiting for " + what + ": " + Value(reply, "error", std::string("no game state"));
       return false;
     }
     if (done(reply["game"])) return true;

@@ -27,7 +27,7 @@ class Hands {
   virtual bool TapWorld(const std::string& object) = 0;
   // Types into an entry field the way the on-screen keyboard does.
   virtual bool Type(const std::string& field, const std::string& text) = 0;
-  // Lets the game run.
+  // Lets the game run for the game time of that many frames at 60 a second.
   virtual void Wait(int frames) = 0;
 };
 

@@ -113,6 +113,7 @@ class SocketLink : public Link {
 class ChildLink final : public SocketLink {
  public:
   ChildLink(int fd, pid_t pid) : SocketLink(fd), pid_(pid) {}
+  long processId() const override { return pid_; }
   // The game exits when its input closes; one that does not within a few seconds is stopped.
   ~ChildLink() override {
     CloseSocket();

@@ -67,7 +67,7 @@ Json Shopkeeper::Game() {
   return game.is_object() ? game : Json::object();  // a game gone away shows nothing
 }
 
-double Shopkeeper::Money() { return Game().value("money", 0.0); }
+double Shopkeeper::Money() { return Value(Game(), "money", 0.0); }
 
 // ---- looking at the shop ----------------------------------------------------------------------
 
@@ -78,24 +78,24 @@ std::vector<Shopkeeper::Row> Shopkeeper::LookAtRows() {
   std::map<std::string, int> kinds, capacities;
   for (const Json& o : eyes_.FindComponent("TriggerShelf")) {
     Row r;
-    r.path = o.value("path", "");
+    r.path = Value(o, "path", "");
     r.shelf = Parent(r.path);
     r.position = Eyes::Where(o);
     // The unit it belongs to: of that path, the nearest (units of one kind share their name).
     float best = 1e9f;
     for (const Json& u : units) {
-      if (u.value("path", "") != r.shelf) continue;
+      if (Value(u, "path", "") != r.shelf) continue;
       const float d = glm::distance(Flat(Eyes::Where(u)), Flat(r.position));
       if (d >= best) continue;
       best = d;
-      const float yaw = glm::radians(u["euler"][1].get<float>());
+      const float yaw = glm::radians(Element(u, "euler", 1));
       r.front = {std::sin(yaw), 0.f, std::cos(yaw)};
     }
     if (best > 1e8f) continue;
     best = 1e9f;
     r.tag = r.position;
     for (const Json& t : tags) {
-      if (Parent(t.value("path", "")) != r.path) continue;
+      if (Parent(Value(t, "path", "")) != r.path) continue;
       const float d = glm::distance(Eyes::Where(t), r.position);
       if (d < best) best = d, r.tag = Eyes::Where(t);
     }
@@ -115,7 +115,7 @@ std::vector<Shopkeeper::Row> Shopkeeper::LookAtRows() {
   }
   // Units standing in a row's slots: ".../RowN/Slots/SlotN_k/PRODUCT".
   for (const Json& u : eyes_.FindComponent("ItemInfo")) {
-    const std::string path = u.value("path", "");
+    const std::string path = Value(u, "path", "");
     const std::string slots = Parent(Parent(path));
     if (Last(slots) != "Slots") continue;
     const std::string row = Parent(slots);
@@ -128,7 +128,7 @@ std::vector<Shopkeeper::Row> Shopkeeper::LookAtRows() {
     }
     if (!best) continue;
     best->units++;
-    best->product = u.value("name", "");
+    best->product = Value(u, "name", "");
   }
   return rows;
 }
@@ -136,14 +136,14 @@ std::vector<Shopkeeper::Row> Shopkeeper::LookAtRows() {
 std::vector<Json> Shopkeeper::DeliveredBoxes() {
   std::vector<Json> boxes;
   for (const Json& b : eyes_.FindComponent("ToviBox")) {
-    const std::string path = b.value("path", "");
+    const std::string path = Value(b, "path", "");
     if (path.find('/') != std::string::npos) continue;  // in someone's hands
     boxes.push_back(b);
   }
   // Furniture first (its rows take the small boxes), then nearest the store room's back wall and
   // from left to right: the order deliveries land in.
   std::sort(boxes.begin(), boxes.end(), [](const Json& a, const Json& b) {
-    const bool bigA = StartsWith(a.value("name", ""), "BigBox"), bigB = StartsWith(b.value("name", ""), "BigBox");
+    const bool bigA = StartsWith(Value(a, "name", ""), "BigBox"), bigB = StartsWith(Value(b, "name", ""), "BigBox");
     if (bigA != bigB) return bigA;
     const glm::vec3 p = Eyes::Where(a), q = Eyes::Where(b);
     return p.z != q.z ? p.z > q.z : p.x < q.x;
@@ -164,8 +164,8 @@ bool Shopkeeper::AimAt(const glm::vec3& point, const std::string& button, const 
     hands_.LookAt(point + glm::vec3(0.f, dy, 0.f));
     hands_.Wait(2);
     const Json game = Game();
-    const Json target = game.value("target", Json());
-    const std::string at = target.is_object() ? target.value("path", "") : "";
+    const Json target = Value(game, "target", Json());
+    const std::string at = target.is_object() ? Value(target, "path", "") : "";
     if (Eyes::Offered(game, button) && (expectPrefix.empty() || StartsWith(at, expectPrefix))) return true;
   }
   return false;
@@ -176,17 +176,17 @@ bool Shopkeeper::FillRow(Row& row, std::string* error) {
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.3f)) return Fail(error, "cannot reach the row " + row.path);
   // A row out of sight from here (behind another unit) is left for the rows after it.
   if (!AimAt(row.position + glm::vec3(0.f, 0.12f, 0.f), "FillShelfBtn", row.path)) return true;
-  Json held = Game().value("held", Json());
+  Json held = Value(Game(), "held", Json());
   for (int stuck = 0; row.units < row.capacity && stuck < 3;) {
-    const int left = held.is_object() ? held.value("units", 0) : 0;
+    const int left = held.is_object() ? Value(held, "units", 0) : 0;
     if (left <= 0) break;
     hands_.Press("HUD/Gameplay/FillShelfBtn");
     hands_.Wait(15);
-    const Json after = Game().value("held", Json());
-    const int now = after.is_object() ? after.value("units", 0) : 0;
+    const Json after = Value(Game(), "held", Json());
+    const int now = after.is_object() ? Value(after, "units", 0) : 0;
     if (now < left) {
       row.units += left - now;
-      if (row.product.empty()) row.product = held.value("product", "");
+      if (row.product.empty()) row.product = Value(held, "product", "");
       stuck = 0;
     } else {
       ++stuck;
@@ -206,7 +206,7 @@ bool Shopkeeper::BinHeldBox(std::string* error) {
   hands_.Press("HUD/Gameplay/DropBtn");
   hands_.Wait(120);
   DismissInterruptions();
-  if (!Game().value("held", Json()).is_null()) return Fail(error, "the empty box stays in hand");
+  if (!Value(Game(), "held", Json()).is_null()) return Fail(error, "the empty box stays in hand");
   return true;
 }
 
@@ -215,18 +215,26 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   glm::vec3 player = where;
   const Json me =
       link_.Call({{"cmd", "get"}, {"component", "Transform"}, {"object", "PlayerRoot/Player"}, {"field", "position"}});
-  if (me.contains("value") && me["value"].is_array())
-    player = {me["value"][0].get<float>(), 0.f, me["value"][2].get<float>()};
+  if (me.contains("value") && me["value"].is_array()) player = {Element(me, "value", 0), 0.f, Element(me, "value", 2)};
   glm::vec3 away = Flat(player - where);
   away = glm::length(away) > 0.1f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
-  const glm::vec3 stand = where + 1.6f * away;
   const std::pair<int, int> spot = SpotOf(where);
   // A box put back earlier waits until one of its rows has room.
   if (putBack_.count(spot)) {
     std::vector<Row> rows = LookAtRows();
     if (RowsFor(putBack_[spot], rows).empty()) return true;
   }
-  if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot reach a delivered box");
+  // From this side first, then round the box: other boxes may stand in the way. A box that
+  // cannot be reached from any side waits for another day.
+  bool reached = false;
+  glm::vec3 stand = where;
+  for (float degrees : {0.f, 60.f, -60.f, 120.f, -120.f, 180.f}) {
+    const float r = glm::radians(degrees);
+    const glm::vec3 side(away.x * std::cos(r) - away.z * std::sin(r), 0.f, away.x * std::sin(r) + away.z * std::cos(r));
+    stand = where + 1.6f * side;
+    if ((reached = hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f))) break;
+  }
+  if (!reached) return true;
   // A big box holds a piece of furniture: it is unpacked where it stands.
   if (AimAt(where, "UnpackItem", "BigBox")) {
     hands_.Press("HUD/Gameplay/UnpackItem");
@@ -237,20 +245,20 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
   if (!AimAt(where, "PickUp", "")) return true;  // nothing to pick up from here
   hands_.Press("HUD/Gameplay/PickUp");
   hands_.Wait(40);
-  const Json held = Game().value("held", Json());
+  const Json held = Value(Game(), "held", Json());
   if (!held.is_object()) return Fail(error, "the box does not come up");
-  const std::string product = held.value("product", "");
+  const std::string product = Value(held, "product", "");
   putBack_.erase(spot);
   std::vector<Row> rows = LookAtRows();
   for (Row* r : RowsFor(product, rows)) {
-    const Json h = Game().value("held", Json());
-    if (!h.is_object() || h.value("units", 0) <= 0) break;
+    const Json h = Value(Game(), "held", Json());
+    if (!h.is_object() || Value(h, "units", 0) <= 0) break;
     const int before = r->units;
     if (!FillRow(*r, error)) return false;
     if (r->units > before) *stocked = true;
   }
-  const Json h = Game().value("held", Json());
-  if (h.is_object() && h.value("units", 0) <= 0) return BinHeldBox(error);
+  const Json h = Value(Game(), "held", Json());
+  if (h.is_object() && Value(h, "units", 0) <= 0) return BinHeldBox(error);
   if (!h.is_object()) return true;
   // No row has room: the box goes back where it came from for later.
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f)) return Fail(error, "cannot carry the box back");
@@ -260,7 +268,7 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
     hands_.Press("HUD/Gameplay/DropBtn");
     hands_.Wait(90);
     DismissInterruptions();
-    if (!Game().value("held", Json()).is_null()) continue;
+    if (!Value(Game(), "held", Json()).is_null()) continue;
     putBack_[SpotOf(floor)] = product;
     return true;
   }
@@ -300,7 +308,7 @@ bool Shopkeeper::PriceRow(const Row& row, std::string* error) {
   const std::string content = std::string(kPanel) + "Content/";
   auto label = [&](const std::string& line, const std::string& name) {
     const Json o = eyes_.FindPath(content + line + "/" + name);
-    return o.is_null() ? -1.0 : Amount(o.value("text", ""));
+    return o.is_null() ? -1.0 : Amount(Value(o, "text", ""));
   };
   const double market = label("Market PriceLine", "Market Price"), cost = label("Cost PriceLine", "Cost Price");
   double price = label("PriceLine", "Price");
@@ -323,7 +331,7 @@ bool Shopkeeper::PriceRow(const Row& row, std::string* error) {
   // At the market price or below, a price costs no energy: a hair over it would.
   if (target <= market + 1e-9) {
     const Json energy = eyes_.FindPath(std::string(kPanel) + "EnergyCost/EnergyOfPrice");
-    if (!energy.is_null() && Amount(energy.value("text", "0")) > 0) hands_.Press(content + "MinusButton");
+    if (!energy.is_null() && Amount(Value(energy, "text", "0")) > 0) hands_.Press(content + "MinusButton");
   }
   hands_.Press(std::string(kPanel) + "ConfirmArea/ConfirmPrice");
   hands_.Wait(5);
@@ -362,14 +370,14 @@ void Shopkeeper::ReadCatalogue() {
   const Json locks = link_.Call({{"cmd", "find"}, {"name", "LevelLock"}});
   if (locks.contains("objects"))
     for (const Json& l : locks["objects"])
-      if (l.value("active", false)) locked.insert(Parent(l.value("path", "")));
+      if (Value(l, "active", false)) locked.insert(Parent(Value(l, "path", "")));
   // ".../CatalogueTabs/<tab>/Content/<PRODUCT>/UnitPrice"
   for (const Json& o : found["objects"]) {
-    const std::string card = Parent(o.value("path", ""));
+    const std::string card = Parent(Value(o, "path", ""));
     const std::string tab = Last(Parent(Parent(card)));
     const int kind = KindOfTab(tab);
     if (kind < 0 || Last(Parent(card)) != "Content") continue;
-    const std::string text = o.value("text", "");
+    const std::string text = Value(o, "text", "");
     if (text.empty()) continue;  // the template card
     Product p;
     p.name = Last(card);
@@ -392,12 +400,15 @@ bool Shopkeeper::Order(std::string* error) {
       need[r.product] += r.capacity - r.units;
       if (carried.insert(r.product).second) need[r.product] += strategy_.spareBoxes * kUnitsPerBox;
     }
-  // A bare row gets a product of its kind not on sale yet, the cheapest first.
+  // A bare row gets a product of its kind not on sale yet: the one that earns most a box (the
+  // market price, and so the margin, grows with the cost) of those whose box takes at most half of
+  // the money to spend, so that the other rows are stocked too.
+  const double spendable = game.value("money", 0.0) - strategy_.reserve;
   std::vector<const Product*> offer;
   for (const auto& [name, p] : catalogue_)
-    if (p.licensed) offer.push_back(&p);
+    if (p.licensed && p.unitCost * kUnitsPerBox <= spendable * 0.5) offer.push_back(&p);
   std::sort(offer.begin(), offer.end(), [](const Product* a, const Product* b) {
-    return a->unitCost != b->unitCost ? a->unitCost < b->unitCost : a->name < b->name;
+    return a->unitCost != b->unitCost ? a->unitCost > b->unitCost : a->name < b->name;
   });
   for (const Row& r : rows) {
     if (!r.product.empty()) continue;
@@ -412,9 +423,9 @@ bool Shopkeeper::Order(std::string* error) {
   // box slower than the last: a box that would join a queue longer than a day comes too late to
   // be worth its money now.
   double queued = 0;
-  for (const Json& d : game.value("deliveries", Json::array())) {
-    need[d.value("product", "")] -= kUnitsPerBox;
-    queued += d.value("remainingSeconds", 0.0);
+  for (const Json& d : Value(game, "deliveries", Json::array())) {
+    need[Value(d, "product", "")] -= kUnitsPerBox;
+    queued += Value(d, "remainingSeconds", 0.0);
   }
   if (queued > Eyes::DaySeconds(game)) return true;
   // (A box on the floor counts as full: its product is known only once it is in hand.)
@@ -434,7 +445,7 @@ bool Shopkeeper::Order(std::string* error) {
     boxes -= cover;
     boxesWaiting -= cover;
   }
-  double money = game.value("money", 0.0);
+  double money = Value(game, "money", 0.0);
   const std::string shop = std::string(kScreen) + "shopPage/";
   int ordered = 0;
   std::string lastTab;
@@ -469,14 +480,14 @@ void Shopkeeper::HurryDeliveries() {
   const std::string skip = std::string(kScreen) + "shopPage/Deliveries/SkipByEnergy";
   for (int guard = 0; guard < 20; ++guard) {
     const Json game = Game();
-    const Json deliveries = game.value("deliveries", Json::array());
+    const Json deliveries = Value(game, "deliveries", Json::array());
     if (deliveries.empty()) return;
-    const int price = deliveries[0].value("energy", 0), energy = game.value("energy", 0);
+    const int price = Value(deliveries[0], "energy", 0), energy = Value(game, "energy", 0);
     if (energy - price < strategy_.energyKept || !eyes_.OnScreen(skip)) return;
     DismissInterruptions();
     hands_.Press(skip);
     hands_.Wait(5);
-    if (Game().value("deliveries", Json::array()).size() >= deliveries.size()) return;
+    if (Value(Game(), "deliveries", Json::array()).size() >= deliveries.size()) return;
   }
 }
 
@@ -491,16 +502,32 @@ void Shopkeeper::BuyUpgrades() {
     for (int n = 0; n < count; ++n) {
       const std::string at = page + content + "/Content/" + entry + std::to_string(n) + "/";
       const Json button = eyes_.FindPath(at + "BtnShop");
-      if (button.is_null() || !button.value("interactable", false) || !eyes_.FindPath(at + "Owned").is_null()) continue;
+      if (button.is_null() || !Value(button, "interactable", false) || !eyes_.FindPath(at + "Owned").is_null())
+        continue;
       const Json priceText = eyes_.FindPath(at + "Price");
-      const double price = priceText.is_null() ? 0.0 : Amount(priceText.value("text", ""));
+      const double price = priceText.is_null() ? 0.0 : Amount(Value(priceText, "text", ""));
       if (price <= 0 || Money() - price < strategy_.reserve) continue;
       hands_.Press(at + "BtnShop");
       hands_.Wait(5);
       DismissInterruptions();
     }
   };
-  if (strategy_.buysLicences) buy("LicencesTab", "LicencesPage", "Licence", 6);
+  // A licence is worth its price only with a bare row its products could fill: one whose kind
+  // no licensed product, unstocked, is left for.
+  bool bareRowWithoutProduct = false;
+  {
+    std::set<std::string> stocked;
+    std::vector<Row> rows = LookAtRows();
+    for (const Row& r : rows) stocked.insert(r.product);
+    for (const Row& r : rows) {
+      if (!r.product.empty()) continue;
+      bool offered = false;
+      for (const auto& [name, p] : catalogue_)
+        offered = offered || (p.licensed && p.kind == r.kind && !stocked.count(name));
+      bareRowWithoutProduct = bareRowWithoutProduct || !offered;
+    }
+  }
+  if (strategy_.buysLicences && bareRowWithoutProduct) buy("LicencesTab", "LicencesPage", "Licence", 6);
   if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9);
   hands_.Press(std::string(kScreen) + "Shop");
   hands_.Wait(2);
@@ -529,7 +556,7 @@ bool Shopkeeper::StockDeliveries(std::string* error) {
 }
 
 bool Shopkeeper::PriceNewProducts(std::string* error) {
-  const int day = Game().value("day", 0);
+  const int day = Value(Game(), "day", 0);
   if (day != pricedDay_) pricedToday_.clear(), pricedDay_ = day;
   for (const Row& r : LookAtRows()) {
     if (r.product.empty() || pricedToday_[r.product]) continue;
@@ -570,7 +597,7 @@ bool Shopkeeper::Errand(double seconds, std::string* error) {
     if (stocked) return PriceNewProducts(error);
   }
   // Nothing on its way and a row running low: a reorder.
-  if (!Game().value("deliveries", Json::array()).empty()) return false;
+  if (!Value(Game(), "deliveries", Json::array()).empty()) return false;
   bool low = false;
   for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && 2 * r.units < r.capacity);
   if (!low) return false;

@@ -3,6 +3,7 @@
 // and the player's place are read back after each drag, so varying frame times (a window runs in
 // real time) only cost another correction, never a wrong turn or a missed goal.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ constexpr float kAimTolerance = 0.3f;  // degrees, sideways and up: a price tag 
 constexpr int kMaxAimDrags = 14;       // corrections before a turn gives up
 constexpr float kMaxPadDragX = 520.f;  // canvas pixels a drag may sweep across the pad
 constexpr float kMaxPadDragY = 380.f;
+// Where a drag across the pad may go down, as shares of its width: near the side it leaves from.
+constexpr std::array<float, 3> kRightwardStarts = {0.08f, 0.2f, 0.32f};
+constexpr std::array<float, 3> kLeftwardStarts = {0.67f, 0.8f, 0.55f};
 constexpr float kMinPadDrag = 30.f;       // shorter would count as a tap on what lies under the finger
 constexpr float kStartGain = 0.09f;       // degrees of turn per canvas pixel before any is measured
 constexpr float kDamping = 0.85f;         // of the estimated drag: a view that turns faster never overshoots
@@ -59,7 +63,7 @@ std::optional<glm::vec2> ReadVec2(const Json& v) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return std::nullopt;
   return glm::vec2(v[0].get<float>(), v[1].get<float>());
 }
-bool Ok(const Json& reply) { return reply.is_object() && reply.value("ok", false); }
+bool Ok(const Json& reply) { return reply.is_object() && Value(reply, "ok", false); }
 
 // Where the view points: yaw (degrees clockwise from +z) and up (degrees above level).
 struct View {
@@ -108,8 +112,8 @@ class TouchHands final : public Hands {
     const auto cover = CoverOf(reply);
     if (!cover) return false;
     const Json found = Call({{"cmd", "find"}, {"path", target}});
-    const Json o = found.value("objects", Json::array()).empty() ? Json() : found["objects"][0];
-    const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
+    const Json o = Value(found, "objects", Json::array()).empty() ? Json() : found["objects"][0];
+    const auto centre = ReadVec2(Value(o, "screen", Json())), size = ReadVec2(Value(o, "size", Json()));
     if (!centre || !size) return false;
     for (const glm::vec2 spot :
          {glm::vec2(0.f, -0.35f), glm::vec2(-0.35f, 0.f), glm::vec2(0.35f, 0.f), glm::vec2(0.f, 0.35f)}) {
@@ -134,13 +138,14 @@ class TouchHands final : public Hands {
     return Ok(Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
   }
 
-  // Frames of a phone's 60 a second: with a window the game may draw many more, and what the
-  // wait is for (a box emptying, a customer walking up) takes game time.
+  // Frames of a phone's 60 a second, as game time: with a window the game may draw many more,
+  // frames may be of any length, and what the wait is for (a box emptying, a customer walking
+  // up) takes game time.
   void Wait(int frames) override {
     if (frames <= 0) return;
     const Clock before = Now();
-    const Json r = Call({{"cmd", "step"}, {"frames", FramesFor(frames / 60.0)}});
-    Timed(before, {r.value("frame", 0LL), r.value("time", 0.0)});
+    const Json r = Call({{"cmd", "step"}, {"gameSeconds", frames / 60.0}});
+    Timed(before, {Value(r, "frame", 0LL), Value(r, "time", 0.0)});
   }
 
  private:
@@ -168,7 +173,7 @@ class TouchHands final : public Hands {
   };
   Clock Now() {
     const Json r = Call({{"cmd", "step"}, {"frames", 0}});
-    return {r.value("frame", 0LL), r.value("time", 0.0)};
+    return {Value(r, "frame", 0LL), Value(r, "time", 0.0)};
   }
   // Learns the length of a frame from the time a request took (with a window it varies).
   void Timed(const Clock& before, const Clock& after) {
@@ -180,8 +185,8 @@ class TouchHands final : public Hands {
   // An object's place: by its path, else the first active object of that name.
   std::optional<glm::vec3> ObjectPosition(const std::string& object) {
     for (const char* key : {"path", "name"})
-      for (const Json& o : Call({{"cmd", "find"}, {key, object}}).value("objects", Json::array()))
-        if (o.value("activeInHierarchy", false))
+      for (const Json& o : Value(Call({{"cmd", "find"}, {key, object}}), "objects", Json::array()))
+        if (Value(o, "activeInHierarchy", false))
           if (auto at = ReadVec3(o["position"])) return at;
     return std::nullopt;
   }
@@ -192,28 +197,46 @@ class TouchHands final : public Hands {
     glm::vec2 centre{0.f}, size{0.f};
   };
   std::optional<Element> FindElement(const char* name, const char* component) {
-    for (const Json& o : Call({{"cmd", "find"}, {"name", name}}).value("objects", Json::array())) {
-      if (!o.value("activeInHierarchy", false)) continue;
-      const Json comps = o.value("components", Json::array());
+    for (const Json& o : Value(Call({{"cmd", "find"}, {"name", name}}), "objects", Json::array())) {
+      if (!Value(o, "activeInHierarchy", false)) continue;
+      const Json comps = Value(o, "components", Json::array());
       if (std::find(comps.begin(), comps.end(), component) == comps.end()) continue;
-      const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
-      if (centre && size) return Element{o["path"].get<std::string>(), *centre, *size};
+      const auto centre = ReadVec2(Value(o, "screen", Json())), size = ReadVec2(Value(o, "size", Json()));
+      if (centre && size) return Element{Value(o, "path", ""), *centre, *size};
     }
     return std::nullopt;
   }
 
   // ---- the look pad ----
 
-  // One finger across the pad. It goes down in the pad's free middle, clear of the buttons along
-  // its top and bottom edges, on the side the drag leaves from, so the sweep stays on screen.
+  // One finger across the pad. It goes down on the pad's free part, clear of every button shown
+  // over it (they move: the cashier's view has its own, and the screens lay out above a banner),
+  // on the side the drag leaves from, so the sweep stays on screen.
   bool PadDrag(glm::vec2 by, double seconds) {
-    if (!pad_) pad_ = FindElement("TouchPad", "TouchPad");
+    pad_ = FindElement("TouchPad", "TouchPad");
     if (!pad_) return false;
+    std::vector<Element> buttons;
+    for (const Json& o : Call({{"cmd", "find"}, {"component", "Button"}}).value("objects", Json::array())) {
+      if (!o.value("activeInHierarchy", false)) continue;
+      const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
+      if (centre && size) buttons.push_back({o.value("path", ""), *centre, *size});
+    }
     const glm::vec2 topLeft = pad_->centre - pad_->size * 0.5f;
-    const glm::vec2 from = topLeft + pad_->size * glm::vec2(by.x >= 0.f ? 0.08f : 0.67f, 0.52f);
+    std::optional<glm::vec2> from;
+    for (float y : {0.52f, 0.38f, 0.66f, 0.25f, 0.8f}) {
+      for (float x : by.x >= 0.f ? kRightwardStarts : kLeftwardStarts) {
+        const glm::vec2 p = topLeft + pad_->size * glm::vec2(x, y);
+        if (std::none_of(buttons.begin(), buttons.end(), [&](const Element& b) { return Inside(b, p); })) {
+          from = p;
+          break;
+        }
+      }
+      if (from) break;
+    }
+    if (!from) return false;
     const Clock before = Now();
     const bool ok =
-        Ok(Call({{"cmd", "drag"}, {"from", {from.x, from.y}}, {"by", {by.x, by.y}}, {"frames", FramesFor(seconds)}}));
+        Ok(Call({{"cmd", "drag"}, {"from", {from->x, from->y}}, {"by", {by.x, by.y}}, {"frames", FramesFor(seconds)}}));
     Timed(before, Now());
     return ok;
   }
@@ -304,21 +327,21 @@ class TouchHands final : public Hands {
 
   // What an element refused as covered lies under, from the refusal.
   std::optional<Element> CoverOf(const Json& reply) {
-    const std::string why = reply.value("error", "");
+    const std::string why = Value(reply, "error", "");
     const std::string mark = "is covered by '";
     const std::size_t at = why.find(mark);
     if (at == std::string::npos || why.size() < at + mark.size() + 1 || why.back() != '\'') return std::nullopt;
     const std::string path = why.substr(at + mark.size(), why.size() - at - mark.size() - 1);
     const Json found = Call({{"cmd", "find"}, {"path", path}});
-    const Json o = found.value("objects", Json::array()).empty() ? Json() : found["objects"][0];
-    const auto centre = ReadVec2(o.value("screen", Json())), size = ReadVec2(o.value("size", Json()));
+    const Json o = Value(found, "objects", Json::array()).empty() ? Json() : found["objects"][0];
+    const auto centre = ReadVec2(Value(o, "screen", Json())), size = ReadVec2(Value(o, "size", Json()));
     if (!centre || !size) return std::nullopt;
     return Element{path, *centre, *size};
   }
 
   std::vector<glm::vec3> Route(const glm::vec3& goal) {
     std::vector<glm::vec3> corners;
-    for (const Json& c : Call({{"cmd", "path"}, {"to", {goal.x, goal.y, goal.z}}}).value("corners", Json::array()))
+    for (const Json& c : Value(Call({{"cmd", "path"}, {"to", {goal.x, goal.y, goal.z}}}), "corners", Json::array()))
       if (auto p = ReadVec3(c)) corners.push_back(*p);
     if (corners.empty()) corners.push_back(goal);
     return corners;

@@ -33,9 +33,9 @@ class VerbHands final : public Hands {
     const Json cams = link_.Call({{"cmd", "find"}, {"component", "Camera"}});
     if (!cams.contains("objects")) return false;
     for (const Json& c : cams["objects"]) {
-      if (!c.value("activeInHierarchy", false)) continue;
-      const float yaw = glm::radians(c["euler"][1].get<float>() + degrees);
-      const glm::vec3 eye(c["position"][0].get<float>(), c["position"][1].get<float>(), c["position"][2].get<float>());
+      if (!Value(c, "activeInHierarchy", false)) continue;
+      const float yaw = glm::radians(Element(c, "euler", 1) + degrees);
+      const glm::vec3 eye(Element(c, "position", 0), Element(c, "position", 1), Element(c, "position", 2));
       return LookAt(eye + 5.f * glm::vec3(std::sin(yaw), 0.f, std::cos(yaw)));
     }
     return false;
@@ -44,7 +44,7 @@ class VerbHands final : public Hands {
     const Json reply = link_.Call({{"cmd", "press"}, {"target", target}});
     if (Ok(reply)) return true;
     // Partly under something (a banner along the bottom edge): a finger finds the part that shows.
-    const std::string why = reply.value("error", "");
+    const std::string why = Value(reply, "error", "");
     const std::string covered = "is covered by '";
     const size_t at = why.find(covered);
     if (at == std::string::npos || why.back() != '\'') return false;
@@ -56,8 +56,9 @@ class VerbHands final : public Hands {
   bool Type(const std::string& field, const std::string& text) override {
     return Ok(link_.Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
   }
+  // In game time: a window may draw three times as many frames as a phone's 60 a second.
   void Wait(int frames) override {
-    if (frames > 0) link_.Call({{"cmd", "step"}, {"frames", frames}});
+    if (frames > 0) link_.Call({{"cmd", "step"}, {"gameSeconds", frames / 60.0}});
   }
 
  private:
@@ -67,11 +68,12 @@ class VerbHands final : public Hands {
   };
   bool ScreenRect(const std::string& path, Rect* r) {
     const Json found = link_.Call({{"cmd", "find"}, {"path", path}});
-    if (!found.contains("objects") || found["objects"].empty()) return false;
-    const Json& o = found["objects"][0];
+    const Json objects = Value(found, "objects", Json());
+    if (!objects.is_array() || objects.empty()) return false;
+    const Json& o = objects[0];
     if (!o.contains("screen") || !o.contains("size")) return false;
-    const float x = o["screen"][0].get<float>(), y = o["screen"][1].get<float>();
-    const float w = o["size"][0].get<float>(), h = o["size"][1].get<float>();
+    const float x = Element(o, "screen", 0), y = Element(o, "screen", 1);
+    const float w = Element(o, "size", 0), h = Element(o, "size", 1);
     *r = {x - w / 2, y - h / 2, x + w / 2, y + h / 2};
     return true;
   }
@@ -90,8 +92,8 @@ class VerbHands final : public Hands {
     }
     return false;
   }
-  static bool Ok(const Json& reply) { return reply.value("ok", false); }
-  static bool Arrived(const Json& reply) { return reply.value("arrived", false); }
+  static bool Ok(const Json& reply) { return Value(reply, "ok", false); }
+  static bool Arrived(const Json& reply) { return Value(reply, "arrived", false); }
   bool Settled(const Json& reply) {
     if (!Ok(reply)) return false;
     Wait(kSettleFrames);

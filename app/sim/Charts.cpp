@@ -321,7 +321,9 @@ Chart MoneyChart(const std::vector<DayRow>& days) {
   c.yTitle = "Dollars";
   c.dollars = true;
   c.days = Days(days);
-  c.series = {{"money", Values(days, [](const DayRow& d) { return d.money; }), 0x1f77b4}};
+  // What was spent each day beside it: a fall in money is a purchase, or a day at a loss.
+  c.series = {{"money", Values(days, [](const DayRow& d) { return d.money; }), 0x1f77b4},
+              {"purchases that day", Values(days, [](const DayRow& d) { return d.purchases; }), 0xff7f0e}};
   return c;
 }
 
@@ -363,11 +365,42 @@ Chart CustomersChart(const std::vector<DayRow>& days) {
   return c;
 }
 
+Chart ServedChart(const std::vector<DayRow>& days) {
+  Chart c;
+  c.title = "Customers served per day";
+  c.yTitle = "Customers";
+  c.days = Days(days);
+  c.series = {{"served", Values(days, [](const DayRow& d) { return double(d.served); }), kServed}};
+  return c;
+}
+
+Chart ShopChart(const std::vector<DayRow>& days) {
+  Chart c;
+  c.title = "Store level and energy at the end of each day";
+  c.yTitle = "Level, energy";
+  c.days = Days(days);
+  c.series = {{"store level", Values(days, [](const DayRow& d) { return d.level; }), 0x9467bd},
+              {"energy", Values(days, [](const DayRow& d) { return double(d.energy); }), 0x17becf}};
+  return c;
+}
+
+Chart DeliveriesChart(const std::vector<DayRow>& days) {
+  Chart c;
+  c.title = "Deliveries per day";
+  c.yTitle = "Boxes, deliveries";
+  c.days = Days(days);
+  c.series = {{"boxes delivered", Values(days, [](const DayRow& d) { return double(d.deliveries); }), 0x8c564b},
+              {"still on their way at the end of the day",
+               Values(days, [](const DayRow& d) { return double(d.deliveriesPending); }), 0xd62728}};
+  return c;
+}
+
 bool WriteCharts(const std::vector<DayRow>& days, const std::filesystem::path& folder, std::string* error, int width,
                  int height) {
   bool ok = true;
   const std::pair<const char*, Chart> charts[] = {
-      {"money.png", MoneyChart(days)}, {"profit.png", ProfitChart(days)}, {"customers.png", CustomersChart(days)}};
+      {"money.png", MoneyChart(days)},   {"profit.png", ProfitChart(days)}, {"customers.png", CustomersChart(days)},
+      {"served.png", ServedChart(days)}, {"shop.png", ShopChart(days)},     {"deliveries.png", DeliveriesChart(days)}};
   for (const auto& [name, chart] : charts) {
     std::string why;
     if (!WriteChart(chart, folder / name, width, height, &why) && ok) {

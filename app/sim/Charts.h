@@ -30,13 +30,16 @@ std::string RenderChartPng(const Chart& chart, int width, int height, std::strin
 // Renders and writes one chart (replacing the file whole).
 bool WriteChart(const Chart& chart, const std::filesystem::path& file, int width, int height, std::string* error);
 
-// The three charts of a run.
-Chart MoneyChart(const std::vector<DayRow>& days);      // money at the end of each day
-Chart ProfitChart(const std::vector<DayRow>& days);     // sales, purchases and profit per day
-Chart CustomersChart(const std::vector<DayRow>& days);  // served, turned away by reason, gave up
+// The charts of a run.
+Chart MoneyChart(const std::vector<DayRow>& days);       // money at the end of each day
+Chart ProfitChart(const std::vector<DayRow>& days);      // sales, purchases and profit per day
+Chart CustomersChart(const std::vector<DayRow>& days);   // served, turned away by reason, gave up
+Chart ServedChart(const std::vector<DayRow>& days);      // served alone: beside hundreds turned away it is a sliver
+Chart ShopChart(const std::vector<DayRow>& days);        // store level and energy at the end of each day
+Chart DeliveriesChart(const std::vector<DayRow>& days);  // boxes delivered, deliveries still on their way
 
-// Writes money.png, profit.png and customers.png into `folder` (which must exist). False with the
-// first failure in *error; the other charts are still attempted.
+// Writes money.png, profit.png, customers.png, served.png, shop.png and deliveries.png into `folder` (which must
+// exist). False with the first failure in *error; the other charts are still attempted.
 bool WriteCharts(const std::vector<DayRow>& days, const std::filesystem::path& folder, std::string* error,
                  int width = 1200, int height = 700);
 

@@ -61,6 +61,14 @@ DayRow DayRowFrom(const Json& record, const Json& game) {
   row.profit = Number(record, "profit");
   row.deliveries = Count(record, "deliveries");
   row.adsShown = Count(record, "adsShown");
+  auto size = [&](const char* key) {
+    if (!game.is_object()) return 0;
+    auto it = game.find(key);
+    return it != game.end() && it->is_array() ? static_cast<int>(it->size()) : 0;
+  };
+  row.licences = size("licences");
+  row.expansions = size("expansions");
+  row.deliveriesPending = size("deliveries");
   return row;
 }
 

@@ -18,6 +18,9 @@ struct DayRow {
   int gaveUp = 0;
   double sales = 0, costOfGoods = 0, purchases = 0, rewards = 0, profit = 0;
   int deliveries = 0, adsShown = 0;
+  // The shop right after the day: licences and expansions owned, deliveries paid for and not
+  // arrived yet.
+  int licences = 0, expansions = 0, deliveriesPending = 0;
 
   int TurnedAwayTotal() const;
 };

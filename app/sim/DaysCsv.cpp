@@ -55,7 +55,9 @@ std::string DaysCsvText(const std::vector<DayRow>& rows) {
 
   std::string out = "day,money_start,money,energy,level,served";
   for (const auto& c : columns) out += ',' + c;
-  out += ",gave_up,sales,cost_of_goods,purchases,rewards,profit,deliveries,ads_shown\n";
+  out +=
+      ",gave_up,sales,cost_of_goods,purchases,rewards,profit,deliveries,ads_shown,licences,expansions,"
+      "deliveries_pending\n";
 
   std::vector<long long> counts(columns.size());
   for (const DayRow& row : rows) {
@@ -88,8 +90,10 @@ std::string DaysCsvText(const std::vector<DayRow>& rows) {
     }
     out += ',';
     Put(out, row.deliveries);
-    out += ',';
-    Put(out, row.adsShown);
+    for (int n : {row.adsShown, row.licences, row.expansions, row.deliveriesPending}) {
+      out += ',';
+      Put(out, n);
+    }
     out += '\n';
   }
   return out;

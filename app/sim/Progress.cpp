@@ -12,6 +12,8 @@ namespace sim {
 namespace {
 
 constexpr int kBarWidth = 24;
+constexpr double kRedrawSeconds = 0.1;
+constexpr double kFirstEstimate = 0.05;              // of a day played before the first estimate
 constexpr const char* kNoEstimate = "\xe2\x80\x94";  // an em dash
 
 double SteadySeconds() {
@@ -46,8 +48,16 @@ Progress::Progress(std::FILE* out, int totalDays, bool terminal, Clock now)
 
 void Progress::Update(double fractionOfDay, double money, int servedToday) {
   money_ = money;
-  if (terminal_ && !finished_)
-    Draw(std::isfinite(fractionOfDay) ? std::clamp(fractionOfDay, 0.0, 1.0) : 0, money, servedToday);
+  if (!terminal_ || finished_) return;
+  const double now = now_();
+  if (now - lastDraw_ < kRedrawSeconds) return;
+  Draw(std::isfinite(fractionOfDay) ? std::clamp(fractionOfDay, 0.0, 1.0) : 0, money, servedToday);
+}
+
+std::string Progress::DayLine(const DayRow& row) const {
+  return "day " + std::to_string(done_) + "/" + std::to_string(total_) + ": money " + Dollars(row.money) + ", served " +
+         std::to_string(row.served) + ", turned away " + std::to_string(row.TurnedAwayTotal()) + ", profit " +
+         Dollars(row.profit);
 }
 
 void Progress::DayDone(const DayRow& row) {
@@ -57,11 +67,14 @@ void Progress::DayDone(const DayRow& row) {
   servedBefore_ += row.served;
   money_ = row.money;
   profit_ += row.profit;
+  if (!out_) return;
   if (terminal_) {
+    // The finished day stays on screen above the bar.
+    std::fprintf(out_, "\r%s\x1b[K\n", DayLine(row).c_str());
+    servedShown_ = 0;
     Draw(0, row.money, 0);
-  } else if (out_) {
-    std::fprintf(out_, "day %d/%d: money %s, served %d, turned away %d, profit %s\n", done_, total_,
-                 Dollars(row.money).c_str(), row.served, row.TurnedAwayTotal(), Dollars(row.profit).c_str());
+  } else {
+    std::fprintf(out_, "%s\n", DayLine(row).c_str());
     std::fflush(out_);
   }
 }
@@ -79,16 +92,26 @@ void Progress::Finish(bool interrupted) {
 
 void Progress::Draw(double fraction, double money, int served) {
   if (!out_) return;
+  const double now = now_();
+  lastDraw_ = now;
   const int day = std::min(done_ + 1, std::max(total_, 1));
-  const double progress = total_ > 0 ? std::clamp((done_ + fraction) / total_, 0.0, 1.0) : 0;
+  // The next morning can show before the day just played is counted: the bar waits for it.
+  const double progress = std::max(shown_, total_ > 0 ? std::clamp((done_ + fraction) / total_, 0.0, 1.0) : 0);
+  shown_ = progress;
+  if (progress > (done_ + fraction) / std::max(total_, 1)) served = servedShown_;
+  servedShown_ = served;
   const int filled = int(progress * kBarWidth + 1e-9);
   std::string bar(kBarWidth, '-');
   std::fill(bar.begin(), bar.begin() + filled, '#');
 
+  // From the days played, and within the first day from how far into it the run is.
   std::string left = kNoEstimate;
+  const double played = progress * total_;
   if (done_ > 0) {
     const double perDay = (lastDayEnd_ - start_) / done_;
-    left = Duration(perDay * std::max(0.0, total_ - done_ - fraction));
+    left = Duration(perDay * std::max(0.0, total_ - played));
+  } else if (played >= kFirstEstimate) {
+    left = Duration((now - start_) / played * std::max(0.0, total_ - played));
   }
   std::fprintf(out_, "\rday %d/%d [%s] money %s  served %lld  time left %s\x1b[K", day, total_, bar.c_str(),
                Dollars(money).c_str(), servedBefore_ + served, left.c_str());

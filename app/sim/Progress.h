@@ -1,7 +1,8 @@
 #pragma once
 // The simulator's console report. On a terminal: one progress line redrawn in place (the day, a
-// bar, money, customers served so far, time left). Otherwise: one plain line per finished day.
-// Either way a summary line at the end.
+// bar, money, customers served so far, time left), at most ten times a second, with a kept line
+// above it for every finished day. Otherwise: one plain line per finished day. Either way a
+// summary line at the end.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -19,7 +20,8 @@ class Progress {
   Progress(std::FILE* out, int totalDays, bool terminal, Clock now);
 
   // Within the day being played: how much of it is done (0..1), money now, customers served today.
-  // Redraws the bar on a terminal; prints nothing otherwise.
+  // Redraws the bar on a terminal (never backwards: the next morning may show before the day is
+  // counted as done); prints nothing otherwise.
   void Update(double fractionOfDay, double money, int servedToday);
   // A day has ended.
   void DayDone(const DayRow& row);
@@ -30,6 +32,7 @@ class Progress {
 
  private:
   void Draw(double fraction, double money, int served);
+  std::string DayLine(const DayRow& row) const;
 
   std::FILE* out_;
   int total_;
@@ -40,6 +43,9 @@ class Progress {
   int done_ = 0;
   long long servedBefore_ = 0;  // over the finished days
   double money_ = 0, profit_ = 0;
+  double shown_ = 0;          // the bar's furthest point, as a share of the run
+  double lastDraw_ = -1e300;  // when the bar was last drawn
+  int servedShown_ = 0;       // customers served today, as last drawn
   bool drawn_ = false, finished_ = false;
 };
 

@@ -6,8 +6,14 @@
 //               walking, picking and queueing, a scripted cashier serving them, the HUD's clock
 //               and money changing
 //
+//   --screenshot=FILE  writes the busy shop's frame before the measured ones (the same frame on
+//               every run) as a PNG
+//   --baseline  draws the whole UI layer on any change, to compare
+//   --occlusion skips what is wholly behind a wall (RenderSettings::occlusionCulling)
+//   --scale=S   draws the 3D view at S x the window (the player's setting is 0.5 to 1.5)
 //   --cores=N   pins the process to N of the CPUs it may use and gives the software rasteriser as
 //               many threads (LP_NUM_THREADS); `make bench` runs it with 1, 2 and all cores.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <stdlib.h>
@@ -44,6 +50,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int g_cores = 0;  // 0: every CPU the process may use
+float g_scale = 0.f;  // --scale=S: the 3D view at S x the window instead of the player's setting
+std::string g_shot;  // --screenshot=FILE: the busy shop's first measured frame as a PNG
 
 // CPU time of the whole process, the rasteriser's threads included.
 double ProcessCpuMs() {
@@ -53,6 +61,13 @@ double ProcessCpuMs() {
 }
 
 using tovitest::TempDir;
+
+// "offscreen", or a real window's driver (SDL_VIDEODRIVER=x11 under Xvfb: scripts/bench-window).
+std::string VideoLabel() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  const std::string name = d ? d : "?";
+  return name == "offscreen" ? name : "window (" + name + ")";
+}
 
 void PlayScene(benchmark::State& state) {
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
@@ -117,7 +132,7 @@ void PlayScene(benchmark::State& state) {
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["triangles"] = s.triangles;
     state.counters["cores"] = g_cores;
-    state.SetLabel("empty shop, offscreen");
+    state.SetLabel(std::string("empty shop, ") + VideoLabel());
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
@@ -201,15 +216,27 @@ void BusyShop(benchmark::State& state) {
       play();
       scene.Frame(1.0 / 60);
     }
-    double uiRedraws = 0, customers = 0;
+    if (g_scale > 0.f) engine::RenderSettings::renderScale = g_scale;
+    // The same frame on every run, to compare pictures between builds.
+    if (!g_shot.empty() && state.range(0) == 0) renderer->SaveScreenshot(g_shot);
+    engine::RenderSettings::passTimings = state.range(0) != 0;
+    double passMs[engine::RenderStats::kPassCount] = {};
+    double uiRedraws = 0, customers = 0, occluded = 0;
     const double cpu0 = ProcessCpuMs();
     for (auto _ : state) {
       play();
       scene.Frame(1.0 / 60);
       uiRedraws += renderer->stats().uiLayerRedraws;
+      occluded += renderer->stats().meshesOccluded;
       customers += spawner->TotalItems;
+      for (int p = 0; p < engine::RenderStats::kPassCount; ++p) passMs[p] += renderer->stats().passMs[p];
     }
+    engine::RenderSettings::passTimings = false;
     const double n = double(state.iterations());
+    if (state.range(0))
+      for (int p = 0; p < engine::RenderStats::kPassCount; ++p)
+        state.counters[std::string("ms_") + engine::RenderStats::PassName(p)] = passMs[p] / n;
+    state.counters["occluded"] = occluded / n;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
     state.counters["ui_redraws"] = uiRedraws / n;
     state.counters["customers"] = customers / n;
@@ -219,12 +246,13 @@ void BusyShop(benchmark::State& state) {
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["triangles"] = s.triangles;
     state.counters["cores"] = g_cores;
-    state.SetLabel("busy shop, offscreen");
+    state.SetLabel(std::string("busy shop, ") + VideoLabel());
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
 }
-BENCHMARK(BusyShop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// passes:1 as above.
+BENCHMARK(BusyShop)->ArgName("passes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // Keeps the first n CPUs of those the process may use.
 void PinToCores(int n) {
@@ -252,6 +280,23 @@ int main(int argc, char** argv) {
       if (g_cores > 0) PinToCores(g_cores);
       continue;
     }
+    if (std::strncmp(argv[i], "--scale=", 8) == 0) {
+      g_scale = float(std::atof(argv[i] + 8));
+      continue;
+    }
+    if (std::strcmp(argv[i], "--occlusion") == 0) {
+      engine::RenderSettings::occlusionCulling = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--baseline") == 0) {
+      engine::RenderSettings::occlusionCulling = false;
+      engine::RenderSettings::partialUiRedraw = false;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--screenshot=", 13) == 0) {
+      g_shot = argv[i] + 13;
+      continue;
+    }
     args.push_back(argv[i]);
   }
   if (g_cores <= 0) {
@@ -262,7 +307,7 @@ int main(int argc, char** argv) {
   if (g_cores == 2) {
     goals.push_back(
         {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
-    goals.push_back({"BusyShop", "fps", "a busy shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
+    goals.push_back({"BusyShop/passes:0", "fps", "a busy shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
   }
   return tovibench::RunWithGoals(static_cast<int>(args.size()), args.data(), goals);
 }

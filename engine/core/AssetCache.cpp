@@ -166,7 +166,7 @@ uint64_t AssetCache::ProgramKey() {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return uint64_t(0);
     const uint64_t size = fs::file_size(exe, ec);
-    const auto mtime = fs::last_write_time(exe, ec).time_since_epoch().count();
+    const auto mtime = static_cast<long long>(fs::last_write_time(exe, ec).time_since_epoch().count());
     const std::string id = exe.string() + ":" + std::to_string(size) + ":" + std::to_string(mtime);
     return HashText(id, 0x7E57);
   }();

@@ -1,6 +1,7 @@
 #include "engine/data/DataValue.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -209,6 +210,14 @@ bool DataReader::HasError(std::string_view path) const {
   return false;
 }
 
+bool DataReader::HasErrorWithin(std::string_view path) const {
+  for (const auto& p : faultyPaths_)
+    if (p.size() >= path.size() && std::string_view(p).substr(0, path.size()) == path &&
+        (p.size() == path.size() || p[path.size()] == '.' || p[path.size()] == '['))
+      return true;
+  return false;
+}
+
 std::string DataReader::ErrorText() const {
   std::string out;
   for (auto& e : errors_) out += e + "\n";
@@ -231,7 +240,19 @@ const DataValue* DataReader::Field(const DataValue& obj, std::string_view key, s
     Error(p, std::string("expected ") + wantName + ", found " + DataValue::TypeName(v->type()));
     return nullptr;
   }
+  if (want == DataValue::Type::Number && !std::isfinite(v->AsNumber())) {
+    Error(p, std::string("expected ") + wantName);
+    return nullptr;
+  }
   return v;
+}
+
+bool DataReader::CheckNumber(double v, std::string_view path) {
+  if (std::isfinite(v) && std::abs(v) <= numberLimit_) return true;
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.17g", numberLimit_);
+  Error(path, std::string("expected a number from -") + limit + " to " + limit);
+  return false;
 }
 
 std::string DataReader::String(const DataValue& o, std::string_view k, std::string_view p) {

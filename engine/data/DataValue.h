@@ -105,10 +105,19 @@ class DataReader {
   bool OptBool(const DataValue& obj, std::string_view key, std::string_view path, bool def);
   // Range checks on a value already read; skipped when reading it was already an error.
   void CheckRange(double v, double lo, double hi, std::string_view path);
+  // The largest magnitude a number in a list of numbers (a point, a size) may have, checked by
+  // CheckNumber; content files set one, so 1e308 is an error instead of an infinite float.
+  // Single numbers have ranges of their own (CheckRange).
+  void SetNumberLimit(double limit) { numberLimit_ = limit; }
+  double numberLimit() const { return numberLimit_; }
+  // Whether `v` is finite and within the limit; records the error at `path` when not.
+  bool CheckNumber(double v, std::string_view path);
 
   void Error(std::string_view path, std::string_view problem);
   // Whether a problem was recorded under exactly this path.
   bool HasError(std::string_view path) const;
+  // Whether a problem was recorded at `path` or anywhere inside it.
+  bool HasErrorWithin(std::string_view path) const;
   bool ok() const { return errors_.empty(); }
   const std::vector<std::string>& errors() const { return errors_; }
   std::string ErrorText() const;  // all errors, one a line
@@ -124,6 +133,7 @@ class DataReader {
   std::string source_;
   std::vector<std::string> errors_;
   std::vector<std::string> faultyPaths_;
+  double numberLimit_ = 1.0e300;
 };
 
 }  // namespace engine

@@ -294,6 +294,15 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem, bool 
   };
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+  // SQLite falls back to reading when the file or its folder cannot be written. On a read-only
+  // file system it then cannot make the shared-memory file a save in WAL mode needs, and every
+  // read fails as if the file were broken: such a save is opened for reading instead.
+  if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+    CloseDb();
+    openRc_ = SQLITE_READONLY;
+    problem = "the file or its folder is read-only";
+    return OpenResult::Unavailable;
+  }
 
   // Nothing is written before the file has proved sound and of the right shape.
   std::string verdict;
@@ -359,11 +368,6 @@ PreferenceStore::OpenResult PreferenceStore::TryOpen(std::string& problem, bool 
   if (rc != SQLITE_DONE) return fail(rc, "load");
 
   if (readOnly) return OpenResult::Ok;
-  // A write-protected file opens for reading only; it serves its values and says why writes fail.
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    readOnly_ = true;
-    writeProblem_ = WriteReason(SQLITE_READONLY);
-  }
   // WAL keeps every commit across a crash of the process; NORMAL skips the fsync per commit.
   // A file that cannot switch (read-only) still serves its values; its writes fail and say so.
   std::string mode;
@@ -503,7 +507,27 @@ bool PreferenceStore::SetFloat(std::string_view key, float value) {
   return Write(key, PrefKind::Float, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 }
 
+namespace {
+
+// A batch's keys for a log line: the first few, quoted.
+std::string KeyList(const std::vector<std::string>& keys) {
+  constexpr std::size_t kShown = 4;
+  std::string out;
+  for (std::size_t i = 0; i < keys.size() && i < kShown; ++i) {
+    if (i) out += ", ";
+    out += Quote(keys[i]);
+  }
+  if (keys.size() > kShown) out += " and " + std::to_string(keys.size() - kShown) + " more";
+  return out;
+}
+
+}  // namespace
+
 bool PreferenceStore::Write(std::string_view key, PrefKind kind, std::string_view text) {
+  if (batchDepth_ > 0) {
+    if (std::find(batchKeys_.begin(), batchKeys_.end(), key) == batchKeys_.end()) batchKeys_.emplace_back(key);
+    return db_ && !readOnly_;
+  }
   if (!db_ || readOnly_) return Reconnect();
   sqlite3_bind_text64(upsert_, 1, Data(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
@@ -518,6 +542,10 @@ bool PreferenceStore::Write(std::string_view key, PrefKind kind, std::string_vie
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  if (batchDepth_ > 0) {
+    if (std::find(batchKeys_.begin(), batchKeys_.end(), key) == batchKeys_.end()) batchKeys_.emplace_back(key);
+    return db_ && !readOnly_;
+  }
   if (!db_ || readOnly_) return Reconnect();
   sqlite3_bind_text64(delete_, 1, Data(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   const int rc = sqlite3_step(delete_);
@@ -530,6 +558,11 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
 
 bool PreferenceStore::DeleteAll() {
   values_.clear();
+  if (batchDepth_ > 0) {
+    // Everything memory holds is what the file must hold: the next write writes it all.
+    needsWriteAll_ = true;
+    return db_ && !readOnly_;
+  }
   if (!db_ || readOnly_) return Reconnect();
   const int rc = sqlite3_step(deleteAll_);
   bool ok = Finish(rc, "delete all", {});
@@ -540,6 +573,7 @@ bool PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Finish(int rc, std::string_view what, std::string_view key) {
   if (rc == SQLITE_DONE) {
+    ++commits_;
     if (failedWrites_ > 0)
       Log::Info("Saves: writing to " + path_.string() + " works again after " + std::to_string(failedWrites_) +
                 " failed write(s)");
@@ -547,58 +581,139 @@ bool PreferenceStore::Finish(int rc, std::string_view what, std::string_view key
     if (!needsWriteAll_) writeProblem_.clear();
     return true;
   }
-  return WriteFailed(rc, what, key);
+  return WriteFailed(rc, what, key.empty() && what == "delete all" ? std::string("every value") : Quote(key));
 }
 
-bool PreferenceStore::WriteFailed(int rc, std::string_view what, std::string_view key) {
+// `which` names what was not written; `message` is SQLite's own word on it, taken before anything
+// else (a rollback) could replace it.
+bool PreferenceStore::WriteFailed(int rc, std::string_view what, const std::string& which, const std::string& message) {
   needsWriteAll_ = true;
   writeProblem_ = WriteReason(rc);
+  const std::string why = !message.empty() ? message : db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   // A full disk would otherwise log on every frame; one line per run of failures is enough.
   if (failedWrites_++ == 0)
-    Log::Error("Saves: could not " + std::string(what) + " " + Quote(key) + " in " + path_.string() + " (" +
-               (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) +
+    Log::Error("Saves: could not " + std::string(what) + " " + which + " in " + path_.string() + " (" + why +
                "); every value is kept and written once saving works again");
   return false;
 }
+
+// Runs one upsert of a value as memory holds it.
+int PreferenceStore::Upsert(std::string_view key, const Value& value) {
+  std::string text;
+  PrefKind kind = PrefKind::Text;
+  if (auto* str = std::get_if<std::string>(&value)) {
+    text = *str;
+  } else if (auto* i = std::get_if<int32_t>(&value)) {
+    kind = PrefKind::Int;
+    text = FormatInt(*i);
+  } else {
+    kind = PrefKind::Float;
+    text = FormatFloat(std::get<float>(value));
+  }
+  sqlite3_bind_text64(upsert_, 1, Data(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+  sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+  sqlite3_bind_text64(upsert_, 3, Data(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  const int rc = sqlite3_step(upsert_);
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  return rc;
+}
+
+namespace {
+
+// After a failed step or COMMIT: SQLite's message, then a rollback if a transaction is still open
+// (a failed COMMIT of a full disk has rolled back by itself).
+std::string RollBack(sqlite3* db) {
+  std::string message = sqlite3_errmsg(db);
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return message;
+}
+
+}  // namespace
 
 // The file gets exactly what memory holds, in one transaction: what a failed write left out and
 // what was deleted meanwhile.
 bool PreferenceStore::WriteEverything() {
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  std::string message;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
-    for (auto it = values_.begin(); rc == SQLITE_DONE && it != values_.end(); ++it) {
-      std::string text;
-      PrefKind kind = PrefKind::Text;
-      if (auto* str = std::get_if<std::string>(&it->second)) {
-        text = *str;
-      } else if (auto* i = std::get_if<int32_t>(&it->second)) {
-        kind = PrefKind::Int;
-        text = FormatInt(*i);
-      } else {
-        kind = PrefKind::Float;
-        text = FormatFloat(std::get<float>(it->second));
-      }
-      sqlite3_bind_text64(upsert_, 1, Data(it->first), it->first.size(), SQLITE_STATIC, SQLITE_UTF8);
-      sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
-      sqlite3_bind_text64(upsert_, 3, Data(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-      rc = sqlite3_step(upsert_);
-      sqlite3_reset(upsert_);
-      sqlite3_clear_bindings(upsert_);
-    }
+    for (auto it = values_.begin(); rc == SQLITE_DONE && it != values_.end(); ++it) rc = Upsert(it->first, it->second);
     if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      const int failed = rc;
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      rc = failed;
-    }
+    if (rc != SQLITE_OK) message = RollBack(db_);
   }
-  if (rc != SQLITE_OK) return WriteFailed(rc, "write every value", {});
+  if (rc != SQLITE_OK)
+    return WriteFailed(rc, "write", "the " + std::to_string(values_.size()) + " values kept in memory", message);
   needsWriteAll_ = false;
   writeProblem_.clear();
+  ++commits_;
   Log::Info("Saves: every value is in " + path_.string() + " again (" + std::to_string(values_.size()) + " keys)");
   return true;
+}
+
+// ---- batches ----
+
+PreferenceStore::Batch::Batch(std::string_view what) : Batch(PreferenceStore::Instance(), what) {}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store, std::string_view what) : store_(&store) {
+  store_->BeginBatch(what);
+}
+
+bool PreferenceStore::Batch::Commit() {
+  if (!open_) return true;
+  open_ = false;
+  return store_->EndBatch();
+}
+
+void PreferenceStore::BeginBatch(std::string_view what) {
+  if (batchDepth_++ == 0) {
+    batchWhat_ = what;
+    batchKeys_.clear();
+  }
+}
+
+bool PreferenceStore::EndBatch() {
+  if (batchDepth_ <= 0) return false;
+  if (--batchDepth_ > 0) return db_ && !readOnly_;
+  if (batchKeys_.empty() && !needsWriteAll_) return true;
+  if (!db_ || readOnly_) {
+    batchKeys_.clear();
+    return Reconnect();
+  }
+  if (needsWriteAll_) {
+    batchKeys_.clear();
+    return WriteEverything();
+  }
+  const bool ok = WriteBatch();
+  batchKeys_.clear();
+  return ok;
+}
+
+bool PreferenceStore::WriteBatch() {
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  std::string message;
+  if (rc == SQLITE_OK) {
+    rc = SQLITE_DONE;
+    for (std::size_t i = 0; rc == SQLITE_DONE && i < batchKeys_.size(); ++i) {
+      const std::string& key = batchKeys_[i];
+      auto it = values_.find(key);
+      if (it != values_.end()) {
+        rc = Upsert(key, it->second);
+      } else {
+        sqlite3_bind_text64(delete_, 1, Data(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        rc = sqlite3_step(delete_);
+        sqlite3_reset(delete_);
+        sqlite3_clear_bindings(delete_);
+      }
+    }
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) message = RollBack(db_);
+  } else {
+    message = sqlite3_errmsg(db_);
+  }
+  if (rc != SQLITE_OK) return WriteFailed(rc, "write", batchWhat_ + " (" + KeyList(batchKeys_) + ")", message);
+  return Finish(SQLITE_DONE, "write", {});
 }
 
 // A store that can only read, or lost its file, tries a writable connection again; it keeps the

@@ -71,6 +71,29 @@ class PreferenceStore {
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
+  // Writes that belong together (money and its ledger line, a box's record and the shelf it
+  // filled) reach the file in one transaction or not at all. While a batch is open every setter
+  // changes memory at once and defers the file; the outermost batch writes them when it ends.
+  // `what` names the action in the log line of a failed write ("a sale").
+  class Batch {
+   public:
+    explicit Batch(std::string_view what);
+    Batch(PreferenceStore& store, std::string_view what);
+    ~Batch() { Commit(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // Ends the batch now. True when its writes reached the file, or when an outer batch holds
+    // them still; false when they failed (they stay in memory, as any failed write does).
+    bool Commit();
+
+   private:
+    PreferenceStore* store_;
+    bool open_ = true;
+  };
+  bool inBatch() const { return batchDepth_ > 0; }
+  // Transactions that reached the file since opening (tests and tools: one action, one write).
+  uint64_t commits() const { return commits_; }
+
   std::size_t size() const { return values_.size(); }
   // Every key, in name order (tools and the debug inspector).
   std::vector<std::string> Keys() const;
@@ -99,7 +122,11 @@ class PreferenceStore {
   void CreateWhole();
   OpenResult TryOpen(std::string& problem, bool readOnly = false);
   void CloseDb();
-  bool WriteFailed(int rc, std::string_view what, std::string_view key);
+  bool WriteFailed(int rc, std::string_view what, const std::string& which, const std::string& message = {});
+  void BeginBatch(std::string_view what);
+  bool EndBatch();
+  int Upsert(std::string_view key, const Value& value);
+  bool WriteBatch();
   bool Reconnect();
   bool WriteEverything();
   bool MoveAside(std::string& problem);
@@ -125,6 +152,10 @@ class PreferenceStore {
   bool needsWriteAll_ = false;   // a write failed: the file lags behind memory
   int64_t lastReconnectMs_ = -1000000;
   int openRc_ = 0;  // the SQLite code of the last failed open
+  int batchDepth_ = 0;
+  uint64_t commits_ = 0;
+  std::string batchWhat_;               // the outermost batch's action
+  std::vector<std::string> batchKeys_;  // keys written in the open batch, once each, in order
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 #include "engine/render/Inspector.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -276,6 +277,8 @@ class GlRenderer final : public Renderer {
   void EnsureFrameTarget(glm::ivec2 size);
   GLuint ColorTexture(glm::ivec2 size);
   void CompositeUi(const glm::mat4& ortho);
+  // The frame (scaled to the window when it is smaller) with the canvas layer over it.
+  void Present(GLuint target);
   void EnsureUiLayer(glm::ivec2 size);
   void DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::vec2 screen, const glm::mat4& ortho);
   ImDrawList* PooledList();
@@ -309,6 +312,8 @@ class GlRenderer final : public Renderer {
   GLuint frameFbo_ = 0, frameTex_ = 0;
   // The layer is laid over the frame only on its way to the window (and in screenshots).
   bool layerOnTop_ = false;
+  bool frameScaled_ = false;  // the frame is the 3D view itself, smaller than the window
+  GLuint clearTex_ = 0;       // 1x1 transparent: the layer when there is none
   GLuint copyFbo_ = 0, copyColor_ = 0;
   glm::ivec2 copySize_{0}, frameSize_{0};
   bool haveFrame_ = false;
@@ -320,13 +325,25 @@ class GlRenderer final : public Renderer {
   uint64_t uiHash_ = 0;
   bool uiValid_ = false;
   uint64_t textureUploads_ = 0;
-  std::vector<uint8_t> uiTiles_;
+  std::vector<uint8_t> uiTiles_;  // tiles something is drawn on
+  std::vector<uint64_t> uiTileHash_, uiTileHashPrev_;
+  std::vector<glm::ivec4> dirtyRects_;  // in tiles: x0, y0, x1, y1 (exclusive)
+  uint64_t uiUploads_ = 0;
   std::vector<ImDrawVert> compVtx_;
   std::vector<ImDrawIdx> compIdx_;
   int maxSamples_ = 0;
   std::vector<std::unique_ptr<ImDrawList>> pool_;
   std::size_t poolUsed_ = 0;
   std::vector<DrawItem> opaque_, transparent_;
+  struct Candidate {
+    MeshRenderer* renderer;
+    glm::mat4 model;
+    std::shared_ptr<const Mesh> mesh;
+    glm::vec3 center;
+    float radius;
+  };
+  std::vector<Candidate> candidates_;
+  Occluders occluders_;
   std::vector<CanvasItem> canvases_;
   std::vector<const UiDrawList*> screenLists_;
   RenderStats stats_, lastStats_;
@@ -371,23 +388,38 @@ bool GlRenderer::Init(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-  // Font atlas as one channel, read back as (1, 1, 1, coverage).
+  const uint32_t clear = 0u;
+  glGenTextures(1, &clearTex_);
+  glBindTexture(GL_TEXTURE_2D, clearTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
-  fonts_.atlas().GetTexDataAsAlpha8(&pixels, &w, &h);
   glGenTextures(1, &fontTex_);
   glBindTexture(GL_TEXTURE_2D, fontTex_);
+#ifdef __EMSCRIPTEN__
+  // WebGL has no texture swizzle: the atlas is uploaded as (1, 1, 1, coverage) itself.
+  fonts_.atlas().GetTexDataAsRGBA32(&pixels, &w, &h);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+#else
+  // Font atlas as one channel, read back as (1, 1, 1, coverage).
+  fonts_.atlas().GetTexDataAsAlpha8(&pixels, &w, &h);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#endif
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#ifndef __EMSCRIPTEN__
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
   fonts_.atlas().SetTexID(ToTexId(fontTex_));
 
   glGenVertexArrays(1, &uiVao_);
@@ -434,6 +466,7 @@ GlRenderer::~GlRenderer() {
   if (uiFbo_) glDeleteFramebuffers(1, &uiFbo_);
   if (uiTex_) glDeleteTextures(1, &uiTex_);
   glDeleteTextures(1, &whiteTex_);
+  glDeleteTextures(1, &clearTex_);
   glDeleteTextures(1, &fontTex_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteVertexArrays(1, &emptyVao_);
@@ -720,40 +753,96 @@ void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::
   if (!any) return;
   EnsureUiLayer(size);
   if (!uiValid_ || hash.h != uiHash_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // Straight-alpha sources over a clear layer leave premultiplied colour.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const ImDrawList* l : lists) DrawImList(*l, ortho);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-    uiHash_ = hash.h;
-    uiValid_ = true;
-    ++stats_.uiLayerRedraws;
-
-    // Only the tiles something was drawn on are composited.
+    // What each tile is painted with: the triangles that reach it, in order. Only tiles whose
+    // paint changed are cleared and drawn again (a clock's label is a few tiles of the layer).
     const glm::ivec2 tiles = (size + kUiTile - 1) / kUiTile;
-    uiTiles_.assign(std::size_t(tiles.x) * std::size_t(tiles.y), 0);
+    const std::size_t tileCount = std::size_t(tiles.x) * std::size_t(tiles.y);
+    const bool whole = !uiValid_ || uiTileHash_.size() != tileCount || textureUploads_ != uiUploads_ ||
+                       !RenderSettings::partialUiRedraw;
+    uiTileHashPrev_.swap(uiTileHash_);
+    uiTileHash_.assign(tileCount, 0);
+    uiTiles_.assign(tileCount, 0);
     for (const ImDrawList* l : lists)
       for (const ImDrawCmd& c : l->CmdBuffer) {
         if (c.UserCallback || c.ElemCount == 0) continue;
         for (unsigned i = 0; i + 2 < c.ElemCount; i += 3) {
           glm::vec2 lo(1e9f), hi(-1e9f);
+          ListHash tri;
+          tri.Bytes(&c.ClipRect, sizeof c.ClipRect);
+          tri.Mix(uint64_t(reinterpret_cast<uintptr_t>(c.TextureId)));
           for (unsigned k = 0; k < 3; ++k) {
             const ImDrawVert& v = l->VtxBuffer[int(c.VtxOffset + l->IdxBuffer[int(c.IdxOffset + i + k)])];
             lo = glm::min(lo, glm::vec2(v.pos.x, v.pos.y));
             hi = glm::max(hi, glm::vec2(v.pos.x, v.pos.y));
+            tri.Bytes(&v, sizeof v);
           }
           lo = glm::max(lo, glm::vec2(c.ClipRect.x, c.ClipRect.y));
           hi = glm::min(hi, glm::vec2(c.ClipRect.z, c.ClipRect.w));
           if (hi.x <= lo.x || hi.y <= lo.y) continue;
-          const glm::ivec2 a = glm::clamp(glm::ivec2(glm::floor(lo)) / kUiTile, glm::ivec2(0), tiles - 1);
-          const glm::ivec2 b = glm::clamp(glm::ivec2(glm::ceil(hi)) / kUiTile, glm::ivec2(0), tiles - 1);
-          for (int y = a.y; y <= b.y; ++y)
-            std::memset(&uiTiles_[std::size_t(y) * std::size_t(tiles.x) + std::size_t(a.x)], 1,
-                        std::size_t(b.x - a.x + 1));
+          const glm::ivec2 ta = glm::clamp(glm::ivec2(glm::floor(lo)) / kUiTile, glm::ivec2(0), tiles - 1);
+          const glm::ivec2 tb = glm::clamp(glm::ivec2(glm::ceil(hi)) / kUiTile, glm::ivec2(0), tiles - 1);
+          for (int y = ta.y; y <= tb.y; ++y)
+            for (int x = ta.x; x <= tb.x; ++x) {
+              const std::size_t t = std::size_t(y) * std::size_t(tiles.x) + std::size_t(x);
+              uiTiles_[t] = 1;
+              uint64_t& th = uiTileHash_[t];
+              th = (th ^ (tri.h + 0x9E3779B97F4A7C15ull + (th << 6) + (th >> 2))) * 0xFF51AFD7ED558CCDull;
+            }
         }
       }
+    // The changed tiles as rectangles: runs along a row, merged with the same run in the row above.
+    dirtyRects_.clear();
+    std::size_t dirtyTiles = 0;
+    bool tooMany = false;
+    for (int y = 0; y < tiles.y && !whole && !tooMany; ++y)
+      for (int x = 0; x < tiles.x && !tooMany;) {
+        auto changed = [&](int tx) {
+          const std::size_t t = std::size_t(y) * std::size_t(tiles.x) + std::size_t(tx);
+          return uiTileHash_[t] != uiTileHashPrev_[t];
+        };
+        if (!changed(x)) {
+          ++x;
+          continue;
+        }
+        const int x0 = x;
+        while (x < tiles.x && changed(x)) ++x;
+        dirtyTiles += std::size_t(x - x0);
+        auto above = std::find_if(dirtyRects_.begin(), dirtyRects_.end(),
+                                  [&](const glm::ivec4& d) { return d.x == x0 && d.z == x && d.w == y; });
+        if (above != dirtyRects_.end())
+          above->w = y + 1;
+        else if (dirtyRects_.size() < 32)
+          dirtyRects_.push_back({x0, y, x, y + 1});
+        else
+          tooMany = true;
+      }
+    const bool partial = !whole && !tooMany && dirtyTiles * 2 < tileCount;
+    glBindFramebuffer(GL_FRAMEBUFFER, uiFbo_);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    // Straight-alpha sources over a clear layer leave premultiplied colour.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (partial) {
+      glEnable(GL_SCISSOR_TEST);
+      for (const glm::ivec4& d : dirtyRects_) {
+        const int x0 = d.x * kUiTile, x1 = std::min(d.z * kUiTile, size.x);
+        const int y0 = d.y * kUiTile, y1 = std::min(d.w * kUiTile, size.y);
+        glScissor(x0, size.y - y1, x1 - x0, y1 - y0);  // GL rows run bottom to top
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (const ImDrawList* l : lists) DrawImList(*l, ortho);
+      }
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      glClear(GL_COLOR_BUFFER_BIT);
+      for (const ImDrawList* l : lists) DrawImList(*l, ortho);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    uiHash_ = hash.h;
+    uiUploads_ = textureUploads_;
+    uiValid_ = true;
+    ++stats_.uiLayerRedraws;
+    if (partial) stats_.uiTilesRedrawn = int(dirtyTiles);
+    else stats_.uiTilesRedrawn = int(tileCount);
+
     // One quad per run of marked tiles in a row.
     compVtx_.clear();
     compIdx_.clear();
@@ -784,6 +873,27 @@ void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::
       }
   }
   layerOnTop_ = !compIdx_.empty();
+}
+
+void GlRenderer::Present(GLuint target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, frameSize_.x, frameSize_.y);
+  glDisable(GL_BLEND);
+  glUseProgram(present_.id);
+  glUniform1i(present_.U("u_frame"), 0);
+  glUniform1i(present_.U("u_layer"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, layerOnTop_ ? uiTex_ : clearTex_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frameTex_);
+  // A smaller 3D view is scaled up here, as a linear blit would.
+  const GLint filter = frameScaled_ ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
 }
 
 void GlRenderer::CompositeUi(const glm::mat4& ortho) {
@@ -948,6 +1058,10 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
 
     opaque_.clear();
     transparent_.clear();
+    // What is in the view, and the walls among it that may hide the rest.
+    candidates_.clear();
+    occluders_.Begin(eye, cam->transform()->forward(), cam->nearClipPlane);
+    const std::shared_ptr<const Mesh> box = Mesh::Get("box"), cube = Mesh::Get("cube");
     if (world)
       for (MeshRenderer* r : world->renderers.items()) {
         auto mesh = r->sharedMesh();
@@ -961,12 +1075,33 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
           ++stats_.meshesCulled;
           continue;
         }
-        GLuint tex = whiteTex_;
-        if (!r->material.mainTexture.empty())
-          if (GLuint t = TextureFor(r->material.mainTexture, true)) tex = t;
-        DrawItem item{r, MeshFor(mesh), model, tex, glm::length(center - eye)};
-        (r->material.transparent() ? transparent_ : opaque_).push_back(item);
+        if (RenderSettings::occlusionCulling && !r->material.transparent() && (mesh == box || mesh == cube))
+          occluders_.AddBox(model);
+        candidates_.push_back({r, model, std::move(mesh), center, radius});
       }
+    occluders_.Finish();
+    for (Candidate& c : candidates_) {
+      if (!occluders_.empty() && c.radius > 0.f) {
+        glm::vec3 corners[8];
+        for (int i = 0; i < 8; ++i) {
+          const glm::vec3 local((i & 1) ? c.mesh->boundsMax.x : c.mesh->boundsMin.x,
+                                (i & 2) ? c.mesh->boundsMax.y : c.mesh->boundsMin.y,
+                                (i & 4) ? c.mesh->boundsMax.z : c.mesh->boundsMin.z);
+          corners[i] = glm::vec3(c.model * glm::vec4(local, 1.f));
+        }
+        if (occluders_.Hidden(corners, 8, c.center, c.radius)) {
+          ++stats_.meshesCulled;
+          ++stats_.meshesOccluded;
+          continue;
+        }
+      }
+      MeshRenderer* r = c.renderer;
+      GLuint tex = whiteTex_;
+      if (!r->material.mainTexture.empty())
+        if (GLuint t = TextureFor(r->material.mainTexture, true)) tex = t;
+      DrawItem item{r, MeshFor(c.mesh), c.model, tex, glm::length(c.center - eye)};
+      (r->material.transparent() ? transparent_ : opaque_).push_back(item);
+    }
     // Near to far: a software rasteriser (and any GPU) skips shading what the depth test rejects,
     // which is worth far more than the state changes that sorting by mesh would save.
     std::stable_sort(opaque_.begin(), opaque_.end(),
@@ -1012,7 +1147,8 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
       if (!l.worldSpace) continue;
       const glm::vec3 c = glm::vec3(l.canvasToWorld * glm::vec4(l.size * 0.5f, 0.f, 1.f));
       const glm::vec3 corner = glm::vec3(l.canvasToWorld * glm::vec4(0.f, 0.f, 0.f, 1.f));
-      if (!inView(c, glm::length(corner - c) * 1.5f)) continue;  // a little slack for overflowing text
+      const float reach = glm::length(corner - c) * 1.5f;  // a little slack for overflowing text
+      if (!inView(c, reach) || occluders_.Hidden(nullptr, 0, c, reach)) continue;
       ImDrawList* dl = PooledList();
       painter_.Paint(l, *dl, UiPainter::Options{glm::vec2(-1e6f), glm::vec2(1e6f), false});
       stats_.uiCommands += painter_.commandsPainted();
@@ -1026,7 +1162,8 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
         const glm::vec2 block = fonts_.Measure(t->text, px, wrap, t->bold);
         UiDrawList l = t->BuildDrawList(block);
         const glm::vec3 c = glm::vec3(l.canvasToWorld * glm::vec4(block * 0.5f, 0.f, 1.f));
-        if (!inView(c, glm::length(glm::vec3(l.canvasToWorld * glm::vec4(0.f, 0.f, 0.f, 1.f)) - c))) continue;
+        const float reach = glm::length(glm::vec3(l.canvasToWorld * glm::vec4(0.f, 0.f, 0.f, 1.f)) - c);
+        if (!inView(c, reach) || occluders_.Hidden(nullptr, 0, c, reach)) continue;
         ImDrawList* dl = PooledList();
         painter_.Paint(l, *dl, UiPainter::Options{glm::vec2(-1e6f), glm::vec2(1e6f), false});
         canvases_.push_back({dl, l.canvasToWorld, glm::length(t->transform()->position() - eye), 0});
@@ -1078,11 +1215,15 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     EndPass(RenderStats::kBlended);
   }
 
-  // Into the frame target, unless the 3D target is one already.
+  // Into the frame target, unless the 3D target can be it: single-sampled, and at window size or
+  // with nothing to draw over it but the canvas layer (then the pass that shows it scales it).
   frameSize_ = windowSize;
-  if (view_.samples <= 1 && size == windowSize) {
+  const bool overlays = (imgui_ && inspector_.open) || (cam && world && !world->waypoints.items().empty());
+  frameScaled_ = false;
+  if (view_.samples <= 1 && (size == windowSize || !overlays)) {
     frameFbo_ = view_.fbo;
     frameTex_ = view_.colorTex;
+    frameScaled_ = size != windowSize;
   } else {
     EnsureFrameTarget(windowSize);
     frameFbo_ = copyFbo_;
@@ -1206,21 +1347,8 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   EndPass(RenderStats::kOverlay);
 
   haveFrame_ = true;
-  if (layerOnTop_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowSize.x, windowSize.y);
-    glDisable(GL_BLEND);
-    glUseProgram(present_.id);
-    glUniform1i(present_.U("u_frame"), 0);
-    glUniform1i(present_.U("u_layer"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, uiTex_);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frameTex_);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    ++stats_.drawCalls;
+  if (layerOnTop_ || frameScaled_) {
+    Present(0);
   } else {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1262,10 +1390,15 @@ bool GlRenderer::CaptureFrame(Bitmap& out) {
   }
   if (!haveFrame_) return false;
   Bitmap img(frameSize_.x, frameSize_.y);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  if (frameScaled_) {
+    // As the window got it: shown again into a target of the window's size.
+    EnsureFrameTarget(frameSize_);
+    Present(copyFbo_);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameScaled_ ? copyFbo_ : frameFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
-  if (layerOnTop_ && uiSize_ == frameSize_) {
+  if (layerOnTop_ && !frameScaled_ && uiSize_ == frameSize_) {
     // As the window got it: the layer over the frame.
     std::vector<uint8_t> layer(img.rgba.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, uiFbo_);

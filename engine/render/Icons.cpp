@@ -246,7 +246,7 @@ uint64_t IconKey(const IconSpec& icon, int size) {
     std::error_code ec;
     if (!font.empty())
       font += ":" + std::to_string(std::filesystem::file_size(font, ec)) + ":" +
-              std::to_string(std::filesystem::last_write_time(font, ec).time_since_epoch().count());
+              std::to_string(static_cast<long long>(std::filesystem::last_write_time(font, ec).time_since_epoch().count()));
     return AssetCache::HashText(font, AssetCache::ProgramKey());
   }();
   return AssetCache::HashText(IconName(icon) + "@" + std::to_string(size), base);

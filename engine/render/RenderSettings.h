@@ -15,6 +15,13 @@ struct RenderSettings {
   // The multisample count's ceiling on a software rasteriser, which shades every sample on the
   // CPU: there multisampling costs half the frame, where a phone's GPU resolves it almost free.
   static inline int softwareAntiAliasing = 0;
+  // Objects wholly behind one face of a big opaque box (a wall) are not drawn. Off: in the shop it
+  // saved no measurable time (the depth test already rejects those pixels cheaply), and one view of
+  // the shop still differed in a band of pixels from the picture drawn without it.
+  static inline bool occlusionCulling = false;
+  // A change to the screen canvases draws again only the tiles of the layer it touches; off to
+  // compare.
+  static inline bool partialUiRedraw = true;
   // Waits for the GPU after every pass to time it (RenderStats::passMs); for profiling only.
   static inline bool passTimings = false;
 };

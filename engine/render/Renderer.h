@@ -29,6 +29,7 @@ struct RenderStats {
   int triangles = 0;
   int meshesDrawn = 0;   // mesh renderers that reached the GPU
   int meshesCulled = 0;  // outside the view
+  int meshesOccluded = 0;  // in the view but wholly behind a wall (included in meshesCulled)
   int outlines = 0;
   int worldCanvases = 0;  // including world texts
   int screenCanvases = 0;
@@ -37,6 +38,7 @@ struct RenderStats {
   glm::ivec2 viewSize{0};  // the 3D target's size
   double cpuMs = 0;        // time spent in the last Render call
   int uiLayerRedraws = 0;  // 1 when the screen canvases changed and were drawn again
+  int uiTilesRedrawn = 0;  // how much of the layer that took, in 32x32 tiles
   // With RenderSettings::passTimings: wall time of each pass, the GPU finished after each.
   enum Pass { kClear, kOpaque, kOutlines, kBlended, kResolve, kOverlay, kPresent, kPassCount };
   double passMs[kPassCount] = {};

@@ -4,6 +4,9 @@
 #include <net/if.h>
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 
@@ -25,6 +28,11 @@ bool g_focused = true;
 Event<bool> g_focusEvent;
 
 NetworkReachability Probe() {
+#ifdef __EMSCRIPTEN__
+  // The browser knows whether it is online; the page sees no network interfaces.
+  return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                          : NetworkReachability::NotReachable;
+#endif
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   NetworkReachability r = NetworkReachability::NotReachable;

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -87,53 +86,6 @@ class PayloadSax final : public nlohmann::json_sax<json> {
   bool done_ = false;
   std::string key_;
 };
-
-struct HttpTarget {
-  std::string host;
-  int port = 80;
-  std::string path = "/";
-};
-
-std::optional<HttpTarget> ParseHttpUrl(std::string_view url, std::string* error) {
-  constexpr std::string_view kScheme = "http://";
-  std::string_view rest = url.substr(kScheme.size());
-  const auto slash = rest.find('/');
-  std::string_view authority = rest.substr(0, slash);
-  HttpTarget t;
-  if (slash != std::string_view::npos) t.path = std::string(rest.substr(slash));
-  if (authority.find('@') != std::string_view::npos) {
-    *error = "credentials in the address are not supported";
-    return std::nullopt;
-  }
-  const auto colon = authority.rfind(':');
-  if (colon != std::string_view::npos) {
-    std::string_view portText = authority.substr(colon + 1);
-    int port = 0;
-    auto [p, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
-    if (ec != std::errc() || p != portText.data() + portText.size() || port < 1 || port > 65535) {
-      *error = "bad port in " + std::string(url);
-      return std::nullopt;
-    }
-    t.port = port;
-    authority = authority.substr(0, colon);
-  }
-  if (authority.empty()) {
-    *error = "no host in " + std::string(url);
-    return std::nullopt;
-  }
-  for (char c : authority)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) {
-      *error = "bad host in " + std::string(url);
-      return std::nullopt;
-    }
-  for (char c : t.path)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
-      *error = "bad path in " + std::string(url);
-      return std::nullopt;
-    }
-  t.host = std::string(authority);
-  return t;
-}
 
 int64_t NowMs() {
   using namespace std::chrono;
@@ -215,21 +167,52 @@ std::vector<std::string> ChangedKeys(const RemoteValues& a, const RemoteValues& 
   return keys;
 }
 
+std::optional<HttpTarget> ParseHttpUrl(std::string_view url, std::string* error) {
+  constexpr std::string_view kScheme = "http://";
+  std::string_view rest = url.substr(kScheme.size());
+  const auto slash = rest.find('/');
+  std::string_view authority = rest.substr(0, slash);
+  HttpTarget t;
+  if (slash != std::string_view::npos) t.path = std::string(rest.substr(slash));
+  if (authority.find('@') != std::string_view::npos) {
+    *error = "credentials in the address are not supported";
+    return std::nullopt;
+  }
+  const auto colon = authority.rfind(':');
+  if (colon != std::string_view::npos) {
+    std::string_view portText = authority.substr(colon + 1);
+    int port = 0;
+    auto [p, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), port);
+    if (ec != std::errc() || p != portText.data() + portText.size() || port < 1 || port > 65535) {
+      *error = "bad port in " + std::string(url);
+      return std::nullopt;
+    }
+    t.port = port;
+    authority = authority.substr(0, colon);
+  }
+  if (authority.empty()) {
+    *error = "no host in " + std::string(url);
+    return std::nullopt;
+  }
+  for (char c : authority)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) {
+      *error = "bad host in " + std::string(url);
+      return std::nullopt;
+    }
+  for (char c : t.path)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+      *error = "bad path in " + std::string(url);
+      return std::nullopt;
+    }
+  t.host = std::string(authority);
+  return t;
+}
+
 // ---- client ----
 
 RemoteConfigClient::RemoteConfigClient(Scene& scene) : scene_(scene) {
   ServiceConfig::Apply(settings_);
   LoadActive();
-}
-
-RemoteConfigClient::~RemoteConfigClient() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-    if (activeHttp_) activeHttp_->stop();
-  }
-  cv_.notify_all();
-  if (worker_.joinable()) worker_.join();
 }
 
 RemoteConfigClient& RemoteConfigClient::DefaultInstance() {
@@ -305,43 +288,6 @@ void RemoteConfigClient::Update(float) {
   Enqueue(std::move(job));
 }
 
-void RemoteConfigClient::Enqueue(Job job) {
-  // Nothing to fetch, or a run that must repeat exactly: answered on the main thread at the next
-  // frame, instead of at whichever frame a worker thread happens to finish.
-  if (job.source.empty() || job.offline || ServiceConfig::repeatable()) {
-    queue_.After(0, [this, job = std::move(job)]() mutable {
-      Result r = Run(job);
-      OnResult(job, std::move(r));
-    });
-    return;
-  }
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
-  }
-  if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
-  cv_.notify_one();
-}
-
-void RemoteConfigClient::WorkerLoop() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-      if (stop_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    Result r = Run(job);
-    {
-      std::lock_guard lock(mutex_);
-      if (stop_) return;
-    }
-    scene_.Post([this, job = std::move(job), r = std::move(r)]() mutable { OnResult(job, std::move(r)); });
-  }
-}
-
 RemoteConfigClient::Result RemoteConfigClient::Run(const Job& job) {
   Result r;
   if (job.source.empty()) {
@@ -386,6 +332,11 @@ RemoteConfigClient::Result RemoteConfigClient::Run(const Job& job) {
     }
     body = ss.str();
   }
+  return FromBody(job, body);
+}
+
+RemoteConfigClient::Result RemoteConfigClient::FromBody(const Job& job, std::string_view body) {
+  Result r;
   std::string why;
   auto values = ParseRemotePayload(body, &why);
   if (!values) {
@@ -394,77 +345,6 @@ RemoteConfigClient::Result RemoteConfigClient::Run(const Job& job) {
   }
   r.ok = true;
   r.values = std::move(*values);
-  return r;
-}
-
-RemoteConfigClient::Result RemoteConfigClient::RunHttp(const Job& job) {
-  Result r;
-  std::string why;
-  auto target = ParseHttpUrl(job.source, &why);
-  if (!target) {
-    r.error = why;
-    return r;
-  }
-  httplib::Client cli(target->host, target->port);
-  const auto timeout = std::chrono::milliseconds(static_cast<long long>(std::max(0.1, job.timeout) * 1000));
-  cli.set_connection_timeout(timeout);
-  cli.set_read_timeout(timeout);
-  cli.set_write_timeout(timeout);
-  cli.set_keep_alive(false);
-  cli.set_follow_location(false);
-  {
-    std::lock_guard lock(mutex_);
-    if (stop_) {
-      r.error = "stopped";
-      return r;
-    }
-    activeHttp_ = &cli;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + 2 * timeout;
-  std::string body;
-  int status = 0;
-  bool tooBig = false, tooSlow = false;
-  auto res = cli.Get(
-      target->path, httplib::Headers{{"Accept", "application/json"}},
-      [&](const httplib::Response& resp) {
-        status = resp.status;
-        const std::string len = resp.get_header_value("Content-Length");
-        unsigned long long n = 0;
-        auto [p, ec] = std::from_chars(len.data(), len.data() + len.size(), n);
-        if (!len.empty() && (ec == std::errc::result_out_of_range || (ec == std::errc() && n > kMaxRemotePayloadBytes))) {
-          tooBig = true;
-          return false;
-        }
-        return true;
-      },
-      [&](const char* data, std::size_t len) {
-        if (body.size() + len > kMaxRemotePayloadBytes) {
-          tooBig = true;
-          return false;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-          tooSlow = true;
-          return false;
-        }
-        body.append(data, len);
-        return true;
-      });
-  {
-    std::lock_guard lock(mutex_);
-    activeHttp_ = nullptr;
-  }
-  if (tooBig) {
-    r.error = "the payload from " + job.source + " is larger than 1 MiB";
-  } else if (tooSlow) {
-    r.error = "the fetch from " + job.source + " took too long";
-  } else if (!res) {
-    r.error = "HTTP request to " + job.source + " failed: " + httplib::to_string(res.error());
-  } else if (status != 200) {
-    r.error = "HTTP status " + std::to_string(status) + " from " + job.source;
-  } else {
-    r.ok = true;
-    r.body = std::move(body);
-  }
   return r;
 }
 

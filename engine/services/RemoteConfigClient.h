@@ -80,6 +80,15 @@ inline constexpr std::size_t kMaxRemotePayloadBytes = 1u << 20;
 
 // Checks and reads a payload; on failure returns nullopt with the reason.
 std::optional<RemoteValues> ParseRemotePayload(std::string_view text, std::string* error);
+
+// Where a plain http:// address points; null with a message for anything this client refuses
+// (credentials, a bad port, host or path).
+struct HttpTarget {
+  std::string host;
+  int port = 80;
+  std::string path = "/";
+};
+std::optional<HttpTarget> ParseHttpUrl(std::string_view url, std::string* error);
 // Keys whose value differs between the two sets (added, removed or changed), sorted.
 std::vector<std::string> ChangedKeys(const RemoteValues& a, const RemoteValues& b);
 
@@ -123,8 +132,11 @@ class RemoteConfigClient final : public SceneSystem {
     std::string body;  // what an HTTP fetch received
     std::string error;
   };
+  // Fetching runs on a worker thread with an HTTP client (RemoteConfigHttp.cpp), or in the browser
+  // through its fetch, on the main loop (web/RemoteConfigHttp.cpp).
   Result Run(const Job& job);  // worker thread
   Result RunHttp(const Job& job);
+  Result FromBody(const Job& job, std::string_view body);
   void Enqueue(Job job);
   void WorkerLoop();
   void OnResult(const Job& job, Result result);

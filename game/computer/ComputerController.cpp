@@ -1,4 +1,5 @@
 #include "game/computer/ComputerController.h"
+#include "game/progress/Money.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +19,6 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/player/ToviCharacter.h"
-#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
@@ -430,6 +430,8 @@ void ComputerController::PlaceBasketOrder() {
     return;
   }
   if (ModesData.empty() || !controller) return;
+  // The deliveries on the way and the money paid for them are one write.
+  engine::PreferenceStore::Batch batch("an order");
   productList.clear();
   int rounds = 0;
   for (const BasketLine& l : ModesData) {
@@ -450,8 +452,8 @@ void ComputerController::PlaceBasketOrder() {
     }
   const float total = TotalPricePaid;
   ClearAllBasket();
-  ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - total), DataType::floatV);
-  DayLedger::Purchase(total);
+  money::Spend(total);
+  batch.Commit();
   controller->UpdateCash();
   controller->UpdateEnergy();
 }
@@ -464,6 +466,7 @@ void ComputerController::OrderBasket() {
     return;
   }
   if (!controller) return;
+  engine::PreferenceStore::Batch batch("an order");
   productList.clear();
   std::vector<delivery::OrderedLine> lines;
   for (std::size_t k = 0; k < ModesData.size(); ++k) {
@@ -474,15 +477,10 @@ void ComputerController::OrderBasket() {
   for (int r = 0; r < runs; ++r) delivery::Deliver(*controller, productList, lines, false);
   const float total = TotalPricePaid;
   ClearAllBasket();
-  ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - total), DataType::floatV);
-  DayLedger::Purchase(total);
+  money::Spend(total);
 }
 
-void ComputerController::GetRewardValue() {
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
-  ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash + 200.f), DataType::floatV);
-  DayLedger::Reward(200.0);
-}
+void ComputerController::GetRewardValue() { money::Reward(200.f); }
 
 std::vector<const game::ShopItem*> ComputerController::AllProducts() const {
   std::vector<const game::ShopItem*> out;

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
@@ -133,6 +134,10 @@ void PlaceInside(ToviController& c, const game::ManagerSpawning& line) {
 
 void Queue(ToviController& c, const MadeBox& made, float seconds, int energy, const game::ManagerSpawning& line,
            int spawnIndex) {
+  // The counter starts below zero in every process, so its first boxes come out negative: they
+  // arrive at once and cost nothing to skip, never paying the player for skipping.
+  seconds = std::max(0.f, seconds);
+  energy = std::max(0, energy);
   pendingdeliveries::Entry e;
   e.product = line.NameItem;
   e.icon = line.IconItem;
@@ -154,11 +159,14 @@ std::vector<GameObject*> Deliver(ToviController& c, std::vector<std::string> inf
                                  const std::vector<OrderedLine>& lines, bool tutorial) {
   std::vector<GameObject*> made_boxes;
   if (!tutorial) c.SpawnNotification(std::move(information));
+  // What is bought is counted in the day's figures in the same write as the deliveries on the way.
+  engine::PreferenceStore::Batch batch("a delivery on its way");
   const ToviTransform* spots = c.gameObject()->GetComponent<ToviTransform>();
   for (const OrderedLine& ol : lines) {
     const game::ManagerSpawning& line = ol.line;
     if (line.ShouldPlaceInside) {
       PlaceInside(c, line);
+      DayLedger::Bought(0, line.ModelTovi ? line.ItemsToSpawn : 0);
       continue;
     }
     const int k = tutorial ? (line.IsBigBox ? 1 : 0) : ol.spawnIndex;
@@ -172,6 +180,8 @@ std::vector<GameObject*> Deliver(ToviController& c, std::vector<std::string> inf
     const MadeBox made = MakeBox(c, line, at, facing, line.IsBigBox ? ActiveBoxesOf(line.NameItem) : 0);
     if (!made.box) continue;
     made_boxes.push_back(made.box);
+    if (const ToviBox* b = made.box->GetComponent<ToviBox>())
+      DayLedger::Bought(line.IsBigBox ? 0 : b->CountItems, line.IsBigBox ? 1 : 0);
     if (!tutorial) {
       ToviController::orderCounter += 1;
       const int n = ToviController::orderCounter;

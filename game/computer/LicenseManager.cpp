@@ -1,4 +1,5 @@
 #include "game/computer/LicenseManager.h"
+#include "game/progress/Money.h"
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/computer/ComputerController.h"
@@ -8,7 +9,6 @@
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
-#include "game/progress/DayLedger.h"
 #include "game/settings/ToviAudioManager.h"
 
 using Tovimont::DataType;
@@ -44,9 +44,10 @@ void LicenseManager::PerformAction(int id) {
   ComputerController* computer = computerController.get();
   if (level >= static_cast<float>(data.licenseUnlockNumber) && cash >= data.licensePrice) {
     if (store.GetInt(ToviRef::LicenseFlag(id), 0) != 0) return;
+    engine::PreferenceStore::Batch batch(store, "a licence");
     store.SetInt(ToviRef::LicenseFlag(id), 1);
-    ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - data.licensePrice), DataType::floatV);
-    DayLedger::Purchase(data.licensePrice);
+    money::Spend(data.licensePrice);
+    batch.Commit();
     if (computer) computer->UpdateItemsLock();
     if (id < static_cast<int>(licenses.size()) && licenses[static_cast<std::size_t>(id)])
       licenses[static_cast<std::size_t>(id)]->ShowOwned();

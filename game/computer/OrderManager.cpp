@@ -126,6 +126,9 @@ void OrderManager::Update() {
     return;
   }
   o.remainingTime = 0.f;
+  // The box in the shop, the day's count and the list of deliveries on the way are one write:
+  // a restart never finds the box both delivered and still on its way.
+  engine::PreferenceStore::Batch batch("a delivery's arrival");
   if (ToviController* c = toviController.get()) c->SpawnNotification({"Order has arrived!"});
   CompleteOrder(o);
   DestroyTexts(o);
@@ -206,6 +209,7 @@ void OrderManager::CompleteCurrentOrderByAd() {
 
 void OrderManager::RewardSkipTime(const std::string& /*s*/) {
   if (!currentOrder) return;
+  engine::PreferenceStore::Batch batch("a delivery's arrival");
   AfterSkip();
   const std::shared_ptr<Order> keep = currentOrder;
   Order& o = *keep;
@@ -225,6 +229,7 @@ void OrderManager::CompleteCurrentOrderByEnergy() {
     if (ToviController* c = toviController.get()) c->SpawnNotification({"Not Enough Energy"});
     return;
   }
+  engine::PreferenceStore::Batch batch("a delivery skipped with energy");
   ToviBackend::SaveData(ToviRef::EnergyValue, FormatIntText(energy - o.energy), DataType::IntV);
   if (ToviController* c = toviController.get()) c->UpdateEnergy();
   o.remainingTime = 0.f;

@@ -1,5 +1,7 @@
 #include "game/computer/OrderingState.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -36,8 +38,8 @@ void AddOrderingState(engine::DataValue& game) {
     for (const OrderManager::Order* o : orders->Pending()) {
       DataValue e = DataValue::MakeObject();
       e.Set("product", o->saved.product);
-      e.Set("remainingSeconds", o->remainingTime);
-      e.Set("energy", o->energy);
+      e.Set("remainingSeconds", std::max(0.f, o->remainingTime));
+      e.Set("energy", std::max(0, o->energy));
       e.Set("running", first);
       first = false;
       deliveries.Push(std::move(e));

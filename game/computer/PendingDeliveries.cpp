@@ -1,9 +1,11 @@
 #include "game/computer/PendingDeliveries.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 #include "engine/prefs/NumberText.h"
+#include "game/core/SaveCheck.h"
 #include "game/core/WorldSave.h"
 
 namespace pendingdeliveries {
@@ -50,11 +52,23 @@ std::string Encode(const Saved& saved) {
 
 Saved Decode(std::string_view text, std::vector<std::string>* problems) {
   Saved out;
-  auto problem = [problems](std::string why) {
-    if (problems) problems->push_back(std::move(why));
+  // A damaged list may hold any number of bad lines: the first few are named, the rest counted.
+  constexpr std::size_t kNamed = 10;
+  std::size_t unnamed = 0;
+  auto problem = [&](std::string why) {
+    if (!problems) return;
+    if (problems->size() < kNamed)
+      problems->push_back(std::move(why));
+    else
+      ++unnamed;
   };
   const std::vector<std::string> lines = worldsave::SplitRecords(text);
+  std::size_t past = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (out.orders.size() >= savecheck::kMaxPending) {
+      ++past;
+      continue;
+    }
     const std::vector<std::string_view> f = SplitTabs(lines[i]);
     if (i == 0 && f.size() == 2 && f[0] == "at") {
       int64_t ms = 0;
@@ -78,8 +92,11 @@ Saved Decode(std::string_view text, std::vector<std::string>* problems) {
     const auto count = engine::ParseInt(f[5]);
     const auto remaining = engine::ParseFloat(f[6], false);
     const auto energy = engine::ParseInt(f[7]);
-    if (e.product.empty() || !units || *units < 0 || !index || *index < 0 || !big || (*big != 0 && *big != 1) ||
-        !count || *count < 0 || !remaining || !energy) {
+    using namespace savecheck;
+    if (e.product.empty() || !units || *units < 0 || *units > kMaxBoxUnits || !index || *index < 0 || !big ||
+        (*big != 0 && *big != 1) || !count || *count < 0 || (*big == 0 && *count > kMaxBoxUnits) || !remaining ||
+        *remaining < kOldestWait || *remaining > kMaxWait || !energy || *energy < kOldestSkipPrice ||
+        *energy > kMaxSkipPrice) {
       problem("line " + std::to_string(i + 1) + ": a field is empty or out of range");
       continue;
     }
@@ -87,10 +104,15 @@ Saved Decode(std::string_view text, std::vector<std::string>* problems) {
     e.spawnIndex = *index;
     e.bigBox = *big == 1;
     e.count = *count;
-    e.remaining = *remaining;
-    e.energy = *energy;
+    // Older games wrote the first deliveries after a start below zero; they arrive at once, free.
+    e.remaining = std::max(0.f, *remaining);
+    e.energy = std::max(0, *energy);
     out.orders.push_back(std::move(e));
   }
+  if (unnamed && problems) problems->push_back(std::to_string(unnamed) + " more line(s) could not be read");
+  if (past && problems)
+    problems->push_back(std::to_string(past) + " order(s) past the first " + std::to_string(savecheck::kMaxPending) +
+                        " were left out");
   return out;
 }
 

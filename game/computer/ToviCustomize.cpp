@@ -1,4 +1,6 @@
 #include "game/computer/ToviCustomize.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/progress/Money.h"
 
 #include <string_view>
 
@@ -9,7 +11,6 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
-#include "game/progress/DayLedger.h"
 
 using Tovimont::DataType;
 using Tovimont::ToviBackend;
@@ -45,9 +46,10 @@ void ToviCustomize::BuyBtnPressed() {
   const float level = ToviBackend::GetValueFromFloat(ToviRef::StoreLevel);
   ::ComputerController* computer = ComputerController.get();
   if (cash >= static_cast<float>(Price) && level >= static_cast<float>(LevelTarget)) {
+    engine::PreferenceStore::Batch batch("an expansion");
     UnlockExpansion();
-    ToviBackend::SaveData(ToviRef::CashValue, FormatFloatText(cash - static_cast<float>(Price)), DataType::floatV);
-    DayLedger::Purchase(static_cast<double>(Price));
+    money::Spend(static_cast<float>(Price));
+    batch.Commit();
     if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
     return;
   }

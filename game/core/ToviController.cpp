@@ -51,6 +51,8 @@ namespace {
 
 constexpr std::string_view kLauncher = "ToviLauncher";
 constexpr std::string_view kDaysCounter = "DaysCounter";
+// 1 from the first start until the tutorial's first boxes are on their way.
+constexpr std::string_view kFirstBoxesOwed = "FirstBoxesOwed";
 constexpr std::string_view kTotalCheckOuts = "totalCheckOuts";
 constexpr const char* kOrderHeader = "ITEMS ORDERD";
 constexpr const char* kOrderSuffix = " ARRIVED";
@@ -241,7 +243,13 @@ void ToviController::Start() {
   if (ToviBackend::GetValueFromString(kLauncher).empty()) {
     Invoke("DelayForFirstBox", 0.5);
     for (SliderMods* s : engine::GameObject::FindObjectsOfType<SliderMods>(true)) s->Init();
+    // The first boxes are owed until they are on their way: a game killed in between sends them
+    // at its next start, or the tutorial would never get its shelf.
+    engine::PreferenceStore::Batch batch("the first start");
     ToviBackend::SaveData(kLauncher, "done", DataType::stringV);
+    engine::PreferenceStore::Instance().SetInt(kFirstBoxesOwed, 1);
+  } else if (engine::PreferenceStore::Instance().GetInt(kFirstBoxesOwed, 0) == 1) {
+    Invoke("DelayForFirstBox", 0.5);
   }
   UpdateBoxsRoom();
   LoadAllData();
@@ -263,6 +271,8 @@ bool ToviController::OnInvoke(std::string_view method) {
 }
 
 void ToviController::DelayForFirstBox() {
+  engine::PreferenceStore::Batch batch("the first deliveries");
+  engine::PreferenceStore::Instance().SetInt(kFirstBoxesOwed, 0);
   if (auto* computer = ComputerController.get()) {
     computer->SpawnSingleBoxForTutorial();
     computer->SpawnSingleBigBoxForTutorial();
@@ -630,6 +640,7 @@ std::optional<std::string> Unmatched(const std::vector<const game::ShopItem*>& p
 // One record of the world save, its fields read.
 struct SavedRecord {
   std::string_view record;
+  std::string_view stored;  // the save's own text of it (another pose when the box was set apart)
   std::string_view objectName, title, icon;
   int used = 0, count = 0;
   glm::vec3 pos{0.f}, euler{0.f};
@@ -688,7 +699,7 @@ void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods*
     box->PriceItem = p->PriceItem;
     box->MarketPriceItem = p->MarketPrice;
     box->salePriceItem = p->salePrice;
-    box->WorldRecord = std::string(rec.record);
+    box->WorldRecord = std::string(rec.stored.empty() ? rec.record : rec.stored);
     // A box holds one unit per slot; a larger recorded count keeps its record but fills the box.
     const int units = std::min<int>(rec.count, static_cast<int>(box->Slots.size()));
     if (units < rec.count)
@@ -736,7 +747,7 @@ void RebuildBigBox(const SavedRecord& rec, const Products& products, ToviMods* m
     box->ItemName = p->NameItem;
     box->IconItem = p->ImageIcon;
     box->CountItems = rec.count;
-    box->WorldRecord = std::string(rec.record);
+    box->WorldRecord = std::string(rec.stored.empty() ? rec.record : rec.stored);
     if (p->OBJ) {
       engine::GameObject* model = engine::Instantiate(p->OBJ.get());
       model->name = p->OBJ->name;
@@ -786,19 +797,21 @@ void RebuildFurniture(const SavedRecord& rec, const Products& products, ToviCont
 void ToviController::LoadAllData() {
   const Products products = CatalogueProducts(ComputerController.get());
   worldsave::RebuildReport rebuild;
+  std::vector<std::string> stored;
   const std::vector<std::string> records = worldsave::PrepareRebuild(
       worldsave::SplitRecords(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay)),
       [&](std::string_view name, std::string_view title, std::string_view icon) {
         return Unmatched(products, name, title, icon);
       },
-      &rebuild);
+      &rebuild, &stored);
   worldsave::AnnounceRebuild(rebuild);
   if (records.empty()) return;
   std::vector<engine::Ref<engine::GameObject>> resting;
   g_restingBoxes = &resting;
-  for (const std::string& record : records) {
-    const std::optional<SavedRecord> rec = ParseRecord(record);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::optional<SavedRecord> rec = ParseRecord(records[i]);
     if (!rec) continue;
+    if (i < stored.size()) rec->stored = stored[i];
     if (rec->objectName == "Interactive Box")
       RebuildSmallBox(*rec, products, ModsController.get());
     else if (rec->objectName == "BigBox")

@@ -1,11 +1,11 @@
 #include "game/core/ToviUI.h"
+#include "game/progress/Money.h"
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/ToviController.h"
-#include "game/progress/DayLedger.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
 void ToviUI::GetCashThroughAd() {
@@ -31,9 +31,7 @@ void ToviUI::GetEnergyThroughAd() {
 }
 
 void ToviUI::CashReward(const std::string&) {
-  auto& store = engine::PreferenceStore::Instance();
-  store.SetFloat("CashValue", store.GetFloat("CashValue", 0.f) + cashReward);
-  DayLedger::Reward(cashReward);
+  money::Reward(cashReward);
   if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
 }
 

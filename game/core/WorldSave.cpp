@@ -370,7 +370,8 @@ std::string Count(std::size_t n) {
 }  // namespace
 
 std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const RecordMatcher& unmatched,
-                                        RebuildReport* report) {
+                                        RebuildReport* report, std::vector<std::string>* stored) {
+  if (stored) stored->clear();
   constexpr std::size_t kDistinctSkipLines = 50;
   RebuildReport r;
   std::vector<std::string> out;
@@ -380,6 +381,8 @@ std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const 
   // boxes at one spot costs one pass over the offsets, not one per box.
   std::unordered_map<uint64_t, std::size_t> nextOffset;
   std::unordered_set<std::string> reasonsLogged;
+  std::unordered_set<std::string> furniture;
+  Occupancy furnitureAt;
   const std::vector<glm::vec3>& offsets = SpreadOffsets();
   std::array<std::string_view, kFieldCount> f;
   for (std::string& record : records) {
@@ -392,17 +395,28 @@ std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const 
         continue;
       }
     }
+    if (complete && !IsBoxRecord(f[0])) {
+      const auto id = Identity(record);
+      const glm::vec3 at = TryParseVector3(f[5]).value_or(glm::vec3(0.f));
+      if ((id && !furniture.emplace(*id).second) || furnitureAt.Near(at)) {
+        ++r.twins;
+        continue;
+      }
+      furnitureAt.Add(at);
+    }
     if (out.size() >= kMaxRebuiltRecords) {
       ++r.leftOut;
       continue;
     }
     if (!complete || !IsBoxRecord(f[0])) {
+      if (stored) stored->push_back(record);
       out.push_back(std::move(record));
       continue;
     }
     const glm::vec3 at = TryParseVector3(f[5]).value_or(glm::vec3(0.f));
     if (!placed.Near(at)) {
       placed.Add(at);
+      if (stored) stored->push_back(record);
       out.push_back(std::move(record));
       continue;
     }
@@ -416,6 +430,7 @@ std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const 
     placed.Add(spot);
     ++r.setApart;
     out.push_back(WithPose(f, FormatVector3(spot), f[6]));
+    if (stored) stored->push_back(record);
   }
   if (r.unmatched > reasonsLogged.size())
     engine::Log::Warning("World save: skipped " + std::to_string(r.unmatched) +
@@ -431,6 +446,12 @@ void AnnounceRebuild(const RebuildReport& report) {
                          std::to_string(kMaxRebuiltRecords) + " or without a free place near their own");
     text = "Your saved shop holds more than the game can rebuild: " + Count(report.leftOut) +
            " saved objects were left out.";
+  }
+  if (report.twins) {
+    engine::Log::Warning("World save: left out " + std::to_string(report.twins) +
+                         " furniture record(s) repeating an earlier piece or standing in its place");
+    if (!text.empty()) text += ' ';
+    text += Count(report.twins) + " repeated saved furniture piece(s) were left out.";
   }
   if (report.setApart) {
     engine::Log::Warning("World save: set apart " + std::to_string(report.setApart) +

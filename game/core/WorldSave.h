@@ -73,18 +73,25 @@ struct RebuildReport {
   std::size_t leftOut = 0;    // records past the limit, or boxes with no free place near theirs
   std::size_t setApart = 0;   // boxes moved out of another box
   std::size_t unmatched = 0;  // records that name nothing in the catalogue
+  std::size_t twins = 0;      // furniture repeating an earlier piece's identity or standing in its place
 };
 // Why a record's name and icon match nothing the game can rebuild, or nullopt when they do.
 using RecordMatcher =
     std::function<std::optional<std::string>(std::string_view objectName, std::string_view title, std::string_view icon)>;
 // The records to rebuild, in order, the stored text left as it is:
 // - a record that matches nothing is dropped with a log line, each distinct reason once;
+// - a piece of furniture is rebuilt once per identity (its shelf rows are keyed by it, so a
+//   second would show the same units again), and not when it stands within kPileDistance of an
+//   earlier piece (a pile of furniture holds every trigger inside every other);
 // - at most kMaxRebuiltRecords of the rest are kept (records with too few fields among them, for
 //   the rebuild to report);
 // - a box record ("Interactive Box", "BigBox") within kPileDistance of an earlier box is moved
 //   to the nearest free place of a lattice beside and above it.
+// `stored`, when given, receives for each record to rebuild the text the save holds for it (the
+// same, unless the box was set apart): the record a rebuilt box's first save must edit, or the
+// box would be recorded a second time.
 std::vector<std::string> PrepareRebuild(std::vector<std::string> records, const RecordMatcher& unmatched,
-                                        RebuildReport* report);
+                                        RebuildReport* report, std::vector<std::string>* stored = nullptr);
 // Logs what was left out or set apart and tells the player on screen; nothing when all went well.
 void AnnounceRebuild(const RebuildReport& report);
 

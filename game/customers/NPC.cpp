@@ -22,7 +22,9 @@
 #include "game/player/CardID.h"
 #include "game/player/CashID.h"
 #include "game/player/ToviLinker.h"
+#include "game/progress/Money.h"
 #include "game/progress/ObjectiveManager.h"
+#include "game/progress/ProgressContent.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
@@ -447,8 +449,11 @@ void NPC::MoveTarget() {
         if (engine::Random::Range(0, 10) != 1) continue;
         auto* info = product->gameObject()->GetComponent<ItemInfo>();
         const float p = info ? store.GetFloat(info->ItemName, 0.f) : 0.f;
-        const float judged = engine::Random::Range(0.5f * p, 2.f * p);
-        if (judged > p) {
+        const game::ProgressContent* content = game::ProgressContent::instance();
+        const bool againstMarket = content && content->priceJudgedAgainstMarket && info;
+        const float market = againstMarket ? store.GetFloat(ToviRef::MarketRateKey(info->ItemName), p) : p;
+        const float judged = engine::Random::Range(0.5f * market, 2.f * market);
+        if (againstMarket ? p > judged : judged > p) {
           ReleaseShelf();
           Notify(Upper(info ? info->ItemName : std::string()) + " PRICE IS TOO HIGH FOR ME! NO WAY YOU CAN DO IT HERE");
           LeftWithoutBuying(TurnAway::PriceTooHigh);
@@ -706,6 +711,8 @@ void NPC::EndOfSale() {
     return;
   }
   auto& store = engine::PreferenceStore::Instance();
+  // The level point, the checkout count and the money of one sale are one write.
+  engine::PreferenceStore::Batch batch(store, "a sale");
   if (!itemNotFound) {
     itemNotFound = true;
     if (engine::Random::Range(0, 6) >= 4) {
@@ -739,9 +746,8 @@ void NPC::EndOfSale() {
   }
   if (!profitAdBool) {
     profitAdBool = true;
-    if (checkoutIsMain_ && Mode == ModePayement::Cash) DayLedger::Sale(cashToCredit, saleCost);
+    if (checkoutIsMain_ && Mode == ModePayement::Cash) money::Sale(cashToCredit, saleCost);
     if (checkoutIsMain_ && cashToCredit != 0.f) {
-      store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + cashToCredit);
       cashToCredit = 0.f;
       if (Controller) Controller->UpdateCash();
     }

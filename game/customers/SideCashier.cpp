@@ -1,4 +1,5 @@
 #include "game/customers/SideCashier.h"
+#include "game/progress/Money.h"
 
 #include <algorithm>
 #include <sstream>
@@ -74,13 +75,11 @@ engine::Coroutine SideCashier::Sale(engine::Ref<NPC> customer) {
   std::ostringstream text;
   text << total;
   if (_ToviController) _ToviController->SpawnNotification({"EMPLOYEE SOLD: $" + text.str()});
-  auto& store = engine::PreferenceStore::Instance();
-  if (total != 0.f) store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + total);
   // The employee sells at the purchase price: the sale's cost is all of it.
   if (items.empty())
     DayLedger::TurnedAway(TurnAway::NothingToBuy);
   else
-    DayLedger::Sale(total, total);
+    money::Sale(total, total);
   co_await engine::EndOfFrame();
   engine::Transform* served = UsingCharacter.get();
   if (customer) customer->FinishShopping = true;

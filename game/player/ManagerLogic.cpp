@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -497,6 +498,8 @@ void ToviCharacter::FillShelfFromBox() {
   engine::Tween::Jump(t, slot->position(), 0.5f, 1, kFillSeconds).OnComplete([unit, target, rowRef, boxRef, linker] {
     if (linker) ToviLinker::SetPressable(linker->FillShelfBtn, true);
     if (!unit || !target) return;
+    // The row's records and the box's new count are one write: a unit is never in both or neither.
+    engine::PreferenceStore::Batch batch("filling a row");
     unit->transform()->SetParent(target.get(), false);
     unit->transform()->SetLocalPosition(glm::vec3(0.f));
     unit->transform()->SetLocalScale(glm::vec3(1.f));

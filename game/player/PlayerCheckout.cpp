@@ -23,7 +23,7 @@
 #include "game/player/CashNote.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
-#include "game/progress/DayLedger.h"
+#include "game/progress/Money.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
@@ -291,9 +291,7 @@ engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   if (inputText) inputText->text = "";
   value1.clear();
   inputValues.clear();
-  auto& store = engine::PreferenceStore::Instance();
-  store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + due);
-  DayLedger::Sale(due, cost);
+  money::Sale(due, cost);
   cardAccepted_ = false;
   if (_ToviController) _ToviController->UpdateCash();
 }

@@ -5,7 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Toast.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/SaveCheck.h"
 #include "game/core/ToviRef.h"
 #include "game/progress/TimeManager.h"
 
@@ -34,13 +36,12 @@ bool ReadCount(const DataValue& obj, std::string_view key, int* out) {
 }
 
 // Moves a text that is not ours out of the way, so the list can start again without losing it.
-void SetAside(std::string_view key, const std::string& text, const std::string& why) {
+void SetAside(std::string_view key, const std::string& why) {
   auto& store = engine::PreferenceStore::Instance();
-  const std::string aside = std::string(key) + "Broken";
-  engine::Log::Warning("Day report: \"" + std::string(key) + "\" " + why + "; kept under \"" + aside +
-                       "\" and started again");
-  store.SetString(aside, text);
+  engine::PreferenceStore::Batch batch(store, "setting a damaged day record aside");
+  savecheck::SetAside(store, key, why);
   store.DeleteKey(key);
+  engine::Toast::Show("The saved day figures were damaged; they were kept aside and start again.", 8.f);
 }
 
 float Money() { return engine::PreferenceStore::Instance().GetFloat(ToviRef::CashValue, 0.f); }
@@ -81,6 +82,12 @@ DataValue DayRecord::ToData() const {
     hours.Push(std::move(e));
   }
   d.Set("hourly", std::move(hours));
+  DataValue stockMoves = DataValue::MakeObject();
+  stockMoves.Set("unitsBought", stock.unitsBought);
+  stockMoves.Set("unitsTaken", stock.unitsTaken);
+  stockMoves.Set("unitsBinned", stock.unitsBinned);
+  stockMoves.Set("furnitureBought", stock.furnitureBought);
+  d.Set("stock", std::move(stockMoves));
   return d;
 }
 
@@ -97,6 +104,12 @@ std::optional<DayRecord> DayRecord::FromData(const DataValue& v) {
   for (int i = 0; ok && i < kTurnAwayCount; ++i)
     ok = ReadCount(*away, kReasonKeys[i], &r.turnedAway[static_cast<std::size_t>(i)]);
   if (!ok) return std::nullopt;
+  if (const DataValue* s = v.Find("stock")) {
+    if (!s->IsObject() || !ReadCount(*s, "unitsBought", &r.stock.unitsBought) ||
+        !ReadCount(*s, "unitsTaken", &r.stock.unitsTaken) || !ReadCount(*s, "unitsBinned", &r.stock.unitsBinned) ||
+        !ReadCount(*s, "furnitureBought", &r.stock.furnitureBought))
+      return std::nullopt;
+  }
   if (const DataValue* hours = v.Find("hourly")) {
     if (!hours->IsArray() || hours->size() != kHours) return std::nullopt;
     for (std::size_t i = 0; i < kHours; ++i) {
@@ -120,6 +133,8 @@ void DayLedger::Begin() {
   if (begun_) return;
   begun_ = true;
   auto& store = engine::PreferenceStore::Instance();
+  // A day that joins the past and the new day's start are one write: a day is never in both.
+  engine::PreferenceStore::Batch batch(store, "the start of a day");
   today_ = DayRecord{};
   today_.day = store.GetInt("DaysCounter", 1);
   today_.moneyStart = Money();
@@ -131,7 +146,7 @@ void DayLedger::Begin() {
   std::optional<DataValue> doc = DataValue::Parse(text);
   std::optional<DayRecord> saved = doc ? DayRecord::FromData(*doc) : std::nullopt;
   if (!saved) {
-    SetAside(kTodayKey, text, "is not a day's record");
+    SetAside(kTodayKey, "is not a day's record");
   } else if (saved->day == today_.day) {
     today_ = *saved;  // a restart during the day: the same day goes on
     return;
@@ -164,17 +179,23 @@ std::vector<DayRecord> DayLedger::PastDays() {
   if (text == cachedText) return cached;
   std::optional<DataValue> doc = DataValue::Parse(text);
   if (!doc || !doc->IsArray()) {
-    SetAside(kPastKey, text, "is not a list");
+    SetAside(kPastKey, "is not a list");
     return out;
   }
-  for (const DataValue& e : doc->AsArray()) {
-    std::optional<DayRecord> r = DayRecord::FromData(e);
+  // The list is kept to a year when written; a longer one is cut to its last year when read.
+  const auto& all = doc->AsArray();
+  const std::size_t from = all.size() > kKeepDays ? all.size() - kKeepDays : 0;
+  for (std::size_t i = from; i < all.size(); ++i) {
+    std::optional<DayRecord> r = DayRecord::FromData(all[i]);
     if (!r) {
-      SetAside(kPastKey, text, "holds an entry that is not a day's record");
+      SetAside(kPastKey, "holds an entry that is not a day's record");
       return {};
     }
     out.push_back(*r);
   }
+  if (from)
+    engine::Log::Warning("Day report: \"" + std::string(kPastKey) + "\" holds " + std::to_string(all.size()) +
+                         " days; only the last " + std::to_string(kKeepDays) + " are read");
   cachedText = text;
   cached = out;
   return out;
@@ -253,6 +274,31 @@ void DayLedger::Delivered() {
   l->Save();
 }
 
+void DayLedger::Bought(int units, int furniture) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  l->today_.stock.unitsBought += units;
+  l->today_.stock.furnitureBought += furniture;
+  l->Save();
+}
+
+void DayLedger::Taken(int units) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  l->today_.stock.unitsTaken += units;
+  l->Save();
+}
+
+void DayLedger::Binned(int units) {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  l->today_.stock.unitsBinned += units;
+  l->Save();
+}
+
 void DayLedger::AdShown() {
   DayLedger* l = Live();
   if (!l || l->ended_) return;
@@ -265,6 +311,7 @@ void DayLedger::EndDay() {
   DayLedger* l = Live();
   if (!l || l->ended_) return;
   l->Begin();
+  engine::PreferenceStore::Batch batch("the end of a day");
   AppendPast(l->today_);
   engine::PreferenceStore::Instance().DeleteKey(kTodayKey);
   l->ended_ = true;  // until the scene reloads into the next day

@@ -40,6 +40,12 @@ struct DayRecord {
   int served = 0, gaveUp = 0, deliveries = 0, adsShown = 0;
   std::array<int, kTurnAwayCount> turnedAway{};
   std::array<Hour, kHours> hourly{};
+  // Stock moved in and out of the shop, so a save can be checked for what it holds: units and
+  // furniture bought (counted when paid, on their way or not), units customers took off the
+  // shelves, units thrown away in their boxes. Absent from days kept by older games (read as 0).
+  struct Stock {
+    int unitsBought = 0, unitsTaken = 0, unitsBinned = 0, furnitureBought = 0;
+  } stock;
 
   double profit() const { return sales - costOfGoods; }
   engine::DataValue ToData() const;
@@ -68,10 +74,16 @@ class DayLedger : public engine::Behaviour {
   static void GaveUp();
   static void Delivered();
   static void AdShown();
+  // Stock counts (see DayRecord::Stock).
+  static void Bought(int units, int furniture);
+  static void Taken(int units);
+  static void Binned(int units);
   // The next-day button: today's record joins the past days.
   static void EndDay();
 
   const DayRecord& Today();
+  // The next-day button was pressed: the day is among the past ones until the next scene begins.
+  bool ended() const { return ended_; }
   // The stored past days, oldest first (a broken list is set aside and reads empty).
   static std::vector<DayRecord> PastDays();
   // The hour of the shop clock a sale now falls in: 0 before opening, 8 from 05:00 PM on.

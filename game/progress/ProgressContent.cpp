@@ -36,10 +36,11 @@ void OptFloats(engine::DataReader& r, const engine::DataValue& obj, const char* 
   }
   for (int i = 0; i < N; ++i) {
     const engine::DataValue& e = v->AsArray()[static_cast<std::size_t>(i)];
-    if (!e.IsNumber() || !std::isfinite(e.AsNumber())) {
+    if (!e.IsNumber()) {
       r.Error(engine::DataReader::Index(at, static_cast<std::size_t>(i)), "must be a number");
       return;
     }
+    if (!r.CheckNumber(e.AsNumber(), engine::DataReader::Index(at, static_cast<std::size_t>(i)))) return;
     out[i] = static_cast<float>(e.AsNumber());
   }
 }
@@ -52,9 +53,14 @@ void ReadDayReport(engine::DataReader& r, const engine::DataValue& doc, DayRepor
     r.Error(path, "must be an object");
     return;
   }
-  OptFloats<2>(r, *v, "panelSize", path, &d.panelSize.x);
-  OptFloats<2>(r, *v, "chartSize", path, &d.chartSize.x);
-  OptFloats<2>(r, *v, "trendSize", path, &d.trendSize.x);
+  for (auto [key, out] :
+       {std::pair{"panelSize", &d.panelSize}, {"chartSize", &d.chartSize}, {"trendSize", &d.trendSize}}) {
+    OptFloats<2>(r, *v, key, path, &out->x);
+    const std::string at = engine::DataReader::Join(path, key);
+    if (v->Has(key) && !r.HasErrorWithin(at))
+      for (int i = 0; i < 2; ++i)
+        r.CheckRange((*out)[i], 0, 4000, engine::DataReader::Index(at, static_cast<std::size_t>(i)));
+  }
   for (auto [key, out] : {std::pair{"salesColour", &d.salesColour},
                           {"profitColour", &d.profitColour},
                           {"lossColour", &d.lossColour},
@@ -97,11 +103,14 @@ const ProgressContent* ProgressContent::instance() { return g_content.get(); }
 bool ProgressContent::Load(const std::string& contentDir, std::string* error) {
   const std::string base = contentDir.empty() || contentDir.back() == '/' ? contentDir : contentDir + "/";
   engine::DataReader r("progress.json");
+  r.SetNumberLimit(100000);
   std::optional<engine::DataValue> doc = r.LoadFile(base + "progress.json");
   auto content = std::make_unique<ProgressContent>();
   if (doc) {
     content->shopOpenDuration = static_cast<float>(r.OptNumber(*doc, "shopOpenDuration", "", 720));
     r.CheckRange(content->shopOpenDuration, 10, 86400, "shopOpenDuration");
+    content->priceJudgedAgainstMarket = r.OptBool(*doc, "priceJudgedAgainstMarket", "", false);
+    content->deliveryCounterPerDay = r.OptBool(*doc, "deliveryCounterPerDay", "", false);
     const engine::DataValue& list = r.Array(*doc, "tutorial", "");
     bool seen[kTutorialStateCount] = {};
     for (std::size_t i = 0; list.IsArray() && i < list.size(); ++i) {

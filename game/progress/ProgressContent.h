@@ -39,6 +39,14 @@ struct DayReportLook {
 
 struct ProgressContent {
   float shopOpenDuration = 720.f;
+  // Switches beyond the game as designed, both off unless the content turns them on. With
+  // `priceJudgedAgainstMarket` a judging customer refuses a product whose price is above what it
+  // would pay, a draw between half and twice the market price (so a price at the market price is
+  // refused one time in three, at half of it never); as designed it compares the price with a
+  // draw around that same price. With `deliveryCounterPerDay` the counter that makes every
+  // delivery slower than the last starts again each morning, not with each start of the game.
+  bool priceJudgedAgainstMarket = false;
+  bool deliveryCounterPerDay = false;
   std::vector<TutorialHint> tutorial;
   DayReportLook dayReport;
 

@@ -77,7 +77,9 @@ void AddProgressState(engine::DataValue& game) {
   game.Set("dayEnd", clock && clock->closedForEvening);
   game.Set("dayLength", clock ? clock->shopOpenDuration : 720.f);
 
-  if (DayLedger* ledger = DayLedger::instance.get())
+  // A finished day is listed once: among the past days, no longer as today.
+  DayLedger* ledger = DayLedger::instance.get();
+  if (ledger && !ledger->ended())
     game.Set("today", ledger->Today().ToData());
   else
     game.Set("today", DataValue());

@@ -1,4 +1,6 @@
 #include "game/scenes/GameScenes.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/SaveCheck.h"
 
 #include <string>
 
@@ -27,6 +29,7 @@
 #include "game/customers/CheckoutBuilder.h"
 #include "game/customers/CustomerBuilder.h"
 #include "game/customers/CustomerReport.h"
+#include "game/customers/StoreDayEnd.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
@@ -184,7 +187,8 @@ void BuildContentError(engine::Scene& s, const std::string& error) {
 // The content the shop is built from, loaded once; false (with the error screen up) when it is broken.
 bool EnsureContent(engine::Scene& s) {
   std::string error;
-  if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance() && ProgressContent::instance()) return true;
+  if (Catalogue::instance() && ShopPlan::instance() && SceneLook::instance() && ProgressContent::instance())
+    return true;
   if (LoadShopContent(g_launch.contentDir, &error)) return true;
   engine::Log::Error("Content: " + error);
   g_contentError = error;
@@ -215,6 +219,7 @@ void BuildBackKey(engine::Scene& s, const HudLayout& hud) {
 void BuildPlay(engine::Scene& scene) {
   if (!EnsureContent(scene)) return;
   EnsureServices();  // a run that skipped the intro has not met them yet
+  savecheck::Check(engine::PreferenceStore::Instance());  // before anything reads the save
 
   PrefabSet prefabs = BuildPrefabs(scene, *Catalogue::instance());      // stock: templates
   ShopLayout shop = BuildShop(scene, *ShopPlan::instance(), &prefabs);  // the building and its fixtures

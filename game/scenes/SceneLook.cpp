@@ -238,6 +238,10 @@ FurnitureShape ReadShape(DataReader& r, const DataValue& furniture, const char* 
   f.slotSpan = static_cast<float>(r.Number(v, "slotSpan", path));
   f.slotsAt = Vec3(r, v, "slotsAt", path);
   BoxAt(r, v, "trigger", path, &f.triggerCenter, &f.triggerSize);
+  const std::string triggerSize = DataReader::Join(DataReader::Join(path, "trigger"), "size");
+  if (!r.HasErrorWithin(DataReader::Join(path, "trigger")) &&
+      (f.triggerSize.x <= 0.f || f.triggerSize.y <= 0.f || f.triggerSize.z <= 0.f))
+    r.Error(triggerSize, "every measure must be above 0");
   f.rows = Rows(r, v, "rows", path);
   f.priceTags = Rows(r, v, "priceTags", path);
   const std::string head = DataReader::Join(path, "header");
@@ -245,10 +249,19 @@ FurnitureShape ReadShape(DataReader& r, const DataValue& furniture, const char* 
   if (header.IsObject()) {
     f.headerAt = Vec3(r, header, "at", head);
     f.headerSize = Vec2(r, header, "size", head);
+    if (!r.HasErrorWithin(DataReader::Join(head, "size")) && (f.headerSize.x <= 0.f || f.headerSize.y <= 0.f))
+      r.Error(DataReader::Join(head, "size"), "every measure must be above 0");
     f.headerText = r.OptString(header, "text", head, "");
   }
   f.pointTarget = Vec3(r, v, "pointTarget", path);
   f.indicatorY = static_cast<float>(r.Number(v, "indicatorY", path));
+  // Measures in metres of a unit a few metres across.
+  r.CheckRange(f.bottom, -10, 10, DataReader::Join(path, "bottom"));
+  r.CheckRange(f.slotSpan, 0, 10, DataReader::Join(path, "slotSpan"));
+  r.CheckRange(f.indicatorY, -10, 10, DataReader::Join(path, "indicatorY"));
+  for (int i = 0; i < 3; ++i)
+    if (!r.HasErrorWithin(DataReader::Join(path, "size")))
+      r.CheckRange(f.size[i], 0, 20, DataReader::Index(DataReader::Join(path, "size"), static_cast<std::size_t>(i)));
   return f;
 }
 
@@ -261,16 +274,18 @@ bool ReadFloats(DataReader& r, const DataValue& v, const std::string& path, int 
   }
   for (int i = 0; i < n; ++i) {
     const DataValue& e = v.AsArray()[static_cast<std::size_t>(i)];
-    if (!e.IsNumber() || !std::isfinite(e.AsNumber())) {
+    if (!e.IsNumber()) {
       r.Error(DataReader::Index(path, static_cast<std::size_t>(i)), "expected a number");
       return false;
     }
+    if (!r.CheckNumber(e.AsNumber(), DataReader::Index(path, static_cast<std::size_t>(i)))) return false;
     out[i] = static_cast<float>(e.AsNumber());
   }
   return true;
 }
 
 std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
+  r.SetNumberLimit(kContentNumberLimit);
   if (!doc.IsObject()) {
     r.Error("", "expected an object");
     return std::nullopt;

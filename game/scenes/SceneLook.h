@@ -76,12 +76,17 @@ struct SceneLook {
 // `reader`) otherwise. Shared by the content readers of the scene.
 bool ReadFloats(engine::DataReader& reader, const engine::DataValue& v, const std::string& path, int n, float* out);
 
+// No number in a content file may exceed this magnitude; fields with ranges of their own check
+// those too (docs/content.md).
+inline constexpr double kContentNumberLimit = 100000;
+
 // Loads <contentDir>/<file> and reads it with T::Read; the result goes to `keep`. False, with every
 // problem of the file in `error` (one a line, naming file and field), when it cannot be used.
 template <class T, class Keep>
 bool LoadContentFile(const std::string& contentDir, const char* file, std::string* error, Keep keep) {
   const std::string base = contentDir.empty() || contentDir.back() == '/' ? contentDir : contentDir + "/";
   engine::DataReader r(base + file);
+  r.SetNumberLimit(kContentNumberLimit);
   auto doc = r.LoadFile(r.source());
   std::optional<T> value;
   if (doc) value = T::Read(*doc, r);

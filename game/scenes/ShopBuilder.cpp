@@ -100,6 +100,7 @@ void MustBeIn(DataReader& r, const PlanArea& a, const std::string& areaName, vec
 }  // namespace
 
 std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
+  r.SetNumberLimit(kContentNumberLimit);
   ShopPlan p;
   if (!doc.IsObject()) {
     r.Error("", "expected an object");

@@ -409,6 +409,7 @@ std::optional<Catalogue> Catalogue::Read(const DataValue& catalogue, DataReader&
 bool Catalogue::Load(const std::string& contentDir, std::string* error) {
   const std::string base = contentDir.empty() || contentDir.back() == '/' ? contentDir : contentDir + "/";
   DataReader cr(base + "catalogue.json"), lr(base + "licences.json"), er(base + "expansions.json");
+  for (DataReader* r : {&cr, &lr, &er}) r->SetNumberLimit(100000);  // as every content file
   auto cdoc = cr.LoadFile(cr.source());
   auto ldoc = lr.LoadFile(lr.source());
   auto edoc = er.LoadFile(er.source());

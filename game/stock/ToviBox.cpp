@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/Interstitials.h"
@@ -20,6 +21,7 @@
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviReference.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
@@ -276,6 +278,8 @@ void ToviBox::SetHide() {
 }
 
 void ToviBox::SpawnBigObject(const glm::vec3& moveTo) {
+  // The box's record gives way to the furniture's in one write: a restart finds one or the other.
+  engine::PreferenceStore::Batch batch("unpacking furniture");
   IsUsed = 1;
   PlaceOBJECT = true;
   engine::GameObject* piece = Items.empty() ? nullptr : Items[0].get();
@@ -293,8 +297,10 @@ void ToviBox::SpawnBigObject(const glm::vec3& moveTo) {
     for (ToviReference* r : engine::GameObject::FindObjectsOfType<ToviReference>())
       if (r->IconItem == IconItem) ++count;
     if (ToviReference* ref = piece->GetComponent<ToviReference>()) {
+      // Recorded where it stands; the piece's own first save then finds nothing to change.
       ref->IDIInformation = worldsave::MakeRecord(piece->name, ItemName, IconItem, IsUsed, count,
-                                                  transform()->position(), transform()->eulerAngles());
+                                                  piece->transform()->position(), piece->transform()->eulerAngles());
+      if (ToviController* c = _Controller.get()) c->AddDataObject(ref->IDIInformation);
       ref->ItemName = ItemName;
       ref->IsUsed = IsUsed;
       ref->CountItems = count;
@@ -314,6 +320,7 @@ void ToviBox::SpawnBigObject(const glm::vec3& moveTo) {
 void ToviBox::OnUnitTaken() {
   const int left = static_cast<int>(Items.size());
   if (left == CountItems) return;
+  engine::PreferenceStore::Batch batch("a box's new count");
   ToviController* controller = _Controller.get();
   if ((!IsAdded && WorldRecord.empty()) || !controller) {
     CountItems = left;
@@ -351,6 +358,7 @@ void ToviBox::OnTriggerEnter(engine::Collider* other) {
 
 void ToviBox::Trash() {
   trashed_ = true;
+  engine::PreferenceStore::Batch batch("binning a box");
   if (TutorialFlag(TutorialState::BoxPutInToBasket) == 0) {
     SetTutorialFlag(TutorialState::BoxPutInToBasket, 1);
     if (TutorialManager* t = TutorialManager::instance.get()) t->ShowTutorial(TutorialState::SetPrice);
@@ -365,6 +373,7 @@ void ToviBox::Trash() {
   BreakInterstitial(remote && remote->boxDestroyInDustbeenValue, "Interstitial_Ad_Show_Box_Destroy");
   AnalyticsManager::TriggerFirebaseEvent("ItemsBoxDestroy");
   if (controller) {
+    if (gameObject()->name != "BigBox") DayLedger::Binned(CountItems);
     controller->RemoveObject(!WorldRecord.empty()    ? WorldRecord
                              : IDInformation.empty() ? BuildIdentity()
                                                      : IDInformation);

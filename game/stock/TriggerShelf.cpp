@@ -11,6 +11,7 @@
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/player/ToviReference.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialState.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ToviShelf.h"
@@ -141,6 +142,9 @@ void TriggerShelf::UpdateShelfData(engine::GameObject* unit) {
 }
 
 void TriggerShelf::TakeItem(engine::Transform* Slot) {
+  // The slot's record and the day's count of units taken are one write.
+  engine::PreferenceStore::Batch batch("a unit taken off a shelf");
+  if (Slot) DayLedger::Taken(1);
   bool any = false;
   for (const auto& slot : SlotsMenu)
     if (SlotUnit(slot.get())) any = true;

@@ -201,6 +201,9 @@ TEST_F(AutomationTest, BadRequestsGetErrorsAndChangeNothing) {
     const char* errorPart;
   };
   const Case cases[] = {
+      // A client waits for an answer to every line, an empty one too.
+      {"", "empty request line"},
+      {"  \r", "empty request line"},
       {"{", "malformed JSON"},
       {"[1,2]", "must be a JSON object"},
       {R"({"id":1})", "missing \"cmd\""},
@@ -250,6 +253,8 @@ TEST_F(AutomationTest, FindReportsPoseComponentsAndActivity) {
   EXPECT_EQ(o["components"], Json::parse(R"(["Gauge"])"));
   EXPECT_EQ(r["id"], "a");
   EXPECT_EQ(Call(R"({"id":1,"cmd":"find","component":"Gauge"})")["objects"].size(), 1u);
+  // Every object has a Transform, though it is not among its components.
+  EXPECT_EQ(Call(R"({"id":1,"cmd":"find","component":"Transform"})")["objects"].size(), 2u);
 }
 
 TEST_F(AutomationTest, DeeplyNestedRequestsGetAnErrorInsteadOfOverflowingTheStack) {

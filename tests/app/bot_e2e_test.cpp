@@ -1,6 +1,7 @@
 // The player bot against a real `tovimart` child over its standard input and output: a fresh save
 // played through the tutorial and one more day, and a game that dies under it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -88,6 +89,71 @@ TEST(BotE2e, AFreshSaveIsPlayedThroughTheTutorialAndOneMoreDay) {
   EXPECT_EQ(day3["register"]["queueLength"], 0);
 }
 
+// The whole tutorial on a fresh save, the consent questions first, played only with touches and
+// into DAY 2, on frames as uneven as a busy phone's: every drag and push of the stick carries the
+// view and the player a different way than the last, and the touch hands correct until they get
+// there.
+TEST(BotE2e, TheTouchOnlyBotFinishesTheTutorialOnUnevenFrames) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  std::vector<std::string> args = GameArgs(dir);
+  args.push_back("--uneven-frames");
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(args, &error);
+  ASSERT_TRUE(link) << error;
+  std::vector<double> lengths;
+  for (int i = 0; i < 2; ++i) {
+    const double before = link->Call({{"cmd", "step"}, {"frames", 0}})["time"].get<double>();
+    lengths.push_back(link->Call({{"cmd", "step"}, {"frames", 1}})["time"].get<double>() - before);
+  }
+  EXPECT_NE(lengths[0], lengths[1]) << "frames of one length";
+
+  bot::Bot player(*link, bot::BotConfig{.touchOnly = true});
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  const Json state = Game(*link);
+  EXPECT_EQ(state["day"], 2);
+  EXPECT_EQ(state["tutorialStep"], "EndDay") << "every step done";
+  ASSERT_FALSE(state["pastDays"].empty());
+  EXPECT_GT(state["pastDays"][0]["served"].get<int>(), 0);
+}
+
+// The day's report is up and an advertisement comes over it before START THE NEXT DAY is pressed:
+// the bot closes the advertisement and the next day starts.
+TEST(BotE2e, AnAdvertisementOverTheNextDayButtonIsClosedAndTheNextDayStarts) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+  ASSERT_TRUE(link) << error;
+  bot::Bot player(*link, {});
+  bot::Eyes eyes(*link);
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  // Held when END THE DAY is offered; the test opens the day's figures itself.
+  player.stopRequested = [&] { return eyes.OnScreen("dayEnd"); };
+  ASSERT_FALSE(player.FinishTutorial(&error));
+  ASSERT_EQ(error, "stopped");
+  ASSERT_TRUE(link->Call({{"cmd", "press"}, {"target", "dayEnd"}}).contains("ok"));
+  // The settings opened and closed over it: their interstitial comes up over the panel.
+  bool covered = false;
+  for (int i = 0; i < 20 && !covered; ++i) {
+    ASSERT_TRUE(link->Call({{"cmd", "press"}, {"target", "SettingBtn"}}).contains("ok"));
+    link->Call({{"cmd", "step"}, {"frames", 10}});
+    const std::vector<Json> settings = eyes.Find("PanelSettings");
+    ASSERT_FALSE(settings.empty()) << "the settings open";
+    const std::string close = settings.front()["path"].get<std::string>() + "/Frame/TitleBar/Close";
+    ASSERT_TRUE(link->Call({{"cmd", "press"}, {"target", close}}).contains("ok"));
+    link->Call({{"cmd", "step"}, {"frames", 10}});
+    covered = !eyes.FindPath("ServiceOverlay/FullScreenAd").is_null();
+    if (!covered) link->Call({{"cmd", "step"}, {"seconds", 5}});  // the next advertisement loads
+  }
+  ASSERT_TRUE(covered);
+  const Json refused = link->Call({{"cmd", "press"}, {"target", "NextDay"}});
+  EXPECT_NE(refused.value("error", "").find("covered by 'ServiceOverlay/FullScreenAd"), std::string::npos)
+      << refused.dump();
+  player.stopRequested = nullptr;
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  EXPECT_EQ(Game(*link)["day"], 2);
+}
+
 TEST(BotE2e, AStopRequestEndsThePlaySoonWithStopped) {
   tovitest::TempDir dir("tovi-bot");
   std::string error;
@@ -123,6 +189,57 @@ TEST(BotE2e, AGameThatDiesAnswersErrorsInsteadOfHanging) {
   EXPECT_FALSE(bot::SpawnStdio({"/nonexistent/tovimart"}, &error));
   EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
   EXPECT_FALSE(bot::ConnectTcp(0, &error));
+}
+
+// A game killed mid-tutorial and started again shows the step's hint, but the shop's door is shut
+// and the computer closed: the bot puts back what the restart undid and finishes the day.
+TEST(BotE2e, TheTutorialResumesAfterTheGameIsKilled) {
+  tovitest::TempDir dir("tovi-bot");
+  std::string error;
+  {
+    std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+    ASSERT_TRUE(link) << error;
+    bot::Bot player(*link, {});
+    ASSERT_TRUE(player.StartGame(&error)) << error;
+    player.stopRequested = [&] { return Game(*link)["tutorialStep"] == "OrderSomeItems"; };
+    ASSERT_FALSE(player.FinishTutorial(&error));
+    ASSERT_EQ(error, "stopped");
+    ASSERT_GT(link->processId(), 0);
+    kill(static_cast<pid_t>(link->processId()), SIGKILL);
+  }
+  std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir), &error);
+  ASSERT_TRUE(link) << error;
+  bot::Bot player(*link, {});
+  ASSERT_TRUE(player.StartGame(&error)) << error;
+  EXPECT_EQ(Game(*link)["tutorialStep"], "OrderSomeItems");
+  EXPECT_EQ(Game(*link)["shopOpen"], false);
+  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  EXPECT_EQ(Game(*link)["day"], 2);
+}
+
+// Whatever a game answers (null, missing fields, other kinds), the bot reports a failure and
+// never throws.
+TEST(BotE2e, OddRepliesNeverStopTheBotWithAnException) {
+  struct Odd : bot::Link {
+    int n = 0;
+    Json Call(Json) override {
+      static const char* kReplies[] = {
+          "null",
+          "{}",
+          R"({"game": null, "scene": 3})",
+          R"({"error": null})",
+          R"({"ok": true, "scene": 3, "frame": "x", "time": null, "game": {"day": null, "held": {"units": "many"},
+             "customers": [null, 3], "register": "x", "deliveries": {"a": 1}, "buttons": [null, {"name": 4}],
+             "flags": null, "tutorialStep": 5, "today": null}, "objects": [null, {"position": null, "euler": 3}]})",
+          R"({"ok": true, "scene": 2, "objects": {"path": 1}, "game": []})"};
+      return Json::parse(kReplies[n++ % 6]);
+    }
+  } odd;
+  bot::Bot player(odd, {});
+  std::string error;
+  EXPECT_NO_THROW(EXPECT_FALSE(player.StartGame(&error)));
+  EXPECT_NO_THROW(EXPECT_FALSE(player.FinishTutorial(&error)));
+  EXPECT_NO_THROW(EXPECT_FALSE(player.PlayDay(&error)));
 }
 
 TEST(BotE2e, AGameOverTcpAnswersAsOverItsPipes) {

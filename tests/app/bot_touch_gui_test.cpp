@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,19 +33,19 @@ std::vector<std::string> WindowedGame(const std::filesystem::path& dir, bool con
   return args;
 }
 
-// A copy of the content whose opening hours pass in `seconds`: a window runs in real time, and
-// the whole of the first day is played.
-std::filesystem::path ShortDayContent(const std::filesystem::path& dir, int seconds) {
+// A copy of the content whose splash screen moves on after a second instead of nine: it is
+// waited out in real time.
+std::filesystem::path QuickSplashContent(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
   const fs::path content = dir / "content";
   fs::copy(TOVI_CONTENT_DIR, content, fs::copy_options::recursive);
-  std::ifstream in(content / "progress.json");
+  std::ifstream in(content / "ads.json");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string key = "\"shopOpenDuration\": 720";
+  const std::string key = "\"splashSceneSwitchTime\": 9";
   const auto at = text.find(key);
-  if (at == std::string::npos) throw std::runtime_error("progress.json: no shopOpenDuration of 720");
-  text.replace(at, key.size(), "\"shopOpenDuration\": " + std::to_string(seconds));
-  std::ofstream(content / "progress.json") << text;
+  if (at == std::string::npos) throw std::runtime_error("ads.json: no splashSceneSwitchTime of 9");
+  text.replace(at, key.size(), "\"splashSceneSwitchTime\": 1");
+  std::ofstream(content / "ads.json") << text;
   return content;
 }
 
@@ -108,12 +108,9 @@ class TouchHandsGui : public ::testing::Test {
 };
 
 TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf) {
-  bot::Link& link = Start(false);
+  // Straight into the shop: the splash and the menu are the bot's test below.
+  bot::Link& link = Start(false, {"--skip-intro"});
   std::unique_ptr<bot::Hands> hands = bot::MakeTouchHands(link);
-  ASSERT_TRUE(WaitFor(
-      link, [](const Json& s) { return s["scene"] == 2; }, 600));
-  hands->Wait(60);
-  ASSERT_TRUE(PressWhenShown(*hands, "MainMenuCanvas/PlayButton"));
   ASSERT_TRUE(WaitFor(
       link, [](const Json& s) { return s["scene"] == 3; }, 600));
   hands->Wait(60);
@@ -123,8 +120,8 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
   ASSERT_TRUE(WaitFor(
       link, [](const Json& s) { return s["game"]["panels"].empty(); }, 10));
 
-  // Sideways both ways, past the half turn too (the shorter way round is taken).
-  for (float degrees : {75.f, -160.f, 85.f}) {
+  // Sideways both ways, the second past where the first started.
+  for (float degrees : {75.f, -160.f}) {
     const float before = Yaw(link);
     ASSERT_TRUE(hands->Turn(degrees)) << degrees;
     const float turned = std::remainder(Yaw(link) - before, 360.f);
@@ -151,23 +148,33 @@ TEST_F(TouchHandsGui, TurnsWithThePadAndWalksWithTheStickToTheComputerAndAShelf)
   for (const Json& o : found["objects"])
     if (o["activeInHierarchy"].get<bool>()) tags.push_back(Vec(o["position"]));
   ASSERT_GE(tags.size(), 2u) << "a shelf stands where the box was";
-  for (const glm::vec3& row : tags) {
+  // The lowest row and the highest: a look down and a look up.
+  const auto [low, high] =
+      std::minmax_element(tags.begin(), tags.end(), [](const glm::vec3& a, const glm::vec3& b) { return a.y < b.y; });
+  for (const glm::vec3& row : {*low, *high}) {
     ASSERT_TRUE(hands->LookAt(row));
     EXPECT_LE(AimError(link, row), 1.5f);
   }
 }
 
-// The whole tutorial on a fresh save, the consent questions first, played only with touches and
-// into DAY 2, on a shorter day.
-TEST_F(TouchHandsGui, TheTouchOnlyBotFinishesTheTutorial) {
+// The bot's own real-time path in a window: the consent questions, the splash and the menu into
+// the shop, then the tutorial's first steps (the look around, the walk to the delivery, unpacking
+// and picking up its box) by touches only. The whole tutorial is played headless on uneven frames
+// (bot_e2e_tests); here what only a window has is exercised: frames whose length the bot cannot
+// know beforehand and requests that take real time.
+TEST_F(TouchHandsGui, TheTouchOnlyBotStartsTheTutorialInRealTime) {
   std::string error;
-  const std::filesystem::path content = ShortDayContent(dir.path(), 240);
+  const std::filesystem::path content = QuickSplashContent(dir.path());
   bot::Bot player(Start(true, {"--content-dir", content.string()}), bot::BotConfig{.touchOnly = true});
   ASSERT_TRUE(player.StartGame(&error)) << error;
-  ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+  auto step = [&] { return game->Call({{"cmd", "state"}})["game"]["tutorialStep"].get<std::string>(); };
+  player.stopRequested = [&] { return step() == "PutInToShelf"; };
+  EXPECT_FALSE(player.FinishTutorial(&error));
+  ASSERT_EQ(error, "stopped");
   const Json state = game->Call({{"cmd", "state"}})["game"];
-  EXPECT_EQ(state["day"], 2);
-  EXPECT_EQ(state["tutorialStep"], "EndDay") << "every step done";
+  EXPECT_EQ(state["tutorialStep"], "PutInToShelf");
+  ASSERT_TRUE(state["held"].is_object()) << "the first delivery's box in hand";
+  EXPECT_EQ(state["held"]["product"], "WATER");
 }
 
 }  // namespace

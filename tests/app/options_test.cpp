@@ -31,7 +31,8 @@ TEST(Options, ReadsTheGamesFlagsAndTheSimulatorsWithTheGamesFlagsAfterIt) {
   EXPECT_EQ(o->stateDir, "/tmp/x") << "service state lives beside a chosen save";
   EXPECT_FALSE(o->sim);
 
-  o = Parse({"sim", "--days", "3", "--strategy", "greedy", "--out", "/tmp/run", "--seed", "9", "--via", "stdio"}, &error);
+  o = Parse({"sim", "--days", "3", "--strategy", "greedy", "--out", "/tmp/run", "--seed", "9", "--via", "stdio"},
+            &error);
   ASSERT_TRUE(o) << error;
   ASSERT_TRUE(o->sim);
   EXPECT_EQ(o->sim->days, 3);
@@ -39,6 +40,22 @@ TEST(Options, ReadsTheGamesFlagsAndTheSimulatorsWithTheGamesFlagsAfterIt) {
   EXPECT_EQ(o->sim->out, "/tmp/run");
   EXPECT_EQ(o->sim->via, "stdio");
   EXPECT_EQ(o->seed, 9u) << "the game's flags work after the subcommand";
+  EXPECT_EQ(o->sim->restartEvery, 0) << "one game for the whole run unless asked";
+
+  for (const auto& [words, every] :
+       {std::pair{std::vector<std::string>{"daily"}, 1}, {std::vector<std::string>{"every", "3"}, 3}}) {
+    std::vector<std::string> args = {"sim", "--out", "/tmp/run", "--restart"};
+    args.insert(args.end(), words.begin(), words.end());
+    args.insert(args.end(), {"--away", "3600"});
+    o = Parse(args, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->sim->restartEvery, every);
+    EXPECT_EQ(o->sim->awaySeconds, 3600);
+  }
+  o = Parse({"--headless", "--uneven-frames", "--clock-start", "1800000000000"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->unevenFrames);
+  EXPECT_EQ(o->clockStartMs, 1800000000000);
 
   o = Parse({"sim", "--help"}, &error);
   ASSERT_TRUE(o);
@@ -67,6 +84,11 @@ TEST(Options, ABadArgumentIsRefusedWithItsName) {
       {{"sim", "--out", "d", "--days", "0"}, "--days"},
       {{"sim", "--out", "d", "--strategy", "lavish"}, "lavish"},
       {{"sim", "--out", "d", "--via", "udp:1"}, "--via"},
+      {{"sim", "--out", "d", "--restart", "weekly"}, "weekly"},
+      {{"sim", "--out", "d", "--restart", "every", "0"}, "every 0"},
+      {{"sim", "--out", "d", "--restart", "daily", "--via", "tcp:4000"}, "--via tcp:4000"},
+      {{"--uneven-frames"}, "--headless"},
+      {{"--clock-start", "5"}, "--headless"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -47,19 +47,20 @@ class CommaLocale {
 };
 
 std::vector<DayRow> ThreeDays() {
-  DayRow d1{1, 500, 612.346, 80, 1.5, 12, {{"noStock", 3}}, 1, 240.5, 120.25, 75, 10, 120.25, 2, 1};
+  DayRow d1{1, 500, 612.346, 80, 1.5, 12, {{"noStock", 3}}, 1, 240.5, 120.25, 75, 10, 120.25, 2, 1, 1, 0, 3};
   // A reason first seen on day 2 gets its column; a name with CSV's own characters is made safe.
-  DayRow d2{2, 612.346, 480, 64, 2, 9, {{"shopFull", 2}, {"no, \"room\"", 1}}, 0, 90, 45, 180, 0, -90.004, 1, 0};
-  DayRow d3{3, 480, 1234567.891, 100, 2.126, 30, {}, 4, 0.004, 0, 0, 0, -0.001, 0, 3};
+  DayRow d2{2,       612.346, 480, 64, 2, 9, {{"shopFull", 2}, {"no, \"room\"", 1}}, 0, 90, 45, 180, 0,
+            -90.004, 1,       0,   2,  1, 0};
+  DayRow d3{3, 480, 1234567.891, 100, 2.126, 30, {}, 4, 0.004, 0, 0, 0, -0.001, 0, 3, 2, 1, 1};
   return {d1, d2, d3};
 }
 
 const char kThreeDays[] =
     "day,money_start,money,energy,level,served,turned_away_noStock,turned_away_shopFull,turned_away_no___room_,"
-    "gave_up,sales,cost_of_goods,purchases,rewards,profit,deliveries,ads_shown\n"
-    "1,500.00,612.35,80,1.50,12,3,0,0,1,240.50,120.25,75.00,10.00,120.25,2,1\n"
-    "2,612.35,480.00,64,2.00,9,0,2,1,0,90.00,45.00,180.00,0.00,-90.00,1,0\n"
-    "3,480.00,1234567.89,100,2.13,30,0,0,0,4,0.00,0.00,0.00,0.00,0.00,0,3\n";
+    "gave_up,sales,cost_of_goods,purchases,rewards,profit,deliveries,ads_shown,licences,expansions,deliveries_pending\n"
+    "1,500.00,612.35,80,1.50,12,3,0,0,1,240.50,120.25,75.00,10.00,120.25,2,1,1,0,3\n"
+    "2,612.35,480.00,64,2.00,9,0,2,1,0,90.00,45.00,180.00,0.00,-90.00,1,0,2,1,0\n"
+    "3,480.00,1234567.89,100,2.13,30,0,0,0,4,0.00,0.00,0.00,0.00,0.00,0,3,2,1,1\n";
 
 TEST(DaysCsv, BytesAreTheSameInEveryLocale) {
   EXPECT_EQ(sim::DaysCsvText(ThreeDays()), kThreeDays);
@@ -109,12 +110,13 @@ TEST(DayRowFrom, ReadsTheDayAndTheShopAndToleratesGaps) {
     "day": 4, "moneyStart": 310.5, "sales": 220.75, "costOfGoods": 101.2, "profit": 99.55,
     "purchases": 80, "rewards": 20, "served": 14, "turnedAway": {"shopFull": 2, "noStock": 3},
     "gaveUp": 1, "deliveries": 2, "adsShown": 3})");
-  const auto game = nlohmann::ordered_json::parse(R"({"money": 451.05, "energy": 72, "storeLevel": 3.5})");
+  const auto game = nlohmann::ordered_json::parse(R"({"money": 451.05, "energy": 72, "storeLevel": 3.5,
+    "licences": [0, 1], "expansions": [1], "deliveries": [{"product": "WATER"}, {"product": "BIG EGG"}, {}]})");
   const DayRow row = sim::DayRowFrom(record, game);
   EXPECT_EQ(sim::DaysCsvText({row}),
             "day,money_start,money,energy,level,served,turned_away_shopFull,turned_away_noStock,gave_up,sales,"
-            "cost_of_goods,purchases,rewards,profit,deliveries,ads_shown\n"
-            "4,310.50,451.05,72,3.50,14,2,3,1,220.75,101.20,80.00,20.00,99.55,2,3\n");
+            "cost_of_goods,purchases,rewards,profit,deliveries,ads_shown,licences,expansions,deliveries_pending\n"
+            "4,310.50,451.05,72,3.50,14,2,3,1,220.75,101.20,80.00,20.00,99.55,2,3,2,1,3\n");
   EXPECT_EQ(row.TurnedAwayTotal(), 5);
 
   // Missing fields, wrong types and non-objects all read 0 instead of throwing.

@@ -73,19 +73,41 @@ TEST(Progress, OnATerminalTheBarIsRedrawnInPlace) {
   std::string line = console.Take();
   EXPECT_EQ(line.front(), '\r');
   EXPECT_EQ(line.find('\n'), std::string::npos);
-  EXPECT_NE(line.find("day 1/4 [###---------------------] money $450.00  served 7  time left \xe2\x80\x94"),
-            std::string::npos)
+  // Half of the first of four days in no time at all: the estimate starts within the first day.
+  EXPECT_NE(line.find("day 1/4 [###---------------------] money $450.00  served 7  time left 0:00"), std::string::npos)
       << line;
 
-  console.now += 10;  // ten seconds a day
+  // At most ten times a second.
+  console.now += 0.05;
+  progress.Update(0.6, 455, 8);
+  EXPECT_EQ(console.Take(), "");
+  console.now += 0.06;
+  progress.Update(0.6, 455, 8);
+  EXPECT_NE(console.Take().find("served 8"), std::string::npos);
+
+  // The next morning shows before the day is counted: the bar holds where it was.
+  console.now += 1;
+  progress.Update(1.0, 500, 12);
+  console.Take();
+  console.now += 1;
+  progress.Update(0.0, 500, 0);
+  line = console.Take();
+  EXPECT_NE(line.find("day 1/4 [######------------------] money $500.00  served 12"), std::string::npos) << line;
+
+  console.now += 8;  // ten seconds a day
   progress.DayDone(Day(1, 500, 12, 50));
+  line = console.Take();
+  EXPECT_EQ(line.substr(0, line.find('\n') + 1),
+            "\rday 1/4: money $500.00, served 12, turned away 2, profit $50.00\x1b[K\n")
+      << "a kept line for the day";
+  console.now += 1;
   progress.Update(0.5, 520, 3);
   line = console.Take();
   EXPECT_NE(line.find("day 2/4 [#########---------------] money $520.00  served 15  time left 0:25"), std::string::npos)
       << line;
 
   progress.Finish(false);
-  EXPECT_EQ(console.Take(), "\r\x1b[Kfinished 1 of 4 days in 0:10: money $520.00, served 12, profit $50.00\n");
+  EXPECT_EQ(console.Take(), "\r\x1b[Kfinished 1 of 4 days in 0:11: money $520.00, served 12, profit $50.00\n");
 }
 
 TEST(Progress, MoneyAndDurations) {

@@ -26,6 +26,7 @@
 #include "game/computer/LicenseManager.h"
 #include "game/computer/MarketItem.h"
 #include "game/computer/OrderManager.h"
+#include "game/computer/OrderingState.h"
 #include "game/computer/PendingDeliveries.h"
 #include "game/computer/ToviCustomize.h"
 #include "game/core/ToviCustomColor.h"
@@ -516,6 +517,52 @@ TEST_F(ComputerTest, TheColourEntryOpensTheEditorWhichPaintsTheShopLive) {
   // The colour has no saved ownership: painting again costs again.
   paint->BuyBtnPressed();
   EXPECT_EQ(Store().GetFloat(ToviRef::CashValue), 1000.f - 2.f * static_cast<float>(paint->Price));
+}
+
+// The delivery counter starts below zero in every process: the first boxes after a start arrive at
+// once, but never with a negative wait or a skip price that pays the player.
+TEST_F(ComputerTest, TheFirstDeliveriesOfAProcessNeverGoBelowZero) {
+  ToviController* hub = StartLater();
+  OrderManager* m = OrderManager::instance.get();
+  // Ordered boxes after a later start (the counter at -1, 0, 1), then a tutorial box of a fresh
+  // process (the counter at -2).
+  for (int i = 0; i < 3; ++i) delivery::Deliver(*hub, {}, {{Line("CHOCO BAR"), 0}}, false);
+  ToviController::orderCounter = -2;
+  delivery::Deliver(*hub, {}, {{Line("CHOCO BAR"), 0}}, true);
+  std::vector<float> waits;
+  std::vector<int> prices;
+  for (const OrderManager::Order* o : m->Pending()) {
+    waits.push_back(o->remainingTime);
+    prices.push_back(o->energy);
+  }
+  EXPECT_EQ(waits, (std::vector<float>{0.f, 0.f, 30.f, 0.f}));
+  EXPECT_EQ(prices, (std::vector<int>{0, 0, 2, 0}));
+  engine::DataValue state = engine::DataValue::MakeObject();
+  game::AddOrderingState(state);
+  ASSERT_EQ(state.Find("deliveries")->size(), 4u);
+  for (const engine::DataValue& d : state.Find("deliveries")->AsArray()) {
+    EXPECT_GE(d.Find("remainingSeconds")->AsNumber(), 0.0);
+    EXPECT_GE(d.Find("energy")->AsNumber(), 0.0);
+  }
+  // Skipping the first costs nothing and gives nothing.
+  m->CompleteCurrentOrderByEnergy();
+  EXPECT_EQ(Store().GetInt(ToviRef::EnergyValue), 100);
+}
+
+// A delivery's arrival puts its box in the shop and takes it off the list on its way in one write,
+// so a restart never finds the box both delivered and still coming.
+TEST_F(ComputerTest, ADeliveryArrivesInOneWrite) {
+  ToviController* hub = StartLater();
+  OrderManager* m = OrderManager::instance.get();
+  for (int i = 0; i < 3; ++i) delivery::Deliver(*hub, {}, {{Line("CHOCO BAR"), 0}}, false);
+  Frames(2);  // the first two arrive at once
+  ASSERT_EQ(m->Pending().size(), 1u);
+  m->currentOrder->remainingTime = 0.001f;
+  const uint64_t before = Store().commits();
+  Frames(1);
+  EXPECT_EQ(Store().commits() - before, 1u);
+  EXPECT_TRUE(m->Pending().empty());
+  EXPECT_EQ(pendingdeliveries::Decode(Store().GetString(pendingdeliveries::kKey)).orders.size(), 0u);
 }
 
 }  // namespace

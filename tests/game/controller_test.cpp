@@ -149,6 +149,7 @@ TEST_F(ControllerTest, FirstStartUnpacksTheTutorialShelfAtItsSpot) {
 
 TEST_F(ControllerTest, SecondStartKeepsTheSavedGame) {
   StartPlayScene();
+  Seconds(1);  // the first start has sent its boxes
   Store().SetFloat(ToviRef::CashValue, 42.5f);
   ToviController* c = RestartPlayScene();
   ASSERT_NE(c, nullptr);

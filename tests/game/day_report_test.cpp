@@ -88,6 +88,30 @@ TEST_F(DayReport, TheDayGoesOnAfterARestartAndJoinsThePastWhenTheNextBegins) {
   EXPECT_EQ(state.Find("today")->Find("turnedAway")->size(), static_cast<std::size_t>(kTurnAwayCount));
 }
 
+// From the next-day button until the next day's scene starts, the finished day is listed once.
+TEST_F(DayReport, AFinishedDayIsNotAlsoToday) {
+  StartPlayScene();
+  SaleAt(2, 4, 1);
+  CloseAndOpenThePanel();
+  EndDayScript::instance->endDayPanel->transform()
+      ->Find("Card/NextDay")
+      ->gameObject()
+      ->GetComponent<engine::Button>()
+      ->onClick.Invoke();
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const engine::DataValue state = game::AutomationState();
+    const engine::DataValue* today = state.Find("today");
+    ASSERT_TRUE(state.Find("pastDays")->size() >= 1u);
+    const double lastPast = state.Find("pastDays")->AsArray().back().Find("day")->AsNumber();
+    EXPECT_EQ(lastPast, 1.0);
+    if (today && !today->IsNull()) {
+      EXPECT_NE(today->Find("day")->AsNumber(), lastPast);
+    }
+    Frames(1);
+  }
+}
+
 TEST_F(DayReport, AListThatIsNotOursIsSetAsideAndStartsAgain) {
   for (const char* text : {"{not json", R"({"day": 1})", R"([{"day": 1, "sales": "lots"}])"}) {
     SCOPED_TRACE(text);

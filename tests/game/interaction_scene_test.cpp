@@ -2,6 +2,7 @@
 // tutorial's gates, the furniture ghost, the doors, and the price panel.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "game/player/GenericLookAt.h"
 #include "game/player/LookScript.h"
 #include "game/player/ToviReference.h"
+#include "game/stock/Catalogue.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ManagerSpawning.h"
 #include "game/stock/ToviShelf.h"
@@ -327,6 +329,12 @@ class PricePanelTest : public TargetingTest {
         });
     return found ? found->text : "(missing)";
   }
+  // As the panel writes money: "$1.52", "$-0.24".
+  static std::string Dollars(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(v));
+    return text;
+  }
   ToviUI* ui = nullptr;
   engine::Slider* slider = nullptr;
 };
@@ -334,48 +342,58 @@ class PricePanelTest : public TargetingTest {
 TEST_F(PricePanelTest, ShowsThePricesAndBoundsTheSlider) {
   FurnishedShop();
   Open();
-  EXPECT_EQ(Label("Market Price"), "$1.52");
-  EXPECT_EQ(Label("Price"), "$1.44");
-  EXPECT_EQ(Label("Cost Price"), "$0.80");
-  EXPECT_EQ(Label("Profit Price"), "$0.64");
-  EXPECT_FLOAT_EQ(slider->value(), 1.44f);
-  EXPECT_FLOAT_EQ(slider->minValue(), 0.3f * 1.44f);
-  EXPECT_FLOAT_EQ(slider->maxValue(), 1.5f * 1.52f);
+  // The row holds the catalogue's WATER, at its own prices.
+  const game::ProductDef* water = game::Catalogue::instance()->Find("WATER");
+  ASSERT_NE(water, nullptr);
+  const float market = water->marketPrice, sale = water->salePrice, cost = water->unitCost;
+  EXPECT_EQ(Label("Market Price"), Dollars(market));
+  EXPECT_EQ(Label("Price"), Dollars(sale));
+  EXPECT_EQ(Label("Cost Price"), Dollars(cost));
+  EXPECT_EQ(Label("Profit Price"), Dollars(sale - cost));
+  EXPECT_FLOAT_EQ(slider->value(), sale);
+  EXPECT_FLOAT_EQ(slider->minValue(), 0.3f * sale);
+  EXPECT_FLOAT_EQ(slider->maxValue(), 1.5f * market);
 
-  // Energy bands: free below the market price, 2 up to 1.25 times it, 4 above; a value exactly on
-  // a bound keeps the band it came from.
+  // Energy bands: free below the market price, 2 up to half way to the slider's top (1.25 times
+  // the market price), 4 above; a value exactly on a bound keeps the band it came from.
+  const float half = (market + slider->maxValue()) / 2.f;
   struct Band {
     float value;
     int energy;
   };
-  for (const Band& b : {Band{1.6f, 2}, Band{1.52f, 2}, Band{2.1f, 4}, Band{1.9f, 4}, Band{1.0f, 0}, Band{1.7f, 2}}) {
+  for (const Band& b : {Band{market * 1.05f, 2}, Band{market, 2}, Band{market * 1.38f, 4}, Band{half, 4},
+                        Band{market * 0.66f, 0}, Band{market * 1.12f, 2}}) {
     SCOPED_TRACE(b.value);
     slider->SetValue(b.value);
     EXPECT_EQ(c->priceOpening.consumedEnergy, b.energy);
     EXPECT_EQ(ui->EnergyOfPrice->text, std::to_string(b.energy));
   }
-  slider->SetValue(1.2f);
-  EXPECT_EQ(Label("Profit Price"), "$-0.24");
+  // Once the slider moves, the line shows the change from the price the panel opened with.
+  const float lower = sale * 0.85f;
+  slider->SetValue(lower);
+  EXPECT_EQ(Label("Profit Price"), Dollars(lower - sale));
 }
 
 TEST_F(PricePanelTest, ConfirmingStoresThePriceAtItsEnergyCost) {
   FurnishedShop();
   Store().SetInt(ToviRef::EnergyValue, 10);
   Open();
-  slider->SetValue(2.0f);
+  // Well above the market price: 4 energy.
+  const float high = game::Catalogue::instance()->Find("WATER")->marketPrice * 1.32f;
+  slider->SetValue(high);
   ASSERT_TRUE(Press(ui->PanelPrices->GetComponentInChildren<engine::Button>(true)));
-  EXPECT_FLOAT_EQ(Store().GetFloat("WATER"), 2.0f);
+  EXPECT_FLOAT_EQ(Store().GetFloat("WATER"), high);
   EXPECT_EQ(Store().GetInt(ToviRef::EnergyValue), 6);
-  EXPECT_EQ(shelf->Shelfs[kRow]->Prices[0]->text, "$2.00");
+  EXPECT_EQ(shelf->Shelfs[kRow]->Prices[0]->text, Dollars(high));
   EXPECT_FALSE(ui->PanelPrices->activeSelf());
   EXPECT_EQ(TutorialFlag(TutorialState::SetPrice), 1);
 
   // Too little energy: the panel closes and the old price stays.
   Store().SetInt(ToviRef::EnergyValue, 1);
   Open();
-  slider->SetValue(2.2f);
+  slider->SetValue(high * 1.1f);
   ASSERT_TRUE(Press(ui->PanelPrices->GetComponentInChildren<engine::Button>(true)));
-  EXPECT_FLOAT_EQ(Store().GetFloat("WATER"), 2.0f);
+  EXPECT_FLOAT_EQ(Store().GetFloat("WATER"), high);
   EXPECT_EQ(Store().GetInt(ToviRef::EnergyValue), 1);
   EXPECT_FALSE(ui->PanelPrices->activeSelf());
 }

@@ -92,8 +92,11 @@ TEST(ProgressContentFile, EveryFaultIsNamed) {
   ASSERT_TRUE(game::ProgressContent::Load(TOVI_CONTENT_DIR, &error)) << error;
   const game::ProgressContent* shipped = game::ProgressContent::instance();
   EXPECT_EQ(shipped->tutorial.size(), 15u);
+  EXPECT_FALSE(shipped->priceJudgedAgainstMarket) << "the switches beyond the design are off as shipped";
+  EXPECT_FALSE(shipped->deliveryCounterPerDay);
 
-  write(R"({"shopOpenDuration": 5, "dayReport": {"salesColour": [1, 2], "hourLabels": ["9"], "barWidth": -1},
+  write(R"({"shopOpenDuration": 5, "dayReport": {"salesColour": [1, 2], "hourLabels": ["9"], "barWidth": -1,
+      "panelSize": [-100, 5000], "chartSize": [1e308, 1]},
     "tutorial": [
     {"step": "LookAround", "title": "A", "text": "B", "target": "moon"},
     {"step": "Dance", "title": "A", "text": "B"},
@@ -102,9 +105,14 @@ TEST(ProgressContentFile, EveryFaultIsNamed) {
   for (const char* part :
        {"shopOpenDuration", "tutorial[0].target", "unknown target \"moon\"", "tutorial[1].step",
         "unknown tutorial step \"Dance\"", "tutorial[2].step: step listed twice", "no hint for step EndDay",
-        "dayReport.salesColour", "dayReport.hourLabels", "dayReport.barWidth"})
+        "dayReport.salesColour", "dayReport.hourLabels", "dayReport.barWidth", "dayReport.panelSize[0]",
+        "dayReport.panelSize[1]", "dayReport.chartSize[0]: expected a number from -100000 to 100000"})
     EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
   EXPECT_EQ(game::ProgressContent::instance(), shipped);  // the loaded content stays
+  write(R"({"priceJudgedAgainstMarket": "yes", "deliveryCounterPerDay": 1, "tutorial": []})");
+  EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
+  for (const char* part : {"priceJudgedAgainstMarket", "deliveryCounterPerDay"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << " in\n" << error;
   write("{");
   EXPECT_FALSE(game::ProgressContent::Load(dir.path().string(), &error));
   EXPECT_NE(error.find("progress.json"), std::string::npos);
@@ -366,7 +374,10 @@ TEST_F(ProgressTest, AnOrderThatComesWhileTheComputerIsOpenKeepsTheHintsGoing) {
   EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::OrderSomeItems);
   EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::OrderSomeItems)});
 
-  SelectedShopTabCatagory::Instance->WatchAdInterstitial();  // the computer closed
+  // The computer closed: its tabs' component lies on the closed computer screen.
+  auto* tabs = engine::GameObject::FindObjectOfType<SelectedShopTabCatagory>(true);
+  ASSERT_NE(tabs, nullptr);
+  tabs->WatchAdInterstitial();
   EXPECT_EQ(TutorialFlag(TutorialState::OrderSomeItems), 1);
   EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::ProcessComplete);
   EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::ProcessComplete)});

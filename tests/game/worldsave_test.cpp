@@ -201,10 +201,9 @@ TEST(WorldSaveRebuild, BoxesSavedInsideOneAnotherAreSetApartAndTheRestIsKept) {
   std::vector<std::string> records;
   for (int i = 0; i < 400; ++i) records.push_back(BoxAt(i % 2 ? "BigBox" : "Interactive Box", {1, 0.3f, 1}));
   // Neighbours as play leaves them (side by side, stacked) and furniture at the pile stay put.
-  const std::vector<std::string> untouched = {BoxAt("Interactive Box", {1.44f, 0.3f, 1}),
-                                              BoxAt("Interactive Box", {1, 0.66f, 1}), kShelf,
-                                              worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, 0,
-                                                                    {1, 0.3f, 1}, {0, 0, 0})};
+  const std::vector<std::string> untouched = {
+      BoxAt("Interactive Box", {1.44f, 0.3f, 1}), BoxAt("Interactive Box", {1, 0.66f, 1}), kShelf,
+      worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, 1, {1, 0.3f, 1}, {0, 0, 0})};
   records.insert(records.begin() + 1, untouched.begin(), untouched.end());
   records.push_back("short/record");
   worldsave::RebuildReport report;
@@ -244,6 +243,23 @@ TEST(WorldSaveRebuild, ASaveBeyondTheLimitIsCutAndSaysHowMuch) {
   const std::vector<std::string> kept = worldsave::PrepareRebuild(pile, nullptr, &report);
   EXPECT_EQ(kept.size(), worldsave::kMaxRebuiltRecords);
   EXPECT_EQ(report.leftOut, 60000u - worldsave::kMaxRebuiltRecords);
+}
+
+// Furniture repeated (the same identity) or piled on one spot would hold every trigger inside every
+// other and show the same shelf's units twice: one piece per identity and spot is rebuilt.
+TEST(WorldSaveRebuild, FurnitureIsRebuiltOncePerIdentityAndPlace) {
+  std::vector<std::string> records(1000, kShelf);
+  for (int i = 1; i <= 300; ++i)
+    records.push_back(
+        worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, i, {1, 0, 3.1f}, {0, 0, 0}));
+  const std::string apart =
+      worldsave::MakeRecord("ShelfSweet", "SWEET SHELF", "icon_shelf_sweet", 1, 301, {4, 0, 3}, {0, 0, 0});
+  records.push_back(apart);
+  worldsave::RebuildReport report;
+  const std::vector<std::string> out = worldsave::PrepareRebuild(records, nullptr, &report);
+  EXPECT_EQ(out, (std::vector<std::string>{kShelf, apart}));
+  EXPECT_EQ(report.twins, 1299u);
+  EXPECT_EQ(report.leftOut, 0u);
 }
 
 }  // namespace

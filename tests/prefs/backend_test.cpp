@@ -138,38 +138,37 @@ TEST_F(SaveHelpers, UnknownModeStoresNothing) {
   EXPECT_FALSE(Store().HasKey("other"));
 }
 
+// fixtures/day4.db is the save an earlier build wrote (see fixtures/README.md): three days
+// played from a fresh game. Every key the game builds must still find what that build saved.
 TEST(SaveKeys, KeyTextsAreTheSaveFormat) {
-  const std::pair<std::string, std::string> keys[] = {
-      {std::string(ToviRef::NameStore), "storeName"},
-      {std::string(ToviRef::ValueResolution), "resolution"},
-      {std::string(ToviRef::ValueLookX), "LookXValue"},
-      {std::string(ToviRef::ValueLookY), "LookYValue"},
-      {std::string(ToviRef::ValueCashier), "CashierLook"},
-      {std::string(ToviRef::StoreLevel), "LevelStore"},
-      {std::string(ToviRef::CashValue), "CashValue"},
-      {std::string(ToviRef::ColorMode), "_Color"},
-      {std::string(ToviRef::ExpandBoxOne), "_BoxOne"},
-      {std::string(ToviRef::ExpandBoxTwo), "_BoxTwo"},
-      {std::string(ToviRef::ExpandBoxThree), "_BoxThree"},
-      {std::string(ToviRef::ExpandBoxFour), "_BoxFour"},
-      {std::string(ToviRef::ExpandBoxFive), "_BoxFive"},
-      {std::string(ToviRef::ExpandBoxSix), "_BoxSix"},
-      {std::string(ToviRef::ExpandBoxSeven), "_BoxSeven"},
-      {std::string(ToviRef::ExpandBoxEight), "_BoxEight"},
-      {std::string(ToviRef::ContainerGamePlay), "GamePlayContainers"},
-      {std::string(ToviRef::LevelPickedValue), "LevelPicker"},
-      {std::string(ToviRef::EnergyValue), "EnergyValue"},
-      {ToviRef::TutorialFlag("LookAround"), "ScreenLookAround"},
-      {ToviRef::TutorialFlag("leaveCashCounter"), "ScreenleaveCashCounter"},
-      {ToviRef::ObjectiveFlag("Perform4CheckOuts"), "ObjectiveScreenPerform4CheckOuts"},
-      {ToviRef::LicenseFlag(3), "LicenseNumber3"},
-      {ToviRef::LicenseFlag(10), "LicenseNumber10"},
-      {ToviRef::ColorChannel('r'), "_Colorr"},
-      {ToviRef::ColorChannel('b'), "_Colorb"},
-      {ToviRef::PriceKey("Tovi Cola 1L"), "Tovi Cola 1L"},
-      {ToviRef::MarketRateKey("Tovi Cola 1L"), "Tovi Cola 1LMarketRate"},
-  };
-  for (const auto& [built, expected] : keys) EXPECT_EQ(built, expected);
+  TempDir dir;
+  fs::copy_file(fs::path(TOVI_PREFS_FIXTURES) / "day4.db", dir / PreferenceStore::kFileName);
+  PreferenceStore& store = PreferenceStore::OpenInstance(dir.path());
+  ASSERT_FALSE(store.recoveredFromCorruption()) << store.openProblem();
+  EXPECT_NEAR(ToviBackend::GetValueFromFloat(ToviRef::CashValue), 98.88f, 0.005f);
+  EXPECT_EQ(ToviBackend::GetValueFromInt(ToviRef::EnergyValue), 98);
+  EXPECT_EQ(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel), 7.f);
+  EXPECT_EQ(ToviBackend::GetValueFromFloat(ToviRef::LevelPickedValue), 5.f);
+  EXPECT_EQ(store.GetInt("DaysCounter"), 4);
+  for (std::string_view setting :
+       {ToviRef::ValueResolution, ToviRef::ValueLookX, ToviRef::ValueLookY, ToviRef::ValueCashier})
+    EXPECT_EQ(ToviBackend::GetValueFromFloat(setting), 0.5f) << setting;
+  // The tutorial done, the first two objectives met, the first licence bought.
+  for (const char* step : {"LookAround", "PutInToShelf", "leaveCashCounter", "ProcessComplete"})
+    EXPECT_EQ(store.GetInt(ToviRef::TutorialFlag(step)), 1) << step;
+  EXPECT_EQ(store.GetInt(ToviRef::ObjectiveFlag("Perform4CheckOuts")), 1);
+  EXPECT_EQ(store.GetInt(ToviRef::ObjectiveFlag("PurchaseNewProductLicense")), 1);
+  EXPECT_EQ(store.GetInt(ToviRef::LicenseFlag(1)), 1);
+  EXPECT_FALSE(store.HasKey(ToviRef::LicenseFlag(2)));
+  // Prices as the player set them and the market's.
+  EXPECT_FLOAT_EQ(store.GetFloat(ToviRef::PriceKey("WATER")), 1.52f);
+  EXPECT_FLOAT_EQ(store.GetFloat(ToviRef::MarketRateKey("PURE BEEF")), 12.75f);
+  // The furniture on the floor: the tutorial's general shelf, where the player put it.
+  EXPECT_EQ(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay).rfind("GeneralShelf/GENERAL SHELF/", 0), 0u);
+  // No colour was chosen and no expansion bought yet: their keys are absent, not misspelt.
+  EXPECT_FALSE(store.HasKey(ToviRef::ColorChannel('r')));
+  EXPECT_FALSE(store.HasKey(ToviRef::ExpandBoxOne));
+  PreferenceStore::CloseInstance();
 }
 
 // ---- the user's locale must not reach saved numbers ----

@@ -9,7 +9,9 @@
 #include <functional>
 
 #include "PrefsTestUtil.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/common/Mounts.h"
 
 using engine::PreferenceStore;
 using namespace prefstest;
@@ -114,4 +116,51 @@ TEST(PreferenceStoreReadOnly, ASaveThatCannotEvenBeReadIsNeverWrittenOver) {
     EXPECT_FALSE(s.SetFloat("CashValue", 150.f));
   });
   EXPECT_TRUE(ReadFile(file) == before);
+}
+
+// A save on a read-only file system (a data folder on read-only media): SQLite cannot make the
+// shared-memory file a WAL save needs, and without care the save reads as broken.
+TEST(PreferenceStoreReadOnly, ASaveOnAReadOnlyFileSystemIsPlayedFromAsItIs) {
+  TempDir dir;
+  const fs::path source = dir / "source", view = dir / "view";
+  fs::create_directories(source);
+  fs::create_directories(view);
+  MakeSave(source / "prefs.db");
+  {
+    // A killed game leaves its log beside the file; that one must be read too.
+    PreferenceStore s(source / "prefs.db");
+    ASSERT_TRUE(s.SetInt("DaysCounter", 4));
+  }
+  for (bool withLog : {false, true}) {
+    SCOPED_TRACE(withLog ? "with the log of a killed game" : "after a clean exit");
+    if (withLog) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        PreferenceStore s(source / "prefs.db");
+        s.SetInt("DaysCounter", 5);
+        _exit(0);  // no close: the write stays in the log
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(fs::exists(source / "prefs.db-wal"));
+    }
+    tovitest::Mount mount = tovitest::Mount::ReadOnlyView(source, view);
+    TOVI_REQUIRE_MOUNT(mount);
+    const uint64_t since = engine::Log::lastSeq();
+    PreferenceStore s(view / "prefs.db", {.busyTimeoutMs = 20, .reconnectEveryMs = 0});
+    EXPECT_FALSE(s.recoveredFromCorruption());
+    EXPECT_EQ(s.GetFloat("CashValue"), 777.f);
+    EXPECT_EQ(s.GetString("NameStore"), "Corner");
+    EXPECT_EQ(s.GetInt("DaysCounter"), withLog ? 5 : 4);
+    EXPECT_EQ(s.writeProblem(), "the save folder or file is read-only");
+    EXPECT_TRUE(engine::Log::Contains("can be read but not written", since));
+    EXPECT_FALSE(engine::Log::Contains("unreadable", since));
+    EXPECT_FALSE(s.SetFloat("CashValue", 1.f));
+    EXPECT_EQ(s.GetFloat("CashValue"), 1.f);  // the run goes on with it
+  }
+  EXPECT_EQ(RawValue(source / "prefs.db", "CashValue"), "777");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(source)) names.push_back(e.path().filename().string());
+  for (const std::string& n : names) EXPECT_EQ(n.find("corrupt"), std::string::npos) << n;
 }

@@ -11,6 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "tests/render/DemoScene.h"
 
+using demo::Shape;
+
 using namespace engine;
 
 namespace {
@@ -256,6 +258,94 @@ TEST_P(RenderGui, ScreenshotMatchesTheFrameAndFollowsResizes) {
   EXPECT_EQ(Screen::width, 320);
   const Rgb red = Px(frame, ScreenOf("Red Box", {0, 0, -0.5f}));
   EXPECT_GT(red.r, 150);
+}
+
+// Changing one label of the HUD, moving a panel and taking one away draw again only the tiles
+// they touch, and each picture is the one a full redraw of the layer gives, byte for byte.
+TEST_P(RenderGui, UiLayerRedrawsOnlyWhatChangedWithTheSamePicture) {
+  demo::BuildShop();
+  const glm::vec2 size = screen();
+  auto hud = [&](const std::string& clock, glm::vec2 badge, bool footer) {
+    UiDrawList l = demo::Hud(size, 3);
+    UiCommand t;
+    t.type = UiCommandType::Text;
+    t.min = {440, 20};
+    t.max = {600, 60};
+    t.runs = {{clock, {0.1f, 0.1f, 0.1f, 1}}};
+    t.fontSize = 28;
+    t.align = UiTextAlign::MiddleRight;
+    l.commands.push_back(t);
+    UiCommand b;
+    b.type = UiCommandType::Rect;
+    b.min = badge;
+    b.max = badge + glm::vec2(60, 40);
+    b.color = {0.9f, 0.3f, 0.2f, 0.8f};
+    b.rounding = 10;
+    l.commands.push_back(b);
+    if (footer) {
+      UiCommand f = b;
+      f.min = {0, size.y - 40};
+      f.max = {size.x, size.y};
+      f.color = {0.1f, 0.1f, 0.1f, 0.6f};
+      l.commands.push_back(f);
+    }
+    return l;
+  };
+  const int tiles = ((int(size.x) + 31) / 32) * ((int(size.y) + 31) / 32);
+  Draw({hud("9:00 AM", {470, 200}, true)});
+  struct Step {
+    const char* what;
+    std::string clock;
+    glm::vec2 badge;
+    bool footer;
+  };
+  const Step steps[] = {{"the clock", "9:01 AM", {470, 200}, true},
+                        {"the badge moves", "9:01 AM", {520, 260}, true},
+                        {"the footer goes", "9:01 AM", {520, 260}, false},
+                        {"the footer comes back", "10:15 AM", {520, 260}, true}};
+  for (const Step& st : steps) {
+    const std::vector<UiDrawList> ui{hud(st.clock, st.badge, st.footer)};
+    const Bitmap partial = Draw(ui);
+    EXPECT_EQ(renderer_->stats().uiLayerRedraws, 1) << st.what;
+    EXPECT_GT(renderer_->stats().uiTilesRedrawn, 0) << st.what;
+    EXPECT_LT(renderer_->stats().uiTilesRedrawn, tiles / 3) << st.what;
+    RenderSettings::partialUiRedraw = false;
+    std::vector<UiDrawList> nudged = ui;  // a different layer, so the full redraw happens
+    nudged[0].commands.pop_back();
+    Draw(nudged);
+    const Bitmap whole = Draw(ui);
+    RenderSettings::partialUiRedraw = true;
+    EXPECT_EQ(renderer_->stats().uiTilesRedrawn, tiles) << st.what;
+    EXPECT_TRUE(partial.rgba == whole.rgba) << st.what;
+    Draw(ui);  // the next step starts from this layer
+  }
+}
+
+// A wall hides what stands wholly behind it, and only that: what shows over its top or beside
+// it, and anything once the wall crosses the near plane, is drawn; the picture is the same.
+TEST_P(RenderGui, WhatAWallHidesIsNotDrawnAndThePictureStays) {
+  demo::BuildShop();
+  Shape("Wall", "box", {0.f, 1.5f, 5.5f}, {6.f, 3.f, 0.2f}, {0.9f, 0.9f, 0.85f, 1});
+  Shape("Behind", "box", {0.f, 0.5f, 8.f}, {1, 1, 1}, {1, 0, 0, 1});
+  Shape("BehindTree", "sphere", {1.5f, 1.f, 9.f}, {1.5f, 1.5f, 1.5f}, {0, 1, 0, 1});
+  Shape("OverTheTop", "box", {0.f, 4.f, 8.f}, {1, 1, 1}, {0, 0, 1, 1});  // seen over the wall
+  Shape("Beside", "box", {3.5f, 0.5f, 8.f}, {1, 1, 1}, {1, 1, 0, 1});    // seen past its end
+  RenderSettings::occlusionCulling = true;
+  const Bitmap culled = Draw();
+  EXPECT_EQ(renderer_->stats().meshesOccluded, 2);
+  RenderSettings::occlusionCulling = false;
+  const Bitmap all = Draw();
+  EXPECT_EQ(renderer_->stats().meshesOccluded, 0);
+  RenderSettings::occlusionCulling = true;
+  EXPECT_TRUE(culled.rgba == all.rgba);
+  EXPECT_GT(Px(culled, ScreenOf("OverTheTop")).b, 100);
+
+  // Up against the wall, the near plane cuts through it: nothing counts as hidden.
+  Camera::main()->transform()->SetPosition({0.f, 1.6f, 5.25f});
+  Camera::main()->transform()->SetEulerAngles({0.f, 0.f, 0.f});
+  Draw();
+  EXPECT_EQ(renderer_->stats().meshesOccluded, 0);
+  RenderSettings::occlusionCulling = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RenderGui, ::testing::Values(false, true),

@@ -65,6 +65,32 @@ TEST(SceneLook, BrokenLookNamesFieldAndProblem) {
        "scene.json: furniture.fridge.rows: must list 4 points, one a row, found 3"},
       {"a thumb button too big to reach", [](DataValue& d) { d["thumbButtons"]["PickUp"].Set("size", 900); },
        "scene.json: thumbButtons.PickUp.size"},
+      // Every number has a range: none may be beyond what a field could use, and sizes are above 0.
+      {"a furniture row far away",
+       [](DataValue& d) {
+         d["furniture"]["shelf"]["rows"].MutableArray()[0] = DataValue::MakeArray({1e308, 0, 0});
+       },
+       "scene.json: furniture.shelf.rows[0][0]: expected a number from -100000 to 100000"},
+      {"a pick spot far away",
+       [](DataValue& d) {
+         d["furniture"]["fridge"].Set("pointTarget", DataValue::MakeArray({0, 0, 1e308}));
+       },
+       "scene.json: furniture.fridge.pointTarget[2]: expected a number from -100000 to 100000"},
+      {"a shelf as big as the sky",
+       [](DataValue& d) {
+         d["furniture"]["shelf"].Set("size", DataValue::MakeArray({1e30, 2, 1}));
+       },
+       "scene.json: furniture.shelf.size[0]: expected a number from -100000 to 100000"},
+      {"a trigger turned inside out",
+       [](DataValue& d) {
+         d["furniture"]["shelf"]["trigger"].Set("size", DataValue::MakeArray({1, -0.5, 1}));
+       },
+       "scene.json: furniture.shelf.trigger.size: every measure must be above 0"},
+      {"a header turned inside out",
+       [](DataValue& d) {
+         d["furniture"]["freezer"]["header"].Set("size", DataValue::MakeArray({-1, 0.3}));
+       },
+       "scene.json: furniture.freezer.header.size: every measure must be above 0"},
       {"a banner without colour", [](DataValue& d) { d["banners"].MutableArray()[0] = DataValue::MakeObject(); },
        "scene.json: banners[0].colour: missing"},
       {"texts taller than a screen", [](DataValue& d) { d.Set("minTextPixels", 200); }, "scene.json: minTextPixels"},

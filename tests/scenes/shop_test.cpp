@@ -322,20 +322,30 @@ TEST(ShopPlan, BrokenLayoutNamesFieldAndProblem) {
          d.Set("anchors", anchors);
        },
        "shop.json: anchors.tutorialShelf: missing"},
-      {"too few box spots", [&](DataValue& d) { d.Set("listSmallBox", points({{0, 0.3, 14}, {1, 0.3, 14}, {2, 0.3, 14}})); },
+      {"too few box spots",
+       [&](DataValue& d) {
+         d.Set("listSmallBox", points({{0, 0.3, 14}, {1, 0.3, 14}, {2, 0.3, 14}}));
+       },
        "shop.json: listSmallBox: needs at least 5 points, found 3"},
-      {"exit next to the entrance", [&](DataValue& d) { d.Set("pointSpawn", points({{-14, 0, -2}, {-11, 0, -2}})); },
+      {"exit next to the entrance",
+       [&](DataValue& d) {
+         d.Set("pointSpawn", points({{-14, 0, -2}, {-11, 0, -2}}));
+       },
        "shop.json: pointSpawn[1]: is within 5 m of pointSpawn[0]"},
       {"big box spot on the sales floor",
        [&](DataValue& d) {
          d.Set("listBigBox", points({{0, 0.6, 5}, {1, 0.6, 14}, {2, 0.6, 14}, {3, 0.6, 14}, {4, 0.6, 14}}));
        },
        "shop.json: listBigBox[0]: (0.000000, 5.000000) lies outside the storage room"},
-      {"blockers out of order",
-       [](DataValue& d) { d["expansionAreas"].MutableArray()[1].Set("blocker", "BoxSix"); },
+      {"blockers out of order", [](DataValue& d) { d["expansionAreas"].MutableArray()[1].Set("blocker", "BoxSix"); },
        "shop.json: expansionAreas[1].blocker: \"BoxSix\" must be \"BoxTwo\""},
       {"entrance not named as a door", [](DataValue& d) { d["entranceDoor"].Set("name", "FrontGate"); },
        "shop.json: entranceDoor.name: \"FrontGate\" must start with \"door\""},
+      {"an idle look far away",
+       [](DataValue& d) {
+         d["anchors"]["lookAtIdle"].Set("position", DataValue::MakeArray({0, 1e308, 0}));
+       },
+       "shop.json: anchors.lookAtIdle.position[1]: expected a number from -100000 to 100000"},
       {"position as text", [](DataValue& d) { d["computer"].Set("position", "corner"); },
        "shop.json: computer.position: expected a list of 3 numbers"},
       {"paint that is no colour", [](DataValue& d) { d.Set("paint", "teal"); },

@@ -1,0 +1,33 @@
+#include "game/progress/Money.h"
+
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/ToviRef.h"
+#include "game/progress/DayLedger.h"
+
+namespace money {
+namespace {
+
+template <class LedgerLine>
+bool Change(float delta, const char* what, LedgerLine line) {
+  auto& store = engine::PreferenceStore::Instance();
+  engine::PreferenceStore::Batch batch(store, what);
+  store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + delta);
+  line();
+  return batch.Commit();
+}
+
+}  // namespace
+
+bool Sale(float total, double costOfGoods) {
+  return Change(total, "a sale", [&] { DayLedger::Sale(total, costOfGoods); });
+}
+
+bool Spend(float amount) {
+  return Change(-amount, "a purchase", [&] { DayLedger::Purchase(amount); });
+}
+
+bool Reward(float amount) {
+  return Change(amount, "a reward", [&] { DayLedger::Reward(amount); });
+}
+
+}  // namespace money
