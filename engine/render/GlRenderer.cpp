@@ -2,9 +2,9 @@
 // written once and compiled with the version line of the context.
 #include <SDL.h>
 
+#include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,8 +28,8 @@
 #include "engine/render/Occlusion.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprites.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/UiPainter.h"
@@ -370,8 +370,8 @@ bool GlRenderer::Init(std::string* error) {
     if (error) *error = std::string("OpenGL function missing: ") + (missing ? missing : "?");
     return false;
   }
-  const std::string header = window_.gles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                            : "#version 330 core\n";
+  const std::string header =
+      window_.gles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   if (!Link(lit_, header, kLitVertex, kLitFragment, error) ||
       !Link(litPlain_, header + "#define UNTEXTURED 1\n", kLitVertex, kLitFragment, error) ||
       !Link(outline_, header, kOutlineVertex, kFlatFragment, error) ||
@@ -496,11 +496,14 @@ bool GlRenderer::HandleRawEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: return io.WantCaptureMouse;
+    case SDL_FINGERMOTION:
+      return io.WantCaptureMouse;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-    case SDL_TEXTINPUT: return io.WantCaptureKeyboard || io.WantTextInput;
-    default: return false;
+    case SDL_TEXTINPUT:
+      return io.WantCaptureKeyboard || io.WantTextInput;
+    default:
+      return false;
   }
 }
 
@@ -840,8 +843,10 @@ void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::
     uiUploads_ = textureUploads_;
     uiValid_ = true;
     ++stats_.uiLayerRedraws;
-    if (partial) stats_.uiTilesRedrawn = int(dirtyTiles);
-    else stats_.uiTilesRedrawn = int(tileCount);
+    if (partial)
+      stats_.uiTilesRedrawn = int(dirtyTiles);
+    else
+      stats_.uiTilesRedrawn = int(tileCount);
 
     // One quad per run of marked tiles in a row.
     compVtx_.clear();
@@ -959,8 +964,7 @@ void GlRenderer::DrawOutlines(RenderWorld& world, const glm::mat4& view, const g
   glStencilMask(0xFF);
   // Nearer outlined objects last, so that their outline lies over farther ones.
   std::vector<std::pair<float, Outline*>> order;
-  for (Outline* o : world.outlines.items())
-    order.emplace_back(glm::length(o->transform()->position() - eye), o);
+  for (Outline* o : world.outlines.items()) order.emplace_back(glm::length(o->transform()->position() - eye), o);
   std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first > b.first; });
   const float pixels = float(view_.size.y) / 1080.f;
   int ref = 0;
@@ -1068,8 +1072,8 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
         if (!mesh || mesh->indices.empty()) continue;
         const glm::mat4& model = r->transform()->localToWorldMatrix();
         const glm::vec3 center = glm::vec3(model * glm::vec4(mesh->boundsCenter(), 1.f));
-        const float maxScale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                         glm::length(glm::vec3(model[2]))});
+        const float maxScale = std::max(
+            {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
         const float radius = mesh->boundsRadius() * maxScale;
         if (!inView(center, radius)) {
           ++stats_.meshesCulled;
@@ -1291,7 +1295,8 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
       if (place.onScreen) {
         if (!w->showOnScreen) continue;
         // The pin's tip on the point.
-        painter_.PaintRotated(w->markerSprite, place.position - glm::vec2(0.f, size.y * 0.5f), size, 0.f, w->color, *dl);
+        painter_.PaintRotated(w->markerSprite, place.position - glm::vec2(0.f, size.y * 0.5f), size, 0.f, w->color,
+                              *dl);
       } else {
         painter_.PaintRotated(w->arrowSprite, place.position, size, place.angle, w->color, *dl);
       }

@@ -19,8 +19,8 @@ class WaypointArrow final : public Component {
   Ref<GameObject> target;
   glm::vec3 offset{0.f, 0.5f, 0.f};  // world offset from the target's position
   glm::vec4 color{1.f, 0.8f, 0.1f, 1.f};
-  float size = 72.f;        // pixels of a 1080-pixel-high screen
-  float edgeMargin = 40.f;  // pixels of a 1080-pixel-high screen
+  float size = 72.f;         // pixels of a 1080-pixel-high screen
+  float edgeMargin = 40.f;   // pixels of a 1080-pixel-high screen
   bool showOnScreen = true;  // false: only the edge arrow, nothing while the target is in view
   std::string markerSprite = "marker";
   std::string arrowSprite = "arrow";

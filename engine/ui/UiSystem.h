@@ -159,10 +159,10 @@ class UiSystem final : public SceneSystem {
   struct CanvasFrame {
     Canvas* canvas;
     bool world;
-    float scale;        // pixels per canvas unit
-    glm::vec2 size;     // canvas units
-    float minFont;      // smallest font size in canvas units (the canvas's minFontPixels)
-    glm::mat4 toWorld;  // world canvases: canvas pixel -> world
+    float scale;                 // pixels per canvas unit
+    glm::vec2 size;              // canvas units
+    float minFont;               // smallest font size in canvas units (the canvas's minFontPixels)
+    glm::mat4 toWorld;           // world canvases: canvas pixel -> world
     std::vector<HitEntry> hits;  // draw order
     std::vector<RegionEntry> regions;
   };

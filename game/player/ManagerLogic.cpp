@@ -129,10 +129,9 @@ void ToviCharacter::DecideFrame() {
       AllDone({TS::PickedDeliveryItems, TS::PutInToShelf, TS::BoxPutInToBasket, TS::SetPrice, TS::OpenShop})) {
     // The pointing hand on USE while a hint sends the player to the counter.
     const TS step = CurrentStep();
-    ToviLinker::ShowHint(L->BtnInteract,
-                         (step == TS::GoCashCounter || step == TS::CheckOut || step == TS::ProcessComplete ||
-                          step == TS::EndDay) &&
-                             !Done(step));
+    ToviLinker::ShowHint(L->BtnInteract, (step == TS::GoCashCounter || step == TS::CheckOut ||
+                                          step == TS::ProcessComplete || step == TS::EndDay) &&
+                                             !Done(step));
     if (!ToviLinker::IsShown(L->BtnInteract) || !ToviLinker::IsPressable(L->BtnInteract))
       ToviLinker::BindSolely(L->BtnInteract, [me] {
         if (me) me->EnterCashCounter();

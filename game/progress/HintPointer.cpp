@@ -16,8 +16,8 @@ void HintPointer::OnEnable() {
 
 void HintPointer::Update() {
   // A target that appears after the hint (the first delivery box) is picked up when it exists;
-  // one that went away (a box thrown out, the last customer served) drops its arrow. Looked for a few times a second, as
-  // finding it (and the walk to it) may search the scene.
+  // one that went away (a box thrown out, the last customer served) drops its arrow. Looked for a few times a second,
+  // as finding it (and the walk to it) may search the scene.
   sinceLastLook_ += engine::Time::deltaTime;
   if (sinceLastLook_ < 0.2f) return;
   sinceLastLook_ = 0.f;

@@ -12,7 +12,8 @@ namespace {
 
 std::unique_ptr<ProgressContent> g_content;
 
-const char* const kTargets[] = {"", "box", "shelf", "pricetag", "bin", "door", "counter", "queue", "computer", "delivery"};
+const char* const kTargets[] = {"",     "box",     "shelf", "pricetag", "bin",
+                                "door", "counter", "queue", "computer", "delivery"};
 
 bool StepByName(const std::string& name, TutorialState* out) {
   for (int i = 0; i < kTutorialStateCount; ++i)

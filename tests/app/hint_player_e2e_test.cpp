@@ -304,7 +304,7 @@ class ScreenPlayer {
     for (const std::string& w : wanted)
       if (s.offered.count(w)) return w;
     for (const std::string& w : s.pinned)
-        if (s.offered.count(w)) return w;
+      if (s.offered.count(w)) return w;
     return std::nullopt;
   }
   // The pin's thing is usually under it: the view is lowered in small steps until a button shows.
@@ -397,8 +397,7 @@ class ScreenPlayer {
     for (auto& p : s.panels) o << p << " ";
     o << "], pin " << (s.pin ? (s.pin->onScreen ? "on screen" : "at the edge") : "none");
     if (s.pin) o << " (" << s.pin->x << ", " << s.pin->y << ", " << s.pin->angle << ")";
-    o << ", day "
-      << s.game.value("day", json()).dump() << " " << s.game.value("clock", json()).dump();
+    o << ", day " << s.game.value("day", json()).dump() << " " << s.game.value("clock", json()).dump();
     return o.str();
   }
 
@@ -430,8 +429,9 @@ std::filesystem::path ShortDayContent(const std::filesystem::path& dir, int seco
   return content;
 }
 
-// Disabled while the player cannot yet find a doorway: with the bin behind the storage room's
-// wall it walks into the corner nearest the pin and stays there (the hint THROW THE BOX AWAY).
+// Every hint of the first day in turn, customers served at the counter by card and in cash, an
+// order on the computer, the day ended and the next one begun. HINT_PLAYER_TRACE=1 prints every
+// turn.
 TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
   tovitest::TempDir dir{"tovi-hints"};
   const std::filesystem::path content = ShortDayContent(dir.path(), 150);
@@ -458,8 +458,8 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
   ASSERT_TRUE(consented) << "no age question on the way in";
   ASSERT_EQ(p.Look().scene, 3) << "never reached the shop";
 
-  std::vector<std::string> seen;  // the hint titles in the order they came
-  double hintSince = 0;           // game time the hint on screen came up
+  std::vector<std::string> seen;                                   // the hint titles in the order they came
+  double hintSince = 0;                                            // game time the hint on screen came up
   const bool trace = std::getenv("HINT_PLAYER_TRACE") != nullptr;  // every turn printed
   for (int turn = 0; turn < 900; ++turn) {
     if (p.CloseAds()) continue;
@@ -556,7 +556,17 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
   for (auto& t : seen) titles += "[" + t + "] ";
   EXPECT_GE(end.game.value("day", 0.0), 2.0) << "hints followed: " << titles << "; now " << ScreenPlayer::Describe(end);
   EXPECT_GT(p.adsClosed, 0) << "ads are on as shipped";
-  EXPECT_GT(p.paidByCard + p.paidInCash, 0) << "no customer served";
+  EXPECT_GT(p.paidByCard, 0) << "no customer paid by card";
+  EXPECT_GT(p.paidInCash, 0) << "no customer paid in cash";
+  EXPECT_TRUE(p.ordered) << "nothing ordered on the computer";
+  // The steps that once held a player up came, in their order.
+  std::size_t next = 0;
+  for (const char* step : {"THROW THE BOX AWAY", "SET A PRICE", "OPEN THE SHOP", "SERVE THE CUSTOMER",
+                           "USE THE COMPUTER", "ORDER PRODUCTS", "KEEP SERVING", "EVERY DAY"}) {
+    const auto at = std::find(seen.begin() + static_cast<long>(next), seen.end(), step);
+    EXPECT_NE(at, seen.end()) << step << " never came (or out of turn): " << titles;
+    if (at != seen.end()) next = static_cast<std::size_t>(at - seen.begin());
+  }
   std::printf("served %d by card and %d in cash\n", p.paidByCard, p.paidInCash);
 }
 
