@@ -63,6 +63,8 @@ class Shopkeeper {
   // Orders what will run short; in the morning also hurries deliveries and buys upgrades.
   bool UseComputer(bool hurry, bool upgrades, std::string* error);
   void HurryDeliveries();
+  // The bank page's rewarded cash and energy, as the strategy takes them.
+  void TakeRewardOffers();
   bool OpenComputer(std::string* error);
   bool CloseComputer();
   void ReadCatalogue();
