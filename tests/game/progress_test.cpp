@@ -371,7 +371,10 @@ TEST_F(ProgressTest, AnOrderThatComesWhileTheComputerIsOpenKeepsTheHintsGoing) {
   EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::OrderSomeItems);
   EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::OrderSomeItems)});
 
-  SelectedShopTabCatagory::Instance->WatchAdInterstitial();  // the computer closed
+  // The computer closed: its tabs' component lies on the closed computer screen.
+  auto* tabs = engine::GameObject::FindObjectOfType<SelectedShopTabCatagory>(true);
+  ASSERT_NE(tabs, nullptr);
+  tabs->WatchAdInterstitial();
   EXPECT_EQ(TutorialFlag(TutorialState::OrderSomeItems), 1);
   EXPECT_EQ(tutorial->_currentTutorialState, TutorialState::ProcessComplete);
   EXPECT_EQ(ShownHints(), std::vector<int>{static_cast<int>(TutorialState::ProcessComplete)});
