@@ -489,15 +489,30 @@ void Shopkeeper::HurryDeliveries() {
     if (energy - price >= strategy_.energyKept && eyes_.OnScreen(skip)) {
       hands_.Press(skip);
       hands_.Wait(5);
-    } else if (strategy_.adSkipWait > 0 && wait >= strategy_.adSkipWait && eyes_.OnScreen(skipByAd)) {
-      hands_.Press(skipByAd);
-      hands_.Wait(5);
-      DismissInterruptions();  // the advertisement runs out, then the box is here
+    } else if (strategy_.adSkipWait > 0 && wait >= strategy_.adSkipWait) {
+      if (!WatchRewardedAd(skipByAd)) return;  // the box is here once the advertisement has run
     } else {
       return;
     }
     if (Value(Game(), "deliveries", Json::array()).size() >= deliveries.size()) return;
   }
+}
+
+bool Shopkeeper::WatchRewardedAd(const std::string& button) {
+  auto shown = [&] { return Value(Value(Game(), "today", Json::object()), "adsShown", 0); };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    DismissInterruptions();
+    if (!eyes_.OnScreen(button)) return false;
+    const int before = shown();
+    hands_.Press(button);
+    hands_.Wait(5);
+    if (shown() > before) {
+      DismissInterruptions();  // it pays once it has run
+      return true;
+    }
+    hands_.Wait(120);  // none loaded yet (one has just been watched): the next comes within seconds
+  }
+  return false;
 }
 
 void Shopkeeper::TakeRewardOffers() {
@@ -508,13 +523,7 @@ void Shopkeeper::TakeRewardOffers() {
   hands_.Wait(2);
   std::vector<std::string> offers = {"GetCashThroughAd"};
   if (Value(Game(), "energy", 0) < strategy_.energyKept) offers.push_back("GetEnergyThroughAd");
-  for (const std::string& offer : offers) {
-    DismissInterruptions();
-    if (!eyes_.OnScreen(bank + offer)) continue;
-    hands_.Press(bank + offer);
-    hands_.Wait(5);
-    DismissInterruptions();  // pays once the advertisement has run
-  }
+  for (const std::string& offer : offers) WatchRewardedAd(bank + offer);
   DismissInterruptions();
   hands_.Press(std::string(kScreen) + "Shop");
   hands_.Wait(2);

@@ -65,6 +65,9 @@ class Shopkeeper {
   void HurryDeliveries();
   // The bank page's rewarded cash and energy, as the strategy takes them.
   void TakeRewardOffers();
+  // Presses `button` and watches the rewarded advertisement it shows to its end; false when none
+  // came after a few tries.
+  bool WatchRewardedAd(const std::string& button);
   bool OpenComputer(std::string* error);
   bool CloseComputer();
   void ReadCatalogue();
