@@ -266,6 +266,7 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
 
   sim::DaysCsv csv(out / "days.csv");
   sim::MemoryCsv memoryCsv(out / "memory.csv");
+  sim::ProductsCsv productsCsv(out / "products.csv");
   int status = 0;
   int gameDay = 1;  // the game's day being played, for the message when the run stops
   auto dayOf = [&](const Json& state) {
@@ -293,7 +294,7 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
       }
       const Json memory = relay.Call({{"cmd", "memory"}});
       const sim::DayRow row = sim::DayRowFrom(g["pastDays"].back(), g);
-      if (!csv.Add(row, &error) ||
+      if (!csv.Add(row, &error) || !productsCsv.Add(row, &error) ||
           !memoryCsv.Add(sim::MemorySample{row.day, static_cast<long>(NumberIn(memory, "peakRssKb")),
                                            static_cast<long>(NumberIn(memory, "rssKb"))},
                          &error)) {

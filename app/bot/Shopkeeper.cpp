@@ -478,17 +478,55 @@ bool Shopkeeper::Order(std::string* error) {
 
 void Shopkeeper::HurryDeliveries() {
   const std::string skip = std::string(kScreen) + "shopPage/Deliveries/SkipByEnergy";
+  const std::string skipByAd = std::string(kScreen) + "shopPage/Deliveries/SkipByAd";
   for (int guard = 0; guard < 20; ++guard) {
     const Json game = Game();
     const Json deliveries = Value(game, "deliveries", Json::array());
     if (deliveries.empty()) return;
     const int price = Value(deliveries[0], "energy", 0), energy = Value(game, "energy", 0);
-    if (energy - price < strategy_.energyKept || !eyes_.OnScreen(skip)) return;
+    const double wait = Value(deliveries[0], "remainingSeconds", 0.0);
     DismissInterruptions();
-    hands_.Press(skip);
-    hands_.Wait(5);
+    if (energy - price >= strategy_.energyKept && eyes_.OnScreen(skip)) {
+      hands_.Press(skip);
+      hands_.Wait(5);
+    } else if (strategy_.adSkipWait > 0 && wait >= strategy_.adSkipWait) {
+      if (!WatchRewardedAd(skipByAd)) return;  // the box is here once the advertisement has run
+    } else {
+      return;
+    }
     if (Value(Game(), "deliveries", Json::array()).size() >= deliveries.size()) return;
   }
+}
+
+bool Shopkeeper::WatchRewardedAd(const std::string& button) {
+  auto shown = [&] { return Value(Value(Game(), "today", Json::object()), "adsShown", 0); };
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    DismissInterruptions();
+    if (!eyes_.OnScreen(button)) return false;
+    const int before = shown();
+    hands_.Press(button);
+    hands_.Wait(5);
+    if (shown() > before) {
+      DismissInterruptions();  // it pays once it has run
+      return true;
+    }
+    hands_.Wait(120);  // none loaded yet (one has just been watched): the next comes within seconds
+  }
+  return false;
+}
+
+void Shopkeeper::TakeRewardOffers() {
+  if (!strategy_.takesRewardOffers) return;
+  const std::string bank = std::string(kScreen) + "bankPage/RewardOffers/";
+  DismissInterruptions();
+  hands_.Press(std::string(kScreen) + "Bank");
+  hands_.Wait(2);
+  std::vector<std::string> offers = {"GetCashThroughAd"};
+  if (Value(Game(), "energy", 0) < strategy_.energyKept) offers.push_back("GetEnergyThroughAd");
+  for (const std::string& offer : offers) WatchRewardedAd(bank + offer);
+  DismissInterruptions();
+  hands_.Press(std::string(kScreen) + "Shop");
+  hands_.Wait(2);
 }
 
 void Shopkeeper::BuyUpgrades() {
@@ -529,6 +567,7 @@ void Shopkeeper::BuyUpgrades() {
   }
   if (strategy_.buysLicences && bareRowWithoutProduct) buy("LicencesTab", "LicencesPage", "Licence", 6);
   if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9);
+  DismissInterruptions();
   hands_.Press(std::string(kScreen) + "Shop");
   hands_.Wait(2);
 }
@@ -568,6 +607,7 @@ bool Shopkeeper::PriceNewProducts(std::string* error) {
 
 bool Shopkeeper::UseComputer(bool hurry, bool upgrades, std::string* error) {
   if (!OpenComputer(error)) return error->empty();  // not offered yet: the tutorial keeps it off
+  if (upgrades) TakeRewardOffers();
   ReadCatalogue();
   const bool ordered = Order(error);
   if (ordered && hurry) HurryDeliveries();

@@ -63,6 +63,11 @@ class Shopkeeper {
   // Orders what will run short; in the morning also hurries deliveries and buys upgrades.
   bool UseComputer(bool hurry, bool upgrades, std::string* error);
   void HurryDeliveries();
+  // The bank page's rewarded cash and energy, as the strategy takes them.
+  void TakeRewardOffers();
+  // Presses `button` and watches the rewarded advertisement it shows to its end; false when none
+  // came after a few tries.
+  bool WatchRewardedAd(const std::string& button);
   bool OpenComputer(std::string* error);
   bool CloseComputer();
   void ReadCatalogue();

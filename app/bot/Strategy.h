@@ -19,6 +19,11 @@ struct Strategy {
   int energyKept;
   bool buysLicences;
   bool buysExpansions;
+  // Each morning, the bank's rewarded offers: cash, and energy when it runs below `energyKept`.
+  bool takesRewardOffers;
+  // A delivery still this many seconds away, with no energy to spare for it, is skipped by
+  // watching an advertisement (0: never).
+  double adSkipWait;
 };
 
 const Strategy* FindStrategy(const std::string& name);  // null for an unknown name

@@ -69,6 +69,19 @@ DayRow DayRowFrom(const Json& record, const Json& game) {
   row.licences = size("licences");
   row.expansions = size("expansions");
   row.deliveriesPending = size("deliveries");
+  row.energySpent = Count(record, "energySpent");
+  row.boxesOrdered = Count(record, "boxesOrdered");
+  if (record.is_object()) {
+    auto by = record.find("purchasesBy");
+    if (by != record.end()) {
+      row.purchasesStock = Number(*by, "stock");
+      row.purchasesLicences = Number(*by, "licences");
+      row.purchasesExpansions = Number(*by, "expansions");
+    }
+    auto sold = record.find("unitsSold");
+    if (sold != record.end() && sold->is_object())
+      for (const auto& [product, n] : sold->items()) row.unitsSold.emplace_back(product, Count(n));
+  }
   return row;
 }
 

@@ -21,6 +21,11 @@ struct DayRow {
   // The shop right after the day: licences and expansions owned, deliveries paid for and not
   // arrived yet.
   int licences = 0, expansions = 0, deliveriesPending = 0;
+  // Where the day's money and energy went: purchases split into stock (with furniture), licences
+  // and expansions (they add up to `purchases`), energy spent, boxes ordered.
+  int energySpent = 0, boxesOrdered = 0;
+  double purchasesStock = 0, purchasesLicences = 0, purchasesExpansions = 0;
+  std::vector<std::pair<std::string, int>> unitsSold{};  // product -> units, in the record's order
 
   int TurnedAwayTotal() const;
 };

@@ -57,7 +57,7 @@ std::string DaysCsvText(const std::vector<DayRow>& rows) {
   for (const auto& c : columns) out += ',' + c;
   out +=
       ",gave_up,sales,cost_of_goods,purchases,rewards,profit,deliveries,ads_shown,licences,expansions,"
-      "deliveries_pending\n";
+      "deliveries_pending,energy_spent,boxes_ordered,purchases_stock,purchases_licences,purchases_expansions\n";
 
   std::vector<long long> counts(columns.size());
   for (const DayRow& row : rows) {
@@ -90,12 +90,38 @@ std::string DaysCsvText(const std::vector<DayRow>& rows) {
     }
     out += ',';
     Put(out, row.deliveries);
-    for (int n : {row.adsShown, row.licences, row.expansions, row.deliveriesPending}) {
+    for (int n :
+         {row.adsShown, row.licences, row.expansions, row.deliveriesPending, row.energySpent, row.boxesOrdered}) {
       out += ',';
       Put(out, n);
     }
+    for (double money : {row.purchasesStock, row.purchasesLicences, row.purchasesExpansions}) {
+      out += ',';
+      PutFixed2(out, money);
+    }
     out += '\n';
   }
+  return out;
+}
+
+std::string ProductsCsvText(const std::vector<DayRow>& rows) {
+  std::string out = "day,product,units_sold\n";
+  for (const DayRow& row : rows)
+    for (const auto& [product, n] : row.unitsSold) {
+      Put(out, row.day);
+      out += ',';
+      // A name with CSV's own characters is quoted, its quotes doubled.
+      if (product.find_first_of(",\"\r\n") == std::string::npos) {
+        out += product;
+      } else {
+        out += '"';
+        for (char c : product) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        out += '"';
+      }
+      out += ',';
+      Put(out, n);
+      out += '\n';
+    }
   return out;
 }
 
@@ -125,6 +151,7 @@ bool CsvFile<Row, Text>::Add(const Row& row, std::string* error) {
 }
 
 template class CsvFile<DayRow, DaysCsvText>;
+template class CsvFile<DayRow, ProductsCsvText>;
 template class CsvFile<MemorySample, MemoryCsvText>;
 
 }  // namespace sim

@@ -12,8 +12,13 @@ namespace sim {
 
 // The whole days.csv: a header, then a row a day. Columns: day, money_start, money, energy, level,
 // served, turned_away_<reason> for every reason in the order it first appears (0 where a day has
-// none), gave_up, sales, cost_of_goods, purchases, rewards, profit, deliveries, ads_shown.
+// none), gave_up, sales, cost_of_goods, purchases, rewards, profit, deliveries, ads_shown,
+// licences, expansions, deliveries_pending, energy_spent, boxes_ordered, purchases_stock,
+// purchases_licences, purchases_expansions.
 std::string DaysCsvText(const std::vector<DayRow>& rows);
+
+// The whole products.csv: day, product, units_sold; a row for each product sold on a day.
+std::string ProductsCsvText(const std::vector<DayRow>& rows);
 
 // The column name a reason gets: characters that would break a CSV header become '_'.
 std::string ReasonColumn(const std::string& reason);
@@ -50,8 +55,10 @@ class CsvFile {
 
 using DaysCsv = CsvFile<DayRow, DaysCsvText>;
 using MemoryCsv = CsvFile<MemorySample, MemoryCsvText>;
+using ProductsCsv = CsvFile<DayRow, ProductsCsvText>;
 
 extern template class CsvFile<DayRow, DaysCsvText>;
+extern template class CsvFile<DayRow, ProductsCsvText>;
 extern template class CsvFile<MemorySample, MemoryCsvText>;
 
 }  // namespace sim

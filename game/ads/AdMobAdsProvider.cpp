@@ -295,7 +295,7 @@ void AdMobAdsProvider::AttachInterstitialHandlers(engine::ads::InterstitialAd& a
 
 void AdMobAdsProvider::LoadRewardedAD() {
   AdsManager* m = Manager();
-  if (!m || m->rewardedNetworkType != Network::Admob || loadingRewarded_) return;
+  if (!m || m->rewardedNetworkType != Network::Admob || loadingRewarded_ || showingRewarded_) return;
   if (_rewardedAd) {
     if (_rewardedAd->CanShowAd()) {
       Log::Info("Rewarded Ad already loaded and ready to show...");
@@ -345,6 +345,7 @@ bool AdMobAdsProvider::ShowRewardedAd(AdCallback onComplete, AdCallback, AdCallb
   }
   m->isReadyToShowAppOpen = false;
   rewardEarnedThisShow_ = false;
+  showingRewarded_ = true;
   Log::Info("Showing Rewarded AD");
   engine::Ref<AdMobAdsProvider> self(this);
   _rewardedAd->Show([self, onComplete](engine::ads::Reward) {
@@ -363,11 +364,13 @@ void AdMobAdsProvider::AttachRewardedHandlers(engine::ads::RewardedAd& ad) {
   ad.OnAdFullScreenContentOpened.AddListener([] { Log::Info("Rewarded ad full screen content opened."); });
   ad.OnAdFullScreenContentClosed.AddListener([self] {
     Log::Info("Rewarded ad full screen content closed.");
+    if (self) self->showingRewarded_ = false;
     // Closed before the reward: nothing is paid, but app-open readiness must still come back.
     if (self && !self->rewardEarnedThisShow_) self->ScheduleAppOpenCheck(1.0);
   });
   ad.OnAdFullScreenContentFailed.AddListener([self](AdError e) {
     Log::Info("Rewarded ad failed to open full screen content with error : " + e.ToString());
+    if (self) self->showingRewarded_ = false;
     if (self) self->AfterFailedOpen();
   });
 }

@@ -91,6 +91,8 @@ class AdMobAdsProvider : public engine::Behaviour, public IAdsProvider {
   bool loadingInterstitial_ = false, loadingStaticInterstitial_ = false, loadingRewarded_ = false,
        loadingAppOpen_ = false;
   bool rewardEarnedThisShow_ = false;
+  // A rewarded ad on screen is not ready to show again, but must not be replaced under the player.
+  bool showingRewarded_ = false;
   engine::ListenerToken focusToken_ = 0;
   bool focusHooked_ = false;
 };

@@ -452,7 +452,7 @@ void ComputerController::PlaceBasketOrder() {
     }
   const float total = TotalPricePaid;
   ClearAllBasket();
-  money::Spend(total);
+  money::Spend(total, Spending::Stock);
   batch.Commit();
   controller->UpdateCash();
   controller->UpdateEnergy();
@@ -477,7 +477,7 @@ void ComputerController::OrderBasket() {
   for (int r = 0; r < runs; ++r) delivery::Deliver(*controller, productList, lines, false);
   const float total = TotalPricePaid;
   ClearAllBasket();
-  money::Spend(total);
+  money::Spend(total, Spending::Stock);
 }
 
 void ComputerController::GetRewardValue() { money::Reward(200.f); }

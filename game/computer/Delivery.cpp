@@ -180,6 +180,7 @@ std::vector<GameObject*> Deliver(ToviController& c, std::vector<std::string> inf
     const MadeBox made = MakeBox(c, line, at, facing, line.IsBigBox ? ActiveBoxesOf(line.NameItem) : 0);
     if (!made.box) continue;
     made_boxes.push_back(made.box);
+    DayLedger::BoxOrdered();
     if (const ToviBox* b = made.box->GetComponent<ToviBox>())
       DayLedger::Bought(line.IsBigBox ? 0 : b->CountItems, line.IsBigBox ? 1 : 0);
     if (!tutorial) {

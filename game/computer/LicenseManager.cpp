@@ -46,7 +46,7 @@ void LicenseManager::PerformAction(int id) {
     if (store.GetInt(ToviRef::LicenseFlag(id), 0) != 0) return;
     engine::PreferenceStore::Batch batch(store, "a licence");
     store.SetInt(ToviRef::LicenseFlag(id), 1);
-    money::Spend(data.licensePrice);
+    money::Spend(data.licensePrice, Spending::Licence);
     batch.Commit();
     if (computer) computer->UpdateItemsLock();
     if (id < static_cast<int>(licenses.size()) && licenses[static_cast<std::size_t>(id)])

@@ -15,6 +15,7 @@
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
@@ -231,6 +232,7 @@ void OrderManager::CompleteCurrentOrderByEnergy() {
   }
   engine::PreferenceStore::Batch batch("a delivery skipped with energy");
   ToviBackend::SaveData(ToviRef::EnergyValue, FormatIntText(energy - o.energy), DataType::IntV);
+  DayLedger::EnergySpent(o.energy);
   if (ToviController* c = toviController.get()) c->UpdateEnergy();
   o.remainingTime = 0.f;
   o.energy = 0;

@@ -48,7 +48,7 @@ void ToviCustomize::BuyBtnPressed() {
   if (cash >= static_cast<float>(Price) && level >= static_cast<float>(LevelTarget)) {
     engine::PreferenceStore::Batch batch("an expansion");
     UnlockExpansion();
-    money::Spend(static_cast<float>(Price));
+    money::Spend(static_cast<float>(Price), Spending::Expansion);
     batch.Commit();
     if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
     return;

@@ -17,6 +17,7 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
@@ -228,7 +229,10 @@ void ToviController::ConfirmPrice() {
     }
     engine::PreferenceStore::Instance().SetFloat(o.unit->ItemName, o.sale);
     if (o.tagText) o.tagText->text = Dollars(o.sale);
+    engine::PreferenceStore::Batch batch("a price change");
     ToviBackend::SaveData(ToviRef::EnergyValue, FormatIntText(energy - o.consumedEnergy), DataType::IntV);
+    DayLedger::EnergySpent(o.consumedEnergy);
+    batch.Commit();
     UpdateEnergy();
   }
   ToviUI* ui = UIController ? UIController.get() : gameObject()->GetComponent<ToviUI>();

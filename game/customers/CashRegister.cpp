@@ -304,17 +304,22 @@ engine::Coroutine CashRegister::ScanSequence(engine::Ref<engine::Transform> prod
       npc->PlayAnim("GiveCashAnim");
       AnalyticsManager::TriggerFirebaseEvent(npc->Mode == ModePayement::Cash ? "HoldingCash" : "HoldingCard");
     }
+    std::vector<std::string> units;
     for (auto& c : CashItems) {
       ItemInfo* i = c ? c->gameObject()->GetComponent<ItemInfo>() : nullptr;
       if (!i) continue;
       CalculateProfit(i);
       CalculateSaleAndPurchase(i);
+      units.push_back(i->ItemName);
     }
     totalOrderProfitList.push_back(perOrderTotalProfit);
     totalSalePriceList.push_back(perOrderTotalSale);
     totalPurchasingPriceList.push_back(perOrderTotalPurchase);
     globalPerorderProfitForCashAdd = npc && npc->Mode == ModePayement::Cash ? perOrderTotalSale : 0.f;
-    if (npc) npc->saleCost = perOrderTotalPurchase;
+    if (npc) {
+      npc->saleCost = perOrderTotalPurchase;
+      npc->saleUnits = std::move(units);
+    }
     perOrderTotalProfit = perOrderTotalSale = perOrderTotalPurchase = 0.f;
     if (BOOL) BOOL->IsCheckingMethode = true;
   }

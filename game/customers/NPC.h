@@ -74,6 +74,8 @@ class NPC : public engine::Behaviour {
   float cashToCredit = 0.f;
   // The purchase price of what the register scanned for this customer (the sale's cost).
   float saleCost = 0.f;
+  // The name of each unit the register scanned for this customer, once per unit.
+  std::vector<std::string> saleUnits;
   // Set by the register for a customer it released without a sale (nothing to scan).
   bool releasedWithoutSale = false;
 

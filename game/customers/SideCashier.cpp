@@ -53,6 +53,7 @@ void SideCashier::LateUpdate() {
 
 engine::Coroutine SideCashier::Sale(engine::Ref<NPC> customer) {
   float total = 0.f;
+  std::vector<std::string> units;
   std::vector<engine::Ref<ItemInfo>> items = customer ? customer->Items : std::vector<engine::Ref<ItemInfo>>{};
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (_anim && _anim->HasState("Scan")) _anim->Play("Scan");
@@ -66,6 +67,7 @@ engine::Coroutine SideCashier::Sale(engine::Ref<NPC> customer) {
         t->SetLocalScale(glm::vec3(1.f));
       }
       total += info->Priceitem;
+      units.push_back(info->ItemName);
     }
     co_await engine::Wait(0.2);
   }
@@ -79,7 +81,7 @@ engine::Coroutine SideCashier::Sale(engine::Ref<NPC> customer) {
   if (items.empty())
     DayLedger::TurnedAway(TurnAway::NothingToBuy);
   else
-    money::Sale(total, total);
+    money::Sale(total, total, units);
   co_await engine::EndOfFrame();
   engine::Transform* served = UsingCharacter.get();
   if (customer) customer->FinishShopping = true;

@@ -286,12 +286,13 @@ engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   co_await engine::Wait(1.0);
   const NPC* paying = Served(CashData.get());
   const double cost = paying ? paying->saleCost : 0.0;
+  const std::vector<std::string> units = paying ? paying->saleUnits : std::vector<std::string>{};
   ClosePayment();
   Show(myCanvas, false);
   if (inputText) inputText->text = "";
   value1.clear();
   inputValues.clear();
-  money::Sale(due, cost);
+  money::Sale(due, cost, units);
   cardAccepted_ = false;
   if (_ToviController) _ToviController->UpdateCash();
 }

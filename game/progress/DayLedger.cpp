@@ -88,6 +88,16 @@ DataValue DayRecord::ToData() const {
   stockMoves.Set("unitsBinned", stock.unitsBinned);
   stockMoves.Set("furnitureBought", stock.furnitureBought);
   d.Set("stock", std::move(stockMoves));
+  DataValue by = DataValue::MakeObject();
+  by.Set("stock", Cents(spent.stock));
+  by.Set("licences", Cents(spent.licences));
+  by.Set("expansions", Cents(spent.expansions));
+  d.Set("purchasesBy", std::move(by));
+  d.Set("energySpent", energySpent);
+  d.Set("boxesOrdered", boxesOrdered);
+  DataValue sold = DataValue::MakeObject();
+  for (const auto& [product, n] : unitsSold) sold.Set(product, n);
+  d.Set("unitsSold", std::move(sold));
   return d;
 }
 
@@ -109,6 +119,21 @@ std::optional<DayRecord> DayRecord::FromData(const DataValue& v) {
         !ReadCount(*s, "unitsTaken", &r.stock.unitsTaken) || !ReadCount(*s, "unitsBinned", &r.stock.unitsBinned) ||
         !ReadCount(*s, "furnitureBought", &r.stock.furnitureBought))
       return std::nullopt;
+  }
+  if (const DataValue* by = v.Find("purchasesBy")) {
+    if (!by->IsObject() || !ReadNumber(*by, "stock", &r.spent.stock) ||
+        !ReadNumber(*by, "licences", &r.spent.licences) || !ReadNumber(*by, "expansions", &r.spent.expansions))
+      return std::nullopt;
+  }
+  if (v.Find("energySpent") && !ReadCount(v, "energySpent", &r.energySpent)) return std::nullopt;
+  if (v.Find("boxesOrdered") && !ReadCount(v, "boxesOrdered", &r.boxesOrdered)) return std::nullopt;
+  if (const DataValue* sold = v.Find("unitsSold")) {
+    if (!sold->IsObject()) return std::nullopt;
+    for (const auto& [product, n] : sold->AsObject()) {
+      int count = 0;
+      if (!ReadCount(*sold, product, &count)) return std::nullopt;
+      r.unitsSold[product] = count;
+    }
   }
   if (const DataValue* hours = v.Find("hourly")) {
     if (!hours->IsArray() || hours->size() != kHours) return std::nullopt;
@@ -219,7 +244,7 @@ int DayLedger::CurrentHour() {
   return std::clamp(h, 0, DayRecord::kHours - 1);
 }
 
-void DayLedger::Sale(double total, double costOfGoods) {
+void DayLedger::Sale(double total, double costOfGoods, const std::vector<std::string>& units) {
   DayLedger* l = Live();
   if (!l || l->ended_) return;
   l->Begin();
@@ -227,17 +252,46 @@ void DayLedger::Sale(double total, double costOfGoods) {
   d.sales += total;
   d.costOfGoods += costOfGoods;
   ++d.served;
+  for (const std::string& u : units) ++d.unitsSold[u];
   DayRecord::Hour& h = d.hourly[static_cast<std::size_t>(CurrentHour())];
   h.sales += total;
   h.profit += total - costOfGoods;
   l->Save();
 }
 
-void DayLedger::Purchase(double amount) {
+void DayLedger::Purchase(double amount, Spending kind) {
   DayLedger* l = Live();
   if (!l || l->ended_) return;
   l->Begin();
-  l->today_.purchases += amount;
+  DayRecord& d = l->today_;
+  d.purchases += amount;
+  switch (kind) {
+    case Spending::Stock:
+      d.spent.stock += amount;
+      break;
+    case Spending::Licence:
+      d.spent.licences += amount;
+      break;
+    case Spending::Expansion:
+      d.spent.expansions += amount;
+      break;
+  }
+  l->Save();
+}
+
+void DayLedger::EnergySpent(int energy) {
+  DayLedger* l = Live();
+  if (!l || l->ended_ || energy <= 0) return;
+  l->Begin();
+  l->today_.energySpent += energy;
+  l->Save();
+}
+
+void DayLedger::BoxOrdered() {
+  DayLedger* l = Live();
+  if (!l || l->ended_) return;
+  l->Begin();
+  ++l->today_.boxesOrdered;
   l->Save();
 }
 

@@ -5,6 +5,7 @@
 // The running day is written to the store as it changes (a restart mid-day resumes it); pressing
 // the next-day button appends it to the list of past days.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ inline constexpr int kTurnAwayCount = 6;
 // The reason's key in the day's record ("shopClosed", ...).
 std::string_view TurnAwayKey(TurnAway reason);
 
+// What a purchase paid for; the day's `purchases` is the sum of the three.
+enum class Spending : int { Stock = 0, Licence, Expansion };
+
 struct DayRecord {
   struct Hour {
     double sales = 0, profit = 0;
@@ -46,6 +50,14 @@ struct DayRecord {
   struct Stock {
     int unitsBought = 0, unitsTaken = 0, unitsBinned = 0, furnitureBought = 0;
   } stock;
+  // Where the day's money and energy went: purchases by kind (stock orders with the furniture in
+  // them, licences, expansions), energy spent (skips, price changes), boxes ordered, units sold at
+  // the registers by product. Absent from days kept by older games (read as 0).
+  struct Spent {
+    double stock = 0, licences = 0, expansions = 0;
+  } spent;
+  int energySpent = 0, boxesOrdered = 0;
+  std::map<std::string, int> unitsSold;
 
   double profit() const { return sales - costOfGoods; }
   engine::DataValue ToData() const;
@@ -67,13 +79,16 @@ class DayLedger : public engine::Behaviour {
 
   // The places that move money or see customers call these; without a ledger in the scene they
   // do nothing.
-  static void Sale(double total, double costOfGoods);
-  static void Purchase(double amount);
+  // `units`: the name of each unit sold, once per unit.
+  static void Sale(double total, double costOfGoods, const std::vector<std::string>& units);
+  static void Purchase(double amount, Spending kind);
   static void Reward(double amount);
   static void TurnedAway(TurnAway reason);
   static void GaveUp();
   static void Delivered();
   static void AdShown();
+  static void EnergySpent(int energy);
+  static void BoxOrdered();
   // Stock counts (see DayRecord::Stock).
   static void Bought(int units, int furniture);
   static void Taken(int units);

@@ -18,12 +18,12 @@ bool Change(float delta, const char* what, LedgerLine line) {
 
 }  // namespace
 
-bool Sale(float total, double costOfGoods) {
-  return Change(total, "a sale", [&] { DayLedger::Sale(total, costOfGoods); });
+bool Sale(float total, double costOfGoods, const std::vector<std::string>& units) {
+  return Change(total, "a sale", [&] { DayLedger::Sale(total, costOfGoods, units); });
 }
 
-bool Spend(float amount) {
-  return Change(-amount, "a purchase", [&] { DayLedger::Purchase(amount); });
+bool Spend(float amount, Spending kind) {
+  return Change(-amount, "a purchase", [&] { DayLedger::Purchase(amount, kind); });
 }
 
 bool Reward(float amount) {

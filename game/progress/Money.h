@@ -2,12 +2,18 @@
 // The one path by which the player's money changes. The new amount and the day's ledger line
 // reach the save in one write or not at all, so a restart never finds money that disagrees with
 // the day's figures. Each returns whether the write reached the file.
+#include <string>
+#include <vector>
+
+#include "game/progress/DayLedger.h"
+
 namespace money {
 
-// A customer paid `total` (cash or card) for goods that cost `costOfGoods`.
-bool Sale(float total, double costOfGoods);
-// Stock, licences, expansions.
-bool Spend(float amount);
+// A customer paid `total` (cash or card) for goods that cost `costOfGoods`; `units` names each
+// unit sold, once per unit.
+bool Sale(float total, double costOfGoods, const std::vector<std::string>& units);
+// Stock (with furniture), licences, expansions.
+bool Spend(float amount, Spending kind);
 // Rewarded advertisements and the bank's gift.
 bool Reward(float amount);
 

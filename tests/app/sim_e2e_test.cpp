@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -130,7 +131,7 @@ double Num(const std::map<std::string, std::string>& row, const std::string& col
 void PlayTwoDays(bool restart) {
   tovitest::TempDir dir("tovi-sim");
   {
-    std::string csv[2];
+    std::string csv[2], products[2];
     const char* via[2] = {"inprocess", "stdio"};
     for (int k = 0; k < 2; ++k) {
       const fs::path out = dir / (std::string(via[k]) + (restart ? "-restart" : ""));
@@ -142,6 +143,7 @@ void PlayTwoDays(bool restart) {
       ASSERT_EQ(status, 0) << via[k] << ":\n" << output;
       EXPECT_NE(output.find("day 2/2"), std::string::npos) << "one line a day without a terminal:\n" << output;
       csv[k] = Slurp(out / "days.csv");
+      products[k] = Slurp(out / "products.csv");
       for (const char* chart : {"money.png", "profit.png", "customers.png"}) {
         const std::string png = Slurp(out / chart);
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << chart;
@@ -149,6 +151,7 @@ void PlayTwoDays(bool restart) {
       EXPECT_EQ(Rows(Slurp(out / "memory.csv")).size(), 2u);
     }
     EXPECT_EQ(csv[0], csv[1]) << "the same seed plays the same two days in process and over the protocol";
+    EXPECT_EQ(products[0], products[1]);
 
     const auto rows = Rows(csv[0]);
     ASSERT_EQ(rows.size(), 2u) << csv[0];
@@ -158,7 +161,18 @@ void PlayTwoDays(bool restart) {
                   Num(row, "money_start") + Num(row, "sales") - Num(row, "purchases") + Num(row, "rewards"), 0.011)
           << csv[0];
       EXPECT_NEAR(Num(row, "profit"), Num(row, "sales") - Num(row, "cost_of_goods"), 0.011);
+      EXPECT_NEAR(Num(row, "purchases"),
+                  Num(row, "purchases_stock") + Num(row, "purchases_licences") + Num(row, "purchases_expansions"),
+                  0.011)
+          << "the purchases by kind add up";
+      EXPECT_GT(Num(row, "boxes_ordered"), 0);
     }
+    // Every day that served a customer sold units of some product.
+    const auto sold = Rows(products[0]);
+    for (const char* day : {"1", "2"})
+      EXPECT_TRUE(std::any_of(sold.begin(), sold.end(), [&](const auto& r) {
+        return r.at("day") == day && std::stoi(r.at("units_sold")) > 0;
+      })) << products[0];
     EXPECT_NEAR(Num(rows[1], "money_start"), Num(rows[0], "money"), 0.011)
         << "a day starts with the money the last one ended with";
     EXPECT_EQ(Num(rows[0], "day"), 1);

@@ -51,7 +51,7 @@ TEST_F(DayReportPicture, ThePanelAfterADayOfSales) {
   for (int h = 0; h < 9; ++h) {
     clock->timer = clock->shopOpenDuration * (static_cast<float>(h) + 0.5f) / 9.f;
     const float cost = hourSales[h] * (h == 6 ? 1.2f : 0.55f);
-    DayLedger::Sale(hourSales[h], cost);
+    DayLedger::Sale(hourSales[h], cost, {});
     reg->totalSalePriceList.push_back(hourSales[h]);
     reg->totalPurchasingPriceList.push_back(cost);
     reg->totalOrderProfitList.push_back(hourSales[h] - cost);

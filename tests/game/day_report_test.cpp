@@ -3,6 +3,8 @@
 // that is not ours is set aside, and the end-of-day panel draws the hours and the last days.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "GameTestUtil.h"
@@ -41,7 +43,7 @@ class DayReport : public GameTest {
     TimeManager* clock = TimeManager::instance.get();
     clock->StartShop();
     clock->timer = clock->shopOpenDuration * (static_cast<float>(hour) + 0.5f) / 9.f;
-    DayLedger::Sale(total, cost);
+    DayLedger::Sale(total, cost, {});
   }
   static float Height(const engine::Ref<engine::Image>& bar) {
     if (!bar || !bar->gameObject()->activeSelf()) return 0.f;
@@ -53,18 +55,29 @@ TEST_F(DayReport, TheDayGoesOnAfterARestartAndJoinsThePastWhenTheNextBegins) {
   StartPlayScene();
   EXPECT_EQ(DayLedger::instance->Today().moneyStart, 150.0);  // after the first play's money
   SaleAt(2, 12.5, 5);
+  DayLedger::Sale(6, 2, {"WATER", "BIG EGG", "WATER"});
+  DayLedger::Purchase(40, Spending::Stock);
+  DayLedger::Purchase(250, Spending::Licence);
+  DayLedger::EnergySpent(4);
+  DayLedger::BoxOrdered();
   RestartPlayScene();  // quit and start again during the day
   DayRecord today = DayLedger::instance->Today();
   EXPECT_EQ(today.day, 1);
   EXPECT_EQ(today.moneyStart, 150.0);
-  EXPECT_EQ(today.sales, 12.5);
-  EXPECT_EQ(today.hourly[2].profit, 7.5);
+  EXPECT_EQ(today.sales, 18.5);
+  EXPECT_EQ(today.hourly[2].profit, 11.5);
+  EXPECT_EQ(today.purchases, 290.0);
+  EXPECT_EQ(today.spent.stock + today.spent.licences + today.spent.expansions, today.purchases);
+  EXPECT_EQ(today.spent.licences, 250.0);
+  EXPECT_EQ(today.energySpent, 4);
+  EXPECT_EQ(today.boxesOrdered, 1);
+  EXPECT_EQ(today.unitsSold, (std::map<std::string, int>{{"BIG EGG", 1}, {"WATER", 2}}));
 
   CloseAndOpenThePanel();
   NextDay();
   ASSERT_EQ(DayLedger::PastDays().size(), 1u);
   EXPECT_EQ(DayLedger::PastDays()[0].day, 1);
-  EXPECT_EQ(DayLedger::PastDays()[0].sales, 12.5);
+  EXPECT_EQ(DayLedger::PastDays()[0].sales, 18.5);
   today = DayLedger::instance->Today();
   EXPECT_EQ(today.day, 2);
   EXPECT_EQ(today.sales, 0.0);
@@ -84,7 +97,8 @@ TEST_F(DayReport, TheDayGoesOnAfterARestartAndJoinsThePastWhenTheNextBegins) {
   const engine::DataValue state = game::AutomationState();
   EXPECT_EQ(state.Find("today")->Find("day")->AsNumber(), 3.0);
   EXPECT_EQ(state.Find("pastDays")->size(), 2u);
-  EXPECT_EQ(state.Find("pastDays")->AsArray()[0].Find("profit")->AsNumber(), 7.5);
+  EXPECT_EQ(state.Find("pastDays")->AsArray()[0].Find("profit")->AsNumber(), 11.5);
+  EXPECT_EQ(state.Find("pastDays")->AsArray()[0].Find("unitsSold")->Find("WATER")->AsNumber(), 2.0);
   EXPECT_EQ(state.Find("today")->Find("turnedAway")->size(), static_cast<std::size_t>(kTurnAwayCount));
 }
 
@@ -172,6 +186,40 @@ TEST_F(DayReport, ThePanelDrawsTheHoursAndTheLastSevenDays) {
   // The three sums stay as the register shows them.
   engine::Transform* figures = EndDayScript::instance->endDayPanel->transform()->Find("Card/Figures");
   EXPECT_EQ(figures->GetChild(1)->gameObject()->GetComponent<engine::Text>()->text, "$0.00");
+}
+
+// Days kept by an older game lack the later fields: they load with those at 0. A later field of the
+// wrong kind makes the record not ours.
+TEST(DayRecordData, OlderDaysLoadAndWrongFieldsAreRefused) {
+  const std::string older =
+      R"({"day": 3, "moneyStart": 100, "sales": 20, "costOfGoods": 8, "purchases": 12, "rewards": 0,
+          "served": 4, "gaveUp": 0, "deliveries": 1, "adsShown": 2, "turnedAway": {"shopClosed": 0,
+          "shopEmpty": 1, "storeFull": 0, "priceTooHigh": 0, "waitedTooLong": 0, "nothingToBuy": 0}})";
+  const std::optional<DayRecord> old = DayRecord::FromData(*engine::DataValue::Parse(older));
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->purchases, 12.0);
+  EXPECT_EQ(old->spent.stock, 0.0);
+  EXPECT_EQ(old->energySpent, 0);
+  EXPECT_EQ(old->boxesOrdered, 0);
+  EXPECT_TRUE(old->unitsSold.empty());
+
+  DayRecord r = *old;
+  r.spent = {10, 2, 0};
+  r.energySpent = 6;
+  r.boxesOrdered = 3;
+  r.unitsSold = {{"WATER", 5}};
+  const std::optional<DayRecord> back = DayRecord::FromData(r.ToData());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->spent.licences, 2.0);
+  EXPECT_EQ(back->boxesOrdered, 3);
+  EXPECT_EQ(back->unitsSold, r.unitsSold);
+
+  for (const char* wrong : {R"("energySpent": -1)", R"("unitsSold": {"WATER": "five"})", R"("purchasesBy": [1])"}) {
+    SCOPED_TRACE(wrong);
+    std::string text = older;
+    text.insert(1, std::string(wrong) + ", ");
+    EXPECT_FALSE(DayRecord::FromData(*engine::DataValue::Parse(text)));
+  }
 }
 
 TEST(DayReportScale, TopsAtOneTwoOrFiveTimesAPowerOfTen) {

@@ -57,15 +57,15 @@ class Saves : public GameTest {};
 TEST_F(Saves, MoneyAndItsLedgerLineReachTheFileTogetherOrNotAtAll) {
   StartPlayScene();
   const auto file = dir.path() / "prefs.db";
-  ASSERT_TRUE(money::Sale(12.5f, 5.0));
+  ASSERT_TRUE(money::Sale(12.5f, 5.0, {}));
   // The ledger's write fails (as a full disk fails the larger of the two): the money must not
   // reach the file without it.
   for (const char* when : {"UPDATE", "INSERT"})
     Sql(file, std::string("CREATE TRIGGER full") + when + " BEFORE " + when +
                   " ON prefs WHEN NEW.key = 'DayToday' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
   const uint64_t since = engine::Log::lastSeq();
-  EXPECT_FALSE(money::Sale(7.25f, 2.0));
-  EXPECT_FALSE(money::Spend(3.f));
+  EXPECT_FALSE(money::Sale(7.25f, 2.0, {}));
+  EXPECT_FALSE(money::Spend(3.f, Spending::Stock));
   EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue), 150.f + 12.5f + 7.25f - 3.f);  // the run goes on
   // One line names the action, its values and SQLite's reason; no rollback noise.
   EXPECT_TRUE(engine::Log::Contains("could not write a sale (\"CashValue\", \"DayToday\")", since));
@@ -154,7 +154,7 @@ TEST_F(Saves, DamagedValuesAreSetAsideNotPlayedWith) {
       {"past days of another kind", DayLedger::kPastKey, int32_t{12}, absent(DayLedger::kPastKey)},
   };
   StartPlayScene();
-  money::Sale(10.f, 4.0);
+  money::Sale(10.f, 4.0, {});
   auto& s = Store();
   // A shelf with rows kept: the world save has held furniture.
   s.SetString("GeneralShelf/GENERAL SHELF/icon_general_shelf/1/0Slot1_0GeneralShelf",
@@ -196,7 +196,7 @@ TEST_F(Saves, DamagedValuesAreSetAsideNotPlayedWith) {
 
 TEST_F(Saves, ADamagedMoneyValueIsRebuiltFromTheDayAndTheGamePlaysOn) {
   StartPlayScene();
-  money::Sale(20.f, 5.0);
+  money::Sale(20.f, 5.0, {});
   Store().SetString(ToviRef::CashValue, "lots");
   RestartPlayScene();
   EXPECT_FLOAT_EQ(Store().GetFloat(ToviRef::CashValue), 170.f);

@@ -238,7 +238,11 @@ TEST_F(AdsTest, ARewardedAdPaysOnlyWhenItsTimerRanOut) {
 
   ASSERT_TRUE(StepUntil([&] { return M().CheckRewardIsAvailable(); }));
   M().ShowRewardAd([&](const std::string&) { ++paid; });
-  Step(5.2);
+  Step(1);
+  // A fresh load asked for meanwhile (the ad on screen can no longer be shown) leaves it running.
+  Provider()->LoadRewardedAD();
+  ASSERT_TRUE(Showing(AdFormat::Rewarded));
+  Step(4.2);
   EXPECT_EQ(paid, 1);  // paid as the countdown ends, before the close
   Net().CloseShownAd();
   Step(3);
