@@ -69,21 +69,32 @@ std::string VideoLabel() {
   return name == "offscreen" ? name : "window (" + name + ")";
 }
 
-void PlayScene(benchmark::State& state) {
-  engine::Log::SetEchoLevel(engine::LogLevel::Error);
-  engine::Audio::UseNull();
-  engine::WindowOptions o;
-  o.width = 1280;
-  o.height = 720;
-  o.vsync = false;
-  o.highDpi = false;
-  std::string error;
-  auto window = engine::Window::Open(o, &error);
-  auto renderer = window ? engine::CreateGlRenderer(*window, &error) : nullptr;
-  if (!renderer) {
-    state.SkipWithError(("no GL: " + error).c_str());
-    return;
+// A 1280x720 window without vsync and its GL renderer, quiet logs and no sound; a bench without GL
+// is skipped with the reason.
+struct BenchWindow {
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::Renderer> renderer;
+  bool Open(benchmark::State& state) {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    engine::Audio::UseNull();
+    engine::WindowOptions o;
+    o.width = 1280;
+    o.height = 720;
+    o.vsync = false;
+    o.highDpi = false;
+    std::string error;
+    window = engine::Window::Open(o, &error);
+    renderer = window ? engine::CreateGlRenderer(*window, &error) : nullptr;
+    if (!renderer) state.SkipWithError(("no GL: " + error).c_str());
+    return renderer != nullptr;
   }
+};
+
+void PlayScene(benchmark::State& state) {
+  std::string error;
+  BenchWindow bench;
+  if (!bench.Open(state)) return;
+  auto& renderer = bench.renderer;
   TempDir dir("tovi-render-bench");
   engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
   engine::PreferenceStore::OpenInstance(dir.path()).SetInt("consent", 1);
@@ -150,20 +161,10 @@ BENCHMARK(PlayScene)
     ->MinTime(2.0);
 
 void BusyShop(benchmark::State& state) {
-  engine::Log::SetEchoLevel(engine::LogLevel::Error);
-  engine::Audio::UseNull();
-  engine::WindowOptions o;
-  o.width = 1280;
-  o.height = 720;
-  o.vsync = false;
-  o.highDpi = false;
   std::string error;
-  auto window = engine::Window::Open(o, &error);
-  auto renderer = window ? engine::CreateGlRenderer(*window, &error) : nullptr;
-  if (!renderer) {
-    state.SkipWithError(("no GL: " + error).c_str());
-    return;
-  }
+  BenchWindow bench;
+  if (!bench.Open(state)) return;
+  auto& renderer = bench.renderer;
   TempDir dir("tovi-render-bench");
   engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
   auto& store = engine::PreferenceStore::OpenInstance(dir.path());
