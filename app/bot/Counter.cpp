@@ -47,9 +47,9 @@ bool Counter::StepBehind(std::string* error) {
     // The tap went elsewhere (something stood in front of the trigger for a moment), but the
     // hand button offers the counter: a thumb on it.
     const Json now = eyes_.Game();
-    const Json target = now.value("target", Json());
+    const Json target = Value(now, "target", Json());
     if (Eyes::Offered(now, "BtnInteract") && target.is_object() &&
-        target.value("path", "").find("CashierTrigger") != std::string::npos) {
+        Value(target, "path", "").find("CashierTrigger") != std::string::npos) {
       hands_.Press("HUD/Gameplay/BtnInteract");
       if (eyes_.WaitUntil(hands_, Behind, 1.0, "the counter's view", &ignored, 10)) return true;
     }

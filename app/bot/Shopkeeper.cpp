@@ -553,7 +553,7 @@ void Shopkeeper::BuyUpgrades() {
   // A licence is worth its price only with a bare row its products could fill: one whose kind
   // no licensed product, unstocked, is left for.
   bool bareRowWithoutProduct = false;
-  {
+  if (strategy_.buysLicences) {
     std::set<std::string> stocked;
     std::vector<Row> rows = LookAtRows();
     for (const Row& r : rows) stocked.insert(r.product);
@@ -565,7 +565,7 @@ void Shopkeeper::BuyUpgrades() {
       bareRowWithoutProduct = bareRowWithoutProduct || !offered;
     }
   }
-  if (strategy_.buysLicences && bareRowWithoutProduct) buy("LicencesTab", "LicencesPage", "Licence", 6);
+  if (bareRowWithoutProduct) buy("LicencesTab", "LicencesPage", "Licence", 6);
   if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9);
   DismissInterruptions();
   hands_.Press(std::string(kScreen) + "Shop");

@@ -100,9 +100,9 @@ void BM_PlayFrame(benchmark::State& state) {
     if (!samples.empty()) {
       double sum = 0;
       for (double v : samples) sum += v;
-      state.counters["mean_us"] = sum / static_cast<double>(samples.size()) * 1e6;
-      state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)] * 1e6;
       const double mean = sum / static_cast<double>(samples.size()) * 1e6;
+      state.counters["mean_us"] = mean;
+      state.counters["p99_us"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)] * 1e6;
       const double average = inShop / static_cast<double>(samples.size());
       state.counters["in_shop"] = average;
       if (n == 0) g_emptyMeanUs = mean;

@@ -99,8 +99,9 @@ PoseFunction Offer() {
 PoseFunction OfferAndHold(bool held) {
   return [held](const PoseContext& c, Pose& p) {
     const float k = held ? 1.f : Smooth(std::clamp(c.normalized, 0.f, 1.f));
-    p.Rotate("ArmR", glm::vec3(-70.f * k, -10.f * k, 0.f));
-    p.Rotate("Head", glm::vec3(8.f * k, 0.f, 0.f));
+    const Bones& bn = B();
+    p.Rotate(bn.armR, glm::vec3(-70.f * k, -10.f * k, 0.f));
+    p.Rotate(bn.head, glm::vec3(8.f * k, 0.f, 0.f));
   };
 }
 

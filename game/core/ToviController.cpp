@@ -341,14 +341,14 @@ void ToviController::Update() {
 }
 
 bool ToviController::PanelOpen() const {
-  std::vector<engine::GameObject*> panels = {welcomeScreen.get(), ObjectiveScreen.get()};
+  const auto open = [](const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); };
+  if (open(welcomeScreen) || open(ObjectiveScreen)) return true;
   if (ToviUI* ui = UIController.get())
-    for (engine::GameObject* g : {ui->PanelComputer.get(), ui->PanelSettings.get(), ui->PanelLoginName.get(),
-                                  ui->PanelColorize.get(), ui->PanelPrices.get(), ui->PanelTutorial0.get(),
-                                  ui->PanelTutorial1.get()})
-      panels.push_back(g);
-  if (EndDayScript* end = EndDayScript::instance.get()) panels.push_back(end->endDayPanel.get());
-  return std::any_of(panels.begin(), panels.end(), [](engine::GameObject* g) { return g && g->activeInHierarchy(); });
+    for (const auto* g : {&ui->PanelComputer, &ui->PanelSettings, &ui->PanelLoginName, &ui->PanelColorize,
+                          &ui->PanelPrices, &ui->PanelTutorial0, &ui->PanelTutorial1})
+      if (open(*g)) return true;
+  const EndDayScript* end = EndDayScript::instance.get();
+  return end && open(end->endDayPanel);
 }
 
 void ToviController::LateUpdate() {

@@ -1,7 +1,6 @@
 // Boxes, shelves and prices on the real play scene: the first start's deliveries, carrying and
 // filling, the bin, unpacking, and what a restart brings back.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <string>
@@ -20,6 +19,7 @@
 #include "game/stock/ManagerSpawning.h"
 #include "game/stock/ToviShelf.h"
 #include "game/stock/TriggerShelf.h"
+#include "tests/prefs/PrefsTestUtil.h"
 
 using gametest::InteractionTest;
 
@@ -410,23 +410,6 @@ TEST_F(StockTest, BigBoxesOfOneKindUnpackWithInstanceNumbers) {
   EXPECT_EQ(RecordsOf("BigBox/"), 0);
 }
 
-// What the save file holds under `key`, read through a connection of its own: what a kill at this
-// moment would leave.
-std::string OnDisk(const std::filesystem::path& file, const std::string& key) {
-  sqlite3* db = nullptr;
-  std::string out;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return out;
-}
-
 // Actions that change two records write them together: a kill between two writes can no longer
 // lose furniture, double a unit or lose one.
 TEST_F(StockTest, EachActionReachesTheFileInOneWrite) {
@@ -442,7 +425,7 @@ TEST_F(StockTest, EachActionReachesTheFileInOneWrite) {
   EXPECT_EQ(Store().commits() - before, 1u) << "unpacking";
   // The big box or its furniture, on every frame until the shelf has registered itself.
   for (int frame = 0; frame < 40; ++frame) {
-    const std::string disk = OnDisk(file, std::string(ToviRef::ContainerGamePlay));
+    const std::string disk = prefstest::RawValue(file, std::string(ToviRef::ContainerGamePlay));
     const bool box = disk.find("BigBox/") != std::string::npos;
     const bool shelf = disk.find("GeneralShelf/GENERAL SHELF/") != std::string::npos;
     ASSERT_TRUE(box != shelf) << "frame " << frame << ": " << disk;
@@ -455,8 +438,8 @@ TEST_F(StockTest, EachActionReachesTheFileInOneWrite) {
   Fill(1);
   EXPECT_EQ(Store().commits() - before, 1u) << "filling a row";
   TriggerShelf* row = Shelf()->Shelfs[0].get();
-  EXPECT_EQ(OnDisk(file, row->SlotKey(row->SlotsMenu[0].get())).find("/active/") != std::string::npos, true);
-  EXPECT_NE(OnDisk(file, std::string(ToviRef::ContainerGamePlay)).find("Interactive Box/WATER/icon_water/0/7/"),
+  EXPECT_EQ(prefstest::RawValue(file, row->SlotKey(row->SlotsMenu[0].get())).find("/active/") != std::string::npos, true);
+  EXPECT_NE(prefstest::RawValue(file, std::string(ToviRef::ContainerGamePlay)).find("Interactive Box/WATER/icon_water/0/7/"),
             std::string::npos);
 
   engine::GameObject* bin = engine::GameObject::Find("BoxDestroyer");
@@ -464,7 +447,7 @@ TEST_F(StockTest, EachActionReachesTheFileInOneWrite) {
   before = Store().commits();
   SmallBox()->OnTriggerEnter(bin->GetComponent<engine::Collider>());
   EXPECT_EQ(Store().commits() - before, 1u) << "binning a box";
-  EXPECT_EQ(OnDisk(file, std::string(ToviRef::ContainerGamePlay)).find("Interactive Box/"), std::string::npos);
+  EXPECT_EQ(prefstest::RawValue(file, std::string(ToviRef::ContainerGamePlay)).find("Interactive Box/"), std::string::npos);
 }
 
 }  // namespace
