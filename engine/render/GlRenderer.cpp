@@ -380,20 +380,15 @@ bool GlRenderer::Init(std::string* error) {
     return false;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 
-  // 1x1 white for untextured meshes.
-  const uint32_t white = 0xFFFFFFFFu;
-  glGenTextures(1, &whiteTex_);
-  glBindTexture(GL_TEXTURE_2D, whiteTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-  const uint32_t clear = 0u;
-  glGenTextures(1, &clearTex_);
-  glBindTexture(GL_TEXTURE_2D, clearTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clear);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const auto onePixel = [](GLuint* tex, uint32_t rgba) {
+    glGenTextures(1, tex);
+    glBindTexture(GL_TEXTURE_2D, *tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  };
+  onePixel(&whiteTex_, 0xFFFFFFFFu);  // untextured meshes
+  onePixel(&clearTex_, 0u);
 
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
@@ -788,8 +783,9 @@ void GlRenderer::DrawScreenCanvases(const std::vector<ImDrawList*>& lists, glm::
             for (int x = ta.x; x <= tb.x; ++x) {
               const std::size_t t = std::size_t(y) * std::size_t(tiles.x) + std::size_t(x);
               uiTiles_[t] = 1;
-              uint64_t& th = uiTileHash_[t];
-              th = (th ^ (tri.h + 0x9E3779B97F4A7C15ull + (th << 6) + (th >> 2))) * 0xFF51AFD7ED558CCDull;
+              ListHash th{uiTileHash_[t]};
+              th.Mix(tri.h);
+              uiTileHash_[t] = th.h;
             }
         }
       }
