@@ -2,7 +2,8 @@
 // The UI fonts (internal to the renderer): DejaVu Sans regular and bold baked by Dear ImGui at a
 // few pixel sizes into one atlas, the text layout shared by measuring and painting, and the
 // UiTextMetrics the UI module measures with. Works without a GL context (headless runs measure
-// exactly like windowed ones); built on first use.
+// exactly like windowed ones); built on first use. Measuring needs only the glyphs' advances, so
+// the glyphs are rasterised into the atlas only when something asks for the atlas to draw with.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,17 +24,30 @@ struct TextLine {
   float width;
 };
 
+// Fills an atlas's fonts with their glyphs' metrics only, none rasterised: the advances, ascent,
+// descent and lookup tables measuring reads, equal to what a Build() gives them. False when a
+// font cannot be read (the atlas is then left to Build()).
+bool BuildFontMetrics(ImFontAtlas& atlas);
+
 class FontLibrary {
  public:
   static FontLibrary& Instance();
   ~FontLibrary();
 
-  ImFontAtlas& atlas() { return *atlas_; }
+  // The atlas with its glyphs rasterised (baked on the first call).
+  ImFontAtlas& atlas() {
+    if (!baked_) Bake();
+    return *atlas_;
+  }
+  bool baked() const { return baked_; }
   // The baked font best suited to draw at `size` pixels.
   ImFont* Pick(float size, bool bold) const;
   ImFont* inspectorFont() const { return inspector_; }
   bool usingFallbackFont() const { return fallback_; }
-  ImDrawListSharedData* drawListData() { return shared_.get(); }
+  ImDrawListSharedData* drawListData() {
+    if (!baked_) Bake();
+    return shared_.get();
+  }
 
   // Lines of [b, e) at `size` pixels; wrapWidth <= 0 breaks only at '\n'.
   void Layout(const ImFont* font, float size, const char* b, const char* e, float wrapWidth,
@@ -60,7 +74,9 @@ class FontLibrary {
 
  private:
   FontLibrary();
+  void Bake();
   std::unique_ptr<ImFontAtlas> atlas_;
+  bool baked_ = false;
   std::vector<std::vector<unsigned char>> fontData_;
   std::vector<ImFont*> regular_, bold_;  // ascending sizes
   ImFont* inspector_ = nullptr;
