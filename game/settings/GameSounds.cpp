@@ -226,10 +226,10 @@ AudioClip MusicLoop() {
     const double turnC = std::cos(step), turnS = std::sin(step);
     const double fall = tau > 0 ? std::exp(-1.0 / (kRate * static_cast<double>(tau))) : 1.0;
     double c = std::cos(ph0), sn = std::sin(ph0), decay = 1.0;
-    for (std::size_t j = 0; j < count; ++j) {
+    for (std::size_t j = 0, at = s0 % n; j < count; ++j, at = at + 1 == n ? 0 : at + 1) {
       const float t = static_cast<float>(j) / kRate;
       const float e = std::min(1.f, t / attack) * std::min(1.f, (len - t) / release);
-      b[(s0 + j) % n] += static_cast<float>(amp * e * decay * (sn + 0.5 * sn * c));
+      b[at] += static_cast<float>(amp * e * decay * (sn + 0.5 * sn * c));
       const double next = c * turnC - sn * turnS;
       sn = sn * turnC + c * turnS;
       c = next;
