@@ -126,9 +126,16 @@ void FontLibrary::Bake() {
   if (!(atlas_->Flags & ImFontAtlasFlags_NoBakedLines)) shared_->InitialFlags |= ImDrawListFlags_AntiAliasedLinesUseTex;
 }
 
-FontLibrary::~FontLibrary() = default;
+void FontLibrary::BakeAhead() {
+  FontLibrary& lib = Instance();
+  if (lib.baker_.joinable() || lib.baked_) return;
+  lib.baker_ = std::thread([&lib] { lib.Bake(); });
+}
+
+FontLibrary::~FontLibrary() { Settle(); }
 
 ImFont* FontLibrary::Pick(float size, bool bold) const {
+  Settle();
   const std::vector<ImFont*>& list = bold ? bold_ : regular_;
   for (ImFont* f : list)
     if (f->FontSize >= size * 0.95f) return f;
@@ -137,6 +144,7 @@ ImFont* FontLibrary::Pick(float size, bool bold) const {
 
 void FontLibrary::Layout(const ImFont* font, float size, const char* b, const char* e, float wrapWidth,
                          std::vector<TextLine>& out) const {
+  Settle();
   out.clear();
   const float scale = size / font->FontSize;
   auto width = [&](const char* lb, const char* le) {
@@ -168,6 +176,7 @@ void FontLibrary::Layout(const ImFont* font, float size, const char* b, const ch
 }
 
 glm::vec2 FontLibrary::Measure(const std::string& utf8, float size, float wrapWidth, bool bold) const {
+  Settle();
   if (size <= 0.f) return {0.f, 0.f};
   const ImFont* font = Pick(size, bold);
   Layout(font, size, utf8.data(), utf8.data() + utf8.size(), wrapWidth, scratch_);

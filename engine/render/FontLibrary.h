@@ -6,6 +6,7 @@
 // the glyphs are rasterised into the atlas only when something asks for the atlas to draw with.
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <imgui.h>
@@ -32,19 +33,26 @@ bool BuildFontMetrics(ImFontAtlas& atlas);
 class FontLibrary {
  public:
   static FontLibrary& Instance();
+  // Bakes the atlas on a thread of its own, for a window about to open: its first use waits
+  // for it. Call from the thread that draws, before anything else uses the fonts.
+  static void BakeAhead();
   ~FontLibrary();
 
   // The atlas with its glyphs rasterised (baked on the first call).
   ImFontAtlas& atlas() {
+    Settle();
     if (!baked_) Bake();
     return *atlas_;
   }
-  bool baked() const { return baked_; }
   // The baked font best suited to draw at `size` pixels.
   ImFont* Pick(float size, bool bold) const;
-  ImFont* inspectorFont() const { return inspector_; }
+  ImFont* inspectorFont() const {
+    Settle();
+    return inspector_;
+  }
   bool usingFallbackFont() const { return fallback_; }
   ImDrawListSharedData* drawListData() {
+    Settle();
     if (!baked_) Bake();
     return shared_.get();
   }
@@ -75,8 +83,13 @@ class FontLibrary {
  private:
   FontLibrary();
   void Bake();
+  // Waits for a bake running ahead (the fonts are rebuilt in place while it runs).
+  void Settle() const {
+    if (baker_.joinable()) baker_.join();
+  }
   std::unique_ptr<ImFontAtlas> atlas_;
   bool baked_ = false;
+  mutable std::thread baker_;
   std::vector<std::vector<unsigned char>> fontData_;
   std::vector<ImFont*> regular_, bold_;  // ascending sizes
   ImFont* inspector_ = nullptr;
