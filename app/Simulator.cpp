@@ -176,6 +176,9 @@ struct Games {
   struct CloseLog {
     std::FILE* f = nullptr;
     bool open = false;
+    CloseLog() = default;
+    CloseLog(const CloseLog&) = delete;  // a copy would close the file twice
+    CloseLog& operator=(const CloseLog&) = delete;
     ~CloseLog() {
       if (!open) return;
       engine::Log::SetEchoFile(nullptr);
