@@ -61,8 +61,6 @@ constexpr float kArriveShelf = 0.2f;
 constexpr float kArrivePlace = 0.3f;
 constexpr float kExitReach = 5.f;
 
-// ---- picking --------------------------------------------------------------------------------
-
 // The unit's rows that hold products.
 std::vector<int> ActiveRows(CustomerShelf& unit) {
   std::vector<int> rows;
@@ -108,8 +106,8 @@ SlotDraw DrawSlot(CustomerShelf& unit) {
 }
 
 // A pick: the animation plays, a second later the product goes into the bag, then into the
-// basket, then off the shelf. The gaps between those differ by animation; a timed gap first
-// waits half the clip.
+// basket, then off the shelf. The gaps between those differ by animation; a halfClip gap first
+// waits half the clip's length.
 struct PickGap {
   bool halfClip;
   double seconds;
