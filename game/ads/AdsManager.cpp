@@ -126,14 +126,12 @@ void AdsManager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   LoadMainScene();
   engine::Ref<AdsManager> self(this);
-  loadedToken_ =
-      RemoteConfigManager::FirebaseRemoteConfigLoadedEvent.AddListener([self](engine::RemoteConfigClient* c) {
-        if (self) self->OnRemoteConfigLoaded(c);
-      });
-  updatedToken_ =
-      RemoteConfigManager::FirebaseRemoteConfigUpdatedEvent.AddListener([self](engine::RemoteConfigClient* c) {
-        if (self) self->OnRemoteConfigUpdated(c);
-      });
+  loadedToken_ = RemoteConfigManager::FirebaseRemoteConfigLoadedEvent.AddListener([self](engine::RemoteConfigClient* c) {
+    if (self) self->OnRemoteConfigLoaded(c);
+  });
+  updatedToken_ = RemoteConfigManager::FirebaseRemoteConfigUpdatedEvent.AddListener([self](engine::RemoteConfigClient* c) {
+    if (self) self->OnRemoteConfigUpdated(c);
+  });
   subscribed_ = true;
 }
 
@@ -215,7 +213,7 @@ void AdsManager::SetNetworkValues(engine::RemoteConfigClient* config, bool initi
     network(appOpenRemoteConfigId, appOpenNetworkType);
     const engine::ConfigValue adaptive = config->GetValue(adaptiveBannerRemoteConfigId);
     bannerType = adaptive.Source() == engine::ValueSource::RemoteValue && adaptive.BooleanValue() ? BannerType::Adaptive
-                                                                                                  : BannerType::Banner;
+                                                                                                    : BannerType::Banner;
   } else {
     bannerType = BannerType::Banner;
   }
@@ -306,9 +304,8 @@ bool AdsManager::HoldBackShow(const std::string& kind, const std::string& placem
   const double since = engine::Time::unscaledTime - lastFullScreenAdAt_;
   if (since < static_cast<double>(fullScreenAdMinInterval)) {
     char text[160];
-    std::snprintf(text, sizeof text,
-                  " held back: %.1f s since the last full-screen ad, fullScreenAdMinInterval is %g s", since,
-                  static_cast<double>(fullScreenAdMinInterval));
+    std::snprintf(text, sizeof text, " held back: %.1f s since the last full-screen ad, fullScreenAdMinInterval is %g s",
+                  since, static_cast<double>(fullScreenAdMinInterval));
     Log::Info(what + text);
     return true;
   }
