@@ -22,6 +22,7 @@
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/ToviBox.h"
 
 using engine::GameObject;
@@ -423,7 +424,7 @@ void ComputerController::PlaceBasketOrder() {
   SetActive(ChildAt(crossBtn.get(), 1), TutorialFlag(TutorialState::OrderSomeItems) == 0);
 
   ToviController* controller = ToviController::instance.get();
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
+  const float cash = money::Cash();
   if (cash < TotalPricePaid) {
     if (controller) controller->SpawnNotification({"NO ENOUGH MONEY"});
     ShowToastFor(notEnoughMoneyShopToast);
@@ -454,13 +455,12 @@ void ComputerController::PlaceBasketOrder() {
   ClearAllBasket();
   money::Spend(total, Spending::Stock);
   batch.Commit();
-  controller->UpdateCash();
   controller->UpdateEnergy();
 }
 
 void ComputerController::OrderBasket() {
   ToviController* controller = ToviController::instance.get();
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
+  const float cash = money::Cash();
   if (cash < TotalPricePaid) {
     if (controller) controller->SpawnNotification({"NO ENOUGH MONEY"});
     return;
@@ -482,19 +482,9 @@ void ComputerController::OrderBasket() {
 
 void ComputerController::GetRewardValue() { money::Reward(200.f); }
 
-std::vector<const game::ShopItem*> ComputerController::AllProducts() const {
-  std::vector<const game::ShopItem*> out;
-  for (const auto& tab : COMP)
-    if (tab)
-      for (const game::ShopItem& item : tab->Items) out.push_back(&item);
-  return out;
-}
+std::vector<const game::ShopItem*> ComputerController::AllProducts() const { return ShopCatalogue::All(); }
 
-const game::ShopItem* ComputerController::FindProduct(std::string_view name) const {
-  for (const game::ShopItem* item : AllProducts())
-    if (item->NameItem == name) return item;
-  return nullptr;
-}
+const game::ShopItem* ComputerController::FindProduct(std::string_view name) const { return ShopCatalogue::Find(name); }
 
 namespace {
 

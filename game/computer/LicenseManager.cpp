@@ -38,7 +38,7 @@ void LicenseManager::PerformAction(int id) {
   if (id < 0 || id >= static_cast<int>(licenseDatas.size())) return;
   const game::LicenseData& data = licenseDatas[static_cast<std::size_t>(id)];
   const float level = ToviBackend::GetValueFromFloat(ToviRef::StoreLevel);
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
+  const float cash = money::Cash();
   auto& store = engine::PreferenceStore::Instance();
   ToviController* controller = ToviController::instance.get();
   ComputerController* computer = computerController.get();

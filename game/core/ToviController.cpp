@@ -8,16 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/NumberText.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/NumberText.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/Delivery.h"
 #include "game/computer/SelectedShopTabCatagory.h"
@@ -30,17 +29,20 @@
 #include "game/core/ToviTransform.h"
 #include "game/core/ToviUI.h"
 #include "game/core/Tovidata.h"
+#include "game/core/WorldRebuild.h"
 #include "game/core/WorldSave.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/EndDayScript.h"
+#include "game/progress/Money.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
 
@@ -221,6 +223,10 @@ void ToviController::Fields(engine::FieldVisitor& v) {
 
 void ToviController::Awake() {
   if (!instance) instance = this;
+  const engine::Ref<ToviController> me(this);
+  cashToken_ = money::Changed().AddListener([me](float) {
+    if (me) me->UpdateCash();
+  });
   currentGameState = GameState::GameRun;
   // The listener volume is global and outlives the scene; the switch starts on in every play
   // scene, so the sound must be on as well.
@@ -234,6 +240,8 @@ void ToviController::Awake() {
   }
   LevelUpdate();
 }
+
+void ToviController::OnDestroy() { money::Changed().RemoveListener(cashToken_); }
 
 void ToviController::Start() {
   if (auto* flags = engine::GameObject::FindObjectOfType<BooleanManager>(true)) flags->IsStoreStart = true;
@@ -518,7 +526,8 @@ engine::GameObject* ToviController::MakeNotification(const std::string& text) {
   if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) t->text = text;
   if (engine::Transform* badge = copy->transform()->Find("Count")) {
     badge->gameObject()->SetActive(count > 1);
-    if (auto* t = badge->gameObject()->GetComponentInChildren<engine::Text>(true)) t->text = "\u00d7" + std::to_string(count);
+    if (auto* t = badge->gameObject()->GetComponentInChildren<engine::Text>(true))
+      t->text = "\u00d7" + std::to_string(count);
   }
   copy->SetActive(true);
   notifications_.push_back({engine::Ref<engine::GameObject>(copy), text, count});
@@ -593,238 +602,10 @@ void ToviController::RemoveObject(std::string_view ID) {
     ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
 }
 
-namespace {
-
-// Every product of the computer's catalogue, tab by tab in order.
-std::vector<const game::ShopItem*> CatalogueProducts(::ComputerController* computer) {
-  std::vector<const game::ShopItem*> out;
-  if (!computer) return out;
-  for (ComputerButtons* tab : computer->COMP)
-    if (tab)
-      for (const game::ShopItem& item : tab->Items) out.push_back(&item);
-  return out;
-}
-
-void Place(engine::GameObject* g, const glm::vec3& pos, const glm::vec3& euler) {
-  g->transform()->SetPosition(pos);
-  g->transform()->SetEulerAngles(euler);
-}
-
-std::string SkipText(std::string_view record, std::string_view why) {
-  std::string s = "World save: skipping the record \"";
-  s.append(record.substr(0, 160));
-  s.append("\": ");
-  s.append(why);
-  return s;
-}
-
-// Why no catalogue entry matches a record's name and icon, or nullopt when one does. Boxes name
-// their product by title, placed furniture by its template's object name.
-std::optional<std::string> Unmatched(const std::vector<const game::ShopItem*>& products, std::string_view objectName,
-                                     std::string_view title, std::string_view icon) {
-  const bool box = objectName == "Interactive Box" || objectName == "BigBox";
-  const game::ShopItem* named = nullptr;
-  for (const game::ShopItem* p : products) {
-    const bool sameName = box ? p->NameItem == title : p->OBJ && p->OBJ->name == objectName;
-    if (!sameName) continue;
-    if (p->ImageIcon == icon) return std::nullopt;
-    named = p;
-  }
-  if (!named)
-    return std::string(box ? "no product \"" : "no furniture \"") + std::string(box ? title : objectName) +
-           "\" in the catalogue";
-  return "the icon \"" + std::string(icon) + "\" is not the icon of \"" + std::string(box ? title : objectName) +
-         "\" (\"" + named->ImageIcon + "\")";
-}
-
-// One record of the world save, its fields read.
-struct SavedRecord {
-  std::string_view record;
-  std::string_view stored;  // the save's own text of it (another pose when the box was set apart)
-  std::string_view objectName, title, icon;
-  int used = 0, count = 0;
-  glm::vec3 pos{0.f}, euler{0.f};
-};
-
-std::optional<SavedRecord> ParseRecord(std::string_view record) {
-  const std::vector<std::string_view> f = worldsave::SplitFields(record);
-  if (f.size() < static_cast<std::size_t>(worldsave::kFieldCount)) {
-    engine::Log::Warning(SkipText(record, "fewer than seven fields"));
-    return std::nullopt;
-  }
-  const auto used = engine::ParseInt(f[3]);
-  const auto count = engine::ParseInt(f[4]);
-  if (!used || !count || *count < 0) {
-    engine::Log::Warning(SkipText(record, "the used flag or the count is not a whole number of 0 or more"));
-    return std::nullopt;
-  }
-  SavedRecord rec;
-  rec.record = record;
-  rec.objectName = f[0];
-  rec.title = f[1];
-  rec.icon = f[2];
-  rec.used = *used;
-  rec.count = *count;
-  rec.pos = worldsave::StringToVector3(f[5]);
-  rec.euler = worldsave::StringToVector3(f[6]);
-  return rec;
-}
-
-using Products = std::vector<const game::ShopItem*>;
-
-// A small delivery box with its units, one per slot.
-// Boxes were saved once they had come to rest: they are put back asleep and stay so until
-// something touches them, so a large save does not wake every body at once, and boxes that shift
-// by a hair do not each rewrite the save. Collected during the rebuild, put to sleep after it in
-// one pass (the physics world makes the bodies once for all of them).
-std::vector<engine::Ref<engine::GameObject>>* g_restingBoxes = nullptr;
-void RestAsSaved(engine::GameObject* box) {
-  if (g_restingBoxes) g_restingBoxes->emplace_back(box);
-}
-
-void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods* mods) {
-  for (const game::ShopItem* p : products) {
-    if (p->NameItem != rec.title || p->ImageIcon != rec.icon) continue;
-    if (!mods || !mods->BoxSmall) break;
-    engine::Log::Info("My LogNew: BoxInstantiated");
-    engine::GameObject* boxObject = engine::Instantiate(mods->BoxSmall.get());
-    boxObject->SetActive(false);
-    boxObject->name = "Interactive Box";
-    ToviBox* box = boxObject->GetComponent<ToviBox>();
-    if (!box) box = boxObject->AddComponent<ToviBox>();
-    box->ItemName = std::string(rec.title);
-    box->IconItem = p->ImageIcon;
-    box->CountItems = rec.count;
-    box->IsUsed = rec.used;
-    box->PriceItem = p->PriceItem;
-    box->MarketPriceItem = p->MarketPrice;
-    box->salePriceItem = p->salePrice;
-    box->WorldRecord = std::string(rec.stored.empty() ? rec.record : rec.stored);
-    // A box holds one unit per slot; a larger recorded count keeps its record but fills the box.
-    const int units = std::min<int>(rec.count, static_cast<int>(box->Slots.size()));
-    if (units < rec.count)
-      engine::Log::Warning(SkipText(rec.record, "more units than the box has slots; the box is filled"));
-    for (int i = 0; i < units && p->OBJ; ++i) {
-      engine::Transform* slot = box->Slots[static_cast<std::size_t>(i)].get();
-      engine::GameObject* unit = engine::Instantiate(p->OBJ.get(), slot);
-      unit->name = p->OBJ->name;
-      box->Items.emplace_back(unit);
-      unit->transform()->SetLocalPosition(glm::vec3(0.f));
-      unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-      unit->transform()->SetLocalScale(glm::vec3(ToviBox::kUnitScale));
-      ItemInfo* info = unit->GetComponent<ItemInfo>();
-      if (!info) info = unit->AddComponent<ItemInfo>();
-      info->Priceitem = p->PriceItem;
-      info->MarketItemPrice = p->MarketPrice;
-      info->salePrice = p->salePrice;
-      info->ItemName = p->NameItem;
-      info->IconItem = p->ImageIcon;
-      unit->SetActive(true);
-    }
-    Place(boxObject, rec.pos, rec.euler);
-    boxObject->SetActive(true);
-    RestAsSaved(boxObject);
-  }
-}
-
-// A big box with the furniture packed in it, out of sight until unpacked.
-void RebuildBigBox(const SavedRecord& rec, const Products& products, ToviMods* mods) {
-  engine::GameObject* boxObject = nullptr;
-  ToviBox* box = nullptr;
-  for (const game::ShopItem* p : products) {
-    if (p->NameItem != rec.title || p->ImageIcon != rec.icon) continue;
-    if (!mods || !mods->BoxLarg) break;
-    if (!boxObject) {
-      // Only a record that matches the catalogue gets its box: an empty big box could never
-      // be unpacked.
-      engine::Log::Info("My LogNew: BigBoxInstantiated");
-      boxObject = engine::Instantiate(mods->BoxLarg.get());
-      boxObject->SetActive(false);
-      boxObject->name = mods->BoxLarg->name;
-      box = boxObject->GetComponent<ToviBox>();
-      if (!box) box = boxObject->AddComponent<ToviBox>();
-    }
-    box->ItemName = p->NameItem;
-    box->IconItem = p->ImageIcon;
-    box->CountItems = rec.count;
-    box->WorldRecord = std::string(rec.stored.empty() ? rec.record : rec.stored);
-    if (p->OBJ) {
-      engine::GameObject* model = engine::Instantiate(p->OBJ.get());
-      model->name = p->OBJ->name;
-      model->transform()->SetLocalPosition(glm::vec3(0.f));
-      model->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-      model->transform()->SetLocalScale(glm::vec3(0.37f));
-      // The packed furniture stays out of sight until the box is unpacked.
-      model->SetActive(false);
-      box->Items.emplace_back(model);
-    }
-    if (engine::Transform* canvas = boxObject->transform()->Find("Canvas"))
-      if (canvas->childCount() > 0)
-        if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = p->ImageIcon;
-  }
-  if (boxObject) {
-    Place(boxObject, rec.pos, rec.euler);
-    boxObject->SetActive(true);
-    RestAsSaved(boxObject);
-  }
-}
-
-// A placed piece of furniture; the last one rebuilt is the one the tutorial points at.
-void RebuildFurniture(const SavedRecord& rec, const Products& products, ToviController& controller) {
-  for (const game::ShopItem* p : products) {
-    if (!p->OBJ || p->OBJ->name != rec.objectName || p->ImageIcon != rec.icon) continue;
-    engine::GameObject* piece = engine::Instantiate(p->OBJ.get());
-    piece->SetActive(false);
-    piece->name = p->OBJ->name;
-    ToviReference* ref = piece->GetComponent<ToviReference>();
-    if (!ref) ref = piece->AddComponent<ToviReference>();
-    ref->IDIInformation = rec.record;
-    ref->IconItem = p->ImageIcon;
-    ref->ItemName = std::string(rec.title);
-    ref->CountItems = rec.count;
-    ref->IsUsed = rec.used;
-    piece->layer = 11;
-    if (!p->ShouldPlaceInside) piece->transform()->SetLocalScale(glm::vec3(1.4f, 1.38f, 1.35f));
-    Place(piece, rec.pos, rec.euler);
-    piece->SetActive(true);
-    // The last piece rebuilt is the one the tutorial points at.
-    controller.shelfTutorial = piece;
-  }
-}
-
-}  // namespace
-
 void ToviController::LoadAllData() {
-  const Products products = CatalogueProducts(ComputerController.get());
-  worldsave::RebuildReport rebuild;
-  std::vector<std::string> stored;
-  const std::vector<std::string> records = worldsave::PrepareRebuild(
-      worldsave::SplitRecords(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay)),
-      [&](std::string_view name, std::string_view title, std::string_view icon) {
-        return Unmatched(products, name, title, icon);
-      },
-      &rebuild, &stored);
-  worldsave::AnnounceRebuild(rebuild);
-  if (records.empty()) return;
-  std::vector<engine::Ref<engine::GameObject>> resting;
-  g_restingBoxes = &resting;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    std::optional<SavedRecord> rec = ParseRecord(records[i]);
-    if (!rec) continue;
-    if (i < stored.size()) rec->stored = stored[i];
-    if (rec->objectName == "Interactive Box")
-      RebuildSmallBox(*rec, products, ModsController.get());
-    else if (rec->objectName == "BigBox")
-      RebuildBigBox(*rec, products, ModsController.get());
-    else
-      RebuildFurniture(*rec, products, *this);
-  }
-  g_restingBoxes = nullptr;
-  if (resting.empty()) return;
-  engine::Physics::SyncTransforms();
-  for (const auto& box : resting)
-    if (box)
-      if (auto* body = box->GetComponent<engine::Rigidbody>()) body->Sleep();
+  if (engine::GameObject* last =
+          worldsave::Rebuild(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay), ModsController.get()))
+    shelfTutorial = last;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -154,6 +154,7 @@ class ToviController : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDestroy() override;
   bool OnInvoke(std::string_view method) override;
 
   // Display operations: each reads the store and writes one label.
@@ -238,6 +239,7 @@ class ToviController : public engine::Behaviour {
   engine::Coroutine PriceRepeat(float amount);
   engine::Coroutine DeliverNow(engine::Ref<engine::GameObject> box);
   uint64_t priceSliderToken_ = 0;
+  uint64_t cashToken_ = 0;
   bool priceHoldHandlersAdded_ = false;
   void DelayForFirstBox();
   void PickUpPressed(engine::Ref<ToviBox> box);

@@ -30,10 +30,7 @@ void ToviUI::GetEnergyThroughAd() {
         nullptr, nullptr, "EnergyReward");
 }
 
-void ToviUI::CashReward(const std::string&) {
-  money::Reward(cashReward);
-  if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
-}
+void ToviUI::CashReward(const std::string&) { money::Reward(cashReward); }
 
 void ToviUI::EnergyReward(const std::string&) {
   auto& store = engine::PreferenceStore::Instance();

@@ -747,10 +747,7 @@ void NPC::EndOfSale() {
   if (!profitAdBool) {
     profitAdBool = true;
     if (checkoutIsMain_ && Mode == ModePayement::Cash) money::Sale(cashToCredit, saleCost, saleUnits);
-    if (checkoutIsMain_ && cashToCredit != 0.f) {
-      cashToCredit = 0.f;
-      if (Controller) Controller->UpdateCash();
-    }
+    if (checkoutIsMain_) cashToCredit = 0.f;
   }
 }
 

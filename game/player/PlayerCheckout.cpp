@@ -294,7 +294,6 @@ engine::Coroutine ToviCharacter::DelayForHeadYes(float due) {
   inputValues.clear();
   money::Sale(due, cost, units);
   cardAccepted_ = false;
-  if (_ToviController) _ToviController->UpdateCash();
 }
 
 void ToviCharacter::InteractWithCash(engine::GameObject* cash) {

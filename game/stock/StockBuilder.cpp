@@ -1,3 +1,4 @@
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/StockBuilder.h"
 
 #include <algorithm>
@@ -524,6 +525,7 @@ void WireStock(PrefabSet& prefabs, ToviMods* mods) {
   if (mods) {
     mods->BoxSmall = prefabs.BoxSmall.root;
     mods->BoxLarg = prefabs.BoxLarg.root;
+    ShopCatalogue::Bind(mods->gameObject(), prefabs.tabs);
   }
 }
 

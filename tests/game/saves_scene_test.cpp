@@ -15,8 +15,11 @@
 #include "engine/ui/Toast.h"
 #include "game/computer/OrderManager.h"
 #include "game/computer/PendingDeliveries.h"
+#include "game/core/NumberFormat.h"
 #include "game/core/SaveCheck.h"
+#include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
+#include "game/core/ToviUI.h"
 #include "game/core/WorldSave.h"
 #include "game/progress/DayLedger.h"
 #include "game/progress/Money.h"
@@ -82,6 +85,37 @@ TEST_F(Saves, MoneyAndItsLedgerLineReachTheFileTogetherOrNotAtAll) {
   disk = Reopen(dir.path());
   EXPECT_FLOAT_EQ(disk.money, 167.75f);
   EXPECT_NEAR(disk.ledger, disk.money, 0.005);
+}
+
+// Every change of money reaches the read-outs by itself: the computer's balance follows without
+// the caller refreshing it, and listeners hear the new amount.
+TEST_F(Saves, EveryMoneyChangeTellsTheReadOuts) {
+  ToviController* c = StartPlayScene();
+  ASSERT_TRUE(c && c->UIController && c->UIController->CashText);
+  std::vector<float> heard;
+  const engine::ListenerToken token = money::Changed().AddListener([&](float v) { heard.push_back(v); });
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    float after;
+  } cases[] = {
+      {"a sale", [] { money::Sale(12.5f, 5.0, {"WATER"}); }, 162.5f},
+      {"an order", [] { money::Spend(40.f, Spending::Stock); }, 122.5f},
+      {"a licence", [] { money::Spend(20.25f, Spending::Licence); }, 102.25f},
+      {"an expansion", [] { money::Spend(100.f, Spending::Expansion); }, 2.25f},
+      {"a reward", [] { money::Reward(30.f); }, 32.25f},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    c->UIController->CashText->text = "stale";
+    k.change();
+    EXPECT_FLOAT_EQ(money::Cash(), k.after);
+    EXPECT_EQ(c->UIController->CashText->text, FormatF2(k.after));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), k.after);
+  }
+  EXPECT_EQ(heard.size(), std::size(cases));
+  money::Changed().RemoveListener(token);
 }
 
 using Stored = std::variant<std::string, int32_t, float>;
