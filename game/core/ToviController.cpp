@@ -14,6 +14,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -42,6 +43,7 @@
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/PricePanel.h"
 #include "game/stock/ShopCatalogue.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
@@ -327,8 +329,7 @@ void ToviController::Init() {
 }
 
 void ToviController::Update() {
-  if (isHoldingPlus) ChangeSliderValue(valueChangeRate);
-  if (isHoldingMinus) ChangeSliderValue(-valueChangeRate);
+  PricePanel(*this).Update();
   const bool show = !PanelOpen();
   for (const auto& ref : hiddenUnderPanels)
     if (engine::GameObject* g = ref.get(); g && g->activeSelf() != show) g->SetActive(show);
@@ -570,8 +571,27 @@ void ToviController::SetNameChange() {
   panel->AddComponent<LoginPanel>();
 }
 
-void ToviController::ChangeSliderValue(float changeAmount) {
-  if (engine::Slider* s = priceChnageSlider.get()) s->SetValue(s->value() + changeAmount);
+// ---------------------------------------------------------------------------------------------
+// Price panel (game/stock/PricePanel)
+
+void ToviController::ChangeSliderValue(float changeAmount) { PricePanel(*this).Nudge(changeAmount); }
+void ToviController::PanelPriceOpenBySHELF(TriggerShelf* Shelf) { PricePanel(*this).Open(Shelf); }
+void ToviController::OnPlusButtonClicked() { PricePanel(*this).Clicked(true); }
+void ToviController::OnMinusButtonClicked() { PricePanel(*this).Clicked(false); }
+void ToviController::OnPlusButtonPressed() { PricePanel(*this).Pressed(true); }
+void ToviController::OnPlusButtonReleased() { PricePanel(*this).Released(true); }
+void ToviController::OnMinusButtonPressed() { PricePanel(*this).Pressed(false); }
+void ToviController::OnMinusButtonReleased() { PricePanel(*this).Released(false); }
+void ToviController::ConfirmPrice() { PricePanel(*this).Confirm(); }
+
+void ToviController::AddEventTriggerEntry(engine::EventTrigger* trigger, engine::EventTriggerType eventType,
+                                          std::function<void()> callback) {
+  if (!trigger || !callback) return;
+  trigger->AddListener(eventType, [callback](engine::PointerEventData&) { callback(); });
+}
+
+void ToviController::OnCompleteInterstitialChangePriceOkBtn(const std::string&) {
+  AnalyticsManager::TriggerFirebaseEvent("Interstitial_Show_ChangePriceOk");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -235,8 +235,7 @@ class ToviController : public engine::Behaviour {
   bool PanelOpen() const;
 
  private:
-  void OnPriceSliderMoved(float v);
-  engine::Coroutine PriceRepeat(float amount);
+  friend class PricePanel;  // the price panel's work, kept with the stock (game/stock/PricePanel.h)
   engine::Coroutine DeliverNow(engine::Ref<engine::GameObject> box);
   uint64_t priceSliderToken_ = 0;
   uint64_t cashToken_ = 0;
