@@ -14,6 +14,7 @@
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerHooks.h"
 #include "game/computer/Delivery.h"
+#include "game/computer/TutorialDelivery.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
@@ -497,7 +498,7 @@ engine::GameObject* DeliverForTutorial(const game::ShopItem& item, int units) {
     engine::Log::Warning("Tutorial delivery: no product for the first start's box");
     return nullptr;
   }
-  return controller->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(item, units));
+  return tutorialdelivery::Deliver(*controller, {}, game::ManagerSpawning::FromProduct(item, units));
 }
 
 }  // namespace

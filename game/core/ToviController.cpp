@@ -21,6 +21,7 @@
 #include "game/computer/ComputerController.h"
 #include "game/computer/Delivery.h"
 #include "game/computer/SelectedShopTabCatagory.h"
+#include "game/computer/TutorialDelivery.h"
 #include "game/core/LoginPanel.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
@@ -55,8 +56,6 @@ namespace {
 
 constexpr std::string_view kLauncher = "ToviLauncher";
 constexpr std::string_view kDaysCounter = "DaysCounter";
-// 1 from the first start until the tutorial's first boxes are on their way.
-constexpr std::string_view kFirstBoxesOwed = "FirstBoxesOwed";
 constexpr std::string_view kTotalCheckOuts = "totalCheckOuts";
 constexpr const char* kOrderHeader = "ITEMS ORDERD";
 constexpr const char* kOrderSuffix = " ARRIVED";
@@ -253,12 +252,10 @@ void ToviController::Start() {
   if (ToviBackend::GetValueFromString(kLauncher).empty()) {
     Invoke("DelayForFirstBox", 0.5);
     for (SliderMods* s : engine::GameObject::FindObjectsOfType<SliderMods>(true)) s->Init();
-    // The first boxes are owed until they are on their way: a game killed in between sends them
-    // at its next start, or the tutorial would never get its shelf.
     engine::PreferenceStore::Batch batch("the first start");
     ToviBackend::SaveData(kLauncher, "done", DataType::stringV);
-    engine::PreferenceStore::Instance().SetInt(kFirstBoxesOwed, 1);
-  } else if (engine::PreferenceStore::Instance().GetInt(kFirstBoxesOwed, 0) == 1) {
+    tutorialdelivery::OweFirstBoxes();
+  } else if (tutorialdelivery::FirstBoxesOwed()) {
     Invoke("DelayForFirstBox", 0.5);
   }
   UpdateBoxsRoom();
@@ -280,13 +277,11 @@ bool ToviController::OnInvoke(std::string_view method) {
   return engine::Behaviour::OnInvoke(method);
 }
 
-void ToviController::DelayForFirstBox() {
-  engine::PreferenceStore::Batch batch("the first deliveries");
-  engine::PreferenceStore::Instance().SetInt(kFirstBoxesOwed, 0);
-  if (auto* computer = ComputerController.get()) {
-    computer->SpawnSingleBoxForTutorial();
-    computer->SpawnSingleBigBoxForTutorial();
-  }
+void ToviController::DelayForFirstBox() { tutorialdelivery::SendFirstBoxes(ComputerController.get()); }
+
+engine::GameObject* ToviController::SpawnNotificationNew(std::vector<std::string> Information,
+                                                         const game::ManagerSpawning& line) {
+  return tutorialdelivery::Deliver(*this, std::move(Information), line);
 }
 
 void ToviController::Init() {

@@ -236,7 +236,6 @@ class ToviController : public engine::Behaviour {
 
  private:
   friend class PricePanel;  // the price panel's work, kept with the stock (game/stock/PricePanel.h)
-  engine::Coroutine DeliverNow(engine::Ref<engine::GameObject> box);
   uint64_t priceSliderToken_ = 0;
   uint64_t cashToken_ = 0;
   bool priceHoldHandlersAdded_ = false;
