@@ -1,7 +1,9 @@
 #include "game/customers/CashRegister.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -86,6 +88,25 @@ void CashRegister::Start() {
   if (!BOOL) BOOL = engine::GameObject::FindObjectOfType<BooleanManager>(true);
   if (!_controller) _controller = ToviController::instance;
   if (!CharacterManager) CharacterManager = ToviCharacter::instance;
+}
+
+std::optional<float> CashRegister::AmountDue() const {
+  if (!PriceTotal || PriceTotal->text.empty()) return std::nullopt;
+  std::string text = PriceTotal->text;
+  text.pop_back();  // the "$" after the amount
+  float due = 0.f;
+  if (!ParseAmount(text, &due)) return std::nullopt;
+  return due;
+}
+
+bool CashRegister::ParseAmount(const std::string& text, float* out) {
+  if (text.empty()) return false;
+  const char* s = text.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(s, &end);
+  if (end == s || *end != '\0' || !std::isfinite(v)) return false;
+  *out = static_cast<float>(v);
+  return true;
 }
 
 NPC* CashRegister::Serving() const {

@@ -77,7 +77,7 @@ class ToviCharacter : public engine::Behaviour {
   engine::Ref<engine::Button> resetLast, okBtn;
   engine::Ref<engine::Text> EnteredAmount;
   engine::Ref<engine::GameObject> cashUiCanvas;
-  std::vector<float> valueStack;                        // last on top
+  std::vector<float> valueStack;                           // last on top
   std::vector<engine::Ref<engine::GameObject>> cashStack;  // last on top
   float totalValue = 0.f;
   std::vector<int> customerValues{5, 10, 20, 50, 100};
@@ -146,7 +146,8 @@ class ToviCharacter : public engine::Behaviour {
   // The eraser in hand (true) or put away (false); refused while a box is carried or at the counter.
   void SetEraser(bool Status);
 
-  // The player's side of the checkout (game/player/PlayerCheckout.cpp).
+  // The player's side of the checkout: stepping behind the counter and scanning
+  // (game/player/PlayerCheckout.cpp); the payment is the checkout's (game/customers/CheckoutPayment).
   void OnLeaveCashCounterPressed();
   void LeaveCashCounter();
   void InteractWithItem(engine::GameObject* item);
@@ -169,13 +170,7 @@ class ToviCharacter : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
 
  private:
-  void CameraToPaymentView();
-  void ClosePayment();
-  void ShowWrongValue();
-  void RefreshEnteredAmount();
-  engine::Coroutine DelayForHeadYes(float due);
-  engine::Coroutine CashAcceptance();
-  engine::Coroutine HideToastLater();
+  friend class CheckoutPayment;
   void DecideFrame();
   // The carrying routine; false when it ends the frame.
   bool CarryingRoutine(engine::RaycastHit& hit);
