@@ -60,11 +60,11 @@ constexpr std::string_view kTotalCheckOuts = "totalCheckOuts";
 constexpr const char* kOrderHeader = "ITEMS ORDERD";
 constexpr const char* kOrderSuffix = " ARRIVED";
 
-void SetText(engine::Text* t, std::string s) {
+void WriteLabel(engine::Text* t, std::string s) {
   if (t) t->text = std::move(s);
 }
 
-void SetActive(engine::GameObject* g, bool on) {
+void ShowIf(engine::GameObject* g, bool on) {
   if (g) g->SetActive(on);
 }
 
@@ -236,7 +236,7 @@ void ToviController::Awake() {
     ToviBackend::SaveData(ToviRef::CashValue, "150", DataType::floatV);
     ToviBackend::SaveData(ToviRef::StoreLevel, "1", DataType::floatV);
     ToviBackend::SaveData(ToviRef::EnergyValue, "100", DataType::IntV);
-    SetActive(welcomeScreen, true);
+    ShowIf(welcomeScreen, true);
     if (LevelValueFill) LevelValueFill->fillAmount = 0.f;
   }
   LevelUpdate();
@@ -263,10 +263,10 @@ void ToviController::Start() {
   InitColor();
   engine::RenderSettings::renderScale = ToviBackend::GetValueFromFloat(ToviRef::ValueResolution) + 0.5f;
   const int fastDelivery = TutorialFlag(TutorialState::FastDelivery);
-  SetActive(notificationCanvas, fastDelivery != 0);
+  ShowIf(notificationCanvas, fastDelivery != 0);
   const bool shortcuts = fastDelivery == 1 || engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1) >= 2;
-  SetActive(plusBtnCash, shortcuts);
-  SetActive(plusBtnEnergy, shortcuts);
+  ShowIf(plusBtnCash, shortcuts);
+  ShowIf(plusBtnEnergy, shortcuts);
 }
 
 bool ToviController::OnInvoke(std::string_view method) {
@@ -299,28 +299,17 @@ void ToviController::Init() {
     const engine::Ref<ToviController> me(this);
     if (linker->TurnOff)
       linker->TurnOff->onClick.AddListener([me] {
-        if (me && me->UIController) SetActive(me->UIController->PanelComputer, false);
+        if (me && me->UIController) ShowIf(me->UIController->PanelComputer, false);
       });
     if (linker->SettingBtn)
       linker->SettingBtn->onClick.AddListener([me] {
-        if (me && me->UIController) SetActive(me->UIController->PanelSettings, true);
-      });
-    if (linker->EmptyHand)
-      linker->EmptyHand->onClick.AddListener([me] {
-        if (me && me->CharacterController) me->CharacterController->SetEraser(false);
-      });
-    // A second press on ERASE puts the eraser away again, as HAND does.
-    if (linker->ActiveEraser)
-      linker->ActiveEraser->onClick.AddListener([me] {
-        if (!me || !me->CharacterController) return;
-        const BooleanManager* flags = me->CharacterController->BOOL.get();
-        me->CharacterController->SetEraser(!(flags && flags->IsEraser));
+        if (me && me->UIController) ShowIf(me->UIController->PanelSettings, true);
       });
     // Their visible effect is wired in the scene itself.
     if (linker->TutorialBtn) linker->TutorialBtn->onClick.AddListener([] {});
     if (linker->SoundBtn) linker->SoundBtn->onClick.AddListener([] {});
   }
-  SetText(NameStore, ToviBackend::GetValueFromString(ToviRef::NameStore));
+  WriteLabel(NameStore, ToviBackend::GetValueFromString(ToviRef::NameStore));
 }
 
 void ToviController::Update() {
@@ -331,17 +320,8 @@ void ToviController::Update() {
   if (engine::Text* name = NameStore.get())
     if (engine::Transform* hint = name->transform()->parent()->Find("Placeholder"))
       if (hint->gameObject()->activeSelf() != name->text.empty()) hint->gameObject()->SetActive(name->text.empty());
-  // The switches' badges: the eraser in hand, the sound off.
-  if (ToviLinker* linker = LinkerController.get()) {
-    auto badge = [](engine::Button* b, bool on) {
-      if (!b) return;
-      if (engine::Transform* t = b->gameObject()->transform()->Find("State"))
-        if (t->gameObject()->activeSelf() != on) t->gameObject()->SetActive(on);
-    };
-    const ToviCharacter* player = CharacterController.get();
-    badge(linker->ActiveEraser.get(), player && player->BOOL && player->BOOL->IsEraser);
-    badge(linker->SoundBtn.get(), !soundIsOn);
-  }
+  // The sound switch's badge: the sound off (the player shows the eraser's).
+  if (ToviLinker* linker = LinkerController.get()) ToviLinker::ShowBadge(linker->SoundBtn.get(), !soundIsOn);
 }
 
 bool ToviController::PanelOpen() const {
@@ -359,39 +339,39 @@ void ToviController::LateUpdate() {
   IsEmptyShop = TotalItems <= 0;
   std::string label = "$";
   label += FormatF2(ToviBackend::GetValueFromFloat(ToviRef::CashValue));
-  SetText(CashValue, std::move(label));
+  WriteLabel(CashValue, std::move(label));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Display
 
 void ToviController::UpdateCash() {
-  if (UIController) SetText(UIController->CashText, FormatF2(ToviBackend::GetValueFromFloat(ToviRef::CashValue)));
+  if (UIController) WriteLabel(UIController->CashText, FormatF2(ToviBackend::GetValueFromFloat(ToviRef::CashValue)));
 }
 
 void ToviController::UpdateEnergy() {
-  if (UIController) SetText(UIController->Energy, FormatIntText(ToviBackend::GetValueFromInt(ToviRef::EnergyValue)));
+  if (UIController) WriteLabel(UIController->Energy, FormatIntText(ToviBackend::GetValueFromInt(ToviRef::EnergyValue)));
 }
 
 void ToviController::UpdateCheckout() {
-  SetText(completedCheckouttext, FormatIntText(engine::PreferenceStore::Instance().GetInt(kTotalCheckOuts, 0)));
+  WriteLabel(completedCheckouttext, FormatIntText(engine::PreferenceStore::Instance().GetInt(kTotalCheckOuts, 0)));
 }
 
 void ToviController::UpdateDay() {
-  SetText(dayShop, "DAY " + FormatIntText(engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1)));
+  WriteLabel(dayShop, "DAY " + FormatIntText(engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1)));
 }
 
 void ToviController::LevelUpdate() {
   const float points = ToviBackend::GetValueFromFloat(ToviRef::LevelPickedValue);
   if (LevelValueFill) LevelValueFill->fillAmount = points / StoreLevelTotalAmount;
   if (points != StoreLevelTotalAmount) {
-    SetText(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
+    WriteLabel(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
     return;
   }
   ToviAudioManager::Play(&ToviAudioManager::dayCompleteAudioSource);
   const float level = ToviBackend::GetValueFromFloat(ToviRef::StoreLevel) + 1.f;
   ToviBackend::SaveData(ToviRef::StoreLevel, FormatFloatText(level), DataType::floatV);
-  SetText(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
+  WriteLabel(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
   ToviBackend::SaveData(ToviRef::LevelPickedValue, "0", DataType::floatV);
   if (LevelValueFill) LevelValueFill->fillAmount = 0.f;
 }
@@ -404,7 +384,7 @@ void ToviController::UpdateBoxsRoom() {
       {ToviRef::ExpandBoxFour, BoxFour.get()},
   };
   for (const auto& [key, blocker] : blockers)
-    if (ToviBackend::GetValueFromString(key) == "done") SetActive(blocker, false);
+    if (ToviBackend::GetValueFromString(key) == "done") ShowIf(blocker, false);
 }
 
 void ToviController::InitColor() {
@@ -426,21 +406,21 @@ void ToviController::InitColor() {
 void ToviController::CloseWelcomeScreen() {
   const MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
   StaticInterstitial(remote && remote->welcomeScreenCloseValue, "Static_Inter_Show_Welcome_Close");
-  SetActive(welcomeScreen, false);
+  ShowIf(welcomeScreen, false);
   AnalyticsManager::TriggerFirebaseEvent("Welcome_Screen_Close");
   StartCoroutine(ShowObjectiveScreenAfterDelay());
 }
 
 engine::Coroutine ToviController::ShowObjectiveScreenAfterDelay() {
   co_await engine::Wait(0.1);
-  SetActive(ObjectiveScreen, true);
+  ShowIf(ObjectiveScreen, true);
   ToviAudioManager::Play(&ToviAudioManager::objectiverOpenSoundAudioSource);
 }
 
 void ToviController::CloseObjectiveScreen() {
   const MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
   StaticInterstitial(remote && remote->objectiveScreenCloseValue, "Static_Inter_Show_Objective_Close");
-  SetActive(ObjectiveScreen, false);
+  ShowIf(ObjectiveScreen, false);
   AnalyticsManager::TriggerFirebaseEvent("Objective_Screen_Close");
   ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
   SetTutorialFlag(TutorialState::LookAround, 0);
@@ -448,10 +428,10 @@ void ToviController::CloseObjectiveScreen() {
 }
 
 void ToviController::PlusBtnCashDirectPressed() {
-  SetActive(computerBg, true);
-  SetActive(bankPage, true);
-  SetActive(shopPage, false);
-  SetActive(customizationPage, false);
+  ShowIf(computerBg, true);
+  ShowIf(bankPage, true);
+  ShowIf(shopPage, false);
+  ShowIf(customizationPage, false);
   if (SelectedShopTabCatagory* tabs = SelectedShopTabCatagory::Instance.get()) tabs->SelectedTab(2);
 }
 

@@ -102,6 +102,8 @@ class ToviCharacter : public engine::Behaviour {
   int32_t interAdsTreshold = 350;
 
   void Awake() override;
+  // Wires the eraser's switches (HAND, ERASE) of the action buttons.
+  void Start() override;
   void Update() override;
   void FixedUpdate() override;
   // Stepping in front of the bin opens its lids.
