@@ -25,11 +25,11 @@
 #include "engine/ui/Text.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
-#include "game/player/TextCameraFocus.h"
 #include "game/core/ToviUI.h"
+#include "game/kit/SceneLook.h"
+#include "game/kit/ShopPlan.h"
+#include "game/player/TextCameraFocus.h"
 #include "game/player/ToviReference.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
 #include "game/stock/Dumpset.h"
 #include "game/stock/ItemType.h"
 #include "game/stock/ToviBox.h"
@@ -192,7 +192,9 @@ void DressFreezer(Scene& s, Transform* b, const FurnitureShape& shape, vec4 shel
 // One unit of furniture: volume, four rows, the body dressed for its kind, the header sign, then
 // the customer's standing point, the ghost and the indicator anchor (children 5 to 7).
 FurnitureTemplate BuildFurniture(Scene& s, Transform* parent, const ProductDef& p) {
-  const FurnitureShape& shape = Look().Shape(p.kind);
+  const SceneLook& look = Look();
+  const FurnitureShape& shape =
+      p.kind == ModelKind::Fridge ? look.fridge : p.kind == ModelKind::Freezer ? look.freezer : look.shelf;
   FurnitureTemplate f;
   f.product = &p;
   f.root = Group(s, p.templateName, parent);
