@@ -15,12 +15,11 @@
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
-#include "game/progress/DayLedger.h"
+#include "game/progress/Energy.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
 
-using Tovimont::DataType;
 using Tovimont::ToviBackend;
 
 namespace {
@@ -231,9 +230,7 @@ void OrderManager::CompleteCurrentOrderByEnergy() {
     return;
   }
   engine::PreferenceStore::Batch batch("a delivery skipped with energy");
-  ToviBackend::SaveData(ToviRef::EnergyValue, FormatIntText(energy - o.energy), DataType::IntV);
-  DayLedger::EnergySpent(o.energy);
-  if (ToviController* c = toviController.get()) c->UpdateEnergy();
+  energy::Spend(o.energy, energy, "a delivery skipped with energy");
   o.remainingTime = 0.f;
   o.energy = 0;
   CompleteOrder(o);

@@ -38,6 +38,7 @@
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/EndDayScript.h"
+#include "game/progress/Energy.h"
 #include "game/progress/Money.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
@@ -228,6 +229,9 @@ void ToviController::Awake() {
   cashToken_ = money::Changed().AddListener([me](float) {
     if (me) me->UpdateCash();
   });
+  energyToken_ = energy::Changed().AddListener([me](int) {
+    if (me) me->UpdateEnergy();
+  });
   currentGameState = GameState::GameRun;
   // The listener volume is global and outlives the scene; the switch starts on in every play
   // scene, so the sound must be on as well.
@@ -242,7 +246,10 @@ void ToviController::Awake() {
   LevelUpdate();
 }
 
-void ToviController::OnDestroy() { money::Changed().RemoveListener(cashToken_); }
+void ToviController::OnDestroy() {
+  money::Changed().RemoveListener(cashToken_);
+  energy::Changed().RemoveListener(energyToken_);
+}
 
 void ToviController::Start() {
   if (auto* flags = engine::GameObject::FindObjectOfType<BooleanManager>(true)) flags->IsStoreStart = true;

@@ -237,7 +237,8 @@ class ToviController : public engine::Behaviour {
  private:
   friend class PricePanel;  // the price panel's work, kept with the stock (game/stock/PricePanel.h)
   uint64_t priceSliderToken_ = 0;
-  uint64_t cashToken_ = 0;
+  uint64_t cashToken_ = 0;  // the money and energy read-outs follow every change
+  uint64_t energyToken_ = 0;
   bool priceHoldHandlersAdded_ = false;
   void DelayForFirstBox();
   void PickUpPressed(engine::Ref<ToviBox> box);

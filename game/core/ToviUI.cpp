@@ -1,8 +1,8 @@
 #include "game/core/ToviUI.h"
+#include "game/progress/Energy.h"
 #include "game/progress/Money.h"
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/ToviController.h"
@@ -32,11 +32,7 @@ void ToviUI::GetEnergyThroughAd() {
 
 void ToviUI::CashReward(const std::string&) { money::Reward(cashReward); }
 
-void ToviUI::EnergyReward(const std::string&) {
-  auto& store = engine::PreferenceStore::Instance();
-  store.SetInt("EnergyValue", store.GetInt("EnergyValue", 0) + energyReward);
-  if (ToviController* c = ToviController::instance.get()) c->UpdateEnergy();
-}
+void ToviUI::EnergyReward(const std::string&) { energy::Reward(energyReward); }
 
 void ToviUI::WatchInterstitialAd() {
   MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();

@@ -1,4 +1,5 @@
 #include "game/stock/PricePanel.h"
+#include "game/progress/Energy.h"
 
 #include <string>
 
@@ -16,14 +17,12 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
-#include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/TriggerShelf.h"
 
-using Tovimont::DataType;
 using Tovimont::ToviBackend;
 
 namespace {
@@ -219,11 +218,7 @@ void PricePanel::Confirm() {
     }
     engine::PreferenceStore::Instance().SetFloat(o.unit->ItemName, o.sale);
     if (o.tagText) o.tagText->text = Dollars(o.sale);
-    engine::PreferenceStore::Batch batch("a price change");
-    ToviBackend::SaveData(ToviRef::EnergyValue, FormatIntText(energy - o.consumedEnergy), DataType::IntV);
-    DayLedger::EnergySpent(o.consumedEnergy);
-    batch.Commit();
-    c.UpdateEnergy();
+    energy::Spend(o.consumedEnergy, energy, "a price change");
   }
   ToviUI* ui = c.UIController ? c.UIController.get() : c.gameObject()->GetComponent<ToviUI>();
   if (ui && ui->PanelPrices) ui->PanelPrices->SetActive(false);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "GameTestUtil.h"
@@ -22,6 +23,7 @@
 #include "game/core/ToviUI.h"
 #include "game/core/WorldSave.h"
 #include "game/progress/DayLedger.h"
+#include "game/progress/Energy.h"
 #include "game/progress/Money.h"
 #include "game/progress/ProgressState.h"
 #include "game/stock/ToviBox.h"
@@ -87,9 +89,9 @@ TEST_F(Saves, MoneyAndItsLedgerLineReachTheFileTogetherOrNotAtAll) {
   EXPECT_NEAR(disk.ledger, disk.money, 0.005);
 }
 
-// Every change of money reaches the read-outs by itself: the computer's balance follows without
-// the caller refreshing it, and listeners hear the new amount.
-TEST_F(Saves, EveryMoneyChangeTellsTheReadOuts) {
+// Every change of money or energy reaches the read-outs by itself: the computer's balance and the
+// energy label follow without the caller refreshing them, and listeners hear the new amount.
+TEST_F(Saves, EveryMoneyAndEnergyChangeTellsTheReadOuts) {
   ToviController* c = StartPlayScene();
   ASSERT_TRUE(c && c->UIController && c->UIController->CashText);
   std::vector<float> heard;
@@ -116,6 +118,20 @@ TEST_F(Saves, EveryMoneyChangeTellsTheReadOuts) {
   }
   EXPECT_EQ(heard.size(), std::size(cases));
   money::Changed().RemoveListener(token);
+
+  ASSERT_TRUE(c->UIController->Energy);
+  for (const auto& [what, change, after] : std::initializer_list<std::tuple<const char*, std::function<void()>, int>>{
+           {"a price change", [] { energy::Spend(4, 100, "a price change"); }, 96},
+           {"a skipped delivery", [] { energy::Spend(6, 96, "a delivery skipped with energy"); }, 90},
+           {"a reward", [] { energy::Reward(25); }, 115},
+       }) {
+    SCOPED_TRACE(what);
+    c->UIController->Energy->text = "stale";
+    change();
+    EXPECT_EQ(Store().GetInt(ToviRef::EnergyValue), after);
+    EXPECT_EQ(c->UIController->Energy->text, std::to_string(after));
+  }
+  EXPECT_EQ(DayLedger::instance->Today().energySpent, 10);
 }
 
 using Stored = std::variant<std::string, int32_t, float>;
