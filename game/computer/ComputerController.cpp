@@ -1,5 +1,4 @@
 #include "game/computer/ComputerController.h"
-#include "game/progress/Money.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,11 +14,13 @@
 #include "game/computer/ComputerHooks.h"
 #include "game/computer/Delivery.h"
 #include "game/computer/TutorialDelivery.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/player/ToviCharacter.h"
+#include "game/progress/Money.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
@@ -382,7 +383,7 @@ void ComputerController::ClearAllBasket() {
 void ComputerController::AddItemToBasket(const game::ManagerSpawning& line, int count) {
   ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
   if (ModesData.size() >= 5) {
-    if (ToviController* c = ToviController::instance.get()) c->SpawnNotification({"MAX ORDER 5 ITEMS"});
+    notices::Post({"MAX ORDER 5 ITEMS"});
     return;
   }
   const int boxes = count == 0 ? 1 : count;
@@ -427,7 +428,7 @@ void ComputerController::PlaceBasketOrder() {
   ToviController* controller = ToviController::instance.get();
   const float cash = money::Cash();
   if (cash < TotalPricePaid) {
-    if (controller) controller->SpawnNotification({"NO ENOUGH MONEY"});
+    notices::Post({"NO ENOUGH MONEY"});
     ShowToastFor(notEnoughMoneyShopToast);
     return;
   }
@@ -463,7 +464,7 @@ void ComputerController::OrderBasket() {
   ToviController* controller = ToviController::instance.get();
   const float cash = money::Cash();
   if (cash < TotalPricePaid) {
-    if (controller) controller->SpawnNotification({"NO ENOUGH MONEY"});
+    notices::Post({"NO ENOUGH MONEY"});
     return;
   }
   if (!controller) return;

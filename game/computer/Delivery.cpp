@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/computer/OrderManager.h"
+#include "game/core/Notices.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviTransform.h"
@@ -118,7 +119,7 @@ void Queue(ToviController& c, const MadeBox& made, float seconds, int energy, co
 std::vector<GameObject*> Deliver(ToviController& c, std::vector<std::string> information,
                                  const std::vector<OrderedLine>& lines, bool tutorial) {
   std::vector<GameObject*> made_boxes;
-  if (!tutorial) c.SpawnNotification(std::move(information));
+  if (!tutorial) notices::Post(std::move(information));
   // What is bought is counted in the day's figures in the same write as the deliveries on the way.
   engine::PreferenceStore::Batch batch("a delivery on its way");
   const ToviTransform* spots = c.gameObject()->GetComponent<ToviTransform>();

@@ -1,14 +1,15 @@
 #include "game/computer/LicenseManager.h"
-#include "game/progress/Money.h"
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/ComputerHooks.h"
 #include "game/computer/Lisence.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
+#include "game/progress/Money.h"
 #include "game/settings/ToviAudioManager.h"
 
 using Tovimont::DataType;
@@ -59,12 +60,11 @@ void LicenseManager::PerformAction(int id) {
     return;
   }
   if (level < static_cast<float>(data.licenseUnlockNumber)) {
-    if (controller)
-      controller->SpawnNotification({"Store Level Does Not Meet!" + FormatIntText(data.licenseUnlockNumber)});
+    notices::Post({"Store Level Does Not Meet!" + FormatIntText(data.licenseUnlockNumber)});
     toastShown_ = computer ? computer->levelReachToast : engine::Ref<engine::GameObject>();
   } else {
     if (controller) {
-      controller->SpawnNotification({"Not Enough Cash!"});
+      notices::Post({"Not Enough Cash!"});
       controller->PlusBtnCashDirectPressed();
       controller->PlusBtnCashPressed();
     }

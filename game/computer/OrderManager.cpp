@@ -11,6 +11,7 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/computer/ComputerHooks.h"
 #include "game/computer/Delivery.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
@@ -129,7 +130,7 @@ void OrderManager::Update() {
   // The box in the shop, the day's count and the list of deliveries on the way are one write:
   // a restart never finds the box both delivered and still on its way.
   engine::PreferenceStore::Batch batch("a delivery's arrival");
-  if (ToviController* c = toviController.get()) c->SpawnNotification({"Order has arrived!"});
+  notices::Post({"Order has arrived!"});
   CompleteOrder(o);
   DestroyTexts(o);
   if (TutorialFlag(TutorialState::InteractComputer) == 1 && TutorialFlag(TutorialState::FastDelivery) == 0) {
@@ -226,7 +227,7 @@ void OrderManager::CompleteCurrentOrderByEnergy() {
   Order& o = *keep;
   const int energy = engine::PreferenceStore::Instance().GetInt(ToviRef::EnergyValue, 100);
   if (energy < o.energy) {
-    if (ToviController* c = toviController.get()) c->SpawnNotification({"Not Enough Energy"});
+    notices::Post({"Not Enough Energy"});
     return;
   }
   engine::PreferenceStore::Batch batch("a delivery skipped with energy");

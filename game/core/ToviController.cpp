@@ -23,6 +23,7 @@
 #include "game/computer/SelectedShopTabCatagory.h"
 #include "game/computer/TutorialDelivery.h"
 #include "game/core/LoginPanel.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviCustomColor.h"
@@ -232,6 +233,9 @@ void ToviController::Awake() {
   energyToken_ = energy::Changed().AddListener([me](int) {
     if (me) me->UpdateEnergy();
   });
+  noticesToken_ = notices::Posted().AddListener([me](const std::vector<std::string>& lines) {
+    if (me) me->SpawnNotification(lines);
+  });
   currentGameState = GameState::GameRun;
   // The listener volume is global and outlives the scene; the switch starts on in every play
   // scene, so the sound must be on as well.
@@ -249,6 +253,7 @@ void ToviController::Awake() {
 void ToviController::OnDestroy() {
   money::Changed().RemoveListener(cashToken_);
   energy::Changed().RemoveListener(energyToken_);
+  notices::Posted().RemoveListener(noticesToken_);
 }
 
 void ToviController::Start() {

@@ -239,6 +239,7 @@ class ToviController : public engine::Behaviour {
   uint64_t priceSliderToken_ = 0;
   uint64_t cashToken_ = 0;  // the money and energy read-outs follow every change
   uint64_t energyToken_ = 0;
+  uint64_t noticesToken_ = 0;  // what notices::Post asks to show
   bool priceHoldHandlersAdded_ = false;
   void DelayForFirstBox();
   void PickUpPressed(engine::Ref<ToviBox> box);

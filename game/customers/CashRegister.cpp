@@ -13,6 +13,7 @@
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
@@ -133,10 +134,8 @@ void CashRegister::Update() {
     }
     if (!customerNighttextBool) {
       customerNighttextBool = true;
-      if (_controller) {
-        _controller->SpawnNotification({"YOU NEED TO DEAL ALL CUSTOMERS INSIDE SHOP"});
-        _controller->SpawnNotification({"NO NEW CUSTOMER WILL COME AT NIGHT"});
-      }
+      notices::Post({"YOU NEED TO DEAL ALL CUSTOMERS INSIDE SHOP"});
+      notices::Post({"NO NEW CUSTOMER WILL COME AT NIGHT"});
     }
     SetActive(dayEndCanvas2, true);
   } else if (dayEnd && TotalClients == 0) {
@@ -149,7 +148,7 @@ void CashRegister::Update() {
     }
     if (!customerNighttextBool) {
       customerNighttextBool = true;
-      if (_controller) _controller->SpawnNotification({"NO NEW CUSTOMER WILL COME AT NIGHT"});
+      notices::Post({"NO NEW CUSTOMER WILL COME AT NIGHT"});
     }
     SetActive(dayEndCanvas2, false);
     SetActive(dayEndCanvas1, true);

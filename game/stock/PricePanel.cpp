@@ -1,5 +1,4 @@
 #include "game/stock/PricePanel.h"
-#include "game/progress/Energy.h"
 
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
+#include "game/progress/Energy.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"

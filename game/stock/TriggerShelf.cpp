@@ -1,5 +1,4 @@
 #include "game/stock/TriggerShelf.h"
-#include "game/stock/ShopCatalogue.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,6 +13,7 @@
 #include "game/progress/DayLedger.h"
 #include "game/progress/TutorialState.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/ToviShelf.h"
 
 using Tovimont::DataType;
