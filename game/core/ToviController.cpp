@@ -573,8 +573,7 @@ void ToviController::ConfirmPrice() { PricePanel(*this).Confirm(); }
 
 void ToviController::AddEventTriggerEntry(engine::EventTrigger* trigger, engine::EventTriggerType eventType,
                                           std::function<void()> callback) {
-  if (!trigger || !callback) return;
-  trigger->AddListener(eventType, [callback](engine::PointerEventData&) { callback(); });
+  PricePanel::Listen(trigger, eventType, std::move(callback));
 }
 
 void ToviController::OnCompleteInterstitialChangePriceOkBtn(const std::string&) {

@@ -61,6 +61,11 @@ void SetLabel(engine::Transform* root, std::string_view name, const std::string&
 
 }  // namespace
 
+void PricePanel::Listen(engine::EventTrigger* trigger, engine::EventTriggerType type, std::function<void()> callback) {
+  if (!trigger || !callback) return;
+  trigger->AddListener(type, [callback](engine::PointerEventData&) { callback(); });
+}
+
 void PricePanel::Open(TriggerShelf* Shelf) {
   engine::GameObject* first = Shelf ? Shelf->FirstUnit() : nullptr;
   ItemInfo* unit = first ? first->GetComponent<ItemInfo>() : nullptr;
@@ -113,13 +118,13 @@ void PricePanel::Open(TriggerShelf* Shelf) {
   if (engine::Button* plus = c.plusButton.get()) {
     plus->onClick.RemoveAllListeners();
     plus->onClick.AddListener([me] {
-      if (me) me->OnPlusButtonClicked();
+      if (me) PricePanel(*me).Clicked(true);
     });
   }
   if (engine::Button* minus = c.minusButton.get()) {
     minus->onClick.RemoveAllListeners();
     minus->onClick.AddListener([me] {
-      if (me) me->OnMinusButtonClicked();
+      if (me) PricePanel(*me).Clicked(false);
     });
   }
   // Press and release are registered once: every further opening would add another repeat.
@@ -129,11 +134,11 @@ void PricePanel::Open(TriggerShelf* Shelf) {
       if (!b) return;
       engine::EventTrigger* t = b->gameObject()->GetComponent<engine::EventTrigger>();
       if (!t) t = b->gameObject()->AddComponent<engine::EventTrigger>();
-      ToviController::AddEventTriggerEntry(t, engine::EventTriggerType::PointerDown, [me, plus] {
-        if (me) plus ? me->OnPlusButtonPressed() : me->OnMinusButtonPressed();
+      Listen(t, engine::EventTriggerType::PointerDown, [me, plus] {
+        if (me) PricePanel(*me).Pressed(plus);
       });
-      ToviController::AddEventTriggerEntry(t, engine::EventTriggerType::PointerUp, [me, plus] {
-        if (me) plus ? me->OnPlusButtonReleased() : me->OnMinusButtonReleased();
+      Listen(t, engine::EventTriggerType::PointerUp, [me, plus] {
+        if (me) PricePanel(*me).Released(plus);
       });
     };
     hold(c.plusButton.get(), true);
@@ -141,7 +146,7 @@ void PricePanel::Open(TriggerShelf* Shelf) {
   }
   if (confirm)
     confirm->onClick.AddListener([me] {
-      if (me) me->ConfirmPrice();
+      if (me) PricePanel(*me).Confirm();
     });
 }
 

@@ -5,6 +5,8 @@
 // state of its opening under the names the rest of the game reads (ToviController's price-panel
 // fields, filled by WirePricePanel); this is what they do. The hub's price-panel operations are
 // one line each into here.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Coroutine.h"
@@ -12,6 +14,10 @@
 
 class ToviController;
 class TriggerShelf;
+namespace engine {
+class EventTrigger;
+enum class EventTriggerType : uint8_t;
+}  // namespace engine
 
 class PricePanel {
  public:
@@ -28,6 +34,8 @@ class PricePanel {
   void Released(bool plus);
   // Every frame: a held key moves the slider.
   void Update();
+  // Calls `callback` on each pointer event of `type` on `trigger`.
+  static void Listen(engine::EventTrigger* trigger, engine::EventTriggerType type, std::function<void()> callback);
 
  private:
   void SliderMoved(float v);
