@@ -31,6 +31,7 @@
 #include "game/player/ToviReference.h"
 #include "game/stock/Dumpset.h"
 #include "game/stock/ItemType.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/ToviBox.h"
 #include "game/stock/ToviShelf.h"
 #include "game/stock/TriggerShelf.h"
@@ -192,8 +193,9 @@ void DressFreezer(Scene& s, Transform* b, const FurnitureShape& shape, vec4 shel
 // the customer's standing point, the ghost and the indicator anchor (children 5 to 7).
 FurnitureTemplate BuildFurniture(Scene& s, Transform* parent, const ProductDef& p) {
   const SceneLook& look = Look();
-  const FurnitureShape& shape =
-      p.kind == ModelKind::Fridge ? look.fridge : p.kind == ModelKind::Freezer ? look.freezer : look.shelf;
+  const FurnitureShape& shape = p.kind == ModelKind::Fridge    ? look.fridge
+                                : p.kind == ModelKind::Freezer ? look.freezer
+                                                               : look.shelf;
   FurnitureTemplate f;
   f.product = &p;
   f.root = Group(s, p.templateName, parent);
@@ -526,6 +528,7 @@ void WireStock(PrefabSet& prefabs, ToviMods* mods) {
   if (mods) {
     mods->BoxSmall = prefabs.BoxSmall.root;
     mods->BoxLarg = prefabs.BoxLarg.root;
+    ShopCatalogue::Bind(mods->gameObject(), prefabs.tabs);
   }
 }
 
