@@ -212,20 +212,13 @@ std::string Upper(std::string s) {
 }  // namespace
 
 ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLayout& panel,
-                                         const ColourPanelLayout& colour, const HudMessagesLayout& messages,
-                                         Transform* canvas) {
+                                         const ColourPanelLayout& colour) {
   ComputerScreenLayout L;
   const Catalogue* catalogue = Catalogue::instance();
   if (!panel.PanelComputer || !panel.shopPage || !panel.customizationPage || !panel.bankPage || !catalogue) return L;
   const Palette& c = Colours();
   const SceneLook& look = Look();
 
-  // Notices raised on the computer ("MAX ORDER 5 ITEMS", "NO ENOUGH MONEY") show above its screen.
-  if (messages.NotificationPref && canvas)
-    if (Transform* list = messages.NotificationPref->transform()->parent()) {
-      list->SetParent(canvas, false);
-      list->SetAsLastSibling();
-    }
   // Page titles move to the top-left corner of each page.
   for (GameObject* page : {panel.shopPage, panel.customizationPage, panel.bankPage}) {
     if (Transform* cap = page->transform()->Find("Caption")) {

@@ -18,6 +18,7 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
 #include "game/customers/CashRegister.h"
+#include "game/customers/CheckoutBuilder.h"
 #include "game/customers/NPC.h"
 #include "game/customers/ToviNPC.h"
 #include "game/kit/SceneKit.h"
@@ -25,7 +26,6 @@
 #include "game/player/BooleanManager.h"
 #include "game/player/TextCameraFocus.h"
 #include "game/player/ToviCharacter.h"
-#include "game/scenes/HudBuilder.h"
 #include "game/shop/ShopBuilder.h"
 #include "game/stock/StockBuilder.h"
 
@@ -218,7 +218,8 @@ std::vector<GameObject*> BuildCustomerModels(engine::Scene& scene, Transform* te
   return out;
 }
 
-CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, const PrefabSet& prefabs) {
+CustomerLayout BuildCustomers(engine::Scene& scene, const CheckoutLayout& counter, const ShopPlaces& places,
+                              const PrefabSet& prefabs) {
   CustomerLayout L;
   const ShopPlan::Customers tune = ShopPlan::instance() ? ShopPlan::instance()->customers : ShopPlan::Customers{};
   if (prefabs.templatesRoot) L.models = BuildCustomerModels(scene, prefabs.templatesRoot->transform(), tune.figures);
@@ -226,28 +227,28 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     if (auto* npc = m->GetComponent<NPC>()) npc->StuckGiveUpTime = tune.giveUpSeconds;
   GameObject* people = GameObject::Create("Customers");
   L.spawner = people->AddComponent<ToviNPC>();
-  for (Transform* t : shop.PointSpawn) L.spawner->PointSpawn.emplace_back(t);
-  for (Transform* t : shop.TargetWayPoint) L.spawner->TargetWayPoint.emplace_back(t);
-  L.spawner->LookAtIdle = shop.LookAtIdle;
-  L.spawner->PayingZone = shop.PayingZone;
+  for (Transform* t : places.PointSpawn) L.spawner->PointSpawn.emplace_back(t);
+  for (Transform* t : places.TargetWayPoint) L.spawner->TargetWayPoint.emplace_back(t);
+  L.spawner->LookAtIdle = places.LookAtIdle;
+  L.spawner->PayingZone = places.PayingZone;
   for (GameObject* m : L.models) L.spawner->LISTNPC.emplace_back(m);
   L.spawner->CustomersParent = people->transform();
   L.spawner->RandomTotalBuyers = tune.allowance;
   L.spawner->LimitCharacter = tune.limit;
   L.spawner->TimeBtw = tune.firstWait;
 
-  if (shop.cashCounter) {
-    L.register_ = shop.cashCounter->GetComponent<CashRegister>();
-    if (!L.register_) L.register_ = shop.cashCounter->AddComponent<CashRegister>();
+  if (counter.cashCounter) {
+    L.register_ = counter.cashCounter->GetComponent<CashRegister>();
+    if (!L.register_) L.register_ = counter.cashCounter->AddComponent<CashRegister>();
     CashRegister* reg = L.register_;
-    reg->CameraReference = shop.CameraReference;
-    reg->FlyOut = shop.FlyOut;
-    reg->FacePosition = shop.FacePosition;
-    reg->BankInput = shop.BankInput;
-    for (Transform* t : shop.counterSlots) reg->Slots.emplace_back(t);
-    for (Transform* t : shop.counterEndSlots) reg->EndSlots.emplace_back(t);
-    if (shop.registerScreen) {
-      Transform* screen = shop.registerScreen->transform();
+    reg->CameraReference = places.CameraReference;
+    reg->FlyOut = places.FlyOut;
+    reg->FacePosition = places.FacePosition;
+    reg->BankInput = counter.BankInput;
+    for (Transform* t : counter.counterSlots) reg->Slots.emplace_back(t);
+    for (Transform* t : counter.counterEndSlots) reg->EndSlots.emplace_back(t);
+    if (counter.registerScreen) {
+      Transform* screen = counter.registerScreen->transform();
       if (Transform* total = screen->Find("Total")) {
         reg->PriceTotal = total->gameObject()->GetComponent<engine::Text>();
         // The total sits at the foot of the screen, the receipt above it.
@@ -424,8 +425,7 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   return L;
 }
 
-void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviController* controller, ToviCharacter* player) {
-  (void)shop;
+void WireCustomers(CustomerLayout& layout, ToviController* controller, ToviCharacter* player) {
   if (controller && layout.eveningBanners) controller->hiddenUnderPanels.emplace_back(layout.eveningBanners);
   if (CashRegister* reg = layout.register_) {
     reg->_controller = controller;

@@ -16,10 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/kit/SceneKit.h"
+
 namespace engine {
 class Button;
 class GameObject;
 class Scene;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -36,7 +39,8 @@ enum class Step {
   Hud,         // the heads-up display, layer by layer (OnHud)
   Hub,         // the controller and its sibling components
   Wire,        // each feature connects what it built to the hub and to the others' handles
-  Managers,    // the clock, the objectives, the tutorial, the sounds
+  Day,         // the clock, the objectives, the tutorial
+  Sounds,      // the audio manager and every sound source's follower
   People,      // the customers and the player
   WirePeople,  // what needs the player or the customers
   Last,        // what needs every panel and manager
@@ -71,6 +75,21 @@ enum class HudLayer {
 struct HudCanvas {
   engine::GameObject* canvas = nullptr;       // "HUD"
   engine::GameObject* walkingView = nullptr;  // "Gameplay": hidden under the full-screen panels
+};
+
+// The shop's root ("Store"), which the features' fixtures stand under, and the navigation mesh's
+// inputs they add to.
+struct ShopGround {
+  engine::Transform* root = nullptr;
+  modelkit::NavInputs nav;
+};
+
+// Raised by a feature whose part stands in an expansion's room: `part` (under `holder`, which
+// stays active) shows from when expansion `expansion` (1..4) is open.
+struct ShowsWithExpansion {
+  int expansion = 1;
+  engine::GameObject* holder = nullptr;
+  engine::GameObject* part = nullptr;
 };
 
 // The HUD's buttons other code finds by name (the action buttons' registry, the tutorial's

@@ -13,6 +13,7 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
 #include "game/customers/CashRegister.h"
+#include "game/kit/PlayContext.h"
 #include "game/kit/SceneKit.h"
 #include "game/kit/SceneLook.h"
 #include "game/player/Door.h"
@@ -26,8 +27,6 @@
 #include "game/progress/ProgressContent.h"
 #include "game/progress/TimeManager.h"
 #include "game/progress/TutorialManager.h"
-#include "game/scenes/HudBuilder.h"
-#include "game/shop/ShopBuilder.h"
 #include "game/stock/SetPrice.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
@@ -181,19 +180,21 @@ GameObject* MarkerOf(Scene& s, engine::Button* b) {
   return HintMarker(s, b->transform(), {0, 0});
 }
 
-GameObject* MarkerOf(Scene& s, const HudLayout& hud, const std::string& button) {
+GameObject* MarkerOf(Scene& s, const ProgressHudLayout& hud, const TutorialTargets& targets,
+                     const std::string& button) {
   if (button.empty()) return nullptr;
   if (button == "computerCross") {
-    Transform* hint = hud.computerCrossBtn ? hud.computerCrossBtn->transform()->Find("Hint") : nullptr;
+    Transform* hint = targets.computerCrossBtn ? targets.computerCrossBtn->transform()->Find("Hint") : nullptr;
     return hint ? hint->gameObject() : nullptr;
   }
   if (button == "dayEnd") return MarkerOf(s, hud.dayEnd);
-  return MarkerOf(s, hud.LinkerButton(button));
+  return MarkerOf(s, targets.buttons ? targets.buttons->Find(button) : nullptr);
 }
 
 // What a hint's arrow points at, looked up when the hint shows (the first delivery box and the
 // tutorial shelf appear later).
-std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout& shop, ToviController* controller) {
+std::function<GameObject*()> TargetOf(const std::string& kind, const TutorialTargets& shop,
+                                      ToviController* controller) {
   const Ref<ToviController> c(controller);
   auto fixed = [](GameObject* g) {
     const Ref<GameObject> r(g);
@@ -241,7 +242,7 @@ std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout&
 
 }  // namespace
 
-void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const ShopLayout& shop,
+void WireProgress(const ProgressHudLayout& hud, const TutorialTargets& shop, const ProgressLayout& progress,
                   const PrefabSet& prefabs, ToviController* controller, ToviUI* ui) {
   ui->dayEnd = hud.dayEnd;
   ui->PanelTutorial0 = hud.PanelTutorial0;
@@ -298,11 +299,11 @@ void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const Sh
 
   TutorialManager* tutorial = progress.tutorial;
   tutorial->notificationPanel = hud.notificationCanvas;
-  tutorial->gamePlayCanvas = hud.hudRoot;
+  tutorial->gamePlayCanvas = shop.walkingView;
   tutorial->tutorialPanel = hud.tutorialHints;
   for (const HintCard& h : hud.hintCards) {
     auto* pointer = h.card->AddComponent<HintPointer>();
-    pointer->buttonMarker = MarkerOf(s, hud, h.hint->button);
+    pointer->buttonMarker = MarkerOf(s, hud, shop, h.hint->button);
     pointer->arrowTemplate = prefabs.waypointIndicator;
     pointer->target = TargetOf(h.hint->target, shop, controller);
     tutorial->tutorialData.push_back({h.hint->step, h.card});

@@ -25,9 +25,8 @@ class TutorialManager;
 
 namespace game {
 
-struct HudLayout;
+class NamedButtons;
 struct PrefabSet;
-struct ShopLayout;
 struct TutorialHint;
 
 // The ten objective screens, in objective order (names as the objectives are called).
@@ -62,6 +61,18 @@ struct ProgressHudLayout {
   std::vector<HintCard> hintCards;  // in the order of progress.json
 };
 
+// What the tutorial's hints point at and mark, from the other features.
+struct TutorialTargets {
+  engine::GameObject* walkingView = nullptr;
+  const NamedButtons* buttons = nullptr;  // the buttons a hint card marks, by name
+  engine::GameObject* computerCrossBtn = nullptr;
+  engine::GameObject* cashCounter = nullptr;
+  engine::GameObject* InteractComputer = nullptr;
+  engine::GameObject* BoxDestroyer = nullptr;
+  engine::GameObject* entranceDoor = nullptr;
+  std::vector<engine::Transform*> ListSmallBox;
+};
+
 struct ProgressLayout {
   TimeManager* clock = nullptr;
   EndDayScript* endDay = nullptr;
@@ -84,7 +95,7 @@ void BuildTutorialHints(engine::Scene& s, engine::Transform* canvas, ProgressHud
 ProgressLayout BuildProgress(engine::Scene& s);
 // The managers get their screens, hints and pointers; the objective counters and day-end button
 // go to the hub.
-void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const ShopLayout& shop,
+void WireProgress(const ProgressHudLayout& hud, const TutorialTargets& targets, const ProgressLayout& progress,
                   const PrefabSet& prefabs, ToviController* controller, ToviUI* ui);
 // The register's evening panel gets the button that ends the day and starts the next one.
 void WireDayEnd(const ProgressLayout& progress, engine::GameObject* endDayPanel);

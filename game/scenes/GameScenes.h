@@ -23,6 +23,9 @@ struct LaunchOptions {
 void RegisterScenes(engine::Scene& scene, const LaunchOptions& options);
 // Why the play scene could not load its content, or empty; the run then ends with a failure.
 const std::string& ContentError();
+class PlayContext;
+// Adds every feature of the play scene to `ctx`, in a readable order; BuildPlay then runs it.
+void AddPlayFeatures(PlayContext& ctx);
 // The build index the run starts in.
 int FirstScene(const LaunchOptions& options);
 // The "game" section of the automation protocol's state reply.

@@ -8,13 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
-#include "game/computer/ComputerBuilder.h"
-#include "game/computer/ExpansionBuilder.h"
-#include "game/customers/CheckoutBuilder.h"
 #include "game/kit/SceneLook.h"
-#include "game/progress/ProgressContent.h"
-#include "game/settings/GameSounds.h"
-#include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
 
 namespace game {
@@ -37,12 +31,14 @@ namespace {
 
 class Builder {
  public:
-  Builder(Scene& s, const ShopPlan& p, const PrefabSet* prefabs) : s_(s), p_(p), prefabs_(prefabs) {}
+  Builder(Scene& s, const ShopPlan& p, ShopGround& ground, ShopLayout& layout, const PrefabSet* prefabs = nullptr)
+      : s_(s), p_(p), prefabs_(prefabs), ground_(ground), L(layout) {}
 
-  ShopLayout Build() {
+  void Building() {
     RegisterAssets();
     L.root = s_.CreateGameObject("Store");
     L.paint = p_.paint;
+    ground_.root = Root();
     Lighting();
     Street();
     Floors();
@@ -50,25 +46,21 @@ class Builder {
     Ceilings();
     EntranceDoor();
     StorageDoor();
-    // The fixtures of the features, each built by its own folder.
-    static_cast<CheckoutLayout&>(L) = BuildCheckout(s_, p_, Root(), L);
-    static_cast<ComputerDeskLayout&>(L) = BuildComputerDesk(s_, p_, Root(), L);
-    static_cast<BinLayout&>(L) = BuildTrashBin(s_, p_, Root(), L);
-    static_cast<ExpansionLayout&>(L) = BuildExpansionBlockers(s_, p_, Root());
-    ShowWithExpansion(L, p_.sideCashier.expansion, L.sideCheckout, L.sideCashier);
+  }
+
+  void Dressing() {
     WindowDisplay();
     Signage();
     Decor();
     Anchors();
     Sounds();
-    return L;
   }
 
  private:
   Transform* Root() { return L.root->transform(); }
 
-  void Walkable(GameObject* g) { L.Walkable(g); }
-  void Blocking(GameObject* g) { L.Blocking(g); }
+  void Walkable(GameObject* g) { ground_.nav.Walkable(g); }
+  void Blocking(GameObject* g) { ground_.nav.Blocking(g); }
 
   // A solid, axis-aligned slab from corner to corner (world), with its volume.
   GameObject* Solid(const std::string& name, Transform* parent, vec3 a, vec3 b, vec4 colour, bool navStatic = true) {
@@ -577,14 +569,18 @@ class Builder {
   const PrefabSet* prefabs_;
   const Palette& c_ = Colours();
   Transform* walls_ = nullptr;
-  ShopLayout L;
+  ShopGround& ground_;
+  ShopLayout& L;
 };
 
 }  // namespace
 
-ShopLayout BuildShop(Scene& scene, const ShopPlan& plan, const PrefabSet* prefabs) {
-  DefineGameSounds();  // the shop's sources play the game's clips
-  return Builder(scene, plan, prefabs).Build();
+void BuildShopBuilding(Scene& scene, const ShopPlan& plan, ShopGround& ground, ShopLayout& shop) {
+  Builder(scene, plan, ground, shop).Building();
+}
+
+void DressShop(Scene& scene, const ShopPlan& plan, ShopGround& ground, const PrefabSet* prefabs, ShopLayout& shop) {
+  Builder(scene, plan, ground, shop, prefabs).Dressing();
 }
 
 }  // namespace game

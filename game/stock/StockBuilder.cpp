@@ -192,8 +192,9 @@ void DressFreezer(Scene& s, Transform* b, const FurnitureShape& shape, vec4 shel
 // the customer's standing point, the ghost and the indicator anchor (children 5 to 7).
 FurnitureTemplate BuildFurniture(Scene& s, Transform* parent, const ProductDef& p) {
   const SceneLook& look = Look();
-  const FurnitureShape& shape =
-      p.kind == ModelKind::Fridge ? look.fridge : p.kind == ModelKind::Freezer ? look.freezer : look.shelf;
+  const FurnitureShape& shape = p.kind == ModelKind::Fridge    ? look.fridge
+                                : p.kind == ModelKind::Freezer ? look.freezer
+                                                               : look.shelf;
   FurnitureTemplate f;
   f.product = &p;
   f.root = Group(s, p.templateName, parent);

@@ -1,0 +1,60 @@
+#include "game/progress/ProgressFeature.h"
+
+#include "game/computer/ComputerBuilder.h"
+#include "game/core/HubBuilder.h"
+#include "game/customers/CheckoutBuilder.h"
+#include "game/customers/CustomerBuilder.h"
+#include "game/progress/ProgressBuilder.h"
+#include "game/shop/ShopBuilder.h"
+#include "game/stock/StockBuilder.h"
+
+namespace game {
+namespace {
+
+TutorialTargets Targets(PlayContext& c) {
+  TutorialTargets t;
+  t.walkingView = c.Get<HudCanvas>().walkingView;
+  t.buttons = &c.Get<NamedButtons>();
+  t.computerCrossBtn = c.Get<ComputerPanelLayout>().computerCrossBtn;
+  t.cashCounter = c.Get<CheckoutLayout>().cashCounter;
+  t.InteractComputer = c.Get<ComputerDeskLayout>().InteractComputer;
+  t.BoxDestroyer = c.Get<BinLayout>().BoxDestroyer;
+  t.entranceDoor = c.Get<ShopDoors>().entranceDoor;
+  t.ListSmallBox = c.Get<ShopPlaces>().ListSmallBox;
+  return t;
+}
+
+// A part of the HUD built into the walking view or the canvas.
+using HudPart = void (*)(engine::Scene&, engine::Transform*, ProgressHudLayout&);
+PlayContext::Fn IntoWalkingView(HudPart part) {
+  return [part](PlayContext& c) {
+    part(c.scene, c.Get<HudCanvas>().walkingView->transform(), c.Get<ProgressHudLayout>());
+  };
+}
+PlayContext::Fn IntoCanvas(HudPart part) {
+  return [part](PlayContext& c) { part(c.scene, c.Get<HudCanvas>().canvas->transform(), c.Get<ProgressHudLayout>()); };
+}
+
+}  // namespace
+
+void AddProgress(PlayContext& ctx) {
+  ctx.OnHud(HudLayer::CornerButtons, [](PlayContext& c) {
+    ProgressHudLayout& hud = c.Provide(ProgressHudLayout{});
+    BuildTutorialButton(c.scene, c.Get<HudCanvas>().walkingView->transform(), hud);
+    c.Get<NamedButtons>().Add("TutorialBtn", hud.TutorialBtn);
+  });
+  ctx.OnHud(HudLayer::Objectives, IntoWalkingView(BuildObjectiveCards));
+  ctx.OnHud(HudLayer::DayEnd, IntoWalkingView(BuildDayEndButton));
+  ctx.OnHud(HudLayer::TutorialCards, IntoCanvas(BuildTutorialHintLayer));
+  ctx.OnHud(HudLayer::TutorialBoards, IntoCanvas(BuildTutorialBoards));
+  ctx.OnHud(HudLayer::CardsOverPanels, IntoCanvas(BuildTutorialHints));
+  ctx.On(Step::Day, [](PlayContext& c) {
+    const ProgressLayout& progress = c.Provide(BuildProgress(c.scene));
+    const HubLayout& hub = c.Get<HubLayout>();
+    WireProgress(c.Get<ProgressHudLayout>(), Targets(c), progress, c.Get<PrefabSet>(), hub.controller, hub.ui);
+  });
+  ctx.On(Step::WirePeople,
+         [](PlayContext& c) { WireDayEnd(c.Get<ProgressLayout>(), c.Get<CustomerLayout>().endDayPanel); });
+}
+
+}  // namespace game

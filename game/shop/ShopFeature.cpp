@@ -1,0 +1,24 @@
+#include "game/shop/ShopFeature.h"
+
+#include <memory>
+
+#include "game/shop/ShopBuilder.h"
+#include "game/stock/StockBuilder.h"
+
+namespace game {
+
+void AddShop(PlayContext& ctx) {
+  // Both parts fill one layout; the handles are published once it is complete.
+  auto shop = std::make_shared<ShopLayout>();
+  ctx.On(Step::Building,
+         [shop](PlayContext& c) { BuildShopBuilding(c.scene, c.plan, c.Provide(ShopGround{}), *shop); });
+  ctx.On(Step::Dressing, [shop](PlayContext& c) {
+    DressShop(c.scene, c.plan, c.Get<ShopGround>(), c.Find<PrefabSet>(), *shop);
+    c.Provide<ShopDoors>(*shop);
+    c.Provide<ShopPlaces>(*shop);
+    c.Provide<ShopSounds>(*shop);
+    c.Provide<ShopAppearance>(*shop);
+  });
+}
+
+}  // namespace game
