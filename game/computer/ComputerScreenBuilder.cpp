@@ -28,7 +28,6 @@
 #include "game/computer/SelectedCatagory.h"
 #include "game/computer/SelectedShopTabCatagory.h"
 #include "game/computer/ToviCustomize.h"
-#include "game/core/HudFrameBuilder.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviCustomColor.h"

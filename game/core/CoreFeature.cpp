@@ -30,12 +30,15 @@ void AddCore(PlayContext& ctx) {
         list->SetAsLastSibling();
       }
   });
-  ctx.On(Step::Hub, [](PlayContext& c) { c.Provide(BuildHub(c.scene)); });
+  // The hub, with the shop's places and its colour on it before any feature wires to them.
+  ctx.On(Step::Hub, [](PlayContext& c) {
+    const HubLayout& hub = c.Provide(BuildHub(c.scene));
+    WireShop(c.Get<ShopPlaces>(), c.Get<ShopAppearance>(), c.Get<PrefabSet>(), hub);
+  });
   ctx.On(Step::Wire, [](PlayContext& c) {
     const HubLayout& hub = c.Get<HubLayout>();
     WireHudFrame(c.Get<HudFrameLayout>(), c.Get<HudMessagesLayout>(), c.Get<FirstStartLayout>(),
                  c.Get<ComputerPanelLayout>().PanelComputer, hub.controller, hub.ui);
-    WireShop(c.Get<ShopPlaces>(), c.Get<ShopAppearance>(), c.Get<PrefabSet>(), hub);
   });
 }
 

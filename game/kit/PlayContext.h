@@ -37,7 +37,7 @@ enum class Step {
   Fixtures,    // what the features stand in the shop: the counter, the desk, the bin, the box walls
   Dressing,    // the shop's decoration and named places, around the fixtures
   Hud,         // the heads-up display, layer by layer (OnHud)
-  Hub,         // the controller and its sibling components
+  Hub,         // the controller and its sibling components, with the shop's places and colour
   Wire,        // each feature connects what it built to the hub and to the others' handles
   Day,         // the clock, the objectives, the tutorial
   Sounds,      // the audio manager and every sound source's follower
@@ -82,6 +82,12 @@ struct HudCanvas {
 struct ShopGround {
   engine::Transform* root = nullptr;
   modelkit::NavInputs nav;
+};
+
+// The product models the stock offers (its unit templates, by product name), for what is dressed
+// with goods: the shop's window display.
+struct ProductModels {
+  std::vector<engine::GameObject*> units;
 };
 
 // Raised by a feature whose part stands in an expansion's room: `part` (under `holder`, which

@@ -9,7 +9,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "game/kit/SceneLook.h"
-#include "game/stock/StockBuilder.h"
 
 namespace game {
 
@@ -31,8 +30,8 @@ namespace {
 
 class Builder {
  public:
-  Builder(Scene& s, const ShopPlan& p, ShopGround& ground, ShopLayout& layout, const PrefabSet* prefabs = nullptr)
-      : s_(s), p_(p), prefabs_(prefabs), ground_(ground), L(layout) {}
+  Builder(Scene& s, const ShopPlan& p, ShopGround& ground, ShopLayout& layout, const ProductModels* goods = nullptr)
+      : s_(s), p_(p), goods_(goods), ground_(ground), L(layout) {}
 
   void Building() {
     RegisterAssets();
@@ -383,11 +382,9 @@ class Builder {
     Part(s_, "Step", t, "box", {0, 0.5f, -0.08f}, {w * 0.7f, 0.2f, 0.36f}, c_.brand);
     Volume(d, {0, 0.3f, 0}, {w, 0.6f, 0.6f});
     Blocking(d);
-    if (!prefabs_) return;
+    if (!goods_ || goods_->units.empty()) return;
     // A pyramid of goods from the first products of each tab.
-    std::vector<GameObject*> goods;
-    for (auto& [name, tpl] : prefabs_->unitTemplates) goods.push_back(tpl);
-    if (goods.empty()) return;
+    const std::vector<GameObject*>& goods = goods_->units;
     int k = 0;
     auto place = [&](vec3 at, float yaw) {
       GameObject* copy = engine::Instantiate(goods[static_cast<std::size_t>(k * 7) % goods.size()], t);
@@ -566,7 +563,7 @@ class Builder {
 
   Scene& s_;
   const ShopPlan& p_;
-  const PrefabSet* prefabs_;
+  const ProductModels* goods_;
   const Palette& c_ = Colours();
   Transform* walls_ = nullptr;
   ShopGround& ground_;
@@ -579,8 +576,8 @@ void BuildShopBuilding(Scene& scene, const ShopPlan& plan, ShopGround& ground, S
   Builder(scene, plan, ground, shop).Building();
 }
 
-void DressShop(Scene& scene, const ShopPlan& plan, ShopGround& ground, const PrefabSet* prefabs, ShopLayout& shop) {
-  Builder(scene, plan, ground, shop, prefabs).Dressing();
+void DressShop(Scene& scene, const ShopPlan& plan, ShopGround& ground, const ProductModels* goods, ShopLayout& shop) {
+  Builder(scene, plan, ground, shop, goods).Dressing();
 }
 
 }  // namespace game

@@ -68,14 +68,12 @@ struct ShopAppearance {
 // The building as built; the features' fixtures stand in it (ShopGround) but are theirs.
 struct ShopLayout : ShopDoors, ShopPlaces, ShopSounds, ShopAppearance {};
 
-struct PrefabSet;
-
 // The building (street, floors, walls, ceilings, doors) into `scene` (the current scene); its
 // root and what blocks or carries walking go to `ground`, where the features' fixtures follow.
 void BuildShopBuilding(engine::Scene& scene, const ShopPlan& plan, ShopGround& ground, ShopLayout& shop);
-// Around the fixtures: the window display (dressed with product models when there are
-// `prefabs`), the signs, the decoration, the named places and the sounds.
-void DressShop(engine::Scene& scene, const ShopPlan& plan, ShopGround& ground, const PrefabSet* prefabs,
+// Around the fixtures: the window display (dressed with `goods` when there are any), the signs,
+// the decoration, the named places and the sounds.
+void DressShop(engine::Scene& scene, const ShopPlan& plan, ShopGround& ground, const ProductModels* goods,
                ShopLayout& shop);
 
 }  // namespace game

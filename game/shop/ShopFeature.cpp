@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "game/shop/ShopBuilder.h"
-#include "game/stock/StockBuilder.h"
 
 namespace game {
 
@@ -13,7 +12,7 @@ void AddShop(PlayContext& ctx) {
   ctx.On(Step::Building,
          [shop](PlayContext& c) { BuildShopBuilding(c.scene, c.plan, c.Provide(ShopGround{}), *shop); });
   ctx.On(Step::Dressing, [shop](PlayContext& c) {
-    DressShop(c.scene, c.plan, c.Get<ShopGround>(), c.Find<PrefabSet>(), *shop);
+    DressShop(c.scene, c.plan, c.Get<ShopGround>(), c.Find<ProductModels>(), *shop);
     c.Provide<ShopDoors>(*shop);
     c.Provide<ShopPlaces>(*shop);
     c.Provide<ShopSounds>(*shop);

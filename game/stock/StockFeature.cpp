@@ -6,7 +6,11 @@
 namespace game {
 
 void AddStock(PlayContext& ctx) {
-  ctx.On(Step::Templates, [](PlayContext& c) { c.Provide(BuildPrefabs(c.scene, *Catalogue::instance())); });
+  ctx.On(Step::Templates, [](PlayContext& c) {
+    const PrefabSet& prefabs = c.Provide(BuildPrefabs(c.scene, *Catalogue::instance()));
+    ProductModels& goods = c.Provide(ProductModels{});
+    for (const auto& [name, unit] : prefabs.unitTemplates) goods.units.push_back(unit);
+  });
   ctx.On(Step::Fixtures, [](PlayContext& c) {
     ShopGround& ground = c.Get<ShopGround>();
     c.Provide(BuildTrashBin(c.scene, c.plan, ground.root, ground.nav));
