@@ -40,22 +40,14 @@ void AdMobAdsProvider::OnDestroy() {
 }
 
 bool AdMobAdsProvider::OnInvoke(std::string_view method) {
-  if (method == "LoadBannerAD")
-    LoadBannerAD();
-  else if (method == "LoadInterstitialAD")
-    LoadInterstitialAD();
-  else if (method == "LoadStaticInterstitialAD")
-    LoadStaticInterstitialAD();
-  else if (method == "LoadRewardedAD")
-    LoadRewardedAD();
-  else if (method == "LoadAppOpenAD")
-    LoadAppOpenAD();
-  else if (method == "EnableAppOpenCheck")
-    EnableAppOpenCheck();
-  else if (method == "InitializeAds")
-    InitializeAds();
-  else
-    return engine::Behaviour::OnInvoke(method);
+  if (method == "LoadBannerAD") LoadBannerAD();
+  else if (method == "LoadInterstitialAD") LoadInterstitialAD();
+  else if (method == "LoadStaticInterstitialAD") LoadStaticInterstitialAD();
+  else if (method == "LoadRewardedAD") LoadRewardedAD();
+  else if (method == "LoadAppOpenAD") LoadAppOpenAD();
+  else if (method == "EnableAppOpenCheck") EnableAppOpenCheck();
+  else if (method == "InitializeAds") InitializeAds();
+  else return engine::Behaviour::OnInvoke(method);
   return true;
 }
 
@@ -112,12 +104,8 @@ void AdMobAdsProvider::InitializeAds() {
     AdsManager* mgr = self->Manager();
     if (!mgr) return;
     switch (mgr->admobAdPlacement) {
-      case AdsManager::AdmobAdPlacements::AppOpenPlacement:
-        self->LoadAppOpenAD();
-        break;
-      case AdsManager::AdmobAdPlacements::RewardedPlacement:
-        self->LoadRewardedAD();
-        break;
+      case AdsManager::AdmobAdPlacements::AppOpenPlacement: self->LoadAppOpenAD(); break;
+      case AdsManager::AdmobAdPlacements::RewardedPlacement: self->LoadRewardedAD(); break;
       case AdsManager::AdmobAdPlacements::AllPlacements:
         self->LoadRewardedAD();
         self->LoadInterstitialAD();
@@ -125,8 +113,7 @@ void AdMobAdsProvider::InitializeAds() {
         self->LoadAppOpenAD();
         self->LoadRectBanner();
         break;
-      case AdsManager::AdmobAdPlacements::None:
-        break;
+      case AdsManager::AdmobAdPlacements::None: break;
     }
   });
 }
@@ -192,9 +179,8 @@ void AdMobAdsProvider::LoadInterstitialAD() {
         if (!self) return;
         self->loadingInterstitial_ = false;
         if (error || !ad) {
-          const std::string msg = error
-                                      ? error->ToString()
-                                      : "Unexpected error: Interstitial load event fired with null ad and null error.";
+          const std::string msg =
+              error ? error->ToString() : "Unexpected error: Interstitial load event fired with null ad and null error.";
           Log::Info("Interstitial ad failed to load an ad with error : " + msg);
           ++self->_interstitialRetryAttempt;
           self->Invoke("LoadInterstitialAD", RetryDelay(self->_interstitialRetryAttempt, 4));
@@ -233,9 +219,8 @@ void AdMobAdsProvider::LoadStaticInterstitialAD() {
         if (!self) return;
         self->loadingStaticInterstitial_ = false;
         if (error || !ad) {
-          const std::string msg =
-              error ? error->ToString()
-                    : "Unexpected error: Static Interstitial load event fired with null ad and null error.";
+          const std::string msg = error ? error->ToString()
+                                        : "Unexpected error: Static Interstitial load event fired with null ad and null error.";
           Log::Info("Static Interstitial ad failed to load an ad with error : " + msg);
           ++self->_staticInterstitialRetryAttempt;
           self->Invoke("LoadStaticInterstitialAD", RetryDelay(self->_staticInterstitialRetryAttempt, error ? 4 : 3));
@@ -415,9 +400,8 @@ void AdMobAdsProvider::LoadAppOpenAD() {
         if (!self) return;
         self->loadingAppOpen_ = false;
         if (error || !ad) {
-          const std::string msg = error
-                                      ? error->ToString()
-                                      : "Unexpected error: App open ad load event fired with  null ad and null error.";
+          const std::string msg =
+              error ? error->ToString() : "Unexpected error: App open ad load event fired with  null ad and null error.";
           Log::Info("App open ad failed to load an ad with error : " + msg);
           ++self->_appOpenRetryAttempt;
           self->Invoke("LoadAppOpenAD", RetryDelay(self->_appOpenRetryAttempt, 4));
@@ -599,35 +583,20 @@ void AdMobAdsProvider::LoadRectBanner() {
   using engine::ads::AdPosition;
   const auto size = engine::ads::AdSize::MediumRectangle();
   if (m->admobRectBannerPlacement == P::Custom) {
-    _rectBannerView =
-        std::make_unique<engine::ads::BannerView>(unit, size, static_cast<int>(m->admobRectBannerCustomPosition.x),
-                                                  static_cast<int>(m->admobRectBannerCustomPosition.y));
+    _rectBannerView = std::make_unique<engine::ads::BannerView>(unit, size,
+                                                                static_cast<int>(m->admobRectBannerCustomPosition.x),
+                                                                static_cast<int>(m->admobRectBannerCustomPosition.y));
   } else {
     AdPosition pos = AdPosition::Top;
     switch (m->admobRectBannerPlacement) {
-      case P::TopLeft:
-        pos = AdPosition::TopLeft;
-        break;
-      case P::TopCenter:
-        pos = AdPosition::Top;
-        break;
-      case P::TopRight:
-        pos = AdPosition::TopRight;
-        break;
-      case P::Center:
-        pos = AdPosition::Center;
-        break;
-      case P::BottomLeft:
-        pos = AdPosition::BottomLeft;
-        break;
-      case P::BottomCenter:
-        pos = AdPosition::Bottom;
-        break;
-      case P::BottomRight:
-        pos = AdPosition::BottomRight;
-        break;
-      case P::Custom:
-        break;
+      case P::TopLeft: pos = AdPosition::TopLeft; break;
+      case P::TopCenter: pos = AdPosition::Top; break;
+      case P::TopRight: pos = AdPosition::TopRight; break;
+      case P::Center: pos = AdPosition::Center; break;
+      case P::BottomLeft: pos = AdPosition::BottomLeft; break;
+      case P::BottomCenter: pos = AdPosition::Bottom; break;
+      case P::BottomRight: pos = AdPosition::BottomRight; break;
+      case P::Custom: break;
     }
     _rectBannerView = std::make_unique<engine::ads::BannerView>(unit, size, pos);
   }

@@ -47,8 +47,7 @@ class AdMobAdsProvider : public engine::Behaviour, public IAdsProvider {
                           AdCallback onFailedCallBack) override;
   bool ShowStaticInterstitialAd(AdCallback onCompleteCallBack, AdCallback onSkippedCallBack,
                                 AdCallback onFailedCallBack) override;
-  bool ShowRewardedAd(AdCallback onCompleteCallBack, AdCallback onSkippedCallBack,
-                      AdCallback onFailedCallBack) override;
+  bool ShowRewardedAd(AdCallback onCompleteCallBack, AdCallback onSkippedCallBack, AdCallback onFailedCallBack) override;
   void LoadBannerAD() override;
   void LoadInterstitialAD() override;
   void LoadRewardedAD() override;

@@ -69,14 +69,12 @@ void AdsManager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   LoadMainScene();
   engine::Ref<AdsManager> self(this);
-  loadedToken_ =
-      RemoteConfigManager::FirebaseRemoteConfigLoadedEvent.AddListener([self](engine::RemoteConfigClient* c) {
-        if (self) self->OnRemoteConfigLoaded(c);
-      });
-  updatedToken_ =
-      RemoteConfigManager::FirebaseRemoteConfigUpdatedEvent.AddListener([self](engine::RemoteConfigClient* c) {
-        if (self) self->OnRemoteConfigUpdated(c);
-      });
+  loadedToken_ = RemoteConfigManager::FirebaseRemoteConfigLoadedEvent.AddListener([self](engine::RemoteConfigClient* c) {
+    if (self) self->OnRemoteConfigLoaded(c);
+  });
+  updatedToken_ = RemoteConfigManager::FirebaseRemoteConfigUpdatedEvent.AddListener([self](engine::RemoteConfigClient* c) {
+    if (self) self->OnRemoteConfigUpdated(c);
+  });
   subscribed_ = true;
 }
 
@@ -158,7 +156,7 @@ void AdsManager::SetNetworkValues(engine::RemoteConfigClient* config, bool initi
     network(appOpenRemoteConfigId, appOpenNetworkType);
     const engine::ConfigValue adaptive = config->GetValue(adaptiveBannerRemoteConfigId);
     bannerType = adaptive.Source() == engine::ValueSource::RemoteValue && adaptive.BooleanValue() ? BannerType::Adaptive
-                                                                                                  : BannerType::Banner;
+                                                                                                    : BannerType::Banner;
   } else {
     bannerType = BannerType::Banner;
   }
@@ -249,9 +247,8 @@ bool AdsManager::HoldBackShow(const std::string& kind, const std::string& placem
   const double since = engine::Time::unscaledTime - lastFullScreenAdAt_;
   if (since < static_cast<double>(fullScreenAdMinInterval)) {
     char text[160];
-    std::snprintf(text, sizeof text,
-                  " held back: %.1f s since the last full-screen ad, fullScreenAdMinInterval is %g s", since,
-                  static_cast<double>(fullScreenAdMinInterval));
+    std::snprintf(text, sizeof text, " held back: %.1f s since the last full-screen ad, fullScreenAdMinInterval is %g s",
+                  since, static_cast<double>(fullScreenAdMinInterval));
     Log::Info(what + text);
     return true;
   }
@@ -429,10 +426,8 @@ bool AdsManager::LoadSettings(const std::string& path, std::string* error) {
   if (doc && doc->IsObject()) {
     const engine::DataValue& d = *doc;
     accountName = ReadEnum(r, d, "accountName", accountName,
-                           {{"GooglePlay", Account::GooglePlay},
-                            {"AppStore", Account::AppStore},
-                            {"Amazon", Account::Amazon},
-                            {"None", Account::None}});
+                           {{"GooglePlay", Account::GooglePlay}, {"AppStore", Account::AppStore},
+                            {"Amazon", Account::Amazon}, {"None", Account::None}});
     admobBannerID = r.OptString(d, "admobBannerID", "", admobBannerID);
     admobRectBannerID = r.OptString(d, "admobRectBannerID", "", admobRectBannerID);
     admobInterstitialID = ReadIds(r, d, "admobInterstitialID", admobInterstitialID);
@@ -445,15 +440,13 @@ bool AdsManager::LoadSettings(const std::string& path, std::string* error) {
                                  {"RewardedPlacement", AdmobAdPlacements::RewardedPlacement},
                                  {"AllPlacements", AdmobAdPlacements::AllPlacements},
                                  {"None", AdmobAdPlacements::None}});
-    admobRectBannerPlacement = ReadEnum(r, d, "admobRectBannerPlacement", admobRectBannerPlacement,
-                                        {{"TopLeft", AdmobRectBannerPlacement::TopLeft},
-                                         {"TopCenter", AdmobRectBannerPlacement::TopCenter},
-                                         {"TopRight", AdmobRectBannerPlacement::TopRight},
-                                         {"Center", AdmobRectBannerPlacement::Center},
-                                         {"BottomLeft", AdmobRectBannerPlacement::BottomLeft},
-                                         {"BottomCenter", AdmobRectBannerPlacement::BottomCenter},
-                                         {"BottomRight", AdmobRectBannerPlacement::BottomRight},
-                                         {"Custom", AdmobRectBannerPlacement::Custom}});
+    admobRectBannerPlacement =
+        ReadEnum(r, d, "admobRectBannerPlacement", admobRectBannerPlacement,
+                 {{"TopLeft", AdmobRectBannerPlacement::TopLeft}, {"TopCenter", AdmobRectBannerPlacement::TopCenter},
+                  {"TopRight", AdmobRectBannerPlacement::TopRight}, {"Center", AdmobRectBannerPlacement::Center},
+                  {"BottomLeft", AdmobRectBannerPlacement::BottomLeft},
+                  {"BottomCenter", AdmobRectBannerPlacement::BottomCenter},
+                  {"BottomRight", AdmobRectBannerPlacement::BottomRight}, {"Custom", AdmobRectBannerPlacement::Custom}});
     if (d.Has("admobRectBannerCustomPosition")) {
       const engine::DataValue& p = r.Array(d, "admobRectBannerCustomPosition", "");
       if (p.IsArray() && p.size() == 2 && p.AsArray()[0].IsNumber() && p.AsArray()[1].IsNumber())

@@ -52,14 +52,7 @@ class AdsManager : public engine::Behaviour {
   enum class UserConsent { ShowConsent = 0, None = 1 };
   enum class AdmobAdPlacements { AppOpenPlacement = 0, RewardedPlacement = 1, AllPlacements = 2, None = 3 };
   enum class AdmobRectBannerPlacement {
-    TopLeft = 0,
-    TopCenter = 1,
-    TopRight = 2,
-    Center = 3,
-    BottomLeft = 4,
-    BottomCenter = 5,
-    BottomRight = 6,
-    Custom = 7
+    TopLeft = 0, TopCenter = 1, TopRight = 2, Center = 3, BottomLeft = 4, BottomCenter = 5, BottomRight = 6, Custom = 7
   };
 
   static inline engine::Ref<AdsManager> Instance;

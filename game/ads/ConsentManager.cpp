@@ -14,18 +14,15 @@ void ConsentManager::Awake() {
     });
     OnSliderValueChange(ageSlider->value());
   }
-  if (continueButton)
-    continueButton->onClick.AddListener([self] {
-      if (self) self->OnConsentButtonPressed();
-    });
-  if (privacyPolicyButton)
-    privacyPolicyButton->onClick.AddListener([self] {
-      if (self) self->OnPrivacyPolicyButtonClicked();
-    });
-  if (termsOfUseButton)
-    termsOfUseButton->onClick.AddListener([self] {
-      if (self) self->OnTermsOfUserButtonClicked();
-    });
+  if (continueButton) continueButton->onClick.AddListener([self] {
+    if (self) self->OnConsentButtonPressed();
+  });
+  if (privacyPolicyButton) privacyPolicyButton->onClick.AddListener([self] {
+    if (self) self->OnPrivacyPolicyButtonClicked();
+  });
+  if (termsOfUseButton) termsOfUseButton->onClick.AddListener([self] {
+    if (self) self->OnTermsOfUserButtonClicked();
+  });
 }
 
 void ConsentManager::OnSliderValueChange(float value) {

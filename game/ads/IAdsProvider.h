@@ -11,8 +11,7 @@ class IAdsProvider {
   virtual ~IAdsProvider() = default;
 
   virtual void Initialize() = 0;
-  virtual bool ShowBannerAd(AdCallback onCompleteCallBack, AdCallback onSkippedCallBack,
-                            AdCallback onFailedCallBack) = 0;
+  virtual bool ShowBannerAd(AdCallback onCompleteCallBack, AdCallback onSkippedCallBack, AdCallback onFailedCallBack) = 0;
   virtual bool ShowInterstitialAd(AdCallback onCompleteCallBack, AdCallback onSkippedCallBack,
                                   AdCallback onFailedCallBack) = 0;
   virtual bool ShowStaticInterstitialAd(AdCallback onCompleteCallBack, AdCallback onSkippedCallBack,

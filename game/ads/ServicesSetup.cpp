@@ -47,8 +47,7 @@ void CreateServiceObjects(const std::string& contentDir) {
     g->AddComponent<RemoteConfigManager>()->LoadSettings((dir / "remoteconfig.json").string(), contentDir);
     g->SetActive(true);
   }
-  if (!MyRemoteConfigManager::Instance)
-    engine::GameObject::Create("MyRemoteConfigManager")->AddComponent<MyRemoteConfigManager>();
+  if (!MyRemoteConfigManager::Instance) engine::GameObject::Create("MyRemoteConfigManager")->AddComponent<MyRemoteConfigManager>();
   if (!AdsManager::Instance) {
     engine::GameObject* g = engine::CreateUiObject("AdsManager");
     g->SetActive(false);

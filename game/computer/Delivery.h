@@ -24,8 +24,8 @@ struct OrderedLine {
 // Announces `information`, then creates each line's box and queues its delivery. With `tutorial`
 // the single line goes to the tutorial's spots and timing, and nothing is announced. Returns the
 // boxes made, in line order (furniture placed inside makes none).
-std::vector<engine::GameObject*> Deliver(ToviController& controller, std::vector<std::string> information,
-                                         const std::vector<OrderedLine>& lines, bool tutorial);
+std::vector<engine::GameObject*> Deliver(ToviController& controller, std::vector<std::string> information, const std::vector<OrderedLine>& lines,
+             bool tutorial);
 
 // Shows an arrived box at its spot, on top of any box still lying there, and adds it to the world
 // save.

@@ -1,7 +1,7 @@
 #include "game/core/LoginPanel.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/GameObject.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"

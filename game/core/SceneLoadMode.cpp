@@ -12,20 +12,11 @@ void ToviBackend::LoadSceneMode(SceneLoadMode Mode, int Value) {
   if (!scene) return;
   const int active = scene->activeSceneIndex();
   switch (Mode) {
-    case SceneLoadMode::next:
-      scene->LoadScene(active + 1);
-      break;
-    case SceneLoadMode::back:
-      scene->LoadScene(active - 1);
-      break;
-    case SceneLoadMode::target:
-      scene->LoadScene(Value);
-      break;
-    case SceneLoadMode::refesh:
-      scene->LoadScene(active);
-      break;
-    default:
-      break;
+    case SceneLoadMode::next: scene->LoadScene(active + 1); break;
+    case SceneLoadMode::back: scene->LoadScene(active - 1); break;
+    case SceneLoadMode::target: scene->LoadScene(Value); break;
+    case SceneLoadMode::refesh: scene->LoadScene(active); break;
+    default: break;
   }
 }
 

@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/NumberText.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/NumberText.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -518,8 +518,7 @@ engine::GameObject* ToviController::MakeNotification(const std::string& text) {
   if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) t->text = text;
   if (engine::Transform* badge = copy->transform()->Find("Count")) {
     badge->gameObject()->SetActive(count > 1);
-    if (auto* t = badge->gameObject()->GetComponentInChildren<engine::Text>(true))
-      t->text = "\u00d7" + std::to_string(count);
+    if (auto* t = badge->gameObject()->GetComponentInChildren<engine::Text>(true)) t->text = "\u00d7" + std::to_string(count);
   }
   copy->SetActive(true);
   notifications_.push_back({engine::Ref<engine::GameObject>(copy), text, count});

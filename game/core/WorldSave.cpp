@@ -457,8 +457,7 @@ void AnnounceRebuild(const RebuildReport& report) {
     engine::Log::Warning("World save: set apart " + std::to_string(report.setApart) +
                          " box(es) saved inside another box");
     if (!text.empty()) text += ' ';
-    text += Count(report.setApart) +
-            (report.setApart == 1 ? " box saved inside another was" : " boxes saved inside others were") +
+    text += Count(report.setApart) + (report.setApart == 1 ? " box saved inside another was" : " boxes saved inside others were") +
             " set beside them.";
   }
   if (!text.empty()) engine::Toast::Show(text, 8.f);

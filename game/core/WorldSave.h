@@ -76,8 +76,8 @@ struct RebuildReport {
   std::size_t twins = 0;      // furniture repeating an earlier piece's identity or standing in its place
 };
 // Why a record's name and icon match nothing the game can rebuild, or nullopt when they do.
-using RecordMatcher = std::function<std::optional<std::string>(std::string_view objectName, std::string_view title,
-                                                               std::string_view icon)>;
+using RecordMatcher =
+    std::function<std::optional<std::string>(std::string_view objectName, std::string_view title, std::string_view icon)>;
 // The records to rebuild, in order, the stored text left as it is:
 // - a record that matches nothing is dropped with a log line, each distinct reason once;
 // - a piece of furniture is rebuilt once per identity (its shelf rows are keyed by it, so a

@@ -25,12 +25,9 @@ glm::vec3 SafeNormalize(const glm::vec3& v) {
 glm::vec3 ToviBackend::InputAxis(int mode) {
   using engine::Input;
   switch (mode) {
-    case 0:
-      return {Input::GetAxis("RotationX"), Input::GetAxis("RotationY"), Input::GetAxis("Depth")};
-    case 1:
-      return {Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"), Input::GetAxis("Depth")};
-    default:
-      return glm::vec3(0.f);
+    case 0: return {Input::GetAxis("RotationX"), Input::GetAxis("RotationY"), Input::GetAxis("Depth")};
+    case 1: return {Input::GetAxis("Horizontal"), Input::GetAxis("Vertical"), Input::GetAxis("Depth")};
+    default: return glm::vec3(0.f);
   }
 }
 
@@ -78,18 +75,10 @@ engine::RaycastHit ToviBackend::IsArrivedTarget(engine::Transform* TargetObject,
   if (!TargetObject) return hit;
   glm::vec3 dir(0.f);
   switch (Mode) {
-    case MoveDirectoin::Left:
-      dir = -TargetObject->right();
-      break;
-    case MoveDirectoin::Right:
-      dir = TargetObject->right();
-      break;
-    case MoveDirectoin::Forward:
-      dir = TargetObject->forward();
-      break;
-    case MoveDirectoin::Forback:
-      dir = -TargetObject->forward();
-      break;
+    case MoveDirectoin::Left: dir = -TargetObject->right(); break;
+    case MoveDirectoin::Right: dir = TargetObject->right(); break;
+    case MoveDirectoin::Forward: dir = TargetObject->forward(); break;
+    case MoveDirectoin::Forback: dir = -TargetObject->forward(); break;
   }
   if (dir == glm::vec3(0.f)) return hit;
   if (!engine::Physics::Raycast(TargetObject->position() + Offest, dir, hit, Distance, ~layersToSkip))

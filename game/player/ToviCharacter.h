@@ -77,7 +77,7 @@ class ToviCharacter : public engine::Behaviour {
   engine::Ref<engine::Button> resetLast, okBtn;
   engine::Ref<engine::Text> EnteredAmount;
   engine::Ref<engine::GameObject> cashUiCanvas;
-  std::vector<float> valueStack;                           // last on top
+  std::vector<float> valueStack;                        // last on top
   std::vector<engine::Ref<engine::GameObject>> cashStack;  // last on top
   float totalValue = 0.f;
   std::vector<int> customerValues{5, 10, 20, 50, 100};

@@ -5,9 +5,9 @@
 
 std::string_view TutorialStateName(TutorialState state) {
   static constexpr std::string_view kNames[kTutorialStateCount] = {
-      "LookAround",       "MoveAround",     "PickedDeliveryItems", "PutInToShelf",    "BoxPutInToBasket",
-      "SetPrice",         "OpenShop",       "GoCashCounter",       "CheckOut",        "leaveCashCounter",
-      "InteractComputer", "OrderSomeItems", "FastDelivery",        "ProcessComplete", "EndDay"};
+      "LookAround",       "MoveAround",       "PickedDeliveryItems", "PutInToShelf",  "BoxPutInToBasket",
+      "SetPrice",         "OpenShop",         "GoCashCounter",       "CheckOut",      "leaveCashCounter",
+      "InteractComputer", "OrderSomeItems",   "FastDelivery",        "ProcessComplete", "EndDay"};
   const int i = static_cast<int>(state);
   return i >= 0 && i < kTutorialStateCount ? kNames[i] : std::string_view();
 }

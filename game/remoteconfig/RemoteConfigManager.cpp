@@ -60,8 +60,7 @@ void RemoteConfigManager::FetchComplete(const engine::FetchTask& task) {
     client.ActivateAsync([self](bool) {
       if (!self) return;
       auto& c = engine::RemoteConfigClient::DefaultInstance();
-      self->Log("Remote Config: Remote data loaded and ready for use. Last fetch time " + c.Info().FetchTimeText() +
-                ".");
+      self->Log("Remote Config: Remote data loaded and ready for use. Last fetch time " + c.Info().FetchTimeText() + ".");
       engine::PreferenceStore::Instance().SetInt(FirebaseRemoteConfigPref, 1);
       FirebaseRemoteConfigLoadedEvent.Invoke(self->_remoteConfig);
       if (self && !self->listening_) {

@@ -12,22 +12,14 @@ namespace {
 
 std::string KeyOf(SliderMods::Mode mode) {
   switch (mode) {
-    case SliderMods::Mode::Resolution:
-      return std::string(ToviRef::ValueResolution);
-    case SliderMods::Mode::CashierLook:
-      return std::string(ToviRef::ValueCashier);
-    case SliderMods::Mode::LookSensX:
-      return std::string(ToviRef::ValueLookX);
-    case SliderMods::Mode::LookSensY:
-      return std::string(ToviRef::ValueLookY);
-    case SliderMods::Mode::ColorR:
-      return ToviRef::ColorChannel('r');
-    case SliderMods::Mode::ColorG:
-      return ToviRef::ColorChannel('g');
-    case SliderMods::Mode::ColorB:
-      return ToviRef::ColorChannel('b');
-    default:
-      return {};
+    case SliderMods::Mode::Resolution: return std::string(ToviRef::ValueResolution);
+    case SliderMods::Mode::CashierLook: return std::string(ToviRef::ValueCashier);
+    case SliderMods::Mode::LookSensX: return std::string(ToviRef::ValueLookX);
+    case SliderMods::Mode::LookSensY: return std::string(ToviRef::ValueLookY);
+    case SliderMods::Mode::ColorR: return ToviRef::ColorChannel('r');
+    case SliderMods::Mode::ColorG: return ToviRef::ColorChannel('g');
+    case SliderMods::Mode::ColorB: return ToviRef::ColorChannel('b');
+    default: return {};
   }
 }
 

@@ -7,15 +7,7 @@ class SliderMods : public engine::Behaviour {
   TOVI_COMPONENT(SliderMods)
 
  public:
-  enum class Mode : int {
-    Resolution = 0,
-    CashierLook = 1,
-    LookSensX = 2,
-    LookSensY = 3,
-    ColorR = 4,
-    ColorG = 5,
-    ColorB = 6
-  };
+  enum class Mode : int { Resolution = 0, CashierLook = 1, LookSensX = 2, LookSensY = 3, ColorR = 4, ColorG = 5, ColorB = 6 };
 
   Mode Manager = Mode::Resolution;
   int initCalls = 0;  // how often Init ran (tests)

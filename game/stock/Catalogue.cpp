@@ -22,10 +22,11 @@ struct KindName {
   ModelKind kind;
   const char* name;
 };
-constexpr KindName kKinds[] = {
-    {ModelKind::Bottle, "bottle"}, {ModelKind::Can, "can"},       {ModelKind::Carton, "carton"},
-    {ModelKind::Bag, "bag"},       {ModelKind::Jar, "jar"},       {ModelKind::Box, "box"},
-    {ModelKind::Shelf, "shelf"},   {ModelKind::Fridge, "fridge"}, {ModelKind::Freezer, "freezer"}};
+constexpr KindName kKinds[] = {{ModelKind::Bottle, "bottle"}, {ModelKind::Can, "can"},
+                               {ModelKind::Carton, "carton"}, {ModelKind::Bag, "bag"},
+                               {ModelKind::Jar, "jar"},       {ModelKind::Box, "box"},
+                               {ModelKind::Shelf, "shelf"},   {ModelKind::Fridge, "fridge"},
+                               {ModelKind::Freezer, "freezer"}};
 
 std::optional<ProductCategory> CategoryFromName(std::string_view s) {
   for (int i = 0; i < 3; ++i)
@@ -65,7 +66,8 @@ bool FiniteAbove(DataReader& r, double v, double lo, const std::string& path) {
   return true;
 }
 
-void ReadProduct(DataReader& r, const DataValue& p, const std::string& path, const CatalogueTab& tab, ProductDef& out) {
+void ReadProduct(DataReader& r, const DataValue& p, const std::string& path, const CatalogueTab& tab,
+                 ProductDef& out) {
   out.tab = tab.name;
   if (!p.IsObject()) {
     r.Error(path, "expected an object");
@@ -75,8 +77,7 @@ void ReadProduct(DataReader& r, const DataValue& p, const std::string& path, con
   if (p.Has("name") && p.Find("name")->IsString()) CheckRecordText(r, out.name, DataReader::Join(path, "name"));
   out.description = r.String(p, "description", path);
   out.unitCost = static_cast<float>(r.Number(p, "unitCost", path));
-  if (p.Has("unitCost") && p.Find("unitCost")->IsNumber())
-    FiniteAbove(r, out.unitCost, 0, DataReader::Join(path, "unitCost"));
+  if (p.Has("unitCost") && p.Find("unitCost")->IsNumber()) FiniteAbove(r, out.unitCost, 0, DataReader::Join(path, "unitCost"));
   out.licence = r.Int(p, "licence", path);
   out.icon = r.String(p, "icon", path);
   if (p.Has("icon") && p.Find("icon")->IsString()) CheckRecordText(r, out.icon, DataReader::Join(path, "icon"));
@@ -126,12 +127,10 @@ void ReadProduct(DataReader& r, const DataValue& p, const std::string& path, con
       // Customers only take from furniture whose name says what it is.
       const std::string low = Lower(out.templateName);
       if (IsFurnitureKind(out.kind) && low.find(ModelKindName(out.kind)) == std::string::npos)
-        r.Error(tplPath,
-                Quoted(out.templateName) + " must contain \"" + ModelKindName(out.kind) + "\" (its model kind)");
+        r.Error(tplPath, Quoted(out.templateName) + " must contain \"" + ModelKindName(out.kind) + "\" (its model kind)");
     }
     if (!IsFurnitureKind(out.kind) && model.IsObject() && model.Has("kind"))
-      r.Error(DataReader::Join(modelPath, "kind"),
-              "furniture (an entry with a template) must be a shelf, fridge or freezer");
+      r.Error(DataReader::Join(modelPath, "kind"), "furniture (an entry with a template) must be a shelf, fridge or freezer");
     const std::string catText = r.String(p, "category", path);
     if (auto c = CategoryFromName(catText))
       out.category = *c;
@@ -151,8 +150,8 @@ void ReadProduct(DataReader& r, const DataValue& p, const std::string& path, con
       if (p.Has("category")) {
         const std::string catText = r.String(p, "category", path);
         if (catText != CategoryName(*tab.category))
-          r.Error(DataReader::Join(path, "category"),
-                  Quoted(catText) + " differs from its tab's category " + Quoted(CategoryName(*tab.category)));
+          r.Error(DataReader::Join(path, "category"), Quoted(catText) + " differs from its tab's category " +
+                                                          Quoted(CategoryName(*tab.category)));
       }
     }
     out.templateName = out.name;
@@ -247,8 +246,7 @@ void ReadLicences(DataReader& r, const DataValue& doc, Catalogue& c) {
       r.Error(DataReader::Join(path, "storeLevel"), "must be 1 to 1000");
     l.price = static_cast<float>(r.Number(v, "price", path));
     if (!std::isfinite(l.price) || l.price < 0) r.Error(DataReader::Join(path, "price"), "must not be negative");
-    if (i == 0 && l.price != 0)
-      r.Error(DataReader::Join(path, "price"), "licence 0 is always owned; its price must be 0");
+    if (i == 0 && l.price != 0) r.Error(DataReader::Join(path, "price"), "licence 0 is always owned; its price must be 0");
     c.licences.push_back(l);
   }
 }
@@ -274,8 +272,7 @@ void ReadExpansions(DataReader& r, const DataValue& doc, Catalogue& c) {
       e.number = r.Int(v, "number", path);
       if (v.IsObject() && v.Has("number") && e.number != static_cast<int>(i) + 1)
         r.Error(DataReader::Join(path, "number"), "is " + std::to_string(e.number) + " but must be " +
-                                                      std::to_string(i + 1) +
-                                                      " (expansions are numbered 1 to 8 in list order)");
+                                                      std::to_string(i + 1) + " (expansions are numbered 1 to 8 in list order)");
       ReadExpansion(r, v, path, e);
       c.expansions.push_back(e);
     }
@@ -322,12 +319,9 @@ void CrossCheck(DataReader& r, Catalogue& c) {
 
 const char* CategoryName(ProductCategory c) {
   switch (c) {
-    case ProductCategory::Sweet:
-      return "Sweet";
-    case ProductCategory::General:
-      return "General";
-    case ProductCategory::Snacks:
-      return "Snacks";
+    case ProductCategory::Sweet: return "Sweet";
+    case ProductCategory::General: return "General";
+    case ProductCategory::Snacks: return "Snacks";
   }
   return "General";
 }
