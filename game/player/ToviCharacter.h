@@ -25,6 +25,8 @@ class CashRegister;
 class ToviBox;
 class TriggerShelf;
 class Door;
+class SetPrice;
+class ToviLinker;
 
 class ToviCharacter : public engine::Behaviour {
   TOVI_COMPONENT(ToviCharacter)
@@ -177,6 +179,13 @@ class ToviCharacter : public engine::Behaviour {
   engine::Coroutine CashAcceptance();
   engine::Coroutine HideToastLater();
   void DecideFrame();
+  // The steps of DecideFrame. The cash counter's: true when it ends the frame.
+  bool CashCounterStep(engine::GameObject* obj, ToviLinker& L, const BooleanManager& B);
+  void FreeHandsStep(const engine::RaycastHit& hit, ToviController* controller, ToviLinker& L, const BooleanManager& B);
+  void OfferPriceButton(SetPrice& tag, ToviLinker& L);
+  void OfferMoveButton(engine::GameObject* piece, ToviLinker& L, const BooleanManager& B, bool handsFull);
+  // A big box with free hands: offers UnpackItem when it may and ends the frame (true).
+  bool OfferUnpackButton(engine::GameObject* obj, ToviLinker& L, const BooleanManager& B, bool handsFull);
   // The carrying routine; false when it ends the frame.
   bool CarryingRoutine(engine::RaycastHit& hit);
   void FixtureStep(const engine::RaycastHit& hit, int layer);
