@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/core/Log.h"
+
 namespace game {
 
 void NamedButtons::Add(std::string_view name, engine::Button* button) {
   if (std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& e) { return e.first == name; }))
-    throw HandleError("play scene: two buttons are named " + std::string(name));
+    PlayContext::Fail("two buttons are named " + std::string(name));
   buttons_.emplace_back(std::string(name), button);
 }
 
@@ -15,6 +17,11 @@ engine::Button* NamedButtons::Find(std::string_view name) const {
   for (const auto& [n, b] : buttons_)
     if (n == name) return b;
   return nullptr;
+}
+
+void PlayContext::Fail(const std::string& what) {
+  engine::Log::Error("Play scene: " + what);
+  throw HandleError("play scene: " + what);
 }
 
 PlayContext::PlayContext(engine::Scene& s, const ShopPlan& p, const SceneLook& l) : scene(s), plan(p), look(l) {}
@@ -26,8 +33,7 @@ bool PlayContext::Entry::Before(const Entry& o) const {
 void PlayContext::Add(Step step, int layer, Fn fn) {
   Entry e{step, layer, static_cast<int>(entries_.size()), std::move(fn)};
   // A step whose turn has passed would never run in its place.
-  if ((running_ && e.Before(*running_)) || (started_ && step < reached_))
-    throw HandleError("play scene: a step registered after its turn");
+  if ((running_ && e.Before(*running_)) || (started_ && step < reached_)) Fail("a step registered after its turn");
   entries_.push_back(std::move(e));
 }
 

@@ -144,7 +144,7 @@ class PlayContext {
   template <class T>
   T& Provide(T value) {
     auto [it, fresh] = handles_.try_emplace(std::type_index(typeid(T)));
-    if (!fresh) throw HandleError("play scene: " + std::string(detail::TypeName<T>()) + " is provided twice");
+    if (!fresh) Fail(std::string(detail::TypeName<T>()) + " is provided twice");
     auto slot = std::make_unique<Slot<T>>(std::move(value));
     T& out = slot->value;
     it->second = std::move(slot);
@@ -160,7 +160,7 @@ class PlayContext {
   template <class T>
   T& Get() {
     if (T* t = Find<T>()) return *t;
-    throw HandleError("play scene: no feature provides " + std::string(detail::TypeName<T>()));
+    Fail("no feature provides " + std::string(detail::TypeName<T>()));
   }
 
   // Registers a step; steps of one kind run in the order they were registered.
@@ -181,6 +181,9 @@ class PlayContext {
     if (it == listeners_.end()) return;
     for (const auto& fn : it->second) fn(&e);
   }
+
+  // Logs a fault of the assembly and throws it as a HandleError: the scene cannot be built.
+  [[noreturn]] static void Fail(const std::string& what);
 
   // Runs the registered steps in order, up to and including `last`; a later call goes on from
   // where the previous one stopped. A step may register later steps; registering one whose

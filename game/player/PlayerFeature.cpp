@@ -54,8 +54,7 @@ void AddPlayer(PlayContext& ctx) {
     std::array<engine::Button*, 20> buttons{};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       buttons[i] = named.Find(kLinkerButtonNames[i]);
-      if (!buttons[i])
-        throw HandleError("play scene: no feature made the button " + std::string(kLinkerButtonNames[i]));
+      if (!buttons[i]) PlayContext::Fail("no feature made the button " + std::string(kLinkerButtonNames[i]));
     }
     WireActionButtons(buttons, hub.linker);
   });
