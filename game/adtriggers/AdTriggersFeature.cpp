@@ -11,10 +11,10 @@ void AddAdTriggers(PlayContext& ctx) {
   ctx.OnHud(HudLayer::Notices, [](PlayContext& c) {
     BuildNetworkNotice(c.scene, c.Get<HudCanvas>().walkingView->transform(), c.Provide(AdTriggersHudLayout{}));
   });
-  ctx.OnHud(HudLayer::ComputerPanel, [](PlayContext& c) {
+  ctx.OnHud(HudLayer::OnComputerPanel, [](PlayContext& c) {
     BuildRewardOffers(c.scene, c.Get<ComputerPanelLayout>().bankPage, c.Get<AdTriggersHudLayout>());
   });
-  ctx.OnHud(HudLayer::SettingsPanel, [](PlayContext& c) {
+  ctx.OnHud(HudLayer::OnSettingsPanel, [](PlayContext& c) {
     BuildUpdateButton(c.scene, c.Get<SettingsHudLayout>().settingsFrame, c.Get<AdTriggersHudLayout>());
   });
   ctx.OnHud(HudLayer::AdBreak, [](PlayContext& c) {

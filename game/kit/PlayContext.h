@@ -46,21 +46,25 @@ enum class Step {
   Last,        // what needs every panel and manager
 };
 
-// The HUD's layers, bottom to top. Parts of one layer stack in the order of their features.
+// The HUD's layers, bottom to top, one feature's part each (parts of one layer would stack in the
+// order of their features).
 enum class HudLayer {
-  Canvas,         // the screen canvas itself
-  TouchAreas,     // the stick and the look pad, under everything
-  WalkingView,    // the walking view's root and its read-outs
-  CornerButtons,  // settings, sound and tutorial buttons
-  ActionButtons,  // what the player can do with what is in view or in hand
-  Objectives,     // the objective cards
-  Messages,       // notification lines and toasts
-  Hints,          // the placement ghost's hint
-  DayEnd,         // the button that ends the day
-  Notices,        // the network notice
-  TutorialCards,  // hint cards under the full-screen panels
-  ComputerPanel,  // the full-screen panels from here on
+  Canvas,           // the screen canvas itself
+  TouchAreas,       // the stick and the look pad, under everything
+  WalkingView,      // the walking view's root and its read-outs
+  CornerButtons,    // the settings and sound buttons
+  HelpButton,       // the tutorial's button beside them
+  ActionButtons,    // what the player can do with what is in view or in hand
+  Objectives,       // the objective cards
+  Messages,         // notification lines and toasts
+  Hints,            // the placement ghost's hint
+  DayEnd,           // the button that ends the day
+  Notices,          // the network notice
+  TutorialCards,    // hint cards under the full-screen panels
+  ComputerPanel,    // the full-screen panels from here on
+  OnComputerPanel,  // what another feature puts on the computer's pages (the rewarded offers)
   SettingsPanel,
+  OnSettingsPanel,  // what another feature puts on the settings panel (the update button)
   ColourPanel,
   PricePanel,
   TutorialBoards,

@@ -38,7 +38,7 @@ PlayContext::Fn IntoCanvas(HudPart part) {
 }  // namespace
 
 void AddProgress(PlayContext& ctx) {
-  ctx.OnHud(HudLayer::CornerButtons, [](PlayContext& c) {
+  ctx.OnHud(HudLayer::HelpButton, [](PlayContext& c) {
     ProgressHudLayout& hud = c.Provide(ProgressHudLayout{});
     BuildTutorialButton(c.scene, c.Get<HudCanvas>().walkingView->transform(), hud);
     c.Get<NamedButtons>().Add("TutorialBtn", hud.TutorialBtn);
