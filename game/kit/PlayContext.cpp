@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -16,6 +17,33 @@ void NamedButtons::Add(std::string_view name, engine::Button* button) {
 engine::Button* NamedButtons::Find(std::string_view name) const {
   for (const auto& [n, b] : buttons_)
     if (n == name) return b;
+  return nullptr;
+}
+
+HintTargets::Target HintTargets::Fixed(engine::GameObject* object) {
+  const engine::Ref<engine::GameObject> r(object);
+  return [r] { return r.get(); };
+}
+
+void HintTargets::Add(std::string_view kind, Target target) {
+  for (const auto& [k, t] : targets_)
+    if (k == kind) PlayContext::Fail("two hint targets are named " + std::string(kind));
+  targets_.emplace_back(std::string(kind), std::move(target));
+}
+
+HintTargets::Target HintTargets::Find(std::string_view kind) const {
+  for (const auto& [k, t] : targets_)
+    if (k == kind) return t;
+  return {};
+}
+
+void HintTargets::AddMarker(std::string_view button, engine::GameObject* marker) {
+  markers_.emplace_back(std::string(button), marker);
+}
+
+engine::GameObject* HintTargets::Marker(std::string_view button) const {
+  for (const auto& [b, m] : markers_)
+    if (b == button) return m;
   return nullptr;
 }
 

@@ -114,6 +114,29 @@ class NamedButtons {
   std::vector<std::pair<std::string, engine::Button*>> buttons_;
 };
 
+// What the tutorial's hints point at and mark, by the names content/progress.json gives them; each
+// feature adds its own. A target is asked each time its hint shows, as what it points at may come
+// later (the first delivery box, the tutorial's shelf).
+class HintTargets {
+ public:
+  using Target = std::function<engine::GameObject*()>;
+  // A target that is always `object`, while it lives.
+  static Target Fixed(engine::GameObject* object);
+
+  void Add(std::string_view kind, Target target);
+  // The target of that kind, or an empty one.
+  Target Find(std::string_view kind) const;
+  // The marker a hint shows on a button that is not one of the HUD's named buttons.
+  void AddMarker(std::string_view button, engine::GameObject* marker);
+  engine::GameObject* Marker(std::string_view button) const;
+
+  engine::GameObject* arrow = nullptr;  // the template of the arrow a hint points with
+
+ private:
+  std::vector<std::pair<std::string, Target>> targets_;
+  std::vector<std::pair<std::string, engine::GameObject*>> markers_;
+};
+
 // Asked for a handle that no feature provides, or provided one twice.
 class HandleError : public std::logic_error {
  public:
@@ -165,6 +188,13 @@ class PlayContext {
   T& Get() {
     if (T* t = Find<T>()) return *t;
     Fail("no feature provides " + std::string(detail::TypeName<T>()));
+  }
+
+  // The handle of that type, made empty by the first to ask: for what several features add to.
+  template <class T>
+  T& Shared() {
+    if (T* t = Find<T>()) return *t;
+    return Provide(T{});
   }
 
   // Registers a step; steps of one kind run in the order they were registered.

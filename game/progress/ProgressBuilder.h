@@ -25,8 +25,8 @@ class TutorialManager;
 
 namespace game {
 
+class HintTargets;
 class NamedButtons;
-struct PrefabSet;
 struct TutorialHint;
 
 // The ten objective screens, in objective order (names as the objectives are called).
@@ -61,16 +61,11 @@ struct ProgressHudLayout {
   std::vector<HintCard> hintCards;  // in the order of progress.json
 };
 
-// What the tutorial's hints point at and mark, from the other features.
+// What the tutorial's hints mark and point at, from the other features.
 struct TutorialTargets {
   engine::GameObject* walkingView = nullptr;
   const NamedButtons* buttons = nullptr;  // the buttons a hint card marks, by name
-  engine::GameObject* computerCrossBtn = nullptr;
-  engine::GameObject* cashCounter = nullptr;
-  engine::GameObject* InteractComputer = nullptr;
-  engine::GameObject* BoxDestroyer = nullptr;
-  engine::GameObject* entranceDoor = nullptr;
-  std::vector<engine::Transform*> ListSmallBox;
+  const HintTargets* hints = nullptr;
 };
 
 struct ProgressLayout {
@@ -95,8 +90,9 @@ void BuildTutorialHints(engine::Scene& s, engine::Transform* canvas, ProgressHud
 ProgressLayout BuildProgress(engine::Scene& s);
 // The managers get their screens, hints and pointers; the objective counters and day-end button
 // go to the hub.
+// The clock closes `entranceDoor` at the day's end.
 void WireProgress(const ProgressHudLayout& hud, const TutorialTargets& targets, const ProgressLayout& progress,
-                  const PrefabSet& prefabs, ToviController* controller, ToviUI* ui);
+                  engine::GameObject* entranceDoor, ToviController* controller, ToviUI* ui);
 // The register's evening panel gets the button that ends the day and starts the next one.
 void WireDayEnd(const ProgressLayout& progress, engine::GameObject* endDayPanel);
 

@@ -1,27 +1,14 @@
 #include "game/progress/ProgressFeature.h"
 
-#include "game/computer/ComputerBuilder.h"
 #include "game/core/HubBuilder.h"
-#include "game/customers/CheckoutBuilder.h"
-#include "game/customers/CustomerBuilder.h"
 #include "game/progress/ProgressBuilder.h"
 #include "game/shop/ShopBuilder.h"
-#include "game/stock/StockBuilder.h"
 
 namespace game {
 namespace {
 
 TutorialTargets Targets(PlayContext& c) {
-  TutorialTargets t;
-  t.walkingView = c.Get<HudCanvas>().walkingView;
-  t.buttons = &c.Get<NamedButtons>();
-  t.computerCrossBtn = c.Get<ComputerPanelLayout>().computerCrossBtn;
-  t.cashCounter = c.Get<CheckoutLayout>().cashCounter;
-  t.InteractComputer = c.Get<ComputerDeskLayout>().InteractComputer;
-  t.BoxDestroyer = c.Get<BinLayout>().BoxDestroyer;
-  t.entranceDoor = c.Get<ShopDoors>().entranceDoor;
-  t.ListSmallBox = c.Get<ShopPlaces>().ListSmallBox;
-  return t;
+  return {c.Get<HudCanvas>().walkingView, &c.Get<NamedButtons>(), &c.Shared<HintTargets>()};
 }
 
 // A part of the HUD built into the walking view or the canvas.
@@ -51,10 +38,9 @@ void AddProgress(PlayContext& ctx) {
   ctx.On(Step::Day, [](PlayContext& c) {
     const ProgressLayout& progress = c.Provide(BuildProgress(c.scene));
     const HubLayout& hub = c.Get<HubLayout>();
-    WireProgress(c.Get<ProgressHudLayout>(), Targets(c), progress, c.Get<PrefabSet>(), hub.controller, hub.ui);
+    WireProgress(c.Get<ProgressHudLayout>(), Targets(c), progress, c.Get<ShopDoors>().entranceDoor, hub.controller,
+                 hub.ui);
   });
-  ctx.On(Step::WirePeople,
-         [](PlayContext& c) { WireDayEnd(c.Get<ProgressLayout>(), c.Get<CustomerLayout>().endDayPanel); });
 }
 
 }  // namespace game

@@ -17,6 +17,10 @@ void AddShop(PlayContext& ctx) {
     c.Provide<ShopPlaces>(*shop);
     c.Provide<ShopSounds>(*shop);
     c.Provide<ShopAppearance>(*shop);
+    HintTargets& hints = c.Shared<HintTargets>();
+    hints.Add("door", HintTargets::Fixed(shop->entranceDoor));
+    hints.Add("delivery",
+              HintTargets::Fixed(shop->ListSmallBox.empty() ? nullptr : shop->ListSmallBox[0]->gameObject()));
   });
 }
 

@@ -24,18 +24,15 @@ ROOT = os.environ.get("TOVI_ROOT") or os.path.join(os.path.dirname(os.path.abspa
 ALLOWED = {
     "computer <-> core": "the computer works through ToviController, which wires the computer's buttons and deliveries",
     "computer <-> player": "deliveries reach the player's character; the player's targeting opens the computer",
-    "computer <-> progress": "orders and licences tell the ledger and the tutorial; the progress builder wires the computer's hooks",
     "computer <-> stock": "orders make boxes of catalogue products; a shelf row asks the computer for its product",
     "core <-> player": "the player works through ToviController, which holds the player's flags and buttons",
     "core <-> progress": "progress reaches ToviController and the saves; the controller tells the ledger and the tutorial",
     "core <-> settings": "settings reach ToviController; the controller and backend play the settings' sounds",
     "core <-> stock": "boxes and shelves reach ToviController; the controller's price panel and rebuild make stock",
     "customers <-> player": "customers use the player's flags and tap markers; the player's payment code drives the register",
-    "customers <-> progress": "customers tell the ledger, money and objectives; the progress builder reads the register",
     "player <-> progress": "the player tells the tutorial and money; the day's end and progress builder reach the player",
     "player <-> settings": "the player plays the settings' sounds; the settings panel holds the player's buttons",
     "player <-> stock": "the player carries boxes and fills shelves; boxes and shelves reach the player's flags",
-    "progress <-> stock": "the progress builder wires shelves and boxes; boxes and shelves tell the tutorial and the ledger",
 }
 
 
