@@ -10,6 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/core/Notices.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/CashPositionIndex.h"
@@ -217,7 +218,7 @@ void NPC::ReleaseShelf() {
 
 void NPC::Notify(const std::string& line) {
   // Over a screen the player works in, only the bubble and the voice say it.
-  if (Controller && !Controller->PanelOpen()) Controller->SpawnNotification({line});
+  if (Controller && !Controller->PanelOpen()) notices::Post({line});
   Say(line);
 }
 
@@ -755,7 +756,7 @@ void NPC::EndOfSale() {
           itemsNames.empty()
               ? std::string()
               : itemsNames[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(itemsNames.size())))];
-      if (Controller) Controller->SpawnNotification({name + " Not Found!"});
+      notices::Post({name + " Not Found!"});
       Voice(&ToviAudioManager::NotFoundMenAudioSource, &ToviAudioManager::NotFoundWomenAudioSource);
       Say(" <color=green>" + name + "</color>  Not Found!");
     }
@@ -782,10 +783,7 @@ void NPC::EndOfSale() {
   if (!profitAdBool) {
     profitAdBool = true;
     if (checkoutIsMain_ && Mode == ModePayement::Cash) money::Sale(cashToCredit, saleCost, saleUnits);
-    if (checkoutIsMain_ && cashToCredit != 0.f) {
-      cashToCredit = 0.f;
-      if (Controller) Controller->UpdateCash();
-    }
+    if (checkoutIsMain_) cashToCredit = 0.f;
   }
 }
 

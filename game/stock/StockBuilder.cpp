@@ -31,6 +31,7 @@
 #include "game/player/ToviReference.h"
 #include "game/stock/Dumpset.h"
 #include "game/stock/ItemType.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/ToviBox.h"
 #include "game/stock/ToviShelf.h"
 #include "game/stock/TriggerShelf.h"
@@ -527,6 +528,7 @@ void WireStock(PrefabSet& prefabs, ToviMods* mods) {
   if (mods) {
     mods->BoxSmall = prefabs.BoxSmall.root;
     mods->BoxLarg = prefabs.BoxLarg.root;
+    ShopCatalogue::Bind(mods->gameObject(), prefabs.tabs);
   }
 }
 
