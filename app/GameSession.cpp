@@ -25,8 +25,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/ServicesSetup.h"
 #include "game/computer/OrderManager.h"
-#include "game/core/ToviController.h"
 #include "game/customers/StoreDayEnd.h"
+#include "game/hub/ToviController.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "game/core/BooleanManager.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
-#include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ToviShelf.h"

@@ -20,10 +20,10 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/services/ServiceSettings.h"
-#include "game/core/ToviController.h"
+#include "game/core/BooleanManager.h"
 #include "game/customers/StoreDayEnd.h"
 #include "game/customers/ToviNPC.h"
-#include "game/player/BooleanManager.h"
+#include "game/hub/ToviController.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/common/TempDir.h"
 

@@ -38,7 +38,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/customers/StoreDayEnd.h"
 #include "game/customers/ToviNPC.h"
-#include "game/player/Door.h"
+#include "game/progress/Door.h"
 #include "game/progress/TimeManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/scenes/GameScenes.h"

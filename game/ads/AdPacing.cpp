@@ -1,7 +1,7 @@
 #include "game/ads/AdPacing.h"
 
 #include "engine/core/Scene.h"
-#include "game/player/BooleanManager.h"
+#include "game/core/BooleanManager.h"
 
 std::string PlayerActivity::Describe() const {
   if (scanning) return "scanning";

@@ -11,7 +11,7 @@
 #include "game/adtriggers/GameUpdate.h"
 #include "game/adtriggers/IdleStateAd.h"
 #include "game/adtriggers/InternetCheck.h"
-#include "game/core/ToviUI.h"
+#include "game/hub/ToviUI.h"
 #include "game/kit/SceneKit.h"
 #include "game/kit/SceneLook.h"
 

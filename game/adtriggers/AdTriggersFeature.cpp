@@ -2,7 +2,7 @@
 
 #include "game/adtriggers/AdTriggersBuilder.h"
 #include "game/computer/ComputerBuilder.h"
-#include "game/core/HubBuilder.h"
+#include "game/hub/HubBuilder.h"
 #include "game/settings/SettingsBuilder.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "game/ads/AdPacing.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
 void IdleStateAd::Awake() {

@@ -17,9 +17,8 @@
 #include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
-#include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
-#include "game/player/ToviCharacter.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/Money.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
@@ -325,8 +324,7 @@ void ComputerController::ShowAddButton(GameObject* card, const game::ShopItem& p
 
 void ComputerController::Plus(GameObject* card, const game::ShopItem& p) {
   ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
-  if (ToviCharacter* player = GameObject::FindObjectOfType<ToviCharacter>())
-    SetActive(player->shopFirstHand.get(), false);
+  if (shopHand) SetActive(shopHand(), false);
   GameObject* add = Child(card, "AdToBasket");
   SetActive(ChildAt(add, 1), TutorialAtOrderStep());
   engine::InputField* field = QuantityField(card);

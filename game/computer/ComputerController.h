@@ -4,6 +4,7 @@
 // counter; added products go into a basket of at most five lines, and paying for the basket
 // starts one timed delivery per box. It also opens the customisation page and takes the two
 // tutorial deliveries of the very first start.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ class ComputerController final : public engine::Behaviour {
   TOVI_COMPONENT(ComputerController)
 
  public:
+  // The hand pointing at the first order, which a card's plus hides: the player's; none until a
+  // player is made.
+  static inline std::function<engine::GameObject*()> shopHand;
+
   // A basket line and the number of boxes chosen for it (0 for a single unit).
   struct BasketLine {
     game::ManagerSpawning line;

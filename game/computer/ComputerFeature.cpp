@@ -7,7 +7,7 @@
 #include "game/computer/ComputerHooks.h"
 #include "game/computer/ComputerScreenBuilder.h"
 #include "game/computer/ExpansionBuilder.h"
-#include "game/core/HubBuilder.h"
+#include "game/hub/HubBuilder.h"
 #include "game/progress/ObjectiveManager.h"
 #include "game/progress/ObjectiveState.h"
 #include "game/stock/StockBuilder.h"

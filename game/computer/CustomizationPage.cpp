@@ -1,7 +1,7 @@
 #include "game/computer/CustomizationPage.h"
 
 #include "game/computer/ComputerController.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 
 void CustomizationPage::AllOf() {
   for (auto& g : selectedSprites)

@@ -9,16 +9,16 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/computer/OrderManager.h"
 #include "game/core/Notices.h"
-#include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviTransform.h"
 #include "game/core/WorldSave.h"
-#include "game/player/ToviReference.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/DayLedger.h"
 #include "game/stock/BoxFactory.h"
 #include "game/stock/ShopCatalogue.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
+#include "game/stock/ToviReference.h"
 
 namespace delivery {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/computer/ExpansionPart.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/kit/SceneKit.h"
 #include "game/kit/SceneLook.h"
 #include "game/kit/ShopPlan.h"

@@ -7,8 +7,8 @@
 #include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
-#include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/Money.h"
 #include "game/settings/ToviAudioManager.h"
 

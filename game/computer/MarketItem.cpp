@@ -1,6 +1,6 @@
 #include "game/computer/MarketItem.h"
 
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/prefs/NumberText.h"
-#include "game/core/SaveCheck.h"
+#include "game/core/SaveBounds.h"
 #include "game/core/WorldSave.h"
 
 namespace pendingdeliveries {

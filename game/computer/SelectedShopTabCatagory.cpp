@@ -1,7 +1,7 @@
 #include "game/computer/SelectedShopTabCatagory.h"
 
 #include "game/computer/ComputerController.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"

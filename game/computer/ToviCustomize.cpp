@@ -8,9 +8,9 @@
 #include "game/computer/ComputerHooks.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
-#include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
-#include "game/core/ToviUI.h"
+#include "game/hub/ToviController.h"
+#include "game/hub/ToviUI.h"
 
 using Tovimont::DataType;
 using Tovimont::ToviBackend;

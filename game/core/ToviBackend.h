@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "game/core/SceneLoadMode.h"
-#include "game/settings/VolumeMode.h"
+#include "game/core/VolumeMode.h"
 
 #include "engine/physics/Physics.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/core/ToviController.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/CustomerBuilder.h"
 #include "game/customers/SideCashier.h"
+#include "game/hub/ToviController.h"
 #include "game/kit/SceneLook.h"
 #include "game/kit/ShopPlan.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "game/core/BooleanManager.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
 #include "game/customers/ToviNPC.h"
-#include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "game/customers/CustomersFeature.h"
 
-#include "game/core/HubBuilder.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/CheckoutBuilder.h"
 #include "game/customers/CustomerBuilder.h"
+#include "game/hub/HubBuilder.h"
 #include "game/progress/ProgressBuilder.h"
 #include "game/shop/ShopBuilder.h"
 #include "game/stock/StockBuilder.h"

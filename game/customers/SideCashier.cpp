@@ -5,9 +5,9 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/Notices.h"
-#include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/NPC.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/DayLedger.h"
 #include "game/progress/Money.h"
 #include "game/stock/ItemInfo.h"

@@ -4,13 +4,13 @@
 
 #include "engine/data/DataValue.h"
 #include "game/computer/MarketItem.h"
-#include "game/core/ToviUI.h"
-#include "game/player/BooleanManager.h"
+#include "game/core/BooleanManager.h"
+#include "game/hub/ToviUI.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/ToviCharacter.h"
-#include "game/player/ToviReference.h"
 #include "game/progress/TutorialManager.h"
 #include "game/stock/ToviBox.h"
+#include "game/stock/ToviReference.h"
 
 namespace game {
 namespace {

@@ -12,11 +12,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/ToviController.h"
+#include "game/core/ToviLinker.h"
+#include "game/hub/ToviController.h"
 #include "game/kit/SceneKit.h"
 #include "game/kit/SceneLook.h"
 #include "game/player/ToviCharacter.h"
-#include "game/player/ToviLinker.h"
 
 namespace game {
 

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "game/computer/ComputerBuilder.h"
-#include "game/core/HubBuilder.h"
-#include "game/core/ToviUI.h"
 #include "game/customers/CheckoutBuilder.h"
+#include "game/hub/HubBuilder.h"
+#include "game/hub/ToviUI.h"
 #include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
+#include "game/player/ToviCharacter.h"
+#include "game/settings/SettingsBuilder.h"
 #include "game/shop/ShopBuilder.h"
 
 namespace game {
@@ -58,8 +60,18 @@ void AddPlayer(PlayContext& ctx) {
     }
     WireActionButtons(buttons, hub.linker);
   });
-  ctx.On(Step::People,
-         [](PlayContext& c) { c.Provide(BuildPlayer(c.scene, Surroundings(c), c.Get<HubLayout>().controller)); });
+  ctx.On(Step::People, [](PlayContext& c) {
+    ToviCharacter* player = c.Provide(BuildPlayer(c.scene, Surroundings(c), c.Get<HubLayout>().controller));
+    // The settings panel pauses the player while it is open.
+    SettingsActions& settings = c.Shared<SettingsActions>();
+    const engine::Ref<ToviCharacter> p(player);
+    settings.settingsPressed = [p] {
+      if (p) p->SettingBtnPressed();
+    };
+    settings.closed = [p] {
+      if (p) p->SettingCrossPressed();
+    };
+  });
   ctx.On(Step::WirePeople,
          [](PlayContext& c) { WireInteraction(Surroundings(c), c.Get<GhostHintLayout>(), c.Get<HubLayout>().ui); });
 }

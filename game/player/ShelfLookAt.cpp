@@ -1,6 +1,6 @@
 #include "game/player/ShelfLookAt.h"
 
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/player/TutorialPointer.h"
 
 namespace {

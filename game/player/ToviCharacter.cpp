@@ -7,14 +7,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/computer/ComputerController.h"
+#include "game/core/BooleanManager.h"
+#include "game/core/StringsManager.h"
 #include "game/core/ToviBackend.h"
-#include "game/core/ToviController.h"
+#include "game/core/ToviLinker.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/CashRegister.h"
-#include "game/player/BooleanManager.h"
-#include "game/player/StringsManager.h"
-#include "game/player/ToviLinker.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/TutorialManager.h"
+#include "game/stock/ToviBox.h"
 
 using Tovimont::ToviBackend;
 
@@ -118,6 +120,20 @@ void ToviCharacter::Fields(engine::FieldVisitor& v) {
 
 void ToviCharacter::Awake() {
   if (!instance) instance = this;
+  // A box in the hands is the player's, whichever character is the player when it is taken.
+  ToviBox::carried = [](ToviBox* box, bool held) {
+    ToviCharacter* player = instance.get();
+    if (!player) return;
+    if (held)
+      player->BoxHolding = box;
+    else if (player->BoxHolding.get() == box)
+      player->BoxHolding = nullptr;
+    if (player->BOOL) player->BOOL->IsHoldingBox = held;
+  };
+  ComputerController::shopHand = []() -> engine::GameObject* {
+    ToviCharacter* player = engine::GameObject::FindObjectOfType<ToviCharacter>();
+    return player ? player->shopFirstHand.get() : nullptr;
+  };
   CashData = engine::GameObject::FindObjectOfType<CashRegister>(true);
   BOOL = gameObject()->AddComponent<BooleanManager>();
   STINGCONTROLLER = gameObject()->AddComponent<StringsManager>();

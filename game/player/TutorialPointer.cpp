@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/tween/Tween.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/player/ToviCharacter.h"
 
 namespace tutorialpointer {

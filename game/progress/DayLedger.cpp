@@ -7,7 +7,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Toast.h"
 #include "game/ads/AdsManager.h"
-#include "game/core/SaveCheck.h"
+#include "game/core/SaveBounds.h"
 #include "game/core/ToviRef.h"
 #include "game/progress/TimeManager.h"
 

@@ -6,7 +6,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/ToviBackend.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/DayLedger.h"
 #include "game/progress/ProgressContent.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"

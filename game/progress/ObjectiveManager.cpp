@@ -5,7 +5,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
 

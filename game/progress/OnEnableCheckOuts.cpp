@@ -4,7 +4,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/ObjectiveManager.h"
 
 void OnEnableCheckOuts::OnEnable() {

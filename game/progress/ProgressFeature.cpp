@@ -1,6 +1,6 @@
 #include "game/progress/ProgressFeature.h"
 
-#include "game/core/HubBuilder.h"
+#include "game/hub/HubBuilder.h"
 #include "game/progress/ProgressBuilder.h"
 #include "game/shop/ShopBuilder.h"
 

@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
-#include "game/core/ToviController.h"
-#include "game/player/BooleanManager.h"
+#include "game/core/BooleanManager.h"
+#include "game/hub/ToviController.h"
 
 namespace {
 constexpr long long kOpeningSecond = 9 * 3600;  // 09:00 in in-game seconds since midnight

@@ -10,11 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/core/ToviController.h"
-#include "game/core/ToviUI.h"
 #include "game/kit/SceneKit.h"
 #include "game/kit/SceneLook.h"
-#include "game/player/ToviCharacter.h"
 #include "game/settings/FPSDisplay.h"
 #include "game/settings/GameSounds.h"
 #include "game/settings/SliderMods.h"
@@ -218,26 +215,22 @@ SettingsLayout BuildSettings(Scene&, const SettingsHudLayout& hud) {
 }
 
 void WireSettings(const SettingsHudLayout& hud, const SettingsLayout& settings, const ShopSounds& shop,
-                  ToviController* controller, ToviCharacter* player, ToviUI* ui) {
-  ui->PanelSettings = hud.PanelSettings;
+                  const SettingsActions& actions) {
   if (settings.follower && shop.BG) settings.follower->MusicBg = shop.BG->GetComponent<engine::AudioSource>();
-  const engine::Ref<ToviController> c(controller);
-  const engine::Ref<ToviCharacter> p(player);
-  const engine::Ref<ToviUI> u(ui);
   if (hud.SoundBtn)
-    hud.SoundBtn->onClick.AddListener([c] {
-      if (c) c->enableDisableSound();
+    hud.SoundBtn->onClick.AddListener([f = actions.soundPressed] {
+      if (f) f();
     });
   if (hud.SettingBtn)
-    hud.SettingBtn->onClick.AddListener([p] {
-      if (p) p->SettingBtnPressed();
+    hud.SettingBtn->onClick.AddListener([f = actions.settingsPressed] {
+      if (f) f();
     });
   const engine::Ref<GameObject> panel(hud.PanelSettings);
   if (hud.settingsCloseButton)
-    hud.settingsCloseButton->onClick.AddListener([panel, p, u] {
+    hud.settingsCloseButton->onClick.AddListener([panel, closed = actions.closed, after = actions.afterClosed] {
       if (panel) panel->SetActive(false);
-      if (p) p->SettingCrossPressed();
-      if (u) u->WatchInterstitialAd();
+      if (closed) closed();
+      if (after) after();
     });
 }
 

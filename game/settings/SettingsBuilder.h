@@ -4,6 +4,7 @@
 // switches, the frame-rate read-out), the audio manager with every sound source, the volume
 // follower, and their wiring.
 #include <array>
+#include <functional>
 
 #include "engine/core/Scene.h"
 
@@ -14,9 +15,6 @@ class Text;
 }  // namespace engine
 
 class ToviAudio;
-class ToviCharacter;
-class ToviController;
-class ToviUI;
 
 namespace game {
 
@@ -39,6 +37,15 @@ struct SettingsLayout {
   ToviAudio* follower = nullptr;
 };
 
+// What the buttons do beyond showing and hiding the panel, given by those whose state they change
+// (the hub's sound switch and break, the player's pause): each may stay empty.
+struct SettingsActions {
+  std::function<void()> soundPressed;     // the sound button
+  std::function<void()> settingsPressed;  // the settings button
+  std::function<void()> closed;           // the close button, once the panel is hidden
+  std::function<void()> afterClosed;      // then this
+};
+
 // The two round buttons, into the walking view's root.
 void BuildSettingsButtons(engine::Scene& s, engine::Transform* hud, SettingsHudLayout& out);
 // The panel with its sliders, switches and frame-rate label, into the canvas.
@@ -47,6 +54,6 @@ void BuildSettingsPanel(engine::Scene& s, engine::Transform* canvas, SettingsHud
 // The audio manager and its sources, the volume follower, and the panel's components.
 SettingsLayout BuildSettings(engine::Scene& s, const SettingsHudLayout& hud);
 void WireSettings(const SettingsHudLayout& hud, const SettingsLayout& settings, const ShopSounds& shop,
-                  ToviController* controller, ToviCharacter* player, ToviUI* ui);
+                  const SettingsActions& actions);
 
 }  // namespace game

@@ -1,11 +1,8 @@
 #include "game/settings/SettingsFeature.h"
 
-#include "game/core/HubBuilder.h"
 #include "game/settings/GameSounds.h"
 #include "game/settings/SettingsBuilder.h"
 #include "game/shop/ShopBuilder.h"
-
-class ToviCharacter;
 
 namespace game {
 
@@ -24,9 +21,7 @@ void AddSettings(PlayContext& ctx) {
   });
   ctx.On(Step::Sounds, [](PlayContext& c) { c.Provide(BuildSettings(c.scene, c.Get<SettingsHudLayout>())); });
   ctx.On(Step::WirePeople, [](PlayContext& c) {
-    const HubLayout& hub = c.Get<HubLayout>();
-    WireSettings(c.Get<SettingsHudLayout>(), c.Get<SettingsLayout>(), c.Get<ShopSounds>(), hub.controller,
-                 c.Get<ToviCharacter*>(), hub.ui);
+    WireSettings(c.Get<SettingsHudLayout>(), c.Get<SettingsLayout>(), c.Get<ShopSounds>(), c.Shared<SettingsActions>());
   });
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/core/ToviBackend.h"
-#include "game/player/ToviLinker.h"
+#include "game/core/ToviLinker.h"
 
 using Tovimont::ToviBackend;
 using Tovimont::VolumeMode;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
-#include "game/settings/VolumeMode.h"
+#include "game/core/VolumeMode.h"
 
 class ToviVolumeData : public engine::Behaviour {
   TOVI_COMPONENT(ToviVolumeData)

@@ -1,11 +1,11 @@
 #include "game/stock/StockFeature.h"
 
-#include "game/core/HubBuilder.h"
-#include "game/core/ToviController.h"
-#include "game/player/ToviReference.h"
+#include "game/hub/HubBuilder.h"
+#include "game/hub/ToviController.h"
 #include "game/stock/SetPrice.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
+#include "game/stock/ToviReference.h"
 #include "game/stock/TriggerShelf.h"
 
 namespace game {

@@ -14,14 +14,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Image.h"
+#include "game/ads/Interstitials.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "game/core/Interstitials.h"
 #include "game/core/Notices.h"
-#include "game/core/ToviController.h"
 #include "game/core/WorldSave.h"
-#include "game/player/BooleanManager.h"
-#include "game/player/ToviCharacter.h"
-#include "game/player/ToviReference.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/DayLedger.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
@@ -29,6 +26,7 @@
 #include "game/stock/Catalogue.h"
 #include "game/stock/Dumpset.h"
 #include "game/stock/ItemType.h"
+#include "game/stock/ToviReference.h"
 #include "game/stock/TriggerShelf.h"
 
 namespace {
@@ -219,10 +217,7 @@ void ToviBox::IsOnUses(bool mode, engine::Transform* Holder) {
   transform()->SetLocalScale(glm::vec3(1.f));
   transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
   transform()->SetLocalPosition(glm::vec3(0.f));
-  if (ToviCharacter* player = ToviCharacter::instance.get()) {
-    player->BoxHolding = this;
-    if (player->BOOL) player->BOOL->IsHoldingBox = true;
-  }
+  if (carried) carried(this, true);
 }
 
 engine::Coroutine ToviBox::DropSequence() {
@@ -230,10 +225,7 @@ engine::Coroutine ToviBox::DropSequence() {
   ToviAudioManager::Play(&ToviAudioManager::droppingBoxAudioSource);
   if (_Anim) _Anim->Play("Close");
   co_await engine::Wait(1.0);
-  if (ToviCharacter* player = ToviCharacter::instance.get()) {
-    if (player->BoxHolding.get() == this) player->BoxHolding = nullptr;
-    if (player->BOOL) player->BOOL->IsHoldingBox = false;
-  }
+  if (carried) carried(this, false);
   SetHide();
   transform()->SetParent(nullptr, true);
   transform()->SetLocalScale(OriginalScale);

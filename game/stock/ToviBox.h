@@ -2,6 +2,7 @@
 // A delivery box: a small box of product units or a big box holding one piece of furniture. It
 // is picked up onto the player's carrying point, dropped at the marker it shows on the floor,
 // thrown into the bin, or (a big box) unpacked where it stands; it keeps its own world record.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class ToviBox : public engine::Behaviour {
  public:
   // Local scale of a unit in a small box's slot: the units stand upright inside the box's walls.
   static constexpr float kUnitScale = 0.55f;
+  // Told when a box is taken into the hands (true) and once it is let go (false): the carrier
+  // (the player) keeps what it holds; empty until there is one.
+  static inline std::function<void(ToviBox*, bool)> carried;
 
   engine::Ref<ToviController> _Controller;
   engine::Ref<Dumpset> _Dumpset;

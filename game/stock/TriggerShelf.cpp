@@ -8,12 +8,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
-#include "game/core/ToviController.h"
-#include "game/player/ToviReference.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/DayLedger.h"
 #include "game/progress/TutorialState.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/ShopCatalogue.h"
+#include "game/stock/ToviReference.h"
 #include "game/stock/ToviShelf.h"
 
 using Tovimont::DataType;

@@ -21,7 +21,7 @@
 #include "engine/services/Application.h"
 #include "engine/services/ServiceSettings.h"
 #include "game/core/GameState.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/scenes/GameScenes.h"
 #include "tests/common/TempDir.h"
 

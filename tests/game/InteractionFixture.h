@@ -8,9 +8,9 @@
 
 #include "GameTestUtil.h"
 #include "engine/physics/Physics.h"
-#include "game/player/BooleanManager.h"
+#include "game/core/BooleanManager.h"
+#include "game/core/ToviLinker.h"
 #include "game/player/ToviCharacter.h"
-#include "game/player/ToviLinker.h"
 #include "game/progress/TutorialState.h"
 #include "game/stock/ManagerSpawning.h"
 #include "game/stock/ToviBox.h"

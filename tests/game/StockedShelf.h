@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "game/core/WorldSave.h"
-#include "game/player/ToviReference.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/ToviReference.h"
 #include "game/stock/ToviShelf.h"
 #include "game/stock/TriggerShelf.h"
 

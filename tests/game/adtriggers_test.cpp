@@ -17,8 +17,8 @@
 #include "game/adtriggers/IdleStateAd.h"
 #include "game/adtriggers/InternetCheck.h"
 #include "game/adtriggers/RewardedButton.h"
-#include "game/core/ToviUI.h"
-#include "game/player/BooleanManager.h"
+#include "game/core/BooleanManager.h"
+#include "game/hub/ToviUI.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
 using gametest::GameTest;

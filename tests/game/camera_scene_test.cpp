@@ -11,8 +11,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/ToviUI.h"
-#include "game/player/BooleanManager.h"
+#include "game/core/BooleanManager.h"
+#include "game/hub/ToviUI.h"
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialState.h"
 

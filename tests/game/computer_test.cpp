@@ -31,7 +31,7 @@
 #include "game/computer/ToviCustomize.h"
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
-#include "game/core/ToviUI.h"
+#include "game/hub/ToviUI.h"
 #include "game/progress/TutorialState.h"
 #include "game/stock/ToviBox.h"
 

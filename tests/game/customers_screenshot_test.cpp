@@ -20,12 +20,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/services/AdNetwork.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/BooleanManager.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
 #include "game/customers/SideCashier.h"
 #include "game/customers/ToviNPC.h"
-#include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/ToviUI.h"
+#include "game/hub/ToviUI.h"
 #include "game/progress/DayLedger.h"
 #include "game/progress/DayReportView.h"
 #include "game/progress/EndDayScript.h"

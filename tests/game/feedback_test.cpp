@@ -12,13 +12,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/core/LoginPanel.h"
+#include "game/core/BooleanManager.h"
+#include "game/core/ToviLinker.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviRef.h"
-#include "game/core/ToviUI.h"
-#include "game/player/BooleanManager.h"
+#include "game/hub/LoginPanel.h"
+#include "game/hub/ToviUI.h"
 #include "game/player/ToviCharacter.h"
-#include "game/player/ToviLinker.h"
 #include "game/progress/TutorialManager.h"
 #include "game/stock/ToviBox.h"
 
@@ -215,7 +215,6 @@ TEST_F(FeedbackTest, NoticesCollapseRepeatsAndKeepAFew) {
   for (const char* text : {"A", "B", "C", "D", "E"}) c->SpawnNotification({text});
   Seconds(0.35);
   EXPECT_EQ(OnScreen(), (Notes{"C", "D", "E"}));
-
 }
 
 TEST_F(FeedbackTest, EraseAndSoundShowTheirStateAndEraseTogglesOff) {

@@ -9,10 +9,10 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "game/core/BooleanManager.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/CashRegister.h"
-#include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/progress/TutorialManager.h"
 

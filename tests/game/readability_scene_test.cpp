@@ -18,9 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/ToviUI.h"
+#include "game/core/ToviLinker.h"
+#include "game/hub/ToviUI.h"
 #include "game/kit/SceneKit.h"
-#include "game/player/ToviLinker.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/TutorialManager.h"
 

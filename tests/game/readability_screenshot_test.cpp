@@ -9,8 +9,8 @@
 
 #include "PictureFixture.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/ToviUI.h"
-#include "game/player/ToviLinker.h"
+#include "game/core/ToviLinker.h"
+#include "game/hub/ToviUI.h"
 #include "game/progress/EndDayScript.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/ToviBackend.h"
-#include "game/core/ToviUI.h"
+#include "game/hub/ToviUI.h"
 #include "game/settings/FPSDisplay.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"

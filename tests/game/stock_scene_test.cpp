@@ -12,7 +12,7 @@
 #include "game/computer/ComputerController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/WorldSave.h"
-#include "game/player/ToviReference.h"
+#include "game/stock/ToviReference.h"
 #include "game/progress/TutorialManager.h"
 #include "game/stock/Dumpset.h"
 #include "game/stock/ItemInfo.h"

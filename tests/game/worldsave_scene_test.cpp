@@ -18,10 +18,10 @@
 #include "game/computer/OrderManager.h"
 #include "game/core/ToviRef.h"
 #include "game/core/WorldSave.h"
-#include "game/player/ToviReference.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
+#include "game/stock/ToviReference.h"
 
 using gametest::GameTest;
 

@@ -22,16 +22,26 @@ ROOT = os.environ.get("TOVI_ROOT") or os.path.join(os.path.dirname(os.path.abspa
 
 # One line per pair, either order: "a <-> b": "why it still holds".
 ALLOWED = {
-    "computer <-> core": "the computer works through ToviController, which wires the computer's buttons and deliveries",
-    "computer <-> player": "deliveries reach the player's character; the player's targeting opens the computer",
-    "core <-> player": "the player works through ToviController, which holds the player's flags and buttons",
-    "core <-> progress": "progress reaches ToviController and the saves; the controller tells the ledger and the tutorial",
-    "core <-> settings": "settings reach ToviController; the controller and backend play the settings' sounds",
-    "core <-> stock": "boxes and shelves reach ToviController; the controller forwards to the price panel and rebuilds boxes with the box factory",
-    "customers <-> player": "customers use the player's flags and tap markers; the player's payment operations forward to the checkout's payment",
-    "player <-> progress": "the player tells the tutorial and money; the day's end and progress builder reach the player",
-    "player <-> settings": "the player plays the settings' sounds; the settings panel holds the player's buttons",
-    "player <-> stock": "the player carries boxes and fills shelves; boxes and shelves reach the player's flags",
+    "computer <-> hub": "the computer's builders and panels read and call ToviController (its panels, money "
+    "checks, tutorial flags; ComputerBuilder, ComputerController, Delivery, OrderManager and eight more); the "
+    "controller's design-named forwarders reach the computer (ToviController.cpp) and the save check reads "
+    "PendingDeliveries (SaveCheck.cpp). Breaking it means handing those files the controller's fields "
+    "through the play context instead of ToviController.h",
+    "customers <-> player": "ToviCharacter keeps its design-named payment operations as one-line forwarders "
+    "to CheckoutPayment (PlayerCheckout.cpp) and holds the register as CashData (ToviCharacter.cpp); the "
+    "checkout and the customers work on that character and its tap markers (CardID, CashID, "
+    "InteractWithItem). One checkout in two folders by design: the register sits with the customers",
+    "hub <-> player": "ToviController holds the player as CharacterController and reads its eraser and box "
+    "holder (ToviController.cpp); the player's targeting, checkout and pointer call the controller and "
+    "ToviUI (ManagerLogic, PlayerCheckout, ShelfLookAt, TutorialPointer and five more)",
+    "hub <-> progress": "ToviController forwards to the day's end, the tutorial, money and energy and ToviUI "
+    "shows money and energy (ToviController.cpp, ToviUI.cpp), the save check reads the day ledger's keys "
+    "(SaveCheck.cpp); the clock, the objectives and the day's end call the controller (TimeManager, "
+    "ObjectiveManager, EndDayScript, OnEnableCheckOuts, ProgressBuilder)",
+    "hub <-> stock": "ToviController forwards to the price panel and carries boxes, the world rebuild makes "
+    "boxes and furniture from the save (ToviController.cpp, WorldRebuild.cpp, HubBuilder.cpp); boxes, "
+    "shelves, furniture and the price panel call the controller (ToviBox, TriggerShelf, ToviReference, "
+    "PricePanel, StockBuilder)",
 }
 
 

@@ -1,4 +1,4 @@
-#include "game/player/ToviLinker.h"
+#include "game/core/ToviLinker.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/HudFrameBuilder.h"
+#include "game/hub/HudFrameBuilder.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
-#include "game/core/ToviController.h"
-#include "game/core/ToviUI.h"
+#include "game/hub/ToviController.h"
+#include "game/hub/ToviUI.h"
 #include "game/kit/SceneKit.h"
 #include "game/kit/SceneLook.h"
 

@@ -5,7 +5,7 @@
 // rule, keeps the world save, and shows the short on-screen notifications. Its fields and
 // operations keep the names the rest of the game, the automation and the inspector use; the work
 // of a feature lives with it and the operation here is one line into it (the price panel in
-// game/stock/PricePanel, the world rebuild in game/core/WorldRebuild, the tutorial's deliveries in
+// game/stock/PricePanel, the world rebuild in game/hub/WorldRebuild, the tutorial's deliveries in
 // game/computer/TutorialDelivery). The money and energy read-outs follow money::Changed and
 // energy::Changed, the notifications notices::Posted.
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/player/ToviReference.h"
+#include "game/stock/ToviReference.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/ToviController.h"
+#include "game/core/ToviLinker.h"
 #include "game/core/WorldSave.h"
-#include "game/player/ToviLinker.h"
+#include "game/hub/ToviController.h"
 #include "game/stock/ToviShelf.h"
 #include "game/stock/TriggerShelf.h"
 

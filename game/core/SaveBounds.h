@@ -1,13 +1,9 @@
 #pragma once
-// Checks the values the play scene keeps against what the game itself could have written, before
-// anything reads them. A value that fails is copied aside under "<key>Broken" (or "<key>Broken2",
-// ... when that is taken, so an earlier copy is never written over), with a log line and a notice,
-// and the game goes on from a sound value: the default, or what the kept part of a list says.
-// Lists are cut to the most the game ever keeps, and what was left out is said once.
+// What a kept value may hold and how one that fails is set aside: used by the start's check of the
+// whole save and by the features that read their own keys.
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 class PreferenceStore;
@@ -32,15 +28,6 @@ inline constexpr int kMaxSkipPrice = 1'000'000;  // energy
 // below zero); they read as 0.
 inline constexpr float kOldestWait = -30.f;
 inline constexpr int kOldestSkipPrice = -2;
-
-struct Report {
-  std::vector<std::string> setAside;  // keys whose value went aside
-  std::vector<std::string> notes;     // what the log said, one line each
-};
-
-// Checks every kept value of `store` and repairs what fails; see above. Safe to run on every start:
-// a sound save is left as it is and nothing is written.
-Report Check(engine::PreferenceStore& store);
 
 // Copies `key`'s value, whatever its kind, to the first free "<key>Broken…" key and logs why;
 // the name of that key. The value under `key` itself is left for the caller to replace.

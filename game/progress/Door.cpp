@@ -1,4 +1,4 @@
-#include "game/player/Door.h"
+#include "game/progress/Door.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/player/BooleanManager.h"
+#include "game/core/BooleanManager.h"
 #include "game/settings/ToviAudioManager.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "game/core/ToviUI.h"
+#include "game/hub/ToviUI.h"
 
 #include "engine/core/Log.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 #include "game/progress/Energy.h"
 #include "game/progress/Money.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"

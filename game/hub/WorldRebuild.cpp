@@ -1,4 +1,4 @@
-#include "game/core/WorldRebuild.h"
+#include "game/hub/WorldRebuild.h"
 
 #include <optional>
 #include <string>
@@ -11,10 +11,10 @@
 #include "engine/prefs/NumberText.h"
 #include "game/core/ToviMods.h"
 #include "game/core/WorldSave.h"
-#include "game/player/ToviReference.h"
 #include "game/stock/BoxFactory.h"
 #include "game/stock/ShopCatalogue.h"
 #include "game/stock/ToviBox.h"
+#include "game/stock/ToviReference.h"
 
 namespace worldsave {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/player/CashNote.h"
+#include "game/customers/CashNote.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@ class ToviUI : public engine::Behaviour {
   engine::Ref<engine::GameObject> PanelLoginName;
   engine::Ref<engine::GameObject> PanelColorize;
   engine::Ref<engine::GameObject> PanelPrices;
-  engine::Ref<engine::GameObject> PanelGhost;      // hint strip while furniture is moved
+  engine::Ref<engine::GameObject> PanelGhost;       // hint strip while furniture is moved
   engine::Ref<engine::GameObject> PanelController;  // the walking controls, hidden at the counter
   engine::Ref<engine::GameObject> PanelTutorial0;
   engine::Ref<engine::GameObject> PanelTutorial1;

@@ -1,4 +1,4 @@
-#include "game/core/ToviController.h"
+#include "game/hub/ToviController.h"
 
 #include <algorithm>
 #include <optional>
@@ -22,22 +22,21 @@
 #include "game/computer/Delivery.h"
 #include "game/computer/SelectedShopTabCatagory.h"
 #include "game/computer/TutorialDelivery.h"
-#include "game/core/LoginPanel.h"
+#include "game/core/BooleanManager.h"
 #include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviCustomColor.h"
+#include "game/core/ToviLinker.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviTransform.h"
-#include "game/core/ToviUI.h"
 #include "game/core/Tovidata.h"
-#include "game/core/WorldRebuild.h"
 #include "game/core/WorldSave.h"
-#include "game/player/BooleanManager.h"
+#include "game/hub/LoginPanel.h"
+#include "game/hub/ToviUI.h"
+#include "game/hub/WorldRebuild.h"
 #include "game/player/ToviCharacter.h"
-#include "game/player/ToviLinker.h"
-#include "game/player/ToviReference.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/Energy.h"
 #include "game/progress/Money.h"
@@ -50,6 +49,7 @@
 #include "game/stock/ShopCatalogue.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
+#include "game/stock/ToviReference.h"
 
 using Tovimont::DataType;
 using Tovimont::ToviBackend;

@@ -1,11 +1,11 @@
-#include "game/core/LoginPanel.h"
+#include "game/hub/LoginPanel.h"
 
-#include "engine/core/Scene.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/core/BooleanManager.h"
 #include "game/core/ToviBackend.h"
-#include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
-#include "game/player/BooleanManager.h"
+#include "game/hub/ToviController.h"
 
 using Tovimont::DataType;
 using Tovimont::ToviBackend;

@@ -1,12 +1,12 @@
-#include "game/core/HubBuilder.h"
+#include "game/hub/HubBuilder.h"
 
-#include "game/core/ToviController.h"
 #include "game/core/ToviCustomColor.h"
+#include "game/core/ToviLinker.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviTransform.h"
-#include "game/core/ToviUI.h"
 #include "game/core/Tovidata.h"
-#include "game/player/ToviLinker.h"
+#include "game/hub/ToviController.h"
+#include "game/hub/ToviUI.h"
 #include "game/shop/ShopBuilder.h"
 #include "game/stock/StockBuilder.h"
 

@@ -1,8 +1,11 @@
-#include "game/core/CoreFeature.h"
+#include "game/hub/CoreFeature.h"
 
 #include "game/computer/ComputerBuilder.h"
-#include "game/core/HubBuilder.h"
-#include "game/core/HudFrameBuilder.h"
+#include "game/hub/HubBuilder.h"
+#include "game/hub/HudFrameBuilder.h"
+#include "game/hub/ToviController.h"
+#include "game/hub/ToviUI.h"
+#include "game/settings/SettingsBuilder.h"
 #include "game/shop/ShopBuilder.h"
 #include "game/stock/StockBuilder.h"
 
@@ -39,6 +42,15 @@ void AddCore(PlayContext& ctx) {
     const HubLayout& hub = c.Get<HubLayout>();
     WireHudFrame(c.Get<HudFrameLayout>(), c.Get<HudMessagesLayout>(), c.Get<FirstStartLayout>(),
                  c.Get<ComputerPanelLayout>().PanelComputer, hub.controller, hub.ui);
+    // The settings panel is one of the hub's panels; its sound button and its closing are the hub's.
+    if (const auto* panel = c.Find<SettingsHudLayout>()) hub.ui->PanelSettings = panel->PanelSettings;
+    SettingsActions& settings = c.Shared<SettingsActions>();
+    settings.soundPressed = [controller = engine::Ref<ToviController>(hub.controller)] {
+      if (controller) controller->enableDisableSound();
+    };
+    settings.afterClosed = [ui = engine::Ref<ToviUI>(hub.ui)] {
+      if (ui) ui->WatchInterstitialAd();
+    };
   });
 }
 

@@ -1,4 +1,4 @@
-#include "game/player/TextCameraFocus.h"
+#include "game/kit/TextCameraFocus.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
