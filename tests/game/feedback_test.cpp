@@ -247,6 +247,32 @@ TEST_F(FeedbackTest, EraseAndSoundShowTheirStateAndEraseTogglesOff) {
   EXPECT_FALSE(badge(linker->SoundBtn.get()));
 }
 
+// The settings panel's buttons are bound by the settings to what the hub and the player give them:
+// opening sets the door and the computer aside, closing hides the panel and brings them back.
+TEST_F(FeedbackTest, TheSettingsPanelSetsTheDoorAndComputerAsideUntilItCloses) {
+  ToviLinker* linker = c->LinkerController.get();
+  ToviUI* ui = c->UIController.get();
+  ToviCharacter* player = c->CharacterController.get();
+  ASSERT_TRUE(linker && linker->SettingBtn && ui && ui->PanelSettings && player);
+  ASSERT_TRUE(player->doorObject && player->computerObject);
+  engine::Button* close = nullptr;
+  for (engine::Button* b : ui->PanelSettings->GetComponentsInChildren<engine::Button>(true))
+    if (b->gameObject()->name == "Close") close = b;
+  ASSERT_NE(close, nullptr);
+
+  linker->SettingBtn->onClick.Invoke();
+  Frames(1);
+  EXPECT_TRUE(ui->PanelSettings->activeSelf());
+  EXPECT_FALSE(player->doorObject->activeSelf());
+  EXPECT_FALSE(player->computerObject->activeSelf());
+
+  close->onClick.Invoke();
+  Frames(1);
+  EXPECT_FALSE(ui->PanelSettings->activeSelf());
+  EXPECT_TRUE(player->doorObject->activeSelf());
+  EXPECT_TRUE(player->computerObject->activeSelf());
+}
+
 TEST_F(FeedbackTest, TheEmptyShopNamePillSaysWhatItIsFor) {
   engine::Transform* hint = c->NameStore->transform()->parent()->Find("Placeholder");
   ASSERT_NE(hint, nullptr);
