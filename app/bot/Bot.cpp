@@ -426,7 +426,8 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
         *error = "stopped";
         return false;
       }
-      nextErrand = now + (did ? 10 : trouble.empty() ? 180 : 300);
+      const double every = shopkeeper_->strategy().errandEvery;
+      nextErrand = now + (did ? 10 : trouble.empty() ? every : every + 120);
       lastBusy = now;
       continue;
     }

@@ -3,6 +3,7 @@
 #include "app/bot/Eyes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -23,6 +24,18 @@ const char* const kKinds[] = {"Sweet", "General", "Snacks"};
 int KindOfTab(const std::string& tab) {
   for (int k = 0; k < 3; ++k)
     if (tab == kKinds[k]) return k;
+  return -1;
+}
+
+// The goods a piece of furniture is for, as its name says ("SNACK SHELF": Snacks); -1 when the
+// name does not say.
+int KindOfFurniture(const std::string& name) {
+  const std::string word = name.substr(0, name.find(' '));
+  for (int k = 0; k < 3; ++k) {
+    std::string tab = kKinds[k];
+    for (char& c : tab) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!word.empty() && tab.rfind(word, 0) == 0) return k;
+  }
   return -1;
 }
 
@@ -60,7 +73,7 @@ bool Fail(std::string* error, const std::string& what) {
 }  // namespace
 
 Shopkeeper::Shopkeeper(Link& link, Hands& hands, const Strategy& strategy)
-    : link_(link), hands_(hands), strategy_(strategy), eyes_(link) {}
+    : link_(link), hands_(hands), strategy_(strategy), eyes_(link), furnisher_(link, hands, eyes_) {}
 
 Json Shopkeeper::Game() {
   Json game = eyes_.Game();
@@ -235,12 +248,12 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
     if ((reached = hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f))) break;
   }
   if (!reached) return true;
-  // A big box holds a piece of furniture: it is unpacked where it stands.
+  // A big box holds a piece of furniture: it is unpacked where it stands and put out on the floor.
   if (AimAt(where, "UnpackItem", "BigBox")) {
     hands_.Press("HUD/Gameplay/UnpackItem");
     hands_.Wait(40);
     *stocked = true;
-    return true;
+    return PutOutFurniture(error);
   }
   if (!AimAt(where, "PickUp", "")) return true;  // nothing to pick up from here
   hands_.Press("HUD/Gameplay/PickUp");
@@ -288,7 +301,7 @@ std::vector<Shopkeeper::Row*> Shopkeeper::RowsFor(const std::string& product, st
   if (!spare && !catalogue_.empty()) {  // what is on offer is known once the computer was read
     spare = true;
     for (const auto& [name, p] : catalogue_)
-      if (p.kind == kind && p.licensed && !onRows.count(name)) spare = false;
+      if (!p.furniture && p.kind == kind && p.licensed && !onRows.count(name)) spare = false;
   }
   if (!spare) return order;
   for (Row& r : rows)
@@ -375,7 +388,8 @@ void Shopkeeper::ReadCatalogue() {
   for (const Json& o : found["objects"]) {
     const std::string card = Parent(Value(o, "path", ""));
     const std::string tab = Last(Parent(Parent(card)));
-    const int kind = KindOfTab(tab);
+    const bool furniture = tab == "Furniture";
+    const int kind = furniture ? KindOfFurniture(Last(card)) : KindOfTab(tab);
     if (kind < 0 || Last(Parent(card)) != "Content") continue;
     const std::string text = Value(o, "text", "");
     if (text.empty()) continue;  // the template card
@@ -385,6 +399,7 @@ void Shopkeeper::ReadCatalogue() {
     p.kind = kind;
     p.unitCost = Amount(text);
     p.licensed = !locked.count(card);
+    p.furniture = furniture;
     catalogue_[p.name] = p;
   }
 }
@@ -401,23 +416,35 @@ bool Shopkeeper::Order(std::string* error) {
       if (carried.insert(r.product).second) need[r.product] += strategy_.spareBoxes * kUnitsPerBox;
     }
   // A bare row gets a product of its kind not on sale yet: the one that earns most a box (the
-  // market price, and so the margin, grows with the cost) of those whose box takes at most half of
-  // the money to spend, so that the other rows are stocked too.
+  // market price, and so the margin, grows with the cost) of those whose box takes at most the
+  // strategy's share of the money to spend, so that the other rows are stocked too.
   const double spendable = game.value("money", 0.0) - strategy_.reserve;
   std::vector<const Product*> offer;
   for (const auto& [name, p] : catalogue_)
-    if (p.licensed && p.unitCost * kUnitsPerBox <= spendable * 0.5) offer.push_back(&p);
+    if (!p.furniture && p.licensed && p.unitCost * kUnitsPerBox <= spendable * strategy_.boxShareOfMoney)
+      offer.push_back(&p);
   std::sort(offer.begin(), offer.end(), [](const Product* a, const Product* b) {
     return a->unitCost != b->unitCost ? a->unitCost > b->unitCost : a->name < b->name;
   });
+  // Once every product of its kind has a row, a bare row takes another row of the best of them.
+  bool bareLeft = false;
   for (const Row& r : rows) {
     if (!r.product.empty()) continue;
+    const Product* pick = nullptr;
     for (const Product* p : offer)
       if (p->kind == r.kind && !carried.count(p->name)) {
-        carried.insert(p->name);
-        need[p->name] += r.capacity + strategy_.spareBoxes * kUnitsPerBox;
+        pick = p;
         break;
       }
+    if (pick) {
+      carried.insert(pick->name);
+      need[pick->name] += strategy_.spareBoxes * kUnitsPerBox;
+    } else {
+      for (const Product* p : offer)
+        if (p->kind == r.kind && !pick) pick = p;
+    }
+    if (pick) need[pick->name] += r.capacity;
+    bareLeft = bareLeft || !pick;
   }
   // What waits in boxes or is on its way already counts. Deliveries come one after another, each
   // box slower than the last: a box that would join a queue longer than a day comes too late to
@@ -427,7 +454,7 @@ bool Shopkeeper::Order(std::string* error) {
     need[Value(d, "product", "")] -= kUnitsPerBox;
     queued += Value(d, "remainingSeconds", 0.0);
   }
-  if (queued > Eyes::DaySeconds(game)) return true;
+  if (queued > strategy_.deliveryQueueDays * Eyes::DaySeconds(game)) return true;
   // (A box on the floor counts as full: its product is known only once it is in hand.)
   int boxesWaiting = static_cast<int>(DeliveredBoxes().size());
   std::vector<std::pair<std::string, int>> lines;
@@ -467,6 +494,19 @@ bool Shopkeeper::Order(std::string* error) {
     if (!hands_.Press(card + "/AdToBasket")) continue;
     money -= box * boxes;
     ++ordered;
+  }
+  if (ordered < kMaxBasketLines) {
+    const Product* piece = bareLeft ? nullptr : FurnitureToBuy(rows, money);
+    if (piece) {
+      DismissInterruptions();
+      hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + piece->tab);
+      hands_.Wait(2);
+      DismissInterruptions();
+      if (hands_.Press(shop + "Catalogue/CatalogueTabs/" + piece->tab + "/Content/" + piece->name + "/AdToBasket")) {
+        money -= piece->unitCost;
+        ++ordered;
+      }
+    }
   }
   if (ordered == 0) return true;
   const double before = Money();
@@ -561,7 +601,7 @@ void Shopkeeper::BuyUpgrades() {
       if (!r.product.empty()) continue;
       bool offered = false;
       for (const auto& [name, p] : catalogue_)
-        offered = offered || (p.licensed && p.kind == r.kind && !stocked.count(name));
+        offered = offered || (!p.furniture && p.licensed && p.kind == r.kind && !stocked.count(name));
       bareRowWithoutProduct = bareRowWithoutProduct || !offered;
     }
   }
@@ -594,6 +634,46 @@ bool Shopkeeper::StockDeliveries(std::string* error) {
   return true;
 }
 
+bool Shopkeeper::PutOutFurniture(std::string* error) {
+  if (noRoom_) return true;
+  for (const Furnisher::Piece& piece : furnisher_.Unplaced()) {
+    if (furnisher_.PutOut(piece, error)) continue;
+    if (!error->empty()) return false;
+    noRoom_ = true;  // it waits in the storage room; no more furniture is bought
+    return true;
+  }
+  return true;
+}
+
+const Shopkeeper::Product* Shopkeeper::FurnitureToBuy(const std::vector<Row>& rows, double money) {
+  if (strategy_.furnitureStock <= 0 || noRoom_ || rows.empty()) return nullptr;
+  // Rows run short: every one has goods on it, and no piece is on its way or waiting.
+  for (const Row& r : rows)
+    if (r.product.empty()) return nullptr;
+  const Json game = Game();
+  for (const Json& d : Value(game, "deliveries", Json::array())) {
+    const std::string product = Value(d, "product", "");
+    if (catalogue_.count(product) && catalogue_[product].furniture) return nullptr;
+  }
+  for (const Json& b : DeliveredBoxes())
+    if (StartsWith(Value(b, "name", ""), "BigBox")) return nullptr;
+  if (!furnisher_.Unplaced().empty()) return nullptr;
+  // Of the pieces on offer that the money allows with its first stock, the one for the goods with
+  // most products on offer and no row yet, then the cheapest.
+  std::set<std::string> onRows;
+  for (const Row& r : rows) onRows.insert(r.product);
+  const Product* best = nullptr;
+  int bestNew = -1;
+  for (const auto& [name, p] : catalogue_) {
+    if (!p.furniture || !p.licensed || money - p.unitCost < strategy_.reserve + strategy_.furnitureStock) continue;
+    int fresh = 0;
+    for (const auto& [goods, g] : catalogue_)
+      fresh += !g.furniture && g.licensed && g.kind == p.kind && !onRows.count(goods);
+    if (fresh > bestNew || (fresh == bestNew && p.unitCost < best->unitCost)) best = &p, bestNew = fresh;
+  }
+  return best;
+}
+
 bool Shopkeeper::PriceNewProducts(std::string* error) {
   const int day = Value(Game(), "day", 0);
   if (day != pricedDay_) pricedToday_.clear(), pricedDay_ = day;
@@ -622,7 +702,7 @@ bool Shopkeeper::PrepareShop(std::string* error) {
   DismissInterruptions();
   // What came yesterday onto the rows, a price on each product once a day, stock ordered (and
   // hurried along with energy to spare), then what has just come in onto the rows too.
-  if (!StockDeliveries(error) || !PriceNewProducts(error)) return false;
+  if (!PutOutFurniture(error) || !StockDeliveries(error) || !PriceNewProducts(error)) return false;
   if (!UseComputer(true, true, error)) return false;
   return StockDeliveries(error) && PriceNewProducts(error);
 }
@@ -631,6 +711,7 @@ bool Shopkeeper::Errand(double seconds, std::string* error) {
   (void)seconds;  // each errand is one box or one visit to the computer: well under a minute
   error->clear();
   if (!eyes_.Game().is_object()) return Fail(error, "the game does not answer");
+  if (!noRoom_ && !furnisher_.Unplaced().empty()) return PutOutFurniture(error) && error->empty();
   for (const Json& b : DeliveredBoxes()) {
     bool stocked = false;
     if (!StockBox(Eyes::Where(b), &stocked, error)) return false;
@@ -639,7 +720,7 @@ bool Shopkeeper::Errand(double seconds, std::string* error) {
   // Nothing on its way and a row running low: a reorder.
   if (!Value(Game(), "deliveries", Json::array()).empty()) return false;
   bool low = false;
-  for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && 2 * r.units < r.capacity);
+  for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && r.units < strategy_.reorderBelow * r.capacity);
   if (!low) return false;
   const double before = Money();
   if (!UseComputer(false, false, error)) return false;

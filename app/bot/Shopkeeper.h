@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "app/bot/Eyes.h"
+#include "app/bot/Furnisher.h"
 #include "app/bot/Hands.h"
 #include "app/bot/Link.h"
 #include "app/bot/Strategy.h"
@@ -27,6 +28,7 @@ class Shopkeeper {
   // Shop open and nobody queueing: one short errand (stock one delivered box, or reorder), at
   // most about `seconds` of game time; false when there is nothing worth leaving the counter for.
   bool Errand(double seconds, std::string* error);
+  const Strategy& strategy() const { return strategy_; }
 
   // One row of a shelf unit as seen on the sales floor.
   struct Row {
@@ -46,6 +48,7 @@ class Shopkeeper {
     int kind = -1;
     double unitCost = 0;
     bool licensed = false;
+    bool furniture = false;  // a shelf unit, fridge or freezer for goods of `kind`
   };
 
  private:
@@ -60,6 +63,10 @@ class Shopkeeper {
   bool PriceRow(const Row& row, std::string* error);
   bool StockDeliveries(std::string* error);
   bool PriceNewProducts(std::string* error);
+  // Furniture unpacked in the storage room put out on the sales floor.
+  bool PutOutFurniture(std::string* error);
+  // The piece to add to today's order, when rows run short and the money allows; null otherwise.
+  const Product* FurnitureToBuy(const std::vector<Row>& rows, double money);
   // Orders what will run short; in the morning also hurries deliveries and buys upgrades.
   bool UseComputer(bool hurry, bool upgrades, std::string* error);
   void HurryDeliveries();
@@ -84,6 +91,8 @@ class Shopkeeper {
   Hands& hands_;
   const Strategy& strategy_;
   Eyes eyes_;
+  Furnisher furnisher_;
+  bool noRoom_ = false;                       // a piece found no spot: it waits, and no more are bought
   std::map<std::string, Product> catalogue_;  // by product name
   std::map<std::string, bool> pricedToday_;
   std::map<std::pair<int, int>, std::string> putBack_;  // boxes no row had room for, by spot
