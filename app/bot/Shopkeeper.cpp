@@ -426,6 +426,27 @@ bool Shopkeeper::Order(std::string* error) {
   std::sort(offer.begin(), offer.end(), [](const Product* a, const Product* b) {
     return a->unitCost != b->unitCost ? a->unitCost > b->unitCost : a->name < b->name;
   });
+  // A product on offer that earns more a box than the least earning one of its kind on the rows
+  // takes over that one's rows as they sell out: the other is not ordered again. One a kind a day.
+  const std::set<std::string> onRows = carried;
+  for (int kind = 0; kind < 3; ++kind) {
+    const Product* worst = nullptr;
+    int rowCapacity = 0;
+    for (const Row& r : rows) {
+      if (r.product.empty() || r.kind != kind || !catalogue_.count(r.product)) continue;
+      const Product& p = catalogue_[r.product];
+      if (!worst || p.unitCost < worst->unitCost) worst = &p, rowCapacity = r.capacity;
+    }
+    if (!worst) continue;
+    for (const Product* p : offer) {
+      if (p->kind != kind || onRows.count(p->name)) continue;
+      if (p->unitCost > worst->unitCost && carried.insert(p->name).second) {
+        need[worst->name] = 0;
+        need[p->name] += rowCapacity + strategy_.spareBoxes * kUnitsPerBox;
+      }
+      break;  // the best first
+    }
+  }
   // Once every product of its kind has a row, a bare row takes another row of the best of them.
   bool bareLeft = false;
   for (const Row& r : rows) {
@@ -489,7 +510,9 @@ bool Shopkeeper::Order(std::string* error) {
       DismissInterruptions();
       lastTab = p.tab;
     }
-    const std::string card = shop + "Catalogue/CatalogueTabs/" + p.tab + "/Content/" + name;
+    const std::string list = shop + "Catalogue/CatalogueTabs/" + p.tab;
+    const std::string card = list + "/Content/" + name;
+    if (!ShowCard(list, card, "Adding/+")) continue;
     for (int i = 0; i < boxes; ++i) hands_.Press(card + "/Adding/+");
     if (!hands_.Press(card + "/AdToBasket")) continue;
     money -= box * boxes;
@@ -502,7 +525,9 @@ bool Shopkeeper::Order(std::string* error) {
       hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + piece->tab);
       hands_.Wait(2);
       DismissInterruptions();
-      if (hands_.Press(shop + "Catalogue/CatalogueTabs/" + piece->tab + "/Content/" + piece->name + "/AdToBasket")) {
+      const std::string list = shop + "Catalogue/CatalogueTabs/" + piece->tab;
+      if (ShowCard(list, list + "/Content/" + piece->name, "AdToBasket") &&
+          hands_.Press(list + "/Content/" + piece->name + "/AdToBasket")) {
         money -= piece->unitCost;
         ++ordered;
       }
@@ -514,6 +539,37 @@ bool Shopkeeper::Order(std::string* error) {
   hands_.Wait(5);
   if (Money() >= before) return Fail(error, "the order was not paid");
   return true;
+}
+
+bool Shopkeeper::ShowCard(const std::string& list, const std::string& card, const std::string& button) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    if (eyes_.OnScreen(card + "/" + button)) return true;
+    const Json view = eyes_.FindPath(list);
+    if (view.is_null() || !view.contains("screen") || !view.contains("size")) return false;
+    // Which way: a card showing in part lies on the side of the middle it shows on; one out of
+    // sight, after the last card showing or before the first.
+    int index = -1, lastShown = -1, i = 0;
+    bool after = true;
+    for (const Json& c : eyes_.FindComponent("CardOrderLine")) {
+      const std::string path = Value(c, "path", "");
+      if (Parent(path) != list + "/Content") continue;
+      const bool shown = c.contains("screen");
+      if (path == card) {
+        index = i;
+        if (shown) after = Element(c, "screen", 1) > Element(view, "screen", 1);
+      }
+      if (shown) lastShown = i;
+      ++i;
+    }
+    if (index < 0) return false;
+    if (!eyes_.FindPath(card).contains("screen")) after = index > lastShown;
+    const glm::vec2 middle(Element(view, "screen", 0), Element(view, "screen", 1));
+    const float step = 0.4f * Element(view, "size", 1);
+    hands_.Drag(middle, {0.f, after ? -step : step});
+    hands_.Wait(5);
+    DismissInterruptions();
+  }
+  return false;
 }
 
 void Shopkeeper::HurryDeliveries() {
@@ -574,10 +630,11 @@ void Shopkeeper::BuyUpgrades() {
   const std::string page = std::string(kScreen) + "customizationPage/";
   hands_.Press(std::string(kScreen) + "Customization");
   hands_.Wait(2);
-  auto buy = [&](const std::string& tab, const std::string& content, const std::string& entry, int count) {
+  // The first `most` of the entries on offer that the money allows, in the page's order.
+  auto buy = [&](const std::string& tab, const std::string& content, const std::string& entry, int count, int most) {
     hands_.Press(page + "Tabs/" + tab);
     hands_.Wait(2);
-    for (int n = 0; n < count; ++n) {
+    for (int n = 0, bought = 0; n < count && bought < most; ++n) {
       const std::string at = page + content + "/Content/" + entry + std::to_string(n) + "/";
       const Json button = eyes_.FindPath(at + "BtnShop");
       if (button.is_null() || !Value(button, "interactable", false) || !eyes_.FindPath(at + "Owned").is_null())
@@ -585,28 +642,34 @@ void Shopkeeper::BuyUpgrades() {
       const Json priceText = eyes_.FindPath(at + "Price");
       const double price = priceText.is_null() ? 0.0 : Amount(Value(priceText, "text", ""));
       if (price <= 0 || Money() - price < strategy_.reserve) continue;
+      const double before = Money();
       hands_.Press(at + "BtnShop");
       hands_.Wait(5);
       DismissInterruptions();
+      bought += Money() < before;
     }
   };
-  // A licence is worth its price only with a bare row its products could fill: one whose kind
-  // no licensed product, unstocked, is left for.
-  bool bareRowWithoutProduct = false;
+  // A licence is worth its price once the goods on offer are used up, so that its products get
+  // rows: a bare row whose kind no licensed product, unstocked, is left for, or a product on two
+  // rows for want of another. One at a time.
+  bool usedUp = false;
   if (strategy_.buysLicences) {
-    std::set<std::string> stocked;
+    std::map<std::string, int> rowsOf;
     std::vector<Row> rows = LookAtRows();
-    for (const Row& r : rows) stocked.insert(r.product);
+    for (const Row& r : rows) rowsOf[r.product]++;
     for (const Row& r : rows) {
-      if (!r.product.empty()) continue;
+      if (!r.product.empty()) {
+        usedUp = usedUp || rowsOf[r.product] > 1;
+        continue;
+      }
       bool offered = false;
       for (const auto& [name, p] : catalogue_)
-        offered = offered || (!p.furniture && p.licensed && p.kind == r.kind && !stocked.count(name));
-      bareRowWithoutProduct = bareRowWithoutProduct || !offered;
+        offered = offered || (!p.furniture && p.licensed && p.kind == r.kind && !rowsOf.count(name));
+      usedUp = usedUp || !offered;
     }
   }
-  if (bareRowWithoutProduct) buy("LicencesTab", "LicencesPage", "Licence", 6);
-  if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9);
+  if (usedUp) buy("LicencesTab", "LicencesPage", "Licence", 6, 1);
+  if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9, 9);
   DismissInterruptions();
   hands_.Press(std::string(kScreen) + "Shop");
   hands_.Wait(2);

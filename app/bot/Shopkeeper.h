@@ -79,6 +79,8 @@ class Shopkeeper {
   bool CloseComputer();
   void ReadCatalogue();
   bool Order(std::string* error);
+  // Scrolls the catalogue's list until the card's `button` shows; false when it does not.
+  bool ShowCard(const std::string& list, const std::string& card, const std::string& button);
   void BuyUpgrades();
   // Closes an advertisement or a consent question in the way, as a player does.
   void DismissInterruptions();
