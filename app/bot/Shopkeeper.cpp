@@ -404,12 +404,11 @@ void Shopkeeper::ReadCatalogue() {
   }
 }
 
-bool Shopkeeper::Order(std::string* error) {
-  const Json game = Game();
-  std::vector<Row> rows = LookAtRows();
+Shopkeeper::Needs Shopkeeper::StockNeeds(const std::vector<Row>& rows, double money) {
   // Units each product still needs: room on its rows, and a spare box or so in the store room.
-  std::map<std::string, int> need;
-  std::set<std::string> carried;
+  Needs n;
+  std::map<std::string, int>& need = n.units;
+  std::set<std::string>& carried = n.carried;
   for (const Row& r : rows)
     if (!r.product.empty()) {
       need[r.product] += r.capacity - r.units;
@@ -418,7 +417,7 @@ bool Shopkeeper::Order(std::string* error) {
   // A bare row gets a product of its kind not on sale yet: the one that earns most a box (the
   // market price, and so the margin, grows with the cost) of those whose box takes at most the
   // strategy's share of the money to spend, so that the other rows are stocked too.
-  const double spendable = game.value("money", 0.0) - strategy_.reserve;
+  const double spendable = money - strategy_.reserve;
   std::vector<const Product*> offer;
   for (const auto& [name, p] : catalogue_)
     if (!p.furniture && p.licensed && p.unitCost * kUnitsPerBox <= spendable * strategy_.boxShareOfMoney)
@@ -448,7 +447,6 @@ bool Shopkeeper::Order(std::string* error) {
     }
   }
   // Once every product of its kind has a row, a bare row takes another row of the best of them.
-  bool bareLeft = false;
   for (const Row& r : rows) {
     if (!r.product.empty()) continue;
     const Product* pick = nullptr;
@@ -465,8 +463,16 @@ bool Shopkeeper::Order(std::string* error) {
         if (p->kind == r.kind && !pick) pick = p;
     }
     if (pick) need[pick->name] += r.capacity;
-    bareLeft = bareLeft || !pick;
+    n.bareLeft = n.bareLeft || !pick;
   }
+  return n;
+}
+
+bool Shopkeeper::Order(std::string* error) {
+  const Json game = Game();
+  std::vector<Row> rows = LookAtRows();
+  Needs n = StockNeeds(rows, Value(game, "money", 0.0));
+  std::map<std::string, int>& need = n.units;
   // What waits in boxes or is on its way already counts. Deliveries come one after another, each
   // box slower than the last: a box that would join a queue longer than a day comes too late to
   // be worth its money now.
@@ -479,7 +485,7 @@ bool Shopkeeper::Order(std::string* error) {
   // (A box on the floor counts as full: its product is known only once it is in hand.)
   int boxesWaiting = static_cast<int>(DeliveredBoxes().size());
   std::vector<std::pair<std::string, int>> lines;
-  for (const std::string& name : carried) {
+  for (const std::string& name : n.carried) {
     int units = need[name];
     if (units <= 0 || !catalogue_.count(name) || !catalogue_[name].licensed) continue;
     lines.push_back({name, std::min(kMaxBoxesPerLine, (units + kUnitsPerBox - 1) / kUnitsPerBox)});
@@ -495,31 +501,9 @@ bool Shopkeeper::Order(std::string* error) {
   }
   double money = Value(game, "money", 0.0);
   const std::string shop = std::string(kScreen) + "shopPage/";
-  int ordered = 0;
-  std::string lastTab;
-  for (auto& [name, boxes] : lines) {
-    if (ordered >= kMaxBasketLines) break;
-    const Product& p = catalogue_[name];
-    const double box = p.unitCost * kUnitsPerBox;
-    boxes = std::min(boxes, static_cast<int>(std::floor((money - strategy_.reserve) / box)));
-    if (boxes <= 0) continue;
-    if (p.tab != lastTab) {
-      DismissInterruptions();
-      hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + p.tab);
-      hands_.Wait(2);
-      DismissInterruptions();
-      lastTab = p.tab;
-    }
-    const std::string list = shop + "Catalogue/CatalogueTabs/" + p.tab;
-    const std::string card = list + "/Content/" + name;
-    if (!ShowCard(list, card, "Adding/+")) continue;
-    for (int i = 0; i < boxes; ++i) hands_.Press(card + "/Adding/+");
-    if (!hands_.Press(card + "/AdToBasket")) continue;
-    money -= box * boxes;
-    ++ordered;
-  }
+  int ordered = Basket(lines, &money);
   if (ordered < kMaxBasketLines) {
-    const Product* piece = bareLeft ? nullptr : FurnitureToBuy(rows, money);
+    const Product* piece = n.bareLeft ? nullptr : FurnitureToBuy(rows, money);
     if (piece) {
       DismissInterruptions();
       hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + piece->tab);
@@ -539,6 +523,34 @@ bool Shopkeeper::Order(std::string* error) {
   hands_.Wait(5);
   if (Money() >= before) return Fail(error, "the order was not paid");
   return true;
+}
+
+int Shopkeeper::Basket(std::vector<std::pair<std::string, int>> lines, double* money) {
+  const std::string shop = std::string(kScreen) + "shopPage/";
+  int ordered = 0;
+  std::string lastTab;
+  for (auto& [name, boxes] : lines) {
+    if (ordered >= kMaxBasketLines) break;
+    const Product& p = catalogue_[name];
+    const double box = p.unitCost * kUnitsPerBox;
+    boxes = std::min(boxes, static_cast<int>(std::floor((*money - strategy_.reserve) / box)));
+    if (boxes <= 0) continue;
+    if (p.tab != lastTab) {
+      DismissInterruptions();
+      hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + p.tab);
+      hands_.Wait(2);
+      DismissInterruptions();
+      lastTab = p.tab;
+    }
+    const std::string list = shop + "Catalogue/CatalogueTabs/" + p.tab;
+    const std::string card = list + "/Content/" + name;
+    if (!ShowCard(list, card, "Adding/+")) continue;
+    for (int i = 0; i < boxes; ++i) hands_.Press(card + "/Adding/+");
+    if (!hands_.Press(card + "/AdToBasket")) continue;
+    *money -= box * boxes;
+    ++ordered;
+  }
+  return ordered;
 }
 
 bool Shopkeeper::ShowCard(const std::string& list, const std::string& card, const std::string& button) {

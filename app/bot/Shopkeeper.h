@@ -4,6 +4,7 @@
 // licences and expansions the strategy wants. It learns the shop as a player does: by looking at
 // the rows, the boxes, the price panel and the computer's pages.
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +79,19 @@ class Shopkeeper {
   bool OpenComputer(std::string* error);
   bool CloseComputer();
   void ReadCatalogue();
+  // What each product still needs, in units: room on its rows, a spare box or so, the rows a
+  // product that earns more takes over, the bare rows; `bareLeft` when a bare row could be given
+  // nothing the money allows.
+  struct Needs {
+    std::map<std::string, int> units;
+    std::set<std::string> carried;  // the products to order for
+    bool bareLeft = false;
+  };
+  Needs StockNeeds(const std::vector<Row>& rows, double money);
   bool Order(std::string* error);
+  // Puts (product, boxes) lines into the basket as far as `*money` goes, less the reserve, and
+  // takes what they cost off it; the lines put in.
+  int Basket(std::vector<std::pair<std::string, int>> lines, double* money);
   // Scrolls the catalogue's list until the card's `button` shows; false when it does not.
   bool ShowCard(const std::string& list, const std::string& card, const std::string& button);
   void BuyUpgrades();
