@@ -314,17 +314,22 @@ std::vector<Shopkeeper::Row*> Shopkeeper::RowsFor(const std::string& product, st
 bool Shopkeeper::PriceRow(const Row& row, std::string* error) {
   const glm::vec3 stand = row.position + kPriceDistance * row.front;
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.3f)) return Fail(error, "cannot reach the row " + row.path);
-  if (!AimAt(row.tag, "ChangePriceBtn", row.path)) return true;  // the tag is out of sight: next time
-  hands_.Press("HUD/Gameplay/ChangePriceBtn");
-  hands_.Wait(5);
-  DismissInterruptions();
   const std::string content = std::string(kPanel) + "Content/";
   auto label = [&](const std::string& line, const std::string& name) {
     const Json o = eyes_.FindPath(content + line + "/" + name);
     return o.is_null() ? -1.0 : Amount(Value(o, "text", ""));
   };
-  const double market = label("Market PriceLine", "Market Price"), cost = label("Cost PriceLine", "Cost Price");
-  double price = label("PriceLine", "Price");
+  // An advertisement coming up as the button is pressed takes the press: once more after it.
+  double market = -1, cost = -1, price = -1;
+  for (int attempt = 0; attempt < 3 && (market < 0 || cost < 0 || price < 0); ++attempt) {
+    if (!AimAt(row.tag, "ChangePriceBtn", row.path)) return true;  // the tag is out of sight: next time
+    hands_.Press("HUD/Gameplay/ChangePriceBtn");
+    hands_.Wait(5);
+    DismissInterruptions();
+    market = label("Market PriceLine", "Market Price");
+    cost = label("Cost PriceLine", "Cost Price");
+    price = label("PriceLine", "Price");
+  }
   if (market < 0 || cost < 0 || price < 0) return Fail(error, "the price panel does not open for " + row.path);
   // Within the slider's reach: 0.3 x the opening price up to 1.5 x market.
   double target = std::round(strategy_.price(market, cost) * 100.0) / 100.0;
