@@ -666,26 +666,32 @@ void Shopkeeper::BuyUpgrades() {
       bought += Money() < before;
     }
   };
-  // A licence is worth its price once the goods on offer are used up, so that its products get
-  // rows: a bare row whose kind no licensed product, unstocked, is left for, or a product on two
-  // rows for want of another. One at a time.
-  bool usedUp = false;
+  // A licence is worth its price for goods the rows would take: goods still locked that earn more a
+  // box than the least earning on the rows (they take over its rows), or, with the goods on offer
+  // used up, a bare row whose kind has nothing unstocked left or a product on two rows. One at a
+  // time, in the page's order.
+  bool worth = false;
   if (strategy_.buysLicences) {
     std::map<std::string, int> rowsOf;
     std::vector<Row> rows = LookAtRows();
-    for (const Row& r : rows) rowsOf[r.product]++;
+    double leastCost = 1e9;
+    for (const Row& r : rows) {
+      rowsOf[r.product]++;
+      if (catalogue_.count(r.product)) leastCost = std::min(leastCost, catalogue_[r.product].unitCost);
+    }
+    for (const auto& [name, p] : catalogue_) worth = worth || (!p.furniture && !p.licensed && p.unitCost > leastCost);
     for (const Row& r : rows) {
       if (!r.product.empty()) {
-        usedUp = usedUp || rowsOf[r.product] > 1;
+        worth = worth || rowsOf[r.product] > 1;
         continue;
       }
       bool offered = false;
       for (const auto& [name, p] : catalogue_)
         offered = offered || (!p.furniture && p.licensed && p.kind == r.kind && !rowsOf.count(name));
-      usedUp = usedUp || !offered;
+      worth = worth || !offered;
     }
   }
-  if (usedUp) buy("LicencesTab", "LicencesPage", "Licence", 6, 1);
+  if (worth) buy("LicencesTab", "LicencesPage", "Licence", 6, 1);
   if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9, 9);
   DismissInterruptions();
   hands_.Press(std::string(kScreen) + "Shop");
@@ -797,14 +803,21 @@ bool Shopkeeper::Errand(double seconds, std::string* error) {
     if (!StockBox(Eyes::Where(b), &stocked, error)) return false;
     if (stocked) return PriceNewProducts(error);
   }
-  // Nothing on its way and a row running low: a reorder.
-  if (!Value(Game(), "deliveries", Json::array()).empty()) return false;
+  // A row running low: a reorder when nothing is on its way, else the next delivery hurried
+  // along when that pays (energy to spare, or an advertisement for a long wait).
   bool low = false;
   for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && r.units < strategy_.reorderBelow * r.capacity);
   if (!low) return false;
+  const Json game = Game();
+  const Json deliveries = Value(game, "deliveries", Json::array());
+  if (!deliveries.empty()) {
+    const bool byEnergy = Value(game, "energy", 0) - Value(deliveries[0], "energy", 0) >= strategy_.energyKept;
+    const bool byAd = strategy_.adSkipWait > 0 && Value(deliveries[0], "remainingSeconds", 0.0) >= strategy_.adSkipWait;
+    if (!byEnergy && !byAd) return false;
+  }
   const double before = Money();
-  if (!UseComputer(false, false, error)) return false;
-  return Money() < before;
+  if (!UseComputer(!deliveries.empty(), false, error)) return false;
+  return Money() < before || Value(Game(), "deliveries", Json::array()).size() < deliveries.size();
 }
 
 }  // namespace bot
