@@ -33,8 +33,8 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 #include "game/settings/SliderMods.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
@@ -118,8 +118,8 @@ void CardTemplate(engine::Scene& s, Transform* content) {
   // Sized for the smallest text a phone draws: a name line, three lines of description, then the
   // cost and market price each on a line of their own.
   const float inner = kCardSize.x - 28;
-  Caption(s, "Item Name", card->transform(), kTop, {0, -168}, {kCardSize.x - 12, 42}, "", 28, c.ink, UiTextAlign::MiddleCenter,
-          true);
+  Caption(s, "Item Name", card->transform(), kTop, {0, -168}, {kCardSize.x - 12, 42}, "", 28, c.ink,
+          UiTextAlign::MiddleCenter, true);
   Caption(s, "ItemDescription", card->transform(), kTop, {0, -212}, {inner, 104}, "", 22, c.inkSoft,
           UiTextAlign::UpperCenter)
       ->wrap = true;
@@ -148,8 +148,8 @@ void CardTemplate(engine::Scene& s, Transform* content) {
   add->gameObject()->SetActive(false);
   // The lock a product shows until its licence is bought; its first text names the licence.
   GameObject* lock = Panel(s, "LevelLock", card->transform(), kCenter, {0, 0}, kCardSize, kShade, 20);
-  Caption(s, "LicenceText", lock->transform(), kBottom, {0, 16}, {inner, 44}, "", 32, c.white, UiTextAlign::MiddleCenter,
-          true);
+  Caption(s, "LicenceText", lock->transform(), kBottom, {0, 16}, {inner, 44}, "", 32, c.white,
+          UiTextAlign::MiddleCenter, true);
   Caption(s, "Needs", lock->transform(), kBottom, {0, 64}, {inner, 40}, look.Text("cardNeeds"), 24, vec4(1, 1, 1, 0.8f),
           UiTextAlign::MiddleCenter, true);
   GameObject* pad = Node(s, "Padlock", lock->transform());

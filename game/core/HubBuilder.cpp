@@ -7,7 +7,7 @@
 #include "game/core/ToviUI.h"
 #include "game/core/Tovidata.h"
 #include "game/player/ToviLinker.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/shop/ShopBuilder.h"
 
 namespace game {
 

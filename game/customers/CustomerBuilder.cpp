@@ -20,13 +20,13 @@
 #include "game/customers/CashRegister.h"
 #include "game/customers/NPC.h"
 #include "game/customers/ToviNPC.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/TextCameraFocus.h"
 #include "game/player/ToviCharacter.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/shop/ShopBuilder.h"
 #include "game/stock/StockBuilder.h"
 
 namespace game {

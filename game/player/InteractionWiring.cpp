@@ -10,7 +10,7 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/TutorialManager.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/shop/ShopBuilder.h"
 #include "game/stock/ToviBox.h"
 
 namespace game {

@@ -30,6 +30,8 @@
 #include "game/customers/CustomerBuilder.h"
 #include "game/customers/CustomerReport.h"
 #include "game/customers/StoreDayEnd.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/InteractionWiring.h"
 #include "game/player/PlayerBuilder.h"
@@ -39,12 +41,11 @@
 #include "game/progress/ProgressContent.h"
 #include "game/progress/ProgressState.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/scenes/ShopContent.h"
 #include "game/settings/BackKey.h"
 #include "game/settings/GameSounds.h"
 #include "game/settings/SettingsBuilder.h"
+#include "game/shop/ShopBuilder.h"
 #include "game/stock/StockBuilder.h"
 
 namespace game {
@@ -218,7 +219,7 @@ void BuildBackKey(engine::Scene& s, const HudLayout& hud) {
 
 void BuildPlay(engine::Scene& scene) {
   if (!EnsureContent(scene)) return;
-  EnsureServices();  // a run that skipped the intro has not met them yet
+  EnsureServices();                                       // a run that skipped the intro has not met them yet
   savecheck::Check(engine::PreferenceStore::Instance());  // before anything reads the save
 
   PrefabSet prefabs = BuildPrefabs(scene, *Catalogue::instance());      // stock: templates

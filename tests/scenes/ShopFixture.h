@@ -8,7 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/scenes/ShopContent.h"
+#include "game/shop/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
 

@@ -16,7 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/scenes/HudBuilder.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/scenes/ShopContent.h"
+#include "game/shop/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
 
@@ -46,8 +47,10 @@ void Stock(const game::PrefabSet& prefabs) {
     vec3 at;
     float yaw;
   };
-  const Place places[] = {{"GeneralShelf", {-1.5f, 0.27f, 6.5f}, 180}, {"SnackShelf", {-4.6f, 0.27f, 6.5f}, 180},
-                          {"SweetShelf", {1.6f, 0.27f, 6.5f}, 180},    {"DairyFridge", {-5.4f, 0.27f, 9.4f}, 180},
+  const Place places[] = {{"GeneralShelf", {-1.5f, 0.27f, 6.5f}, 180},
+                          {"SnackShelf", {-4.6f, 0.27f, 6.5f}, 180},
+                          {"SweetShelf", {1.6f, 0.27f, 6.5f}, 180},
+                          {"DairyFridge", {-5.4f, 0.27f, 9.4f}, 180},
                           {"IceFreezer", {4.9f, 0.27f, 8.9f}, 180}};
   const game::Catalogue& c = *game::Catalogue::instance();
   int n = 0;

@@ -1,5 +1,6 @@
-#include "game/scenes/SceneLook.h"
+#include "game/kit/SceneLook.h"
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -422,10 +423,6 @@ const SceneLook& Look() {
   return look ? *look : empty;
 }
 
-const FurnitureShape& SceneLook::Shape(ModelKind kind) const {
-  return kind == ModelKind::Fridge ? fridge : kind == ModelKind::Freezer ? freezer : shelf;
-}
-
 const std::string& SceneLook::Text(std::string_view key) const {
   static const std::string none;
   auto it = texts.find(key);
@@ -454,5 +451,26 @@ const ThumbButton& SceneLook::Thumb(std::string_view button) const {
 }
 
 const std::string& SceneLook::Caption(std::string_view button) const { return Text("button." + std::string(button)); }
+
+std::optional<glm::vec4> ParseHexColour(std::string_view text) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+  float ch[4] = {0, 0, 0, 1};
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    int v = 0;
+    for (std::size_t k = 1; k <= 2; ++k) {
+      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + k])));
+      int d;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else
+        return std::nullopt;
+      v = v * 16 + d;
+    }
+    ch[i / 2] = static_cast<float>(v) / 255.f;
+  }
+  return glm::vec4(ch[0], ch[1], ch[2], ch[3]);
+}
 
 }  // namespace game
