@@ -679,6 +679,9 @@ void Shopkeeper::BuyUpgrades() {
       rowsOf[r.product]++;
       if (catalogue_.count(r.product)) leastCost = std::min(leastCost, catalogue_[r.product].unitCost);
     }
+    if (leastCost > 1e8)  // every row sold out: against the least of the goods on offer
+      for (const auto& [name, p] : catalogue_)
+        if (!p.furniture && p.licensed) leastCost = std::min(leastCost, p.unitCost);
     for (const auto& [name, p] : catalogue_) worth = worth || (!p.furniture && !p.licensed && p.unitCost > leastCost);
     for (const Row& r : rows) {
       if (!r.product.empty()) {
