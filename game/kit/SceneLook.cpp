@@ -285,14 +285,10 @@ bool ReadFloats(DataReader& r, const DataValue& v, const std::string& path, int 
   return true;
 }
 
-std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
-  r.SetNumberLimit(kContentNumberLimit);
-  if (!doc.IsObject()) {
-    r.Error("", "expected an object");
-    return std::nullopt;
-  }
-  SceneLook look;
-  // Any palette entry may be given; the others keep their shipped colour.
+namespace {
+
+// Any palette entry may be given; the others keep their shipped colour.
+void ReadPalette(DataReader& r, const DataValue& doc, SceneLook& look) {
   if (const DataValue* palette = doc.Find("palette")) {
     if (!palette->IsObject()) {
       r.Error("palette", "expected an object");
@@ -309,7 +305,9 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
       }
     }
   }
+}
 
+void ReadLimits(DataReader& r, const DataValue& doc, SceneLook& look) {
   if (doc.Has("minTextPixels")) {
     look.minTextPixels = static_cast<float>(r.Number(doc, "minTextPixels", ""));
     r.CheckRange(look.minTextPixels, 0, 48, "minTextPixels");
@@ -320,7 +318,10 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
     r.CheckRange(n, 1, 10, "maxNotices");
     look.maxNotices = static_cast<int>(n);
   }
+}
 
+// The texts and lists of lines by key, and the buttons' captions.
+void ReadTexts(DataReader& r, const DataValue& doc, SceneLook& look) {
   const DataValue& texts = r.Object(doc, "texts", "");
   if (texts.IsObject()) {
     for (const TextKey& k : kTexts) {
@@ -349,8 +350,10 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
   const DataValue& captions = r.Object(doc, "buttons", "");
   if (captions.IsObject())
     for (const char* name : kCaptions) look.texts[std::string("button.") + name] = r.String(captions, name, "buttons");
+}
 
-  // The thumb buttons' colours name palette entries, or are colours of their own.
+// The thumb buttons' colours name palette entries, or are colours of their own.
+void ReadThumbButtons(DataReader& r, const DataValue& doc, SceneLook& look) {
   const DataValue& thumbs = r.Object(doc, "thumbButtons", "");
   if (thumbs.IsObject()) {
     for (const char* name : kThumbButtons) {
@@ -379,7 +382,9 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
       look.thumbButtons[name] = b;
     }
   }
+}
 
+void ReadBanners(DataReader& r, const DataValue& doc, SceneLook& look) {
   const DataValue& banners = r.Array(doc, "banners", "");
   if (banners.IsArray()) {
     if (banners.size() < 1 || banners.size() > 6)
@@ -387,7 +392,7 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
     for (std::size_t i = 0; i < banners.size(); ++i) {
       const std::string at = DataReader::Index("banners", i);
       const DataValue& b = banners.AsArray()[i];
-      Banner banner;
+      SceneLook::Banner banner;
       banner.text = r.String(b, "text", at);
       if (const DataValue* c = b.IsObject() ? b.Find("colour") : nullptr)
         ReadColour(r, *c, DataReader::Join(at, "colour"), &banner.colour);
@@ -396,13 +401,32 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
       look.banners.push_back(std::move(banner));
     }
   }
+}
 
+void ReadFurniture(DataReader& r, const DataValue& doc, SceneLook& look) {
   const DataValue& furniture = r.Object(doc, "furniture", "");
   if (furniture.IsObject()) {
     look.shelf = ReadShape(r, furniture, "shelf");
     look.fridge = ReadShape(r, furniture, "fridge");
     look.freezer = ReadShape(r, furniture, "freezer");
   }
+}
+
+}  // namespace
+
+std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
+  r.SetNumberLimit(kContentNumberLimit);
+  if (!doc.IsObject()) {
+    r.Error("", "expected an object");
+    return std::nullopt;
+  }
+  SceneLook look;
+  ReadPalette(r, doc, look);
+  ReadLimits(r, doc, look);
+  ReadTexts(r, doc, look);
+  ReadThumbButtons(r, doc, look);  // after the palette, whose entries they may name
+  ReadBanners(r, doc, look);
+  ReadFurniture(r, doc, look);
   if (!r.ok()) return std::nullopt;
   return look;
 }

@@ -80,13 +80,10 @@ void MustBeIn(DataReader& r, const PlanArea& a, const std::string& areaName, vec
 
 }  // namespace
 
-std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
-  r.SetNumberLimit(kContentNumberLimit);
-  ShopPlan p;
-  if (!doc.IsObject()) {
-    r.Error("", "expected an object");
-    return std::nullopt;
-  }
+namespace {
+
+// The building: its name, walls, paint and rooms.
+void ReadBuilding(DataReader& r, const DataValue& doc, ShopPlan& p) {
   p.shopName = r.String(doc, "shopName", "");
   p.wallHeight = static_cast<float>(r.Number(doc, "wallHeight", ""));
   if (doc.Has("wallHeight")) r.CheckRange(p.wallHeight, 2.4, 6, "wallHeight");
@@ -107,7 +104,10 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     p.pavement = Area(r, rooms, "pavement", "rooms");
     p.road = Area(r, rooms, "road", "rooms");
   }
+}
 
+// The four expansion areas with their blockers, and the four held markers.
+void ReadExpansions(DataReader& r, const DataValue& doc, ShopPlan& p) {
   static const char* kBlockers[8] = {"BoxOne",  "BoxTwo", "BoxThree", "BoxFour",
                                      "BoxFive", "BoxSix", "BoxSeven", "BoxEight"};
   const DataValue& areas = r.Array(doc, "expansionAreas", "");
@@ -116,7 +116,7 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     for (std::size_t i = 0; i < areas.size() && i < 4; ++i) {
       const std::string path = DataReader::Index("expansionAreas", i);
       const DataValue& v = areas.AsArray()[i];
-      ExpansionArea e;
+      ShopPlan::ExpansionArea e;
       e.blocker = r.String(v, "blocker", path);
       if (v.IsObject() && v.Has("blocker") && e.blocker != kBlockers[i])
         r.Error(DataReader::Join(path, "blocker"), Q(e.blocker) + " must be " + Q(kBlockers[i]) + " (list order)");
@@ -139,9 +139,11 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
   const DataValue& held = r.Object(doc, "heldBlockers", "");
   if (held.IsObject())
     for (int i = 4; i < 8; ++i) p.heldBlockers.emplace_back(kBlockers[i], Point(r, held, kBlockers[i], "heldBlockers"));
+}
 
+void ReadDoors(DataReader& r, const DataValue& doc, ShopPlan& p) {
   auto door = [&](const char* key, const char* atKey) {
-    Door d;
+    ShopPlan::Door d;
     const DataValue& v = r.Object(doc, key, "");
     if (!v.IsObject()) return d;
     d.name = r.String(v, "name", key);
@@ -167,7 +169,10 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     if (!p.storageDoor.name.empty() && low.find("door") == std::string::npos)
       r.Error("storageDoor.name", Q(p.storageDoor.name) + " must contain \"door\"");
   }
+}
 
+// The counters, the computer, the bin, the window display and the sign.
+void ReadFixtures(DataReader& r, const DataValue& doc, ShopPlan& p) {
   const DataValue& counter = r.Object(doc, "cashCounter", "");
   if (counter.IsObject()) {
     p.cashCounter.position = Point(r, counter, "position", "cashCounter");
@@ -204,7 +209,10 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
     p.windowDisplayWidth = static_cast<float>(r.OptNumber(*w, "width", "windowDisplay", 3));
   if (const DataValue* w = doc.Find("sign"); w && w->IsObject())
     p.signWidth = static_cast<float>(r.OptNumber(*w, "width", "sign", 6));
+}
 
+// The named places, the customers' tuning and the spawn and delivery points.
+void ReadPlaces(DataReader& r, const DataValue& doc, ShopPlan& p) {
   const DataValue& anchors = r.Object(doc, "anchors", "");
   if (anchors.IsObject()) {
     p.playerStart = Pose(r, anchors, "playerStart", "anchors");
@@ -236,10 +244,10 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
   p.listBigBox = Points(r, doc, "listBigBox", 5);
   if (doc.Has("bigBoxYaw")) p.bigBoxYaw = static_cast<float>(r.Number(doc, "bigBoxYaw", ""));
   p.listInsideRoom = Points(r, doc, "listInsideRoom", 1);
+}
 
-  if (!r.ok()) return std::nullopt;
-
-  // Where things stand, now that every field read.
+// Where things stand, once every field read: each in the room it belongs to.
+void CheckPlacement(DataReader& r, const ShopPlan& p) {
   for (std::size_t i = 0; i < p.pointSpawn.size(); ++i)
     for (std::size_t j = i + 1; j < p.pointSpawn.size(); ++j)
       if (glm::distance(p.pointSpawn[i], p.pointSpawn[j]) <= 5.f)
@@ -269,6 +277,24 @@ std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
   if (std::abs(p.storageDoor.at.z - p.salesFloor.max.y) > 0.01f)
     r.Error("storageDoor.center", "must stand on the wall between the sales floor and the storage room (z = " +
                                       std::to_string(p.salesFloor.max.y) + ")");
+}
+
+}  // namespace
+
+std::optional<ShopPlan> ShopPlan::Read(const DataValue& doc, DataReader& r) {
+  r.SetNumberLimit(kContentNumberLimit);
+  ShopPlan p;
+  if (!doc.IsObject()) {
+    r.Error("", "expected an object");
+    return std::nullopt;
+  }
+  ReadBuilding(r, doc, p);
+  ReadExpansions(r, doc, p);
+  ReadDoors(r, doc, p);
+  ReadFixtures(r, doc, p);
+  ReadPlaces(r, doc, p);
+  if (!r.ok()) return std::nullopt;
+  CheckPlacement(r, p);
   if (!r.ok()) return std::nullopt;
   return p;
 }

@@ -217,7 +217,7 @@ SettingsLayout BuildSettings(Scene&, const SettingsHudLayout& hud) {
   return out;
 }
 
-void WireSettings(const SettingsHudLayout& hud, const SettingsLayout& settings, const ShopLayout& shop,
+void WireSettings(const SettingsHudLayout& hud, const SettingsLayout& settings, const ShopSounds& shop,
                   ToviController* controller, ToviCharacter* player, ToviUI* ui) {
   ui->PanelSettings = hud.PanelSettings;
   if (settings.follower && shop.BG) settings.follower->MusicBg = shop.BG->GetComponent<engine::AudioSource>();

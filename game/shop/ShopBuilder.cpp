@@ -8,14 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
-#include "game/computer/ComputerBuilder.h"
-#include "game/computer/ExpansionBuilder.h"
-#include "game/customers/CheckoutBuilder.h"
 #include "game/kit/SceneLook.h"
-#include "game/progress/ProgressContent.h"
-#include "game/settings/GameSounds.h"
-#include "game/stock/Catalogue.h"
-#include "game/stock/StockBuilder.h"
 
 namespace game {
 
@@ -37,12 +30,14 @@ namespace {
 
 class Builder {
  public:
-  Builder(Scene& s, const ShopPlan& p, const PrefabSet* prefabs) : s_(s), p_(p), prefabs_(prefabs) {}
+  Builder(Scene& s, const ShopPlan& p, ShopGround& ground, ShopLayout& layout, const ProductModels* goods = nullptr)
+      : s_(s), p_(p), goods_(goods), ground_(ground), L(layout) {}
 
-  ShopLayout Build() {
+  void Building() {
     RegisterAssets();
     L.root = s_.CreateGameObject("Store");
     L.paint = p_.paint;
+    ground_.root = Root();
     Lighting();
     Street();
     Floors();
@@ -50,25 +45,21 @@ class Builder {
     Ceilings();
     EntranceDoor();
     StorageDoor();
-    // The fixtures of the features, each built by its own folder.
-    static_cast<CheckoutLayout&>(L) = BuildCheckout(s_, p_, Root(), L);
-    static_cast<ComputerDeskLayout&>(L) = BuildComputerDesk(s_, p_, Root(), L);
-    static_cast<BinLayout&>(L) = BuildTrashBin(s_, p_, Root(), L);
-    static_cast<ExpansionLayout&>(L) = BuildExpansionBlockers(s_, p_, Root());
-    ShowWithExpansion(L, p_.sideCashier.expansion, L.sideCheckout, L.sideCashier);
+  }
+
+  void Dressing() {
     WindowDisplay();
     Signage();
     Decor();
     Anchors();
     Sounds();
-    return L;
   }
 
  private:
   Transform* Root() { return L.root->transform(); }
 
-  void Walkable(GameObject* g) { L.Walkable(g); }
-  void Blocking(GameObject* g) { L.Blocking(g); }
+  void Walkable(GameObject* g) { ground_.nav.Walkable(g); }
+  void Blocking(GameObject* g) { ground_.nav.Blocking(g); }
 
   // A solid, axis-aligned slab from corner to corner (world), with its volume.
   GameObject* Solid(const std::string& name, Transform* parent, vec3 a, vec3 b, vec4 colour, bool navStatic = true) {
@@ -391,11 +382,9 @@ class Builder {
     Part(s_, "Step", t, "box", {0, 0.5f, -0.08f}, {w * 0.7f, 0.2f, 0.36f}, c_.brand);
     Volume(d, {0, 0.3f, 0}, {w, 0.6f, 0.6f});
     Blocking(d);
-    if (!prefabs_) return;
+    if (!goods_ || goods_->units.empty()) return;
     // A pyramid of goods from the first products of each tab.
-    std::vector<GameObject*> goods;
-    for (auto& [name, tpl] : prefabs_->unitTemplates) goods.push_back(tpl);
-    if (goods.empty()) return;
+    const std::vector<GameObject*>& goods = goods_->units;
     int k = 0;
     auto place = [&](vec3 at, float yaw) {
       GameObject* copy = engine::Instantiate(goods[static_cast<std::size_t>(k * 7) % goods.size()], t);
@@ -574,17 +563,21 @@ class Builder {
 
   Scene& s_;
   const ShopPlan& p_;
-  const PrefabSet* prefabs_;
+  const ProductModels* goods_;
   const Palette& c_ = Colours();
   Transform* walls_ = nullptr;
-  ShopLayout L;
+  ShopGround& ground_;
+  ShopLayout& L;
 };
 
 }  // namespace
 
-ShopLayout BuildShop(Scene& scene, const ShopPlan& plan, const PrefabSet* prefabs) {
-  DefineGameSounds();  // the shop's sources play the game's clips
-  return Builder(scene, plan, prefabs).Build();
+void BuildShopBuilding(Scene& scene, const ShopPlan& plan, ShopGround& ground, ShopLayout& shop) {
+  Builder(scene, plan, ground, shop).Building();
+}
+
+void DressShop(Scene& scene, const ShopPlan& plan, ShopGround& ground, const ProductModels* goods, ShopLayout& shop) {
+  Builder(scene, plan, ground, shop, goods).Dressing();
 }
 
 }  // namespace game

@@ -220,12 +220,13 @@ TEST_F(WorldSaveSceneTest, OrderedRestoredAndRebuiltBoxesAreAlike) {
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(Contents(*restored), expected);
 
+    const int count = ordered->CountItems;  // the ordered box is gone below
     engine::DestroyImmediate(made[0]);
     engine::DestroyImmediate(restored->gameObject());
     for (ToviBox* old : All<ToviBox>()) engine::DestroyImmediate(old->gameObject());
     Store().SetString(ToviRef::ContainerGamePlay,
                       worldsave::MakeRecord(k.big ? "BigBox" : "Interactive Box", product.NameItem, product.ImageIcon,
-                                            0, ordered->CountItems, {2, 0.5f, 2}, {0, 0, 0}));
+                                            0, count, {2, 0.5f, 2}, {0, 0, 0}));
     c->LoadAllData();
     ASSERT_EQ(All<ToviBox>().size(), 1u);
     EXPECT_EQ(Contents(*All<ToviBox>()[0]), expected);

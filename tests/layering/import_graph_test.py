@@ -22,25 +22,16 @@ ROOT = os.environ.get("TOVI_ROOT") or os.path.join(os.path.dirname(os.path.abspa
 
 # One line per pair, either order: "a <-> b": "why it still holds".
 ALLOWED = {
-    "ads <-> scenes": "the services' setup names the scene it starts in; the assembly sets the services up",
     "computer <-> core": "the computer works through ToviController, which wires the computer's buttons and deliveries",
     "computer <-> player": "deliveries reach the player's character; the player's targeting opens the computer",
-    "computer <-> progress": "orders and licences tell the ledger and the tutorial; the progress builder wires the computer's hooks",
     "core <-> player": "the player works through ToviController, which holds the player's flags and buttons",
     "core <-> progress": "progress reaches ToviController and the saves; the controller tells the ledger and the tutorial",
     "core <-> settings": "settings reach ToviController; the controller and backend play the settings' sounds",
     "core <-> stock": "boxes and shelves reach ToviController; the controller forwards to the price panel and rebuilds boxes with the box factory",
     "customers <-> player": "customers use the player's flags and tap markers; the player's payment operations forward to the checkout's payment",
-    "customers <-> progress": "customers tell the ledger, money and objectives; the progress builder reads the register",
-    "customers <-> scenes": "the customers' builder takes the HUD layout; the assembly builds the customers",
-    "customers <-> shop": "the customers' builder takes the shop's layout; the shop builds the checkouts",
     "player <-> progress": "the player tells the tutorial and money; the day's end and progress builder reach the player",
     "player <-> settings": "the player plays the settings' sounds; the settings panel holds the player's buttons",
     "player <-> stock": "the player carries boxes and fills shelves; boxes and shelves reach the player's flags",
-    "progress <-> scenes": "the progress builder takes the HUD layout; the assembly builds progress",
-    "progress <-> shop": "the progress builder takes the shop's layout; the shop reads the progress content",
-    "progress <-> stock": "the progress builder wires shelves and boxes; boxes and shelves tell the tutorial and the ledger",
-    "settings <-> shop": "the settings builder takes the shop's layout; the shop plays the game's sounds",
 }
 
 

@@ -7,11 +7,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "game/scenes/HudBuilder.h"
+#include "PlayParts.h"
 #include "game/scenes/ShopContent.h"
-#include "game/shop/ShopBuilder.h"
-#include "game/stock/Catalogue.h"
-#include "game/stock/StockBuilder.h"
 
 namespace scenetest {
 
@@ -28,9 +25,10 @@ class ShopScene : public ::testing::Test {
     engine::Random::InitState(1);
     scene = std::make_unique<engine::Scene>();
     scene->RegisterScene(3, "Play", [this](engine::Scene& s) {
-      prefabs = game::BuildPrefabs(s, *game::Catalogue::instance());
-      shop = game::BuildShop(s, *game::ShopPlan::instance(), &prefabs);
-      hud = game::BuildHud(s);
+      PlayParts parts = BuildPlayParts(s);
+      prefabs = parts.prefabs;
+      shop = parts.shop;
+      hud = parts.hud;
     });
     scene->LoadSceneNow(3);
   }
@@ -41,8 +39,8 @@ class ShopScene : public ::testing::Test {
 
   std::unique_ptr<engine::Scene> scene;
   game::PrefabSet prefabs;
-  game::ShopLayout shop;
-  game::HudLayout hud;
+  ShopView shop;
+  HudView hud;
 };
 
 }  // namespace scenetest

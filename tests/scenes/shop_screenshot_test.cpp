@@ -15,17 +15,17 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/scenes/HudBuilder.h"
+#include "PlayParts.h"
 #include "game/scenes/ShopContent.h"
 #include "game/shop/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
 
 // Fills the HUD as it looks a few days in, and writes a shelf row's price (screenshot_hud.cpp).
-void ShowAMomentOfPlay(game::HudLayout& hud);
+void ShowAMomentOfPlay(scenetest::HudView& hud);
 void SetPriceLabel(engine::GameObject* label, float price);
 // Every action button at once, to review where each one sits.
-void ShowEveryButton(game::HudLayout& hud);
+void ShowEveryButton(scenetest::HudView& hud);
 
 namespace {
 
@@ -118,12 +118,11 @@ TEST(ShopLook, RendersTheShopAndHud) {
     engine::Time::Reset();
     engine::Random::InitState(1);
     engine::Scene scene;
-    game::HudLayout hud;
+    scenetest::HudView hud;
     scene.RegisterScene(3, "Play", [&](engine::Scene& s) {
-      game::PrefabSet prefabs = game::BuildPrefabs(s, *game::Catalogue::instance());
-      game::BuildShop(s, plan, &prefabs);
-      hud = game::BuildHud(s);
-      if (v.stocked) Stock(prefabs);
+      scenetest::PlayParts parts = scenetest::BuildPlayParts(s);
+      hud = parts.hud;
+      if (v.stocked) Stock(parts.prefabs);
       GameObject* cam = s.CreateGameObject("Camera");
       cam->transform()->SetPosition(v.eye);
       cam->transform()->SetEulerAngles(v.euler);
