@@ -358,9 +358,14 @@ bool Bot::SetFirstPrice(std::string* error) {
 
 bool Bot::OpenShop(std::string* error) {
   if (!WalkNear({0.3f, 0.f, 2.f}, 0.3f, error)) return false;
-  hands_->LookAt({0.f, 1.1f, 0.f});
-  if (!PressWhenOffered("BtnInteract", error)) return false;
-  return eyes_->WaitUntil(*hands_, ShopOpen, 5, "the shop to open", error, 10);
+  // An advertisement that comes up as the door is pressed takes the press: put away, pressed again.
+  for (int attempt = 0;; ++attempt) {
+    hands_->LookAt({0.f, 1.1f, 0.f});
+    if (!PressWhenOffered("BtnInteract", error)) return false;
+    if (eyes_->WaitUntil(*hands_, ShopOpen, 5, "the shop to open", error, 10)) return true;
+    if (attempt == 2) return false;
+    eyes_->DismissInterruptions(*hands_);
+  }
 }
 
 bool Bot::UseComputer(std::string* error) {
@@ -426,7 +431,8 @@ bool Bot::Serve(const std::function<bool(const Json&)>& until, double seconds, b
         *error = "stopped";
         return false;
       }
-      nextErrand = now + (did ? 10 : trouble.empty() ? 180 : 300);
+      const double every = shopkeeper_->strategy().errandEvery;
+      nextErrand = now + (did ? 10 : trouble.empty() ? every : every + 120);
       lastBusy = now;
       continue;
     }

@@ -25,6 +25,9 @@ class Hands {
   // A finger on a UI element / on a world object where it shows on screen.
   virtual bool Press(const std::string& target) = 0;
   virtual bool TapWorld(const std::string& object) = 0;
+  // A finger pressed at `from` (canvas pixels), moved by `by` and held still before it lets go:
+  // a list scrolled without flinging it.
+  virtual bool Drag(const glm::vec2& from, const glm::vec2& by) = 0;
   // Types into an entry field the way the on-screen keyboard does.
   virtual bool Type(const std::string& field, const std::string& text) = 0;
   // Lets the game run for the game time of that many frames at 60 a second.

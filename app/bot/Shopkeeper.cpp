@@ -3,6 +3,7 @@
 #include "app/bot/Eyes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -23,6 +24,18 @@ const char* const kKinds[] = {"Sweet", "General", "Snacks"};
 int KindOfTab(const std::string& tab) {
   for (int k = 0; k < 3; ++k)
     if (tab == kKinds[k]) return k;
+  return -1;
+}
+
+// The goods a piece of furniture is for, as its name says ("SNACK SHELF": Snacks); -1 when the
+// name does not say.
+int KindOfFurniture(const std::string& name) {
+  const std::string word = name.substr(0, name.find(' '));
+  for (int k = 0; k < 3; ++k) {
+    std::string tab = kKinds[k];
+    for (char& c : tab) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!word.empty() && tab.rfind(word, 0) == 0) return k;
+  }
   return -1;
 }
 
@@ -60,7 +73,7 @@ bool Fail(std::string* error, const std::string& what) {
 }  // namespace
 
 Shopkeeper::Shopkeeper(Link& link, Hands& hands, const Strategy& strategy)
-    : link_(link), hands_(hands), strategy_(strategy), eyes_(link) {}
+    : link_(link), hands_(hands), strategy_(strategy), eyes_(link), furnisher_(link, hands, eyes_) {}
 
 Json Shopkeeper::Game() {
   Json game = eyes_.Game();
@@ -235,12 +248,12 @@ bool Shopkeeper::StockBox(const glm::vec3& where, bool* stocked, std::string* er
     if ((reached = hands_.WalkTo({stand.x, 0.f, stand.z}, 0.4f))) break;
   }
   if (!reached) return true;
-  // A big box holds a piece of furniture: it is unpacked where it stands.
+  // A big box holds a piece of furniture: it is unpacked where it stands and put out on the floor.
   if (AimAt(where, "UnpackItem", "BigBox")) {
     hands_.Press("HUD/Gameplay/UnpackItem");
     hands_.Wait(40);
     *stocked = true;
-    return true;
+    return PutOutFurniture(error);
   }
   if (!AimAt(where, "PickUp", "")) return true;  // nothing to pick up from here
   hands_.Press("HUD/Gameplay/PickUp");
@@ -288,7 +301,7 @@ std::vector<Shopkeeper::Row*> Shopkeeper::RowsFor(const std::string& product, st
   if (!spare && !catalogue_.empty()) {  // what is on offer is known once the computer was read
     spare = true;
     for (const auto& [name, p] : catalogue_)
-      if (p.kind == kind && p.licensed && !onRows.count(name)) spare = false;
+      if (!p.furniture && p.kind == kind && p.licensed && !onRows.count(name)) spare = false;
   }
   if (!spare) return order;
   for (Row& r : rows)
@@ -301,17 +314,22 @@ std::vector<Shopkeeper::Row*> Shopkeeper::RowsFor(const std::string& product, st
 bool Shopkeeper::PriceRow(const Row& row, std::string* error) {
   const glm::vec3 stand = row.position + kPriceDistance * row.front;
   if (!hands_.WalkTo({stand.x, 0.f, stand.z}, 0.3f)) return Fail(error, "cannot reach the row " + row.path);
-  if (!AimAt(row.tag, "ChangePriceBtn", row.path)) return true;  // the tag is out of sight: next time
-  hands_.Press("HUD/Gameplay/ChangePriceBtn");
-  hands_.Wait(5);
-  DismissInterruptions();
   const std::string content = std::string(kPanel) + "Content/";
   auto label = [&](const std::string& line, const std::string& name) {
     const Json o = eyes_.FindPath(content + line + "/" + name);
     return o.is_null() ? -1.0 : Amount(Value(o, "text", ""));
   };
-  const double market = label("Market PriceLine", "Market Price"), cost = label("Cost PriceLine", "Cost Price");
-  double price = label("PriceLine", "Price");
+  // An advertisement coming up as the button is pressed takes the press: once more after it.
+  double market = -1, cost = -1, price = -1;
+  for (int attempt = 0; attempt < 3 && (market < 0 || cost < 0 || price < 0); ++attempt) {
+    if (!AimAt(row.tag, "ChangePriceBtn", row.path)) return true;  // the tag is out of sight: next time
+    hands_.Press("HUD/Gameplay/ChangePriceBtn");
+    hands_.Wait(5);
+    DismissInterruptions();
+    market = label("Market PriceLine", "Market Price");
+    cost = label("Cost PriceLine", "Cost Price");
+    price = label("PriceLine", "Price");
+  }
   if (market < 0 || cost < 0 || price < 0) return Fail(error, "the price panel does not open for " + row.path);
   // Within the slider's reach: 0.3 x the opening price up to 1.5 x market.
   double target = std::round(strategy_.price(market, cost) * 100.0) / 100.0;
@@ -375,7 +393,8 @@ void Shopkeeper::ReadCatalogue() {
   for (const Json& o : found["objects"]) {
     const std::string card = Parent(Value(o, "path", ""));
     const std::string tab = Last(Parent(Parent(card)));
-    const int kind = KindOfTab(tab);
+    const bool furniture = tab == "Furniture";
+    const int kind = furniture ? KindOfFurniture(Last(card)) : KindOfTab(tab);
     if (kind < 0 || Last(Parent(card)) != "Content") continue;
     const std::string text = Value(o, "text", "");
     if (text.empty()) continue;  // the template card
@@ -385,40 +404,80 @@ void Shopkeeper::ReadCatalogue() {
     p.kind = kind;
     p.unitCost = Amount(text);
     p.licensed = !locked.count(card);
+    p.furniture = furniture;
     catalogue_[p.name] = p;
   }
 }
 
-bool Shopkeeper::Order(std::string* error) {
-  const Json game = Game();
-  std::vector<Row> rows = LookAtRows();
+Shopkeeper::Needs Shopkeeper::StockNeeds(const std::vector<Row>& rows, double money) {
   // Units each product still needs: room on its rows, and a spare box or so in the store room.
-  std::map<std::string, int> need;
-  std::set<std::string> carried;
+  Needs n;
+  std::map<std::string, int>& need = n.units;
+  std::set<std::string>& carried = n.carried;
   for (const Row& r : rows)
     if (!r.product.empty()) {
       need[r.product] += r.capacity - r.units;
       if (carried.insert(r.product).second) need[r.product] += strategy_.spareBoxes * kUnitsPerBox;
     }
   // A bare row gets a product of its kind not on sale yet: the one that earns most a box (the
-  // market price, and so the margin, grows with the cost) of those whose box takes at most half of
-  // the money to spend, so that the other rows are stocked too.
-  const double spendable = game.value("money", 0.0) - strategy_.reserve;
+  // market price, and so the margin, grows with the cost) of those whose box takes at most the
+  // strategy's share of the money to spend, so that the other rows are stocked too.
+  const double spendable = money - strategy_.reserve;
   std::vector<const Product*> offer;
   for (const auto& [name, p] : catalogue_)
-    if (p.licensed && p.unitCost * kUnitsPerBox <= spendable * 0.5) offer.push_back(&p);
+    if (!p.furniture && p.licensed && p.unitCost * kUnitsPerBox <= spendable * strategy_.boxShareOfMoney)
+      offer.push_back(&p);
   std::sort(offer.begin(), offer.end(), [](const Product* a, const Product* b) {
     return a->unitCost != b->unitCost ? a->unitCost > b->unitCost : a->name < b->name;
   });
+  // A product on offer that earns more a box than the least earning one of its kind on the rows
+  // takes over that one's rows as they sell out: the other is not ordered again. One a kind a day.
+  const std::set<std::string> onRows = carried;
+  for (int kind = 0; kind < 3; ++kind) {
+    const Product* worst = nullptr;
+    int rowCapacity = 0;
+    for (const Row& r : rows) {
+      if (r.product.empty() || r.kind != kind || !catalogue_.count(r.product)) continue;
+      const Product& p = catalogue_[r.product];
+      if (!worst || p.unitCost < worst->unitCost) worst = &p, rowCapacity = r.capacity;
+    }
+    if (!worst) continue;
+    for (const Product* p : offer) {
+      if (p->kind != kind || onRows.count(p->name)) continue;
+      if (p->unitCost > worst->unitCost && carried.insert(p->name).second) {
+        need[worst->name] = 0;
+        need[p->name] += rowCapacity + strategy_.spareBoxes * kUnitsPerBox;
+      }
+      break;  // the best first
+    }
+  }
+  // Once every product of its kind has a row, a bare row takes another row of the best of them.
   for (const Row& r : rows) {
     if (!r.product.empty()) continue;
+    const Product* pick = nullptr;
     for (const Product* p : offer)
       if (p->kind == r.kind && !carried.count(p->name)) {
-        carried.insert(p->name);
-        need[p->name] += r.capacity + strategy_.spareBoxes * kUnitsPerBox;
+        pick = p;
         break;
       }
+    if (pick) {
+      carried.insert(pick->name);
+      need[pick->name] += strategy_.spareBoxes * kUnitsPerBox;
+    } else {
+      for (const Product* p : offer)
+        if (p->kind == r.kind && !pick) pick = p;
+    }
+    if (pick) need[pick->name] += r.capacity;
+    n.bareLeft = n.bareLeft || !pick;
   }
+  return n;
+}
+
+bool Shopkeeper::Order(std::string* error) {
+  const Json game = Game();
+  std::vector<Row> rows = LookAtRows();
+  Needs n = StockNeeds(rows, Value(game, "money", 0.0));
+  std::map<std::string, int>& need = n.units;
   // What waits in boxes or is on its way already counts. Deliveries come one after another, each
   // box slower than the last: a box that would join a queue longer than a day comes too late to
   // be worth its money now.
@@ -427,11 +486,11 @@ bool Shopkeeper::Order(std::string* error) {
     need[Value(d, "product", "")] -= kUnitsPerBox;
     queued += Value(d, "remainingSeconds", 0.0);
   }
-  if (queued > Eyes::DaySeconds(game)) return true;
+  if (queued > strategy_.deliveryQueueDays * Eyes::DaySeconds(game)) return true;
   // (A box on the floor counts as full: its product is known only once it is in hand.)
   int boxesWaiting = static_cast<int>(DeliveredBoxes().size());
   std::vector<std::pair<std::string, int>> lines;
-  for (const std::string& name : carried) {
+  for (const std::string& name : n.carried) {
     int units = need[name];
     if (units <= 0 || !catalogue_.count(name) || !catalogue_[name].licensed) continue;
     lines.push_back({name, std::min(kMaxBoxesPerLine, (units + kUnitsPerBox - 1) / kUnitsPerBox)});
@@ -447,13 +506,39 @@ bool Shopkeeper::Order(std::string* error) {
   }
   double money = Value(game, "money", 0.0);
   const std::string shop = std::string(kScreen) + "shopPage/";
+  int ordered = Basket(lines, &money);
+  if (ordered < kMaxBasketLines) {
+    const Product* piece = n.bareLeft ? nullptr : FurnitureToBuy(rows, money);
+    if (piece) {
+      DismissInterruptions();
+      hands_.Press(shop + "Catalogue/CategoryTabs/Tab" + piece->tab);
+      hands_.Wait(2);
+      DismissInterruptions();
+      const std::string list = shop + "Catalogue/CatalogueTabs/" + piece->tab;
+      if (ShowCard(list, list + "/Content/" + piece->name, "AdToBasket") &&
+          hands_.Press(list + "/Content/" + piece->name + "/AdToBasket")) {
+        money -= piece->unitCost;
+        ++ordered;
+      }
+    }
+  }
+  if (ordered == 0) return true;
+  const double before = Money();
+  if (!hands_.Press(shop + "PanelBasket/OrderBtn")) return Fail(error, "the basket's ORDER is not there");
+  hands_.Wait(5);
+  if (Money() >= before) return Fail(error, "the order was not paid");
+  return true;
+}
+
+int Shopkeeper::Basket(std::vector<std::pair<std::string, int>> lines, double* money) {
+  const std::string shop = std::string(kScreen) + "shopPage/";
   int ordered = 0;
   std::string lastTab;
   for (auto& [name, boxes] : lines) {
     if (ordered >= kMaxBasketLines) break;
     const Product& p = catalogue_[name];
     const double box = p.unitCost * kUnitsPerBox;
-    boxes = std::min(boxes, static_cast<int>(std::floor((money - strategy_.reserve) / box)));
+    boxes = std::min(boxes, static_cast<int>(std::floor((*money - strategy_.reserve) / box)));
     if (boxes <= 0) continue;
     if (p.tab != lastTab) {
       DismissInterruptions();
@@ -462,18 +547,46 @@ bool Shopkeeper::Order(std::string* error) {
       DismissInterruptions();
       lastTab = p.tab;
     }
-    const std::string card = shop + "Catalogue/CatalogueTabs/" + p.tab + "/Content/" + name;
+    const std::string list = shop + "Catalogue/CatalogueTabs/" + p.tab;
+    const std::string card = list + "/Content/" + name;
+    if (!ShowCard(list, card, "Adding/+")) continue;
     for (int i = 0; i < boxes; ++i) hands_.Press(card + "/Adding/+");
     if (!hands_.Press(card + "/AdToBasket")) continue;
-    money -= box * boxes;
+    *money -= box * boxes;
     ++ordered;
   }
-  if (ordered == 0) return true;
-  const double before = Money();
-  if (!hands_.Press(shop + "PanelBasket/OrderBtn")) return Fail(error, "the basket's ORDER is not there");
-  hands_.Wait(5);
-  if (Money() >= before) return Fail(error, "the order was not paid");
-  return true;
+  return ordered;
+}
+
+bool Shopkeeper::ShowCard(const std::string& list, const std::string& card, const std::string& button) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    if (eyes_.OnScreen(card + "/" + button)) return true;
+    const Json view = eyes_.FindPath(list);
+    if (view.is_null() || !view.contains("screen") || !view.contains("size")) return false;
+    // Which way: a card showing in part lies on the side of the middle it shows on; one out of
+    // sight, after the last card showing or before the first.
+    int index = -1, lastShown = -1, i = 0;
+    bool after = true;
+    for (const Json& c : eyes_.FindComponent("CardOrderLine")) {
+      const std::string path = Value(c, "path", "");
+      if (Parent(path) != list + "/Content") continue;
+      const bool shown = c.contains("screen");
+      if (path == card) {
+        index = i;
+        if (shown) after = Element(c, "screen", 1) > Element(view, "screen", 1);
+      }
+      if (shown) lastShown = i;
+      ++i;
+    }
+    if (index < 0) return false;
+    if (!eyes_.FindPath(card).contains("screen")) after = index > lastShown;
+    const glm::vec2 middle(Element(view, "screen", 0), Element(view, "screen", 1));
+    const float step = 0.4f * Element(view, "size", 1);
+    hands_.Drag(middle, {0.f, after ? -step : step});
+    hands_.Wait(5);
+    DismissInterruptions();
+  }
+  return false;
 }
 
 void Shopkeeper::HurryDeliveries() {
@@ -534,10 +647,11 @@ void Shopkeeper::BuyUpgrades() {
   const std::string page = std::string(kScreen) + "customizationPage/";
   hands_.Press(std::string(kScreen) + "Customization");
   hands_.Wait(2);
-  auto buy = [&](const std::string& tab, const std::string& content, const std::string& entry, int count) {
+  // The first `most` of the entries on offer that the money allows, in the page's order.
+  auto buy = [&](const std::string& tab, const std::string& content, const std::string& entry, int count, int most) {
     hands_.Press(page + "Tabs/" + tab);
     hands_.Wait(2);
-    for (int n = 0; n < count; ++n) {
+    for (int n = 0, bought = 0; n < count && bought < most; ++n) {
       const std::string at = page + content + "/Content/" + entry + std::to_string(n) + "/";
       const Json button = eyes_.FindPath(at + "BtnShop");
       if (button.is_null() || !Value(button, "interactable", false) || !eyes_.FindPath(at + "Owned").is_null())
@@ -545,28 +659,43 @@ void Shopkeeper::BuyUpgrades() {
       const Json priceText = eyes_.FindPath(at + "Price");
       const double price = priceText.is_null() ? 0.0 : Amount(Value(priceText, "text", ""));
       if (price <= 0 || Money() - price < strategy_.reserve) continue;
+      const double before = Money();
       hands_.Press(at + "BtnShop");
       hands_.Wait(5);
       DismissInterruptions();
+      bought += Money() < before;
     }
   };
-  // A licence is worth its price only with a bare row its products could fill: one whose kind
-  // no licensed product, unstocked, is left for.
-  bool bareRowWithoutProduct = false;
+  // A licence is worth its price for goods the rows would take: goods still locked that earn more a
+  // box than the least earning on the rows (they take over its rows), or, with the goods on offer
+  // used up, a bare row whose kind has nothing unstocked left or a product on two rows. One at a
+  // time, in the page's order.
+  bool worth = false;
   if (strategy_.buysLicences) {
-    std::set<std::string> stocked;
+    std::map<std::string, int> rowsOf;
     std::vector<Row> rows = LookAtRows();
-    for (const Row& r : rows) stocked.insert(r.product);
+    double leastCost = 1e9;
     for (const Row& r : rows) {
-      if (!r.product.empty()) continue;
+      rowsOf[r.product]++;
+      if (catalogue_.count(r.product)) leastCost = std::min(leastCost, catalogue_[r.product].unitCost);
+    }
+    if (leastCost > 1e8)  // every row sold out: against the least of the goods on offer
+      for (const auto& [name, p] : catalogue_)
+        if (!p.furniture && p.licensed) leastCost = std::min(leastCost, p.unitCost);
+    for (const auto& [name, p] : catalogue_) worth = worth || (!p.furniture && !p.licensed && p.unitCost > leastCost);
+    for (const Row& r : rows) {
+      if (!r.product.empty()) {
+        worth = worth || rowsOf[r.product] > 1;
+        continue;
+      }
       bool offered = false;
       for (const auto& [name, p] : catalogue_)
-        offered = offered || (p.licensed && p.kind == r.kind && !stocked.count(name));
-      bareRowWithoutProduct = bareRowWithoutProduct || !offered;
+        offered = offered || (!p.furniture && p.licensed && p.kind == r.kind && !rowsOf.count(name));
+      worth = worth || !offered;
     }
   }
-  if (bareRowWithoutProduct) buy("LicencesTab", "LicencesPage", "Licence", 6);
-  if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9);
+  if (worth) buy("LicencesTab", "LicencesPage", "Licence", 6, 1);
+  if (strategy_.buysExpansions) buy("ExpansionsTab", "ExpansionsPage", "Expansion", 9, 9);
   DismissInterruptions();
   hands_.Press(std::string(kScreen) + "Shop");
   hands_.Wait(2);
@@ -592,6 +721,46 @@ bool Shopkeeper::StockDeliveries(std::string* error) {
     if (!any) break;
   }
   return true;
+}
+
+bool Shopkeeper::PutOutFurniture(std::string* error) {
+  if (noRoom_) return true;
+  for (const Furnisher::Piece& piece : furnisher_.Unplaced()) {
+    if (furnisher_.PutOut(piece, error)) continue;
+    if (!error->empty()) return false;
+    noRoom_ = true;  // it waits in the storage room; no more furniture is bought
+    return true;
+  }
+  return true;
+}
+
+const Shopkeeper::Product* Shopkeeper::FurnitureToBuy(const std::vector<Row>& rows, double money) {
+  if (strategy_.furnitureStock <= 0 || noRoom_ || rows.empty()) return nullptr;
+  // Rows run short: every one has goods on it, and no piece is on its way or waiting.
+  for (const Row& r : rows)
+    if (r.product.empty()) return nullptr;
+  const Json game = Game();
+  for (const Json& d : Value(game, "deliveries", Json::array())) {
+    const std::string product = Value(d, "product", "");
+    if (catalogue_.count(product) && catalogue_[product].furniture) return nullptr;
+  }
+  for (const Json& b : DeliveredBoxes())
+    if (StartsWith(Value(b, "name", ""), "BigBox")) return nullptr;
+  if (!furnisher_.Unplaced().empty()) return nullptr;
+  // Of the pieces on offer that the money allows with its first stock, the one for the goods with
+  // most products on offer and no row yet, then the cheapest.
+  std::set<std::string> onRows;
+  for (const Row& r : rows) onRows.insert(r.product);
+  const Product* best = nullptr;
+  int bestNew = -1;
+  for (const auto& [name, p] : catalogue_) {
+    if (!p.furniture || !p.licensed || money - p.unitCost < strategy_.reserve + strategy_.furnitureStock) continue;
+    int fresh = 0;
+    for (const auto& [goods, g] : catalogue_)
+      fresh += !g.furniture && g.licensed && g.kind == p.kind && !onRows.count(goods);
+    if (fresh > bestNew || (fresh == bestNew && p.unitCost < best->unitCost)) best = &p, bestNew = fresh;
+  }
+  return best;
 }
 
 bool Shopkeeper::PriceNewProducts(std::string* error) {
@@ -622,7 +791,7 @@ bool Shopkeeper::PrepareShop(std::string* error) {
   DismissInterruptions();
   // What came yesterday onto the rows, a price on each product once a day, stock ordered (and
   // hurried along with energy to spare), then what has just come in onto the rows too.
-  if (!StockDeliveries(error) || !PriceNewProducts(error)) return false;
+  if (!PutOutFurniture(error) || !StockDeliveries(error) || !PriceNewProducts(error)) return false;
   if (!UseComputer(true, true, error)) return false;
   return StockDeliveries(error) && PriceNewProducts(error);
 }
@@ -631,19 +800,27 @@ bool Shopkeeper::Errand(double seconds, std::string* error) {
   (void)seconds;  // each errand is one box or one visit to the computer: well under a minute
   error->clear();
   if (!eyes_.Game().is_object()) return Fail(error, "the game does not answer");
+  if (!noRoom_ && !furnisher_.Unplaced().empty()) return PutOutFurniture(error) && error->empty();
   for (const Json& b : DeliveredBoxes()) {
     bool stocked = false;
     if (!StockBox(Eyes::Where(b), &stocked, error)) return false;
     if (stocked) return PriceNewProducts(error);
   }
-  // Nothing on its way and a row running low: a reorder.
-  if (!Value(Game(), "deliveries", Json::array()).empty()) return false;
+  // A row running low: a reorder when nothing is on its way, else the next delivery hurried
+  // along when that pays (energy to spare, or an advertisement for a long wait).
   bool low = false;
-  for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && 2 * r.units < r.capacity);
+  for (const Row& r : LookAtRows()) low = low || (r.capacity > 0 && r.units < strategy_.reorderBelow * r.capacity);
   if (!low) return false;
+  const Json game = Game();
+  const Json deliveries = Value(game, "deliveries", Json::array());
+  if (!deliveries.empty()) {
+    const bool byEnergy = Value(game, "energy", 0) - Value(deliveries[0], "energy", 0) >= strategy_.energyKept;
+    const bool byAd = strategy_.adSkipWait > 0 && Value(deliveries[0], "remainingSeconds", 0.0) >= strategy_.adSkipWait;
+    if (!byEnergy && !byAd) return false;
+  }
   const double before = Money();
-  if (!UseComputer(false, false, error)) return false;
-  return Money() < before;
+  if (!UseComputer(!deliveries.empty(), false, error)) return false;
+  return Money() < before || Value(Game(), "deliveries", Json::array()).size() < deliveries.size();
 }
 
 }  // namespace bot

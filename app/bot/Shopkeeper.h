@@ -4,6 +4,7 @@
 // licences and expansions the strategy wants. It learns the shop as a player does: by looking at
 // the rows, the boxes, the price panel and the computer's pages.
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "app/bot/Eyes.h"
+#include "app/bot/Furnisher.h"
 #include "app/bot/Hands.h"
 #include "app/bot/Link.h"
 #include "app/bot/Strategy.h"
@@ -27,6 +29,7 @@ class Shopkeeper {
   // Shop open and nobody queueing: one short errand (stock one delivered box, or reorder), at
   // most about `seconds` of game time; false when there is nothing worth leaving the counter for.
   bool Errand(double seconds, std::string* error);
+  const Strategy& strategy() const { return strategy_; }
 
   // One row of a shelf unit as seen on the sales floor.
   struct Row {
@@ -46,6 +49,7 @@ class Shopkeeper {
     int kind = -1;
     double unitCost = 0;
     bool licensed = false;
+    bool furniture = false;  // a shelf unit, fridge or freezer for goods of `kind`
   };
 
  private:
@@ -60,6 +64,10 @@ class Shopkeeper {
   bool PriceRow(const Row& row, std::string* error);
   bool StockDeliveries(std::string* error);
   bool PriceNewProducts(std::string* error);
+  // Furniture unpacked in the storage room put out on the sales floor.
+  bool PutOutFurniture(std::string* error);
+  // The piece to add to today's order, when rows run short and the money allows; null otherwise.
+  const Product* FurnitureToBuy(const std::vector<Row>& rows, double money);
   // Orders what will run short; in the morning also hurries deliveries and buys upgrades.
   bool UseComputer(bool hurry, bool upgrades, std::string* error);
   void HurryDeliveries();
@@ -71,7 +79,21 @@ class Shopkeeper {
   bool OpenComputer(std::string* error);
   bool CloseComputer();
   void ReadCatalogue();
+  // What each product still needs, in units: room on its rows, a spare box or so, the rows a
+  // product that earns more takes over, the bare rows; `bareLeft` when a bare row could be given
+  // nothing the money allows.
+  struct Needs {
+    std::map<std::string, int> units;
+    std::set<std::string> carried;  // the products to order for
+    bool bareLeft = false;
+  };
+  Needs StockNeeds(const std::vector<Row>& rows, double money);
   bool Order(std::string* error);
+  // Puts (product, boxes) lines into the basket as far as `*money` goes, less the reserve, and
+  // takes what they cost off it; the lines put in.
+  int Basket(std::vector<std::pair<std::string, int>> lines, double* money);
+  // Scrolls the catalogue's list until the card's `button` shows; false when it does not.
+  bool ShowCard(const std::string& list, const std::string& card, const std::string& button);
   void BuyUpgrades();
   // Closes an advertisement or a consent question in the way, as a player does.
   void DismissInterruptions();
@@ -84,6 +106,8 @@ class Shopkeeper {
   Hands& hands_;
   const Strategy& strategy_;
   Eyes eyes_;
+  Furnisher furnisher_;
+  bool noRoom_ = false;                       // a piece found no spot: it waits, and no more are bought
   std::map<std::string, Product> catalogue_;  // by product name
   std::map<std::string, bool> pricedToday_;
   std::map<std::pair<int, int>, std::string> putBack_;  // boxes no row had room for, by spot

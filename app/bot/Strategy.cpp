@@ -6,11 +6,51 @@ namespace {
 // Customers judge a price against itself, not against the market: a shelf sells as often at the
 // panel's ceiling (1.5 x market) as at the market price. Greedy asks the ceiling; a price more
 // than 1.25 x market costs 4 energy each time it is set, so it is set once and kept. An
-// advertisement costs about a minute of the player's time: cheap watches none.
+// advertisement costs about a minute of the player's time: cheap watches none. Four rows of a
+// starter product cost about $40 to stock.
 const Strategy kStrategies[] = {
-    {"balanced", [](double market, double) { return market; }, 1, 40.0, 40, true, true, true, 120.0},
-    {"greedy", [](double market, double) { return market * 1.5; }, 0, 60.0, 60, true, false, true, 60.0},
-    {"cheap", [](double, double cost) { return cost * 1.1; }, 1, 20.0, 20, false, false, false, 0.0},
+    {.name = "balanced",
+     .price = [](double market, double) { return market; },
+     .spareBoxes = 1,
+     .reserve = 40.0,
+     .energyKept = 40,
+     .buysLicences = true,
+     .buysExpansions = true,
+     .takesRewardOffers = true,
+     .adSkipWait = 120.0,
+     .boxShareOfMoney = 0.5,
+     .deliveryQueueDays = 1.0,
+     .reorderBelow = 0.5,
+     .errandEvery = 180.0,
+     .furnitureStock = 40.0},
+    {.name = "greedy",
+     .price = [](double market, double) { return market * 1.5; },
+     .spareBoxes = 0,
+     .reserve = 60.0,
+     .energyKept = 60,
+     .buysLicences = true,
+     .buysExpansions = false,
+     .takesRewardOffers = true,
+     .adSkipWait = 60.0,
+     .boxShareOfMoney = 0.5,
+     .deliveryQueueDays = 1.0,
+     .reorderBelow = 0.5,
+     .errandEvery = 180.0,
+     .furnitureStock = 60.0},
+    {.name = "cheap",
+     .price = [](double, double cost) { return cost * 1.1; },
+     .spareBoxes = 1,
+     .reserve = 20.0,
+     .energyKept = 20,
+     .buysLicences = false,
+     .buysExpansions = false,
+     .takesRewardOffers = false,
+     .adSkipWait = 0.0,
+     .boxShareOfMoney = 0.5,
+     .deliveryQueueDays = 1.0,
+     .reorderBelow = 0.5,
+     .errandEvery = 180.0,
+     .furnitureStock = 30.0},
 };
 
 }  // namespace

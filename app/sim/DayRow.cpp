@@ -78,6 +78,8 @@ DayRow DayRowFrom(const Json& record, const Json& game) {
       row.purchasesLicences = Number(*by, "licences");
       row.purchasesExpansions = Number(*by, "expansions");
     }
+    auto stock = record.find("stock");
+    if (stock != record.end()) row.furnitureBought = Count(*stock, "furnitureBought");
     auto sold = record.find("unitsSold");
     if (sold != record.end() && sold->is_object())
       for (const auto& [product, n] : sold->items()) row.unitsSold.emplace_back(product, Count(n));

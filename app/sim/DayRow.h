@@ -25,6 +25,7 @@ struct DayRow {
   // and expansions (they add up to `purchases`), energy spent, boxes ordered.
   int energySpent = 0, boxesOrdered = 0;
   double purchasesStock = 0, purchasesLicences = 0, purchasesExpansions = 0;
+  int furnitureBought = 0;  // shelf units, fridges and freezers paid for
   std::vector<std::pair<std::string, int>> unitsSold{};  // product -> units, in the record's order
 
   int TurnedAwayTotal() const;

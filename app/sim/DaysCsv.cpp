@@ -57,7 +57,8 @@ std::string DaysCsvText(const std::vector<DayRow>& rows) {
   for (const auto& c : columns) out += ',' + c;
   out +=
       ",gave_up,sales,cost_of_goods,purchases,rewards,profit,deliveries,ads_shown,licences,expansions,"
-      "deliveries_pending,energy_spent,boxes_ordered,purchases_stock,purchases_licences,purchases_expansions\n";
+      "deliveries_pending,energy_spent,boxes_ordered,purchases_stock,purchases_licences,purchases_expansions,"
+      "furniture_bought\n";
 
   std::vector<long long> counts(columns.size());
   for (const DayRow& row : rows) {
@@ -99,6 +100,8 @@ std::string DaysCsvText(const std::vector<DayRow>& rows) {
       out += ',';
       PutFixed2(out, money);
     }
+    out += ',';
+    Put(out, row.furnitureBought);
     out += '\n';
   }
   return out;

@@ -1,8 +1,10 @@
 // The bot's shopkeeping against a real `tovimart` child over stdio: on a fresh save the tutorial's
 // boxes go onto a row, the empty box into the bin and the row gets its price; on the next morning
-// the delivered box is stocked, and stock is ordered, hurried along and put out before opening.
+// the delivered box is stocked, and stock is ordered, hurried along and put out before opening; with
+// every row stocked and money to spare, a shelf unit is bought, put out on the floor and stocked.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,6 +117,92 @@ TEST(BotShopkeeper, TheNextMorningTheDeliveryIsStockedAndTheBareRowsFilled) {
   EXPECT_NEAR(Pref(*link, "WATER"), 0.88, 0.011) << "cheap asks a little over the unit cost";
   for (const auto& [product, units] : rows)
     EXPECT_LT(Pref(*link, product), Pref(*link, product + "MarketRate")) << product << " is priced under the market";
+}
+
+// Shelf units standing at the root of the scene (not the templates), by where they stand.
+std::vector<Json> Units(bot::Eyes& eyes) {
+  std::vector<Json> out;
+  for (const Json& u : eyes.FindComponent("ToviShelf"))
+    if (u.value("path", "").find('/') == std::string::npos) out.push_back(u);
+  return out;
+}
+
+// Units of goods standing in the slots of the unit at `at`.
+int UnitsOnShelfAt(bot::Eyes& eyes, const glm::vec3& at) {
+  int n = 0;
+  for (const Json& u : eyes.FindComponent("ItemInfo")) {
+    const std::string path = u.value("path", "");
+    if (path.find("/Slots/Slot") == std::string::npos || path.find("Box") != std::string::npos) continue;
+    const glm::vec3 p = bot::Eyes::Where(u);
+    n += std::hypot(p.x - at.x, p.z - at.z) < 1.3f;
+  }
+  return n;
+}
+
+TEST(BotShopkeeper, WithEveryRowStockedAndMoneyToSpareItBuysAShelfPutsItOutAndStocksIt) {
+  for (const bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch" : "verbs");
+    tovitest::TempDir dir("tovi-keep");
+    std::string error;
+    std::unique_ptr<bot::Link> link = bot::SpawnStdio(GameArgs(dir, false), &error);
+    ASSERT_TRUE(link) << error;
+    {
+      bot::Bot player(*link, {"balanced", touch});
+      ASSERT_TRUE(player.StartGame(&error)) << error;
+      ASSERT_TRUE(player.FinishTutorial(&error)) << error;
+    }
+    // A shop that has done well: money for a shelf and its goods, energy to hurry them along.
+    link->Call({{"cmd", "pref_set"}, {"key", "CashValue"}, {"kind", "float"}, {"value", 600}});
+    link->Call({{"cmd", "pref_set"}, {"key", "EnergyValue"}, {"kind", "int"}, {"value", 100}});
+    std::unique_ptr<bot::Hands> hands = touch ? bot::MakeTouchHands(*link) : bot::MakeVerbHands(*link);
+    bot::Eyes eyes(*link);
+    ASSERT_EQ(Units(eyes).size(), 1u);
+    const glm::vec3 first = bot::Eyes::Where(Units(eyes)[0]);
+    const float storageDoor = bot::Eyes::Where(eyes.Find("StoreRoomDoor").at(0)).z;
+
+    // The first morning stocks the first shelf's bare rows; once all four hold goods the next
+    // order brings a shelf, which is put out and stocked.
+    bot::Shopkeeper keeper(*link, *hands, *bot::FindStrategy("balanced"));
+    auto added = [&]() -> Json {
+      for (const Json& u : Units(eyes))
+        if (glm::distance(bot::Eyes::Where(u), first) > 0.5f) return u;
+      return nullptr;
+    };
+    for (int morning = 0; morning < 4 && (added().is_null() || UnitsOnShelfAt(eyes, bot::Eyes::Where(added())) == 0);
+         ++morning) {
+      ASSERT_TRUE(keeper.PrepareShop(&error)) << error;
+      // What is still on its way comes meanwhile.
+      eyes.WaitUntil(
+          *hands, [](const Json& g) { return g["deliveries"].empty(); }, 600, "the deliveries", &error, 600);
+    }
+    const Json piece = added();
+    ASSERT_FALSE(piece.is_null()) << "a second shelf unit stands in the shop";
+    const Json game = eyes.Game();
+    EXPECT_GE(game["today"]["stock"]["furnitureBought"], 1);
+    EXPECT_TRUE(game["moving"].is_null()) << "nothing left in hand";
+    EXPECT_TRUE(game["held"].is_null());
+
+    const glm::vec3 at = bot::Eyes::Where(piece);
+    EXPECT_GT(at.z, 0.5f) << "inside the entrance";
+    EXPECT_LT(at.z, storageDoor - 1.f) << "out on the sales floor, not in the storage room";
+    // Clear of the first unit (2 m wide, 0.6 m deep), turned by quarter turns.
+    EXPECT_TRUE(std::abs(at.x - first.x) > 2.1f || std::abs(at.z - first.z) > 0.7f) << at.x << ", " << at.z;
+    const float yaw = std::fmod(piece["euler"][1].get<float>() + 360.f, 90.f);
+    EXPECT_TRUE(yaw < 0.5f || yaw > 89.5f) << piece["euler"];
+    // Its customers can walk up to it.
+    Json stand;
+    for (const Json& p : eyes.Find("PointTarget"))
+      if (p["path"] == "GeneralShelf/PointTarget" && glm::distance(bot::Eyes::Where(p), at) < 1.5f) stand = p;
+    ASSERT_FALSE(stand.is_null());
+    const glm::vec3 s = bot::Eyes::Where(stand);
+    const Json way = link->Call({{"cmd", "path"}, {"to", {s.x, 0.f, s.z}}});
+    ASSERT_GE(way["corners"].size(), 2u);
+    const Json& end = way["corners"][way["corners"].size() - 2];
+    EXPECT_LT(std::hypot(end[0].get<float>() - s.x, end[2].get<float>() - s.z), 0.2f) << way;
+
+    EXPECT_GT(UnitsOnShelfAt(eyes, at), 0) << "the new shelf's rows are stocked";
+    EXPECT_GE(game["money"].get<double>(), bot::FindStrategy("balanced")->reserve);
+  }
 }
 
 }  // namespace

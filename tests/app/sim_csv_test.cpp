@@ -52,6 +52,7 @@ std::vector<DayRow> ThreeDays() {
   d1.boxesOrdered = 4;
   d1.purchasesStock = 65;
   d1.purchasesLicences = 10;
+  d1.furnitureBought = 1;
   d1.unitsSold = {{"WATER", 3}, {"BIG, \"EGG\"", 2}};
   // A reason first seen on day 2 gets its column; a name with CSV's own characters is made safe.
   DayRow d2{2,       612.346, 480, 64, 2, 9, {{"shopFull", 2}, {"no, \"room\"", 1}}, 0, 90, 45, 180, 0,
@@ -63,10 +64,10 @@ std::vector<DayRow> ThreeDays() {
 const char kThreeDays[] =
     "day,money_start,money,energy,level,served,turned_away_noStock,turned_away_shopFull,turned_away_no___room_,"
     "gave_up,sales,cost_of_goods,purchases,rewards,profit,deliveries,ads_shown,licences,expansions,deliveries_pending,"
-    "energy_spent,boxes_ordered,purchases_stock,purchases_licences,purchases_expansions\n"
-    "1,500.00,612.35,80,1.50,12,3,0,0,1,240.50,120.25,75.00,10.00,120.25,2,1,1,0,3,6,4,65.00,10.00,0.00\n"
-    "2,612.35,480.00,64,2.00,9,0,2,1,0,90.00,45.00,180.00,0.00,-90.00,1,0,2,1,0,0,0,0.00,0.00,0.00\n"
-    "3,480.00,1234567.89,100,2.13,30,0,0,0,4,0.00,0.00,0.00,0.00,0.00,0,3,2,1,1,0,0,0.00,0.00,0.00\n";
+    "energy_spent,boxes_ordered,purchases_stock,purchases_licences,purchases_expansions,furniture_bought\n"
+    "1,500.00,612.35,80,1.50,12,3,0,0,1,240.50,120.25,75.00,10.00,120.25,2,1,1,0,3,6,4,65.00,10.00,0.00,1\n"
+    "2,612.35,480.00,64,2.00,9,0,2,1,0,90.00,45.00,180.00,0.00,-90.00,1,0,2,1,0,0,0,0.00,0.00,0.00,0\n"
+    "3,480.00,1234567.89,100,2.13,30,0,0,0,4,0.00,0.00,0.00,0.00,0.00,0,3,2,1,1,0,0,0.00,0.00,0.00,0\n";
 
 TEST(DaysCsv, BytesAreTheSameInEveryLocale) {
   EXPECT_EQ(sim::DaysCsvText(ThreeDays()), kThreeDays);
@@ -117,15 +118,16 @@ TEST(DayRowFrom, ReadsTheDayAndTheShopAndToleratesGaps) {
     "day": 4, "moneyStart": 310.5, "sales": 220.75, "costOfGoods": 101.2, "profit": 99.55,
     "purchases": 80, "rewards": 20, "served": 14, "turnedAway": {"shopFull": 2, "noStock": 3},
     "gaveUp": 1, "deliveries": 2, "adsShown": 3, "energySpent": 8, "boxesOrdered": 5,
-    "purchasesBy": {"stock": 30, "licences": 50, "expansions": 0}, "unitsSold": {"WATER": 4, "BIG EGG": 1}})");
+    "purchasesBy": {"stock": 30, "licences": 50, "expansions": 0}, "unitsSold": {"WATER": 4, "BIG EGG": 1},
+    "stock": {"unitsBought": 16, "furnitureBought": 1}})");
   const auto game = nlohmann::ordered_json::parse(R"({"money": 451.05, "energy": 72, "storeLevel": 3.5,
     "licences": [0, 1], "expansions": [1], "deliveries": [{"product": "WATER"}, {"product": "BIG EGG"}, {}]})");
   const DayRow row = sim::DayRowFrom(record, game);
   EXPECT_EQ(sim::DaysCsvText({row}),
             "day,money_start,money,energy,level,served,turned_away_shopFull,turned_away_noStock,gave_up,sales,"
             "cost_of_goods,purchases,rewards,profit,deliveries,ads_shown,licences,expansions,deliveries_pending,"
-            "energy_spent,boxes_ordered,purchases_stock,purchases_licences,purchases_expansions\n"
-            "4,310.50,451.05,72,3.50,14,2,3,1,220.75,101.20,80.00,20.00,99.55,2,3,2,1,3,8,5,30.00,50.00,0.00\n");
+            "energy_spent,boxes_ordered,purchases_stock,purchases_licences,purchases_expansions,furniture_bought\n"
+            "4,310.50,451.05,72,3.50,14,2,3,1,220.75,101.20,80.00,20.00,99.55,2,3,2,1,3,8,5,30.00,50.00,0.00,1\n");
   EXPECT_EQ(sim::ProductsCsvText({row}), "day,product,units_sold\n4,WATER,4\n4,BIG EGG,1\n");
   EXPECT_EQ(row.TurnedAwayTotal(), 5);
 
