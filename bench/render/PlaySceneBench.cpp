@@ -18,7 +18,9 @@
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -254,6 +256,65 @@ void BusyShop(benchmark::State& state) {
 }
 // passes:1 as above.
 BENCHMARK(BusyShop)->ArgName("passes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Resident memory of this process now, in MiB.
+double ResidentMb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return n == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// What a month of windowed play does to memory without playing it: every day ends by loading the
+// play scene again, so each iteration loads it and draws a second of it with the GL renderer.
+// Reports resident memory after the 2nd and the last load and the growth between them per load.
+void SceneReloads(benchmark::State& state) {
+  std::string error;
+  BenchWindow bench;
+  if (!bench.Open(state)) return;
+  auto& renderer = bench.renderer;
+  TempDir dir("tovi-render-bench");
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
+  auto& store = engine::PreferenceStore::OpenInstance(dir.path());
+  store.SetInt("consent", 1);
+  store.SetString("ToviLauncher", "done");
+  for (int i = 0; i < kTutorialStateCount; ++i) SetTutorialFlag(static_cast<TutorialState>(i), 1);
+  engine::Time::Reset();
+  engine::Random::InitState(7);
+  {
+    game::LaunchOptions launch;
+    launch.skipIntro = true;
+    launch.contentDir = TOVI_CONTENT_DIR;
+    launch.dataDir = dir.path().string();
+    launch.stateDir = (dir.path() / "state").string();
+    engine::Scene scene;
+    engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
+    if (!game::LoadShopContent(launch.contentDir, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    game::RegisterScenes(scene, launch);
+    scene.renderHook = [&] { renderer->Render(scene, scene.GetSystem<engine::UiSystem>()->drawLists()); };
+    int loads = 0;
+    double second = 0, last = 0;
+    for (auto _ : state) {
+      scene.LoadSceneNow(3);
+      for (int i = 0; i < 60; ++i) scene.Frame(1.0 / 60);
+      last = ResidentMb();
+      if (++loads == 2) second = last;
+    }
+    state.counters["loads"] = loads;
+    state.counters["rss_mb"] = last;
+    state.counters["rss_load2_mb"] = second;
+    state.counters["growth_mb_per_load"] = loads > 2 ? (last - second) / double(loads - 2) : 0;
+    state.SetLabel(std::string("play scene loaded again and again, ") + VideoLabel());
+    engine::UiSystem::SetTextMetrics(nullptr);
+  }
+  engine::PreferenceStore::CloseInstance();
+}
+BENCHMARK(SceneReloads)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the first n CPUs of those the process may use.
 void PinToCores(int n) {
