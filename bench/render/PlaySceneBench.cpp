@@ -5,6 +5,8 @@
 //   BusyShop    the open shop of a player past the tutorial: ten stocked shelf units, 25 customers
 //               walking, picking and queueing, a scripted cashier serving them, the HUD's clock
 //               and money changing
+//   BusyDays    a window's memory over days: each day loads the play scene again and draws 10 s
+//               of the busy shop; resident memory after day 2 and after the last
 //
 //   --screenshot=FILE  writes the busy shop's frame before the measured ones (the same frame on
 //               every run) as a PNG
@@ -267,10 +269,11 @@ double ResidentMb() {
   return n == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-// What a month of windowed play does to memory without playing it: every day ends by loading the
-// play scene again, so each iteration loads it and draws a second of it with the GL renderer.
-// Reports resident memory after the 2nd and the last load and the growth between them per load.
-void SceneReloads(benchmark::State& state) {
+// A window's memory over days of play, shortened: each iteration is a day that ends as a played
+// one does, by loading the play scene again; then the shop opens (ten stocked units, a cashier)
+// and 25 customers come and go for 10 s of game time, every frame drawn by the GL renderer.
+// Reports resident memory after day 2 and after the last day, and the growth between them.
+void BusyDays(benchmark::State& state) {
   std::string error;
   BenchWindow bench;
   if (!bench.Open(state)) return;
@@ -281,8 +284,10 @@ void SceneReloads(benchmark::State& state) {
   store.SetInt("consent", 1);
   store.SetString("ToviLauncher", "done");
   for (int i = 0; i < kTutorialStateCount; ++i) SetTutorialFlag(static_cast<TutorialState>(i), 1);
+  store.SetFloat(benchshop::kProduct, 0.f);
   engine::Time::Reset();
   engine::Random::InitState(7);
+  StoreDayEnd::Set(false);
   {
     game::LaunchOptions launch;
     launch.skipIntro = true;
@@ -297,24 +302,41 @@ void SceneReloads(benchmark::State& state) {
     }
     game::RegisterScenes(scene, launch);
     scene.renderHook = [&] { renderer->Render(scene, scene.GetSystem<engine::UiSystem>()->drawLists()); };
-    int loads = 0;
-    double second = 0, last = 0;
+    int days = 0;
+    double day2 = 0, last = 0;
     for (auto _ : state) {
       scene.LoadSceneNow(3);
-      for (int i = 0; i < 60; ++i) scene.Frame(1.0 / 60);
+      scene.Frame(1.0 / 60);
+      benchshop::ServingShop shop;
+      shop.Furnish();
+      engine::GameObject* entrance = TimeManager::instance ? TimeManager::instance->door.get() : nullptr;
+      Door* door = entrance ? entrance->GetComponent<Door>() : nullptr;
+      if (entrance && !door) door = entrance->AddComponent<Door>();
+      ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+      if (!shop.player || !door || !spawner) {
+        state.SkipWithError("the play scene has no player, entrance door or customers");
+        return;
+      }
+      shop.player->TapShopDoor(door);
+      for (int frame = 1; frame <= 60 * 10; ++frame) {
+        spawner->LimitCharacter = spawner->RandomTotalBuyers = 25;
+        shop.Serve();
+        if (frame % 60 == 0) shop.Restock();
+        scene.Frame(1.0 / 60);
+      }
       last = ResidentMb();
-      if (++loads == 2) second = last;
+      if (++days == 2) day2 = last;
     }
-    state.counters["loads"] = loads;
+    state.counters["days"] = days;
     state.counters["rss_mb"] = last;
-    state.counters["rss_load2_mb"] = second;
-    state.counters["growth_mb_per_load"] = loads > 2 ? (last - second) / double(loads - 2) : 0;
-    state.SetLabel(std::string("play scene loaded again and again, ") + VideoLabel());
+    state.counters["rss_day2_mb"] = day2;
+    state.counters["growth_pct"] = day2 > 0 ? (last - day2) / day2 * 100.0 : 0;
+    state.SetLabel(std::string("busy days, the play scene loaded again each day, ") + VideoLabel());
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
 }
-BENCHMARK(SceneReloads)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BusyDays)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the first n CPUs of those the process may use.
 void PinToCores(int n) {
@@ -366,10 +388,14 @@ int main(int argc, char** argv) {
     g_cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
   }
   std::vector<tovibench::Goal> goals;
+  // SDL reads the driver when the first window opens; the label follows what it will be.
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  const std::string where = driver && std::strcmp(driver, "offscreen") != 0 ? "in a window" : "offscreen";
+  goals.push_back({"BusyDays", "growth_pct", "a window's memory flat from day 2 to the last day", 10, true, "%"});
   if (g_cores == 2) {
     goals.push_back(
-        {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
-    goals.push_back({"BusyShop/passes:0", "fps", "a busy shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
+        {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
+    goals.push_back({"BusyShop/passes:0", "fps", "a busy shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
   }
   return tovibench::RunWithGoals(static_cast<int>(args.size()), args.data(), goals);
 }

@@ -1,6 +1,9 @@
 // The OpenGL backend: OpenGL 3.3 core or OpenGL ES 3.0 through one code path; every shader is
 // written once and compiled with the version line of the context.
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -342,6 +345,7 @@ class GlRenderer final : public Renderer {
   void DrawImGuiData(ImDrawData* data);
   void SetUiVertexLayout(std::size_t vtxOffset);
   bool HandleRawEvent(const SDL_Event& e);
+  void ReleaseFreeMemory();
   // Ends a timed pass (RenderSettings::passTimings).
   void EndPass(RenderStats::Pass pass);
 
@@ -420,6 +424,7 @@ class GlRenderer final : public Renderer {
   std::vector<const UiDrawList*> screenLists_;
   RenderStats stats_, lastStats_;
   long long frames_ = 0;
+  int sceneLoads_ = -1;  // RenderWorld::loads at the last frame
   bool reportedGlError_ = false;
   bool startedTextInput_ = false;
 
@@ -427,6 +432,12 @@ class GlRenderer final : public Renderer {
   Inspector inspector_;
   std::chrono::steady_clock::time_point lastFrame_{}, passStart_{};
 };
+
+void GlRenderer::ReleaseFreeMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 void GlRenderer::EndPass(RenderStats::Pass pass) {
   if (!RenderSettings::passTimings) return;
@@ -1533,6 +1544,13 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
       std::snprintf(buf, sizeof buf, "OpenGL error 0x%04x during a frame", unsigned(err));
       Log::Error(buf);
     }
+  // The driver (a software rasteriser above all) allocates and frees tens of megabytes a frame,
+  // which leaves free pages scattered through the heap that the allocator keeps: a window's memory
+  // would grow day after day. Each day ends with a scene load; after one, hand them back.
+  if (world && world->loads != sceneLoads_) {
+    if (sceneLoads_ >= 0) ReleaseFreeMemory();
+    sceneLoads_ = world->loads;
+  }
   // Buffers of meshes nobody holds any more.
   if (++frames_ % 600 == 0)
     for (auto it = meshes_.begin(); it != meshes_.end();) {
