@@ -46,6 +46,7 @@
 #include "game/progress/TimeManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/scenes/GameScenes.h"
+#include "game/settings/FPSDisplay.h"
 #include "game/scenes/ShopBuilder.h"
 #include "tests/common/TempDir.h"
 
@@ -223,15 +224,22 @@ void BusyShop(benchmark::State& state) {
     }
     if (g_scale > 0.f) engine::RenderSettings::renderScale = g_scale;
     // The same frame on every run, to compare pictures between builds.
-    if (!g_shot.empty() && state.range(0) == 0) renderer->SaveScreenshot(g_shot);
+    if (!g_shot.empty() && state.range(0) == 0 && state.range(1) == 0) renderer->SaveScreenshot(g_shot);
+    // settings:1 opens the settings panel; frames of uneven length change its FPS label.
+    const bool settings = state.range(1) != 0;
+    if (settings)
+      if (auto* fps = engine::GameObject::FindObjectOfType<FPSDisplay>(true))
+        for (engine::Transform* t = fps->transform(); t; t = t->parent()) t->gameObject()->SetActive(true);
     engine::RenderSettings::passTimings = state.range(0) != 0;
     double passMs[engine::RenderStats::kPassCount] = {};
-    double uiRedraws = 0, customers = 0, occluded = 0;
+    double uiRedraws = 0, customers = 0, occluded = 0, tiles = 0;
     const double cpu0 = ProcessCpuMs();
+    int measured = 0;
     for (auto _ : state) {
       play();
-      scene.Frame(1.0 / 60);
+      scene.Frame(settings ? 1.0 / (45 + (++measured * 7) % 30) : 1.0 / 60);
       uiRedraws += renderer->stats().uiLayerRedraws;
+      tiles += renderer->stats().uiTilesRedrawn;
       occluded += renderer->stats().meshesOccluded;
       customers += spawner->TotalItems;
       for (int p = 0; p < engine::RenderStats::kPassCount; ++p) passMs[p] += renderer->stats().passMs[p];
@@ -244,6 +252,7 @@ void BusyShop(benchmark::State& state) {
     state.counters["occluded"] = occluded / n;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
     state.counters["ui_redraws"] = uiRedraws / n;
+    state.counters["ui_tiles"] = tiles / n;
     state.counters["customers"] = customers / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     const engine::RenderStats& s = renderer->stats();
@@ -251,13 +260,20 @@ void BusyShop(benchmark::State& state) {
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["triangles"] = s.triangles;
     state.counters["cores"] = g_cores;
-    state.SetLabel(std::string("busy shop, ") + VideoLabel());
+    state.SetLabel(std::string("busy shop, ") + (settings ? "settings open, " : "") + VideoLabel());
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
 }
-// passes:1 as above.
-BENCHMARK(BusyShop)->ArgName("passes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// passes:1 as above; settings:1 with the settings panel open and its FPS label changing.
+BENCHMARK(BusyShop)
+    ->ArgNames({"passes", "settings"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // Resident memory of this process now, in MiB.
 double ResidentMb() {
@@ -395,7 +411,10 @@ int main(int argc, char** argv) {
   if (g_cores == 2) {
     goals.push_back(
         {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
-    goals.push_back({"BusyShop/passes:0", "fps", "a busy shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
+    goals.push_back(
+        {"BusyShop/passes:0/settings:0", "fps", "a busy shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
+    goals.push_back({"BusyShop/passes:0/settings:1", "fps",
+                     "the same, settings open, FPS label changing, " + where, 60, false, "fps"});
   }
   return tovibench::RunWithGoals(static_cast<int>(args.size()), args.data(), goals);
 }
