@@ -75,29 +75,35 @@ class AutomationServer {
   using Reply = std::optional<Json>;  // nullopt: answered later, when its frames have run
 
  private:
+  // Each verb's handler lives in app/automation/ with the verbs of its kind; the dispatch table
+  // is HandleLine's.
+  // The session (SessionVerbs.cpp).
   Reply Step(const Request& r);
-  Reply State(const Request& r);
   Reply LoadScene(const Request& r);
+  Reply Quit(const Request& r);
+  // Reading the game's state (StateVerbs.cpp).
+  Reply State(const Request& r);
   Reply Find(const Request& r);
   Reply GetOrSet(const Request& r, bool set);
   Reply TransformField(const Request& r, bool set);
   Reply Get(const Request& r) { return GetOrSet(r, false); }
   Reply Set(const Request& r) { return GetOrSet(r, true); }
+  Reply Memory(const Request& r);
+  Reply LogLines(const Request& r);
+  Reply Screenshot(const Request& r);
+  // Acting as a player (PlayerVerbs.cpp).
   Reply Press(const Request& r);
   Reply TapWorld(const Request& r);
   Reply LookAt(const Request& r);
   Reply Axis(const Request& r);
-  Reply PrefGet(const Request& r);
-  Reply PrefSet(const Request& r);
-  Reply LogLines(const Request& r);
-  Reply Screenshot(const Request& r);
-  Reply Quit(const Request& r);
   Reply Drag(const Request& r);
   Reply Hold(const Request& r);
   Reply Type(const Request& r);
   Reply WalkTo(const Request& r);
-  Reply Memory(const Request& r);
   Reply Path(const Request& r);
+  // The preference store (StoreVerbs.cpp).
+  Reply PrefGet(const Request& r);
+  Reply PrefSet(const Request& r);
 
   // Where a finger would press `target` (window pixels), or an error.
   std::string AimAt(const std::string& target, glm::vec2* point);

@@ -50,7 +50,8 @@ class DemoWalker final : public Behaviour {
     pitch = std::clamp(pitch - Input::GetAxis("RotationY") * lookSpeed, -80.f, 80.f);
     transform()->SetEulerAngles({0, yaw, 0});
     if (head) head->SetLocalEulerAngles({pitch, 0, 0});
-    glm::vec3 move = transform()->forward() * Input::GetAxis("Vertical") + transform()->right() * Input::GetAxis("Horizontal");
+    glm::vec3 move =
+        transform()->forward() * Input::GetAxis("Vertical") + transform()->right() * Input::GetAxis("Horizontal");
     move.y = -1.f;
     if (auto* cc = GetComponent<CharacterController>()) cc->Move(move * speed * Time::deltaTime);
   }
@@ -97,9 +98,8 @@ Button* MakeButton(const std::string& name, GameObject* parent, glm::vec2 anchor
   return b;
 }
 
-void Build(Scene& scene) {
-  (void)scene;
-  // Light and room
+// The sun, the floor and four walls; returns the sun.
+GameObject* BuildRoom() {
   GameObject* sun = GameObject::Create("Sun");
   sun->transform()->SetEulerAngles({50, -30, 0});
   sun->AddComponent<Light>();
@@ -108,8 +108,16 @@ void Build(Scene& scene) {
   Solid("WallS", "box", {0, 1.5f, -7}, {14, 3, 0.2f}, {0.55f, 0.78f, 0.86f, 1});
   Solid("WallE", "box", {7, 1.5f, 0}, {0.2f, 3, 14}, {0.96f, 0.86f, 0.55f, 1});
   Solid("WallW", "box", {-7, 1.5f, 0}, {0.2f, 3, 14}, {0.96f, 0.86f, 0.55f, 1});
+  return sun;
+}
 
-  // Things to look at
+// Things to look at; the panel's buttons work on the crate and the lamp.
+struct Props {
+  GameObject* crate;
+  GameObject* lamp;
+};
+
+Props BuildProps() {
   GameObject* crate = Solid("OutlinedCrate", "box", {-2, 0.5f, 3}, {1, 1, 1}, {0.8f, 0.5f, 0.25f, 1});
   crate->AddComponent<Outline>();
   GameObject* lamp = Solid("GlowingBall", "sphere", {0, 0.6f, 4}, {1.2f, 1.2f, 1.2f}, {0.2f, 0.6f, 1.0f, 1});
@@ -125,8 +133,10 @@ void Build(Scene& scene) {
   tm->characterSize = 0.45f;
   tm->color = {0.15f, 0.2f, 0.35f, 1};
   tm->bold = true;
+  return {crate, lamp};
+}
 
-  // Player
+void BuildPlayer() {
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1.0f, -4});
   auto* cc = player->AddComponent<CharacterController>();
@@ -137,8 +147,10 @@ void Build(Scene& scene) {
   head->AddComponent<Camera>()->backgroundColor = {0.62f, 0.8f, 0.95f, 1};
   auto* walker = player->AddComponent<DemoWalker>();
   walker->head = head->transform();
+}
 
-  // HUD: joystick, touch pad, panel
+// The HUD's canvas with the look pad and the joystick.
+GameObject* BuildHud() {
   GameObject* hud = CreateUiObject("Hud");
   hud->AddComponent<Canvas>();
   GameObject* look = CreateUiObject("TouchPad", hud->transform());
@@ -156,17 +168,24 @@ void Build(Scene& scene) {
   knobImg->color = {1, 1, 1, 0.85f};
   knobImg->rounding = 60;
   joy->handle = knob->GetComponent<RectTransform>();
+  return hud;
+}
 
+// The panel with its title and the status line the controls write to.
+GameObject* BuildPanel(GameObject* hud, Text** status) {
   GameObject* panel = Element("Panel", hud, {1, 1}, {-40, -40}, {560, 900});
   auto* panelImg = panel->AddComponent<Image>();
   panelImg->color = {1, 1, 1, 0.92f};
   panelImg->rounding = 24;
   GameObject* title = Element("Title", panel, {0.5f, 1}, {0, -20}, {520, 70});
   Label(title, "Demo panel", 44)->bold = true;
-  Text* status = Label(Element("Status", panel, {0.5f, 1}, {0, -90}, {520, 50}), "Tap a button", 30);
+  *status = Label(Element("Status", panel, {0.5f, 1}, {0, -90}, {520, 50}), "Tap a button", 30);
+  return panel;
+}
 
+void AddEffectButtons(GameObject* panel, const Props& props, Text* status) {
   Button* glow = MakeButton("GlowButton", panel, {0, 1}, {20, -160}, {250, 90}, "Glow", {0.2f, 0.55f, 0.95f, 1});
-  Ref<GameObject> lampRef = lamp;
+  Ref<GameObject> lampRef = props.lamp;
   Ref<Text> statusRef = status;
   glow->onClick.AddListener([lampRef, statusRef] {
     if (!lampRef) return;
@@ -178,16 +197,19 @@ void Build(Scene& scene) {
       m.DisableKeyword("_EMISSION");
     if (statusRef) statusRef->text = on ? "Glow <color=#2A8CF0>on</color>" : "Glow off";
   });
-  Button* outline = MakeButton("OutlineButton", panel, {1, 1}, {-20, -160}, {250, 90}, "Outline", {0.95f, 0.6f, 0.15f, 1});
-  Ref<GameObject> crateRef = crate;
+  Button* outline =
+      MakeButton("OutlineButton", panel, {1, 1}, {-20, -160}, {250, 90}, "Outline", {0.95f, 0.6f, 0.15f, 1});
+  Ref<GameObject> crateRef = props.crate;
   outline->onClick.AddListener([crateRef, statusRef] {
     if (!crateRef) return;
     auto* o = crateRef->GetComponent<Outline>();
     o->SetEnabled(!o->enabled());
     if (statusRef) statusRef->text = o->enabled() ? "Outline on" : "Outline off";
   });
+}
 
-  // Slider: the sun's intensity
+// A slider for the sun's intensity.
+void AddSunSlider(GameObject* panel, GameObject* sun) {
   GameObject* sliderObj = Element("Slider", panel, {0.5f, 1}, {0, -290}, {500, 40});
   sliderObj->AddComponent<Image>()->color = {0.8f, 0.82f, 0.86f, 1};
   auto* slider = sliderObj->AddComponent<Slider>();
@@ -206,8 +228,11 @@ void Build(Scene& scene) {
   slider->onValueChanged.AddListener([sunRef](float v) {
     if (sunRef) sunRef->intensity = 0.2f + v;
   });
+}
 
-  // Text field
+// A text field that greets the name typed into it.
+void AddNameField(GameObject* panel, Text* status) {
+  Ref<Text> statusRef = status;
   GameObject* fieldObj = Element("NameField", panel, {0.5f, 1}, {0, -360}, {500, 70});
   fieldObj->AddComponent<Image>()->color = {0.93f, 0.94f, 0.96f, 1};
   auto* field = fieldObj->AddComponent<InputField>();
@@ -218,8 +243,10 @@ void Build(Scene& scene) {
   field->onValueChanged.AddListener([statusRef](const std::string& s) {
     if (statusRef) statusRef->text = s.empty() ? "Tap a button" : "Hello, " + s;
   });
+}
 
-  // Scrolling list
+// A scrolling list of rows.
+void AddList(GameObject* panel) {
   GameObject* view = Element("List", panel, {0.5f, 1}, {0, -450}, {500, 420});
   view->AddComponent<Image>()->color = {0.9f, 0.91f, 0.93f, 1};
   auto* scroll = view->AddComponent<ScrollRect>();
@@ -242,6 +269,20 @@ void Build(Scene& scene) {
     Label(row, "Item " + std::to_string(i) + "   <color=#2E9E4F>$" + std::to_string(i) + ".50</color>", 30,
           UiTextAlign::MiddleLeft);
   }
+}
+
+void Build(Scene& scene) {
+  (void)scene;
+  GameObject* sun = BuildRoom();
+  const Props props = BuildProps();
+  BuildPlayer();
+  GameObject* hud = BuildHud();
+  Text* status = nullptr;
+  GameObject* panel = BuildPanel(hud, &status);
+  AddEffectButtons(panel, props, status);
+  AddSunSlider(panel, sun);
+  AddNameField(panel, status);
+  AddList(panel);
 }
 
 }  // namespace

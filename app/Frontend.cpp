@@ -67,6 +67,7 @@ Frontend::~Frontend() { engine::Audio::Shutdown(); }
 
 std::unique_ptr<Frontend> Frontend::Create(const Options& options, std::string* error) {
   if (options.headless) return std::make_unique<HeadlessFrontend>(options);
+  engine::BakeFontsAhead();  // alongside opening the window and its GL context
   return CreateWindowFrontend(options, error);
 }
 

@@ -47,6 +47,13 @@ struct Parser {
 
   Parser() {
     app.set_help_flag("-h,--help", "this text");
+    AddGameFlags();
+    AddServiceFlags();
+    app.add_flag("--demo", o.demo, "the engine demo room");
+    AddSimCommand();
+  }
+
+  void AddGameFlags() {
     app.add_flag("--headless", o.headless, "no window, GPU or sound; fixed 1/60 s frame step");
     app.add_flag("--uneven-frames", o.unevenFrames,
                  "with --headless: frames of uneven length, as a busy phone draws them (repeat with --seed)");
@@ -88,7 +95,10 @@ struct Parser {
     app.add_option("--remote-config", o.remoteConfig, "where remote switches are fetched from")->type_name("URL|FILE");
     app.add_option("--content-dir", o.contentDir, "content files to play with (default: the built-in content)")
         ->type_name("DIR");
-    // The substitutes describe their own flags, one "  --flag VALUE   what it does" line each.
+  }
+
+  // The substitutes describe their own flags, one "  --flag VALUE   what it does" line each.
+  void AddServiceFlags() {
     std::istringstream help(engine::ServiceConfig::FlagsHelp());
     for (std::string line; std::getline(help, line);) {
       std::istringstream words(line);
@@ -105,8 +115,10 @@ struct Parser {
           ->type_name(value)
           ->group("Ad and consent substitutes (see docs/services.md)");
     }
-    app.add_flag("--demo", o.demo, "the engine demo room");
+  }
 
+  // The `sim` subcommand and its own flags.
+  void AddSimCommand() {
     sim = app.add_subcommand("sim", "the bot plays day after day headless and writes the days down");
     sim->fallthrough();  // the game's own flags (--seed, --content-dir, the services') work after `sim` too
     sim->footer(

@@ -154,18 +154,46 @@ std::vector<std::string> ChildArguments(const Options& o, const char* exe, const
   return a;
 }
 
-}  // namespace
+// The games a run plays one after another (each a child process, a session in this process or a
+// game on a port), with the output folder, the save and the log they share.
+struct Games {
+  Games(const Options& options, const char* exe) : options(options), exe(exe), sim(*options.sim), out(sim.out) {}
 
-int RunSimulator(const Options& options, const char* exe, const volatile std::sig_atomic_t* stop) {
-  const SimOptions& sim = *options.sim;
-  const fs::path out = sim.out;
-  std::error_code ec;
+  // The output folder, the game's options, game.log and the save; false with `error` set.
+  bool Prepare();
+  bool Start();
+  // Closes the game as a player swipes it away; the next one's clock starts after the time away.
+  void Close();
+
+  const Options& options;
+  const char* exe;
+  const SimOptions& sim;
+  const fs::path out;
   std::string error;
-  if (!OutputFolder(out, &error)) {
-    std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
-    return 2;
-  }
-  Options game = options;
+  Options game;
+  std::FILE* logFile = nullptr;
+  // Declared before the game, so the log stays open until the game has gone.
+  struct CloseLog {
+    std::FILE* f = nullptr;
+    bool open = false;
+    CloseLog() = default;
+    CloseLog(const CloseLog&) = delete;  // a copy would close the file twice
+    CloseLog& operator=(const CloseLog&) = delete;
+    ~CloseLog() {
+      if (!open) return;
+      engine::Log::SetEchoFile(nullptr);
+      if (f) std::fclose(f);
+    }
+  } closeLog;
+  bool tcp = false;
+  // One game process (or session in this process) at a time.
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<bot::Link> link;
+};
+
+bool Games::Prepare() {
+  if (!OutputFolder(out, &error)) return false;
+  game = options;
   game.sim.reset();
   game.headless = true;
   game.automation.clear();
@@ -178,23 +206,15 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   }
 
   // The game's log lines go to game.log beside the figures.
-  std::FILE* logFile = std::fopen((out / "game.log").c_str(), "w");
+  logFile = std::fopen((out / "game.log").c_str(), "w");
   engine::Log::SetEchoFile(logFile);
-  struct CloseLog {
-    std::FILE* f;
-    ~CloseLog() {
-      engine::Log::SetEchoFile(nullptr);
-      if (f) std::fclose(f);
-    }
-  } closeLog{logFile};
+  closeLog.f = logFile;
+  closeLog.open = true;
 
-  const bool tcp = sim.via.rfind("tcp:", 0) == 0;
+  tcp = sim.via.rfind("tcp:", 0) == 0;
   if (!tcp) {
     const fs::path save = out / "save";
-    if (!FreshSave(save, &error)) {
-      std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
-      return 2;
-    }
+    if (!FreshSave(save, &error)) return false;
     game.dataDir = game.stateDir = save.string();
   }
   // The clock a headless game counts the time away from it by. Restarted, the game comes back
@@ -202,133 +222,182 @@ int RunSimulator(const Options& options, const char* exe, const volatile std::si
   game.clockStartMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
+  return true;
+}
 
-  // One game process (or session in this process) at a time.
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<bot::Link> link;
-  auto startGame = [&]() -> bool {
-    link.reset();
-    session.reset();
-    if (tcp) {
-      link = bot::ConnectTcp(std::stoi(sim.via.substr(4)), &error);
-    } else if (sim.via == "stdio") {
-      // The child's log goes to the file, not over the progress line: its standard error is ours
-      // while it starts.
-      std::fflush(stderr);
-      const int saved = dup(2);
-      if (logFile) dup2(fileno(logFile), 2);
-      link = bot::SpawnStdio(ChildArguments(game, exe, game.dataDir), &error);
-      dup2(saved, 2);
-      close(saved);
-    } else {
-      int status = 0;
-      session = GameSession::Open(game, /*inProcessAutomation=*/true, &error, &status);
-      if (session) link = std::make_unique<InProcessLink>(*session);
-    }
-    return link != nullptr;
-  };
-  // Closes the game as a player swipes it away; the next one's clock starts after the time away.
-  auto closeGame = [&]() {
-    if (!link) return;
-    const double played = NumberIn(link->Call({{"cmd", "step"}, {"frames", 0}}), "time");
-    game.clockStartMs += static_cast<int64_t>(std::llround((played + sim.awaySeconds) * 1000.0));
-    if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
-    link.reset();
-    session.reset();
-  };
-  if (!startGame()) {
-    std::fprintf(stderr, "tovimart sim: %s\n", error.c_str());
-    return 1;
+bool Games::Start() {
+  link.reset();
+  session.reset();
+  if (tcp) {
+    link = bot::ConnectTcp(std::stoi(sim.via.substr(4)), &error);
+  } else if (sim.via == "stdio") {
+    // The child's log goes to the file, not over the progress line: its standard error is ours
+    // while it starts.
+    std::fflush(stderr);
+    const int saved = dup(2);
+    if (logFile) dup2(fileno(logFile), 2);
+    link = bot::SpawnStdio(ChildArguments(game, exe, game.dataDir), &error);
+    dup2(saved, 2);
+    close(saved);
+  } else {
+    int status = 0;
+    session = GameSession::Open(game, /*inProcessAutomation=*/true, &error, &status);
+    if (session) link = std::make_unique<InProcessLink>(*session);
   }
+  return link != nullptr;
+}
 
+void Games::Close() {
+  if (!link) return;
+  const double played = NumberIn(link->Call({{"cmd", "step"}, {"frames", 0}}), "time");
+  game.clockStartMs += static_cast<int64_t>(std::llround((played + sim.awaySeconds) * 1000.0));
+  if (sim.via == "stdio") link->Call({{"cmd", "quit"}});
+  link.reset();
+  session.reset();
+}
+
+// The bot playing the games day after day, and the files it writes of every day.
+struct Days {
+  Days(Games& games, const volatile std::sig_atomic_t* stop);
+
+  // Plays the days; the run's exit status.
+  int Play();
+  // One day played and written down: 0 to go on, else the run's exit status.
+  int PlayDay(int day);
+  // The day's rows in the CSV files, and the console's line.
+  bool Record(const Json& g);
+  // A new game and a new bot after a restart: 0 to go on, else the run's exit status.
+  int Restart(const Json& after);
+  // The last log lines, the charts and the console's last word; returns `status`.
+  int Finish(int status);
+  std::unique_ptr<bot::Bot> NewPlayer();
+  // Keeps the game's day from a state reply, for the message when the run stops.
+  void DayOf(const Json& state);
+
+  Games& games;
+  const SimOptions& sim;
+  const fs::path& out;
+  std::string& error;
+  const volatile std::sig_atomic_t* stop;
   RelayLink relay;
-  relay.inner = link.get();
-  WatchedLink watched(relay, stop);
-  RemoteLog remoteLog(logFile);
-  if (tcp) watched.remoteLog = &remoteLog;
+  WatchedLink watched{relay, stop};
+  RemoteLog remoteLog{games.logFile};
+  sim::Progress progress{stdout, sim.days};
+  std::unique_ptr<bot::Bot> player;
+  sim::DaysCsv csv{out / "days.csv"};
+  sim::MemoryCsv memoryCsv{out / "memory.csv"};
+  sim::ProductsCsv productsCsv{out / "products.csv"};
+  int gameDay = 1;  // the game's day being played, for the message when the run stops
+};
+
+Days::Days(Games& games, const volatile std::sig_atomic_t* stop)
+    : games(games), sim(games.sim), out(games.out), error(games.error), stop(stop) {
+  relay.inner = games.link.get();
+  if (games.tcp) watched.remoteLog = &remoteLog;
   if (!sim.shots.empty()) {
+    std::error_code ec;
     fs::create_directories(sim.shots, ec);
     watched.shots = fs::absolute(sim.shots, ec).string();
   }
-  sim::Progress progress(stdout, sim.days);
   // The bar follows the open hours of the day being played.
-  watched.onGame = [&](const Json& g) {
+  watched.onGame = [this](const Json& g) {
     const Json* today = g.is_object() && g.contains("today") ? &g["today"] : nullptr;
     progress.Update(std::min(1.0, NumberIn(g, "dayTime") / NumberIn(g, "dayLength", 720.0)), NumberIn(g, "money"),
                     today ? static_cast<int>(NumberIn(*today, "served")) : 0);
   };
-  auto newPlayer = [&] {
-    auto p = std::make_unique<bot::Bot>(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
-    p->stopRequested = [stop] { return *stop != 0; };
-    return p;
-  };
-  std::unique_ptr<bot::Bot> player = newPlayer();
+  player = NewPlayer();
+}
 
-  sim::DaysCsv csv(out / "days.csv");
-  sim::MemoryCsv memoryCsv(out / "memory.csv");
-  sim::ProductsCsv productsCsv(out / "products.csv");
-  int status = 0;
-  int gameDay = 1;  // the game's day being played, for the message when the run stops
-  auto dayOf = [&](const Json& state) {
-    if (state.contains("game")) gameDay = static_cast<int>(NumberIn(state["game"], "day", gameDay));
-  };
+std::unique_ptr<bot::Bot> Days::NewPlayer() {
+  auto p = std::make_unique<bot::Bot>(watched, bot::BotConfig{sim.strategy, sim.touchOnly});
+  p->stopRequested = [stop = stop] { return *stop != 0; };
+  return p;
+}
+
+void Days::DayOf(const Json& state) {
+  if (state.contains("game")) gameDay = static_cast<int>(NumberIn(state["game"], "day", gameDay));
+}
+
+int Days::Play() {
   if (!player->StartGame(&error)) {
-    status = *stop ? 130 : 1;
-    dayOf(relay.Call({{"cmd", "state"}}));
-  } else {
-    for (int day = 1; day <= sim.days; ++day) {
-      const Json before = watched.Call({{"cmd", "state"}});
-      dayOf(before);
-      const bool tutorial = before.contains("game") && NumberIn(before["game"], "day") == 1;
-      const bool played = tutorial ? player->FinishTutorial(&error) : player->PlayDay(&error);
-      if (!played) {
-        status = *stop ? 130 : 1;
-        break;
-      }
-      const Json after = relay.Call({{"cmd", "state"}});
-      const Json g = after.contains("game") ? after["game"] : Json::object();
-      if (!g.is_object() || !g.contains("pastDays") || !g["pastDays"].is_array() || g["pastDays"].empty()) {
-        error = "the day ended but the game kept no record of it";
-        status = 1;
-        break;
-      }
-      const Json memory = relay.Call({{"cmd", "memory"}});
-      const sim::DayRow row = sim::DayRowFrom(g["pastDays"].back(), g);
-      if (!csv.Add(row, &error) || !productsCsv.Add(row, &error) ||
-          !memoryCsv.Add(sim::MemorySample{row.day, static_cast<long>(NumberIn(memory, "peakRssKb")),
-                                           static_cast<long>(NumberIn(memory, "rssKb"))},
-                         &error)) {
-        status = 1;
-        break;
-      }
-      progress.DayDone(row);
-      if (watched.remoteLog) remoteLog.Pull(relay);
-      if (sim.restartEvery > 0 && day % sim.restartEvery == 0 && day < sim.days) {
-        closeGame();
-        relay.inner = nullptr;
-        player.reset();
-        if (!startGame()) {
-          dayOf(after);
-          status = 1;
-          break;
-        }
-        relay.inner = link.get();
-        player = newPlayer();
-        if (!player->StartGame(&error)) {
-          status = *stop ? 130 : 1;
-          break;
-        }
-      }
-    }
+    const int status = *stop ? 130 : 1;
+    DayOf(relay.Call({{"cmd", "state"}}));
+    return status;
   }
+  for (int day = 1; day <= sim.days; ++day)
+    if (const int status = PlayDay(day)) return status;
+  return 0;
+}
+
+int Days::PlayDay(int day) {
+  const Json before = watched.Call({{"cmd", "state"}});
+  DayOf(before);
+  const bool tutorial = before.contains("game") && NumberIn(before["game"], "day") == 1;
+  const bool played = tutorial ? player->FinishTutorial(&error) : player->PlayDay(&error);
+  if (!played) return *stop ? 130 : 1;
+  const Json after = relay.Call({{"cmd", "state"}});
+  const Json g = after.contains("game") ? after["game"] : Json::object();
+  if (!g.is_object() || !g.contains("pastDays") || !g["pastDays"].is_array() || g["pastDays"].empty()) {
+    error = "the day ended but the game kept no record of it";
+    return 1;
+  }
+  if (!Record(g)) return 1;
+  if (watched.remoteLog) remoteLog.Pull(relay);
+  if (sim.restartEvery > 0 && day % sim.restartEvery == 0 && day < sim.days) return Restart(after);
+  return 0;
+}
+
+bool Days::Record(const Json& g) {
+  const Json memory = relay.Call({{"cmd", "memory"}});
+  const sim::DayRow row = sim::DayRowFrom(g["pastDays"].back(), g);
+  if (!csv.Add(row, &error) || !productsCsv.Add(row, &error) ||
+      !memoryCsv.Add(sim::MemorySample{row.day, static_cast<long>(NumberIn(memory, "peakRssKb")),
+                                       static_cast<long>(NumberIn(memory, "rssKb"))},
+                     &error))
+    return false;
+  progress.DayDone(row);
+  return true;
+}
+
+int Days::Restart(const Json& after) {
+  games.Close();
+  relay.inner = nullptr;
+  player.reset();
+  if (!games.Start()) {
+    DayOf(after);
+    return 1;
+  }
+  relay.inner = games.link.get();
+  player = NewPlayer();
+  if (!player->StartGame(&error)) return *stop ? 130 : 1;
+  return 0;
+}
+
+int Days::Finish(int status) {
   if (watched.remoteLog && relay.inner) remoteLog.Pull(relay);
   std::string chartError;
   if (!csv.rows().empty() && !sim::WriteCharts(csv.rows(), out, &chartError))
     std::fprintf(stderr, "tovimart sim: charts: %s\n", chartError.c_str());
   progress.Finish(status == 130);
   if (status == 1) std::fprintf(stderr, "tovimart sim: stopped on day %d: %s\n", gameDay, error.c_str());
-  if (sim.via == "stdio" && link) link->Call({{"cmd", "quit"}});
+  if (sim.via == "stdio" && games.link) games.link->Call({{"cmd", "quit"}});
   return status;
+}
+
+}  // namespace
+
+int RunSimulator(const Options& options, const char* exe, const volatile std::sig_atomic_t* stop) {
+  Games games(options, exe);
+  if (!games.Prepare()) {
+    std::fprintf(stderr, "tovimart sim: %s\n", games.error.c_str());
+    return 2;
+  }
+  if (!games.Start()) {
+    std::fprintf(stderr, "tovimart sim: %s\n", games.error.c_str());
+    return 1;
+  }
+  Days days(games, stop);
+  return days.Finish(days.Play());
 }
 
 }  // namespace app

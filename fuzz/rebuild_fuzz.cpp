@@ -1,10 +1,10 @@
 // The world save's rebuild at the play scene's start: any saved text rebuilds what it can, says
 // what it skipped and leaves the physics world sound for the next frame.
+#include <stdlib.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <stdlib.h>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -16,9 +16,10 @@
 #include "engine/services/ServiceSettings.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
+#include "game/kit/ShopPlan.h"
 #include "game/player/ToviReference.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/scenes/ShopContent.h"
 #include "game/stock/ToviBox.h"
 
 namespace {

@@ -105,30 +105,42 @@ struct LegendItem {
   double x, y;
 };
 
-void Draw(cairo_t* cr, const Chart& chart, int width, int height) {
-  const double s = std::clamp(std::min(width / 1200.0, height / 700.0), 0.25, 8.0);
-  const size_t slots = std::max<size_t>(chart.days.size(), 1);
+// Where a chart's plot lies on the picture, and how days and values map onto it.
+struct Plot {
+  double s = 1;      // the scale of every size and distance, from the picture's size
+  size_t slots = 1;  // one a day, at least one
+  Range y;
+  int decimals = 0;          // of the y tick labels
+  long first = 0, last = 0;  // the y ticks, in steps of y.step
+  double left = 0, right = 0, top = 0, bottom = 0;
+  double plotW = 1, plotH = 1, slotW = 1;
+  double Y(double v) const { return bottom - (v - y.lo) / (y.hi - y.lo) * plotH; }
+  double X(size_t i) const { return left + (i + 0.5) * slotW; }
+};
 
-  SetColour(cr, 0xffffff);
-  cairo_paint(cr);
-
-  // Title.
+void DrawTitle(cairo_t* cr, const Chart& chart, int width, const Plot& p) {
+  const double s = p.s;
   SetColour(cr, 0x222222);
   Font(cr, 26 * s, true);
   Text(cr, chart.title, width / 2.0, 30 * s, 0.5);
+}
 
-  // Y tick labels decide how much room the left side needs.
-  const Range y = YRange(chart, slots);
-  const int decimals = std::max(0, int(-std::floor(std::log10(y.step) + 1e-9)));
-  const long first = std::lround(y.lo / y.step), last = std::lround(y.hi / y.step);
+// The y ticks; their labels decide how much room the left side needs, which this returns.
+double YTicks(cairo_t* cr, const Chart& chart, Plot& p) {
+  const double s = p.s;
+  const Range y = p.y = YRange(chart, p.slots);
+  p.decimals = std::max(0, int(-std::floor(std::log10(y.step) + 1e-9)));
+  p.first = std::lround(y.lo / y.step), p.last = std::lround(y.hi / y.step);
   Font(cr, 15 * s);
   double labelWidth = 0;
-  for (long k = first; k <= last; ++k)
-    labelWidth = std::max(labelWidth, TextWidth(cr, TickLabel(k * y.step, decimals, chart.dollars)));
+  for (long k = p.first; k <= p.last; ++k)
+    labelWidth = std::max(labelWidth, TextWidth(cr, TickLabel(k * y.step, p.decimals, chart.dollars)));
+  return labelWidth;
+}
 
-  const double left = 40 * s + labelWidth + 14 * s, right = width - 30 * s;
-
-  // Legend: one or more rows under the title.
+// The legend: one or more rows under the title. Returns where the plot may start below it.
+double DrawLegend(cairo_t* cr, const Chart& chart, const Plot& p) {
+  const double s = p.s, left = p.left, right = p.right;
   std::vector<LegendItem> legend;
   const double swatch = 14 * s, rowHeight = 24 * s;
   double lx = left, ly = 62 * s;
@@ -149,26 +161,26 @@ void Draw(cairo_t* cr, const Chart& chart, int width, int height) {
     SetColour(cr, 0x333333);
     Text(cr, item.name, item.x + swatch + 6 * s, item.y, 0);
   }
+  return ly + rowHeight;
+}
 
-  const double top = ly + rowHeight, bottom = height - 70 * s;
-  const double plotW = std::max(right - left, 1.0), plotH = std::max(bottom - top, 1.0);
-  auto Y = [&](double v) { return bottom - (v - y.lo) / (y.hi - y.lo) * plotH; };
-  const double slotW = plotW / slots;
-  auto X = [&](size_t i) { return left + (i + 0.5) * slotW; };
-
-  // Grid and y ticks.
+void DrawGrid(cairo_t* cr, const Chart& chart, const Plot& p) {
+  const double s = p.s, left = p.left, right = p.right;
   cairo_set_line_width(cr, 1);
-  for (long k = first; k <= last; ++k) {
-    const double v = k * y.step, py = std::round(Y(v)) + 0.5;
+  for (long k = p.first; k <= p.last; ++k) {
+    const double v = k * p.y.step, py = std::round(p.Y(v)) + 0.5;
     SetColour(cr, k == 0 ? 0x888888 : 0xe2e2e2);
     cairo_move_to(cr, left, py);
     cairo_line_to(cr, right, py);
     cairo_stroke(cr);
     SetColour(cr, 0x333333);
-    Text(cr, TickLabel(v, decimals, chart.dollars), left - 8 * s, py, 1);
+    Text(cr, TickLabel(v, p.decimals, chart.dollars), left - 8 * s, py, 1);
   }
+}
 
-  // X ticks: every day, or every 2nd, 5th, 10th... so that labels never touch.
+// X ticks: every day, or every 2nd, 5th, 10th... so that labels never touch.
+void DrawDayTicks(cairo_t* cr, const Chart& chart, const Plot& p) {
+  const double s = p.s, slotW = p.slotW, bottom = p.bottom;
   double dayLabelWidth = 0;
   for (int d : chart.days) dayLabelWidth = std::max(dayLabelWidth, TextWidth(cr, std::to_string(d)));
   size_t every = 0;
@@ -186,80 +198,113 @@ void Draw(cairo_t* cr, const Chart& chart, int width, int height) {
   if (firstLabel == chart.days.size() || firstLabel == every) firstLabel = 0;
   for (size_t i = firstLabel; i < chart.days.size(); i += every) {
     SetColour(cr, 0x888888);
-    cairo_move_to(cr, std::round(X(i)) + 0.5, bottom);
-    cairo_line_to(cr, std::round(X(i)) + 0.5, bottom + 6 * s);
+    cairo_move_to(cr, std::round(p.X(i)) + 0.5, bottom);
+    cairo_line_to(cr, std::round(p.X(i)) + 0.5, bottom + 6 * s);
     cairo_stroke(cr);
     SetColour(cr, 0x333333);
-    Text(cr, std::to_string(chart.days[i]), X(i), bottom + 18 * s, 0.5);
+    Text(cr, std::to_string(chart.days[i]), p.X(i), bottom + 18 * s, 0.5);
   }
+}
 
-  // Axis titles.
+void DrawAxisTitles(cairo_t* cr, const Chart& chart, int height, const Plot& p) {
+  const double s = p.s;
   Font(cr, 17 * s, true);
   SetColour(cr, 0x222222);
-  Text(cr, chart.xTitle, left + plotW / 2, height - 24 * s, 0.5);
+  Text(cr, chart.xTitle, p.left + p.plotW / 2, height - 24 * s, 0.5);
   cairo_save(cr);
-  cairo_translate(cr, 20 * s, top + plotH / 2);
+  cairo_translate(cr, 20 * s, p.top + p.plotH / 2);
   cairo_rotate(cr, -std::numbers::pi / 2);
   Text(cr, chart.yTitle, 0, 0, 0.5);
   cairo_restore(cr);
+}
 
-  // The data, clipped to the plot.
-  cairo_save(cr);
-  cairo_rectangle(cr, left, top - 4 * s, plotW, plotH + 8 * s);
-  cairo_clip(cr);
-  if (chart.kind == Chart::Kind::StackedBars) {
-    const double barW = std::max(slotW * 0.7, 1.0);
-    for (size_t i = 0; i < slots; ++i) {
-      double pos = 0, neg = 0;
-      for (const auto& series : chart.series) {
-        const double v = ValueAt(series, i);
-        if (!std::isfinite(v) || v == 0) continue;
-        double& base = v > 0 ? pos : neg;
-        const double y0 = Y(base), y1 = Y(base + v);
-        base += v;
-        SetColour(cr, series.rgb);
-        cairo_rectangle(cr, X(i) - barW / 2, std::min(y0, y1), barW, std::fabs(y1 - y0));
-        cairo_fill(cr);
-      }
-    }
-  } else {
-    const bool markers = slotW >= 8 * s || slots == 1;
+void DrawStackedBars(cairo_t* cr, const Chart& chart, const Plot& p) {
+  const double barW = std::max(p.slotW * 0.7, 1.0);
+  for (size_t i = 0; i < p.slots; ++i) {
+    double pos = 0, neg = 0;
     for (const auto& series : chart.series) {
+      const double v = ValueAt(series, i);
+      if (!std::isfinite(v) || v == 0) continue;
+      double& base = v > 0 ? pos : neg;
+      const double y0 = p.Y(base), y1 = p.Y(base + v);
+      base += v;
       SetColour(cr, series.rgb);
-      cairo_set_line_width(cr, 2.5 * s);
-      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      bool drawing = false;
-      for (size_t i = 0; i < slots; ++i) {
-        const double v = ValueAt(series, i);
-        if (!std::isfinite(v)) {
-          drawing = false;
-          continue;
-        }
-        if (drawing) {
-          cairo_line_to(cr, X(i), Y(v));
-        } else {
-          cairo_move_to(cr, X(i), Y(v));
-        }
-        drawing = true;
-      }
-      cairo_stroke(cr);
-      if (!markers) continue;
-      for (size_t i = 0; i < slots; ++i) {
-        const double v = ValueAt(series, i);
-        if (!std::isfinite(v)) continue;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, X(i), Y(v), (slots <= 3 ? 6 : 4) * s, 0, 2 * std::numbers::pi);
-      }
+      cairo_rectangle(cr, p.X(i) - barW / 2, std::min(y0, y1), barW, std::fabs(y1 - y0));
       cairo_fill(cr);
     }
   }
+}
+
+void DrawLines(cairo_t* cr, const Chart& chart, const Plot& p) {
+  const double s = p.s;
+  const size_t slots = p.slots;
+  const bool markers = p.slotW >= 8 * s || slots == 1;
+  for (const auto& series : chart.series) {
+    SetColour(cr, series.rgb);
+    cairo_set_line_width(cr, 2.5 * s);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    bool drawing = false;
+    for (size_t i = 0; i < slots; ++i) {
+      const double v = ValueAt(series, i);
+      if (!std::isfinite(v)) {
+        drawing = false;
+        continue;
+      }
+      if (drawing) {
+        cairo_line_to(cr, p.X(i), p.Y(v));
+      } else {
+        cairo_move_to(cr, p.X(i), p.Y(v));
+      }
+      drawing = true;
+    }
+    cairo_stroke(cr);
+    if (!markers) continue;
+    for (size_t i = 0; i < slots; ++i) {
+      const double v = ValueAt(series, i);
+      if (!std::isfinite(v)) continue;
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, p.X(i), p.Y(v), (slots <= 3 ? 6 : 4) * s, 0, 2 * std::numbers::pi);
+    }
+    cairo_fill(cr);
+  }
+}
+
+// The data, clipped to the plot, then the plot's frame.
+void DrawData(cairo_t* cr, const Chart& chart, const Plot& p) {
+  cairo_save(cr);
+  cairo_rectangle(cr, p.left, p.top - 4 * p.s, p.plotW, p.plotH + 8 * p.s);
+  cairo_clip(cr);
+  if (chart.kind == Chart::Kind::StackedBars)
+    DrawStackedBars(cr, chart, p);
+  else
+    DrawLines(cr, chart, p);
   cairo_restore(cr);
 
-  // The plot's frame.
   SetColour(cr, 0x888888);
   cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, std::round(left) + 0.5, std::round(top) + 0.5, std::round(plotW), std::round(plotH));
+  cairo_rectangle(cr, std::round(p.left) + 0.5, std::round(p.top) + 0.5, std::round(p.plotW), std::round(p.plotH));
   cairo_stroke(cr);
+}
+
+void Draw(cairo_t* cr, const Chart& chart, int width, int height) {
+  Plot p;
+  const double s = p.s = std::clamp(std::min(width / 1200.0, height / 700.0), 0.25, 8.0);
+  p.slots = std::max<size_t>(chart.days.size(), 1);
+
+  SetColour(cr, 0xffffff);
+  cairo_paint(cr);
+  DrawTitle(cr, chart, width, p);
+
+  const double labelWidth = YTicks(cr, chart, p);
+  p.left = 40 * s + labelWidth + 14 * s, p.right = width - 30 * s;
+  p.top = DrawLegend(cr, chart, p), p.bottom = height - 70 * s;
+  p.plotW = std::max(p.right - p.left, 1.0), p.plotH = std::max(p.bottom - p.top, 1.0);
+  p.slotW = p.plotW / p.slots;
+
+  DrawGrid(cr, chart, p);
+  DrawDayTicks(cr, chart, p);
+  DrawAxisTitles(cr, chart, height, p);
+  DrawData(cr, chart, p);
 }
 
 cairo_status_t AppendPng(void* closure, const unsigned char* data, unsigned int length) {

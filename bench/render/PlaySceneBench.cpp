@@ -46,17 +46,18 @@
 #include "game/progress/TimeManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/ShopContent.h"
 #include "game/settings/FPSDisplay.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/shop/ShopBuilder.h"
 #include "tests/common/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int g_cores = 0;  // 0: every CPU the process may use
+int g_cores = 0;      // 0: every CPU the process may use
 float g_scale = 0.f;  // --scale=S: the 3D view at S x the window instead of the player's setting
-std::string g_shot;  // --screenshot=FILE: the busy shop's first measured frame as a PNG
+std::string g_shot;   // --screenshot=FILE: the busy shop's first measured frame as a PNG
 
 // CPU time of the whole process, the rasteriser's threads included.
 double ProcessCpuMs() {

@@ -204,8 +204,13 @@ class Scene {
   std::vector<PendingDestroy> destroyQueue_;
   std::unique_ptr<CoroutineScheduler> scheduler_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
-  std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
-  std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+  // A type's one type_info (the program links statically) hashed by the address of its name
+  // rather than by the name's text; equal types still compare equal however they hash.
+  struct TypeHash {
+    std::size_t operator()(const std::type_index& t) const noexcept { return std::hash<const void*>()(t.name()); }
+  };
+  std::unordered_map<std::type_index, SceneSystem*, TypeHash> systemIndex_;
+  std::unordered_map<std::type_index, std::vector<Component*>, TypeHash> byType_;
   double fixedAccumulator_ = 0;
   int holdAwake_ = 0;  // > 0 while a builder or Instantiate is assembling objects
   std::vector<GameObject*> heldActivation_;

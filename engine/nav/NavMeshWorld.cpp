@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/AssetCache.h"
 #include "engine/core/Log.h"
@@ -39,7 +41,7 @@ void SwapRemoveSlot(std::vector<T*>& list, T* item, SlotOf slotOf) {
   slotOf(item) = -1;
 }
 
-constexpr int kMaxLayers = 8;           // walkable layers per tile column (floors above each other)
+constexpr int kMaxLayers = 8;            // walkable layers per tile column (floors above each other)
 constexpr int kMaxTiles = 2048;          // tiles times layers must fit the mesh's 14 tile bits
 constexpr int kTileUpdatesPerFrame = 8;  // the tile cache rebuilds one tile per update call
 // The crowd steps at a fixed rate, half a 60 Hz frame rate: steering a crowd is the costliest part of
@@ -49,9 +51,10 @@ constexpr float kCrowdTick = 1.f / 30.f;
 constexpr int kMaxTicksPerFrame = 4;
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArrived = 0.1f;
-constexpr float kStuckTime = 1.f;   // seconds without headway before a new path is planned
+constexpr float kStuckTime = 1.f;  // seconds without headway before a new path is planned
 constexpr float kRetryTime = 1.f;
-constexpr float kPushThroughTime = 1.5f;  // seconds a held-up agent stops giving way   // a failed or partial path is tried again this often
+constexpr float kPushThroughTime =
+    1.5f;  // seconds a held-up agent stops giving way   // a failed or partial path is tried again this often
 // Neighbours and walls are looked for this many radii around an agent: about 0.7 s ahead at full
 // speed, a third of the usual reach, and the crowd's largest cost.
 constexpr float kQueryRangeRadii = 6.f;
@@ -99,7 +102,8 @@ struct CopyCompressor final : dtTileCacheCompressor {
 // Polygons need a flag to pass the query filter.
 struct MeshProcess final : dtTileCacheMeshProcess {
   void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
-    for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = polyAreas[i] == DT_TILECACHE_WALKABLE_AREA ? kWalkFlag : 0;
+    for (int i = 0; i < params->polyCount; ++i)
+      polyFlags[i] = polyAreas[i] == DT_TILECACHE_WALKABLE_AREA ? kWalkFlag : 0;
   }
 };
 
@@ -111,8 +115,11 @@ struct Footprint {
 
 // Convex hull of points in the XZ plane.
 std::vector<glm::vec2> Hull(std::vector<glm::vec2> p) {
-  std::sort(p.begin(), p.end(), [](const glm::vec2& a, const glm::vec2& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  std::sort(p.begin(), p.end(),
+            [](const glm::vec2& a, const glm::vec2& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
   std::vector<glm::vec2> h(p.size() * 2);
   std::size_t k = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -262,7 +269,6 @@ bool NavMeshWorld::Bake() {
     return false;
   }
 
-  rcContext ctx(false);
   float bmin[3] = {geo.lo.x, geo.lo.y - s.agentClimb, geo.lo.z};
   float bmax[3] = {geo.hi.x, geo.hi.y + s.agentHeight, geo.hi.z};
   int gw = 0, gh = 0;
@@ -378,71 +384,103 @@ bool NavMeshWorld::Bake() {
 
   const int nverts = static_cast<int>(geo.verts.size() / 3);
   const int ntris = static_cast<int>(geo.areas.size());
-  for (int ty = 0; ty < th && !fromCache; ++ty)
-    for (int tx = 0; tx < tw; ++tx) {
-      rcConfig tcfg = cfg;
-      const float tcs = ts * cfg.cs;
-      tcfg.bmin[0] = cfg.bmin[0] + tx * tcs - cfg.borderSize * cfg.cs;
-      tcfg.bmin[2] = cfg.bmin[2] + ty * tcs - cfg.borderSize * cfg.cs;
-      tcfg.bmax[0] = cfg.bmin[0] + (tx + 1) * tcs + cfg.borderSize * cfg.cs;
-      tcfg.bmax[2] = cfg.bmin[2] + (ty + 1) * tcs + cfg.borderSize * cfg.cs;
-      rcHeightfield* hf = rcAllocHeightfield();
-      rcCompactHeightfield* chf = rcAllocCompactHeightfield();
-      rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-      bool ok = hf && chf && lset &&
-                rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs, tcfg.ch) &&
-                rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
-                                     tcfg.walkableClimb);
-      if (ok) {
-        rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *hf);
-        rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf);
-        rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *hf);
-        ok = rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf, *chf);
-        // Before the erosion, so that agents keep their radius away from these too.
-        for (const Footprint& f : geo.solids)
-          if (ok)
-            rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3), f.hmin - s.agentClimb, f.hmax,
-                                 RC_NULL_AREA, *chf);
-        ok = ok && rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) &&
-             rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset);
-      }
-      for (int i = 0; ok && i < std::min(lset->nlayers, kMaxLayers); ++i) {
-        const rcHeightfieldLayer& layer = lset->layers[i];
-        dtTileCacheLayerHeader header{};
-        header.magic = DT_TILECACHE_MAGIC;
-        header.version = DT_TILECACHE_VERSION;
-        header.tx = tx;
-        header.ty = ty;
-        header.tlayer = i;
-        dtVcopy(header.bmin, layer.bmin);
-        dtVcopy(header.bmax, layer.bmax);
-        header.width = static_cast<unsigned char>(layer.width);
-        header.height = static_cast<unsigned char>(layer.height);
-        header.minx = static_cast<unsigned char>(layer.minx);
-        header.maxx = static_cast<unsigned char>(layer.maxx);
-        header.miny = static_cast<unsigned char>(layer.miny);
-        header.maxy = static_cast<unsigned char>(layer.maxy);
-        header.hmin = static_cast<unsigned short>(layer.hmin);
-        header.hmax = static_cast<unsigned short>(layer.hmax);
-        unsigned char* data = nullptr;
-        int size = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&dt_->compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
-          continue;
-        const auto bytes = static_cast<uint32_t>(size);
-        layers.insert(layers.end(), reinterpret_cast<const uint8_t*>(&bytes),
-                      reinterpret_cast<const uint8_t*>(&bytes) + 4);
-        layers.insert(layers.end(), data, data + size);
-        if (dtStatusFailed(tileCache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
-      }
-      rcFreeHeightField(hf);
-      rcFreeCompactHeightfield(chf);
-      rcFreeHeightfieldLayerSet(lset);
-      if (!ok) {
-        Log::Error("NavMesh: building a tile failed");
-        Clear();
-        return false;
-      }
+  // A tile's layers depend on the geometry alone, so tiles are baked side by side; they join the
+  // tile cache afterwards in the order one thread would have added them.
+  struct TileLayers {
+    bool ok = false;
+    std::vector<std::pair<unsigned char*, int>> layers;  // dtAlloc'ed data, size
+  };
+  auto bakeTile = [&](int tx, int ty, TileLayers& out) {
+    rcContext ctx(false);
+    rcConfig tcfg = cfg;
+    const float tcs = ts * cfg.cs;
+    tcfg.bmin[0] = cfg.bmin[0] + tx * tcs - cfg.borderSize * cfg.cs;
+    tcfg.bmin[2] = cfg.bmin[2] + ty * tcs - cfg.borderSize * cfg.cs;
+    tcfg.bmax[0] = cfg.bmin[0] + (tx + 1) * tcs + cfg.borderSize * cfg.cs;
+    tcfg.bmax[2] = cfg.bmin[2] + (ty + 1) * tcs + cfg.borderSize * cfg.cs;
+    rcHeightfield* hf = rcAllocHeightfield();
+    rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+    rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+    bool ok = hf && chf && lset &&
+              rcCreateHeightfield(&ctx, *hf, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs, tcfg.ch) &&
+              rcRasterizeTriangles(&ctx, geo.verts.data(), nverts, geo.tris.data(), geo.areas.data(), ntris, *hf,
+                                   tcfg.walkableClimb);
+    if (ok) {
+      rcFilterLowHangingWalkableObstacles(&ctx, tcfg.walkableClimb, *hf);
+      rcFilterLedgeSpans(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf);
+      rcFilterWalkableLowHeightSpans(&ctx, tcfg.walkableHeight, *hf);
+      ok = rcBuildCompactHeightfield(&ctx, tcfg.walkableHeight, tcfg.walkableClimb, *hf, *chf);
+      // Before the erosion, so that agents keep their radius away from these too.
+      for (const Footprint& f : geo.solids)
+        if (ok)
+          rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3), f.hmin - s.agentClimb,
+                               f.hmax, RC_NULL_AREA, *chf);
+      ok = ok && rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf) &&
+           rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset);
     }
+    for (int i = 0; ok && i < std::min(lset->nlayers, kMaxLayers); ++i) {
+      const rcHeightfieldLayer& layer = lset->layers[i];
+      dtTileCacheLayerHeader header{};
+      header.magic = DT_TILECACHE_MAGIC;
+      header.version = DT_TILECACHE_VERSION;
+      header.tx = tx;
+      header.ty = ty;
+      header.tlayer = i;
+      dtVcopy(header.bmin, layer.bmin);
+      dtVcopy(header.bmax, layer.bmax);
+      header.width = static_cast<unsigned char>(layer.width);
+      header.height = static_cast<unsigned char>(layer.height);
+      header.minx = static_cast<unsigned char>(layer.minx);
+      header.maxx = static_cast<unsigned char>(layer.maxx);
+      header.miny = static_cast<unsigned char>(layer.miny);
+      header.maxy = static_cast<unsigned char>(layer.maxy);
+      header.hmin = static_cast<unsigned short>(layer.hmin);
+      header.hmax = static_cast<unsigned short>(layer.hmax);
+      unsigned char* data = nullptr;
+      int size = 0;
+      if (dtStatusSucceed(
+              dtBuildTileCacheLayer(&dt_->compressor, &header, layer.heights, layer.areas, layer.cons, &data, &size)))
+        out.layers.emplace_back(data, size);
+    }
+    rcFreeHeightField(hf);
+    rcFreeCompactHeightfield(chf);
+    rcFreeHeightfieldLayerSet(lset);
+    out.ok = ok;
+  };
+  std::vector<TileLayers> baked(fromCache ? 0 : static_cast<std::size_t>(tw) * th);
+  {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i; (i = next++) < baked.size();)
+        bakeTile(static_cast<int>(i % tw), static_cast<int>(i / tw), baked[i]);
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(baked.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> pool;
+    for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+  }
+  bool allBaked = true;
+  for (TileLayers& tile : baked) {
+    allBaked = allBaked && tile.ok;
+    for (auto [data, size] : tile.layers) {
+      if (!allBaked) {
+        dtFree(data);
+        continue;
+      }
+      const auto bytes = static_cast<uint32_t>(size);
+      layers.insert(layers.end(), reinterpret_cast<const uint8_t*>(&bytes),
+                    reinterpret_cast<const uint8_t*>(&bytes) + 4);
+      layers.insert(layers.end(), data, data + size);
+      if (dtStatusFailed(tileCache_->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
+    }
+  }
+  if (!allBaked) {
+    Log::Error("NavMesh: building a tile failed");
+    Clear();
+    return false;
+  }
   if (!fromCache && !layers.empty()) AssetCache::Put("navmesh", key, std::move(layers));
   for (int ty = 0; ty < th; ++ty)
     for (int tx = 0; tx < tw; ++tx) tileCache_->buildNavMeshTilesAt(tx, ty, navMesh_);
@@ -567,8 +605,8 @@ bool NavMeshWorld::FindPath(const glm::vec3& from, const glm::vec3& to, const gl
   constexpr int kMaxCorners = 64;
   float straight[kMaxCorners * 3];
   int count = 0;
-  if (dtStatusFailed(query_->findStraightPath(start, end, polys, polyCount, straight, nullptr, nullptr, &count,
-                                              kMaxCorners)) ||
+  if (dtStatusFailed(
+          query_->findStraightPath(start, end, polys, polyCount, straight, nullptr, nullptr, &count, kMaxCorners)) ||
       count == 0)
     return false;
   for (int i = 0; i < count; ++i) corners->push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
@@ -664,7 +702,8 @@ void NavMeshWorld::UpdateObstacles(float dt) {
     }
     auto same = [](float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
     // Settling jitter of a body coming to rest does not count as moving.
-    const bool still = glm::distance(pos, o->lastPos_) < kStillDistance && glm::distance(half, o->lastHalf_) < kStillDistance &&
+    const bool still = glm::distance(pos, o->lastPos_) < kStillDistance &&
+                       glm::distance(half, o->lastHalf_) < kStillDistance &&
                        (same(yaw, o->lastYaw_) || std::abs(yaw - o->lastYaw_) < kStillTurn);
     o->stillTime_ = still ? o->stillTime_ + dt : 0.f;
     if (!still || o->stillTime_ >= o->carvingTimeToStationary) {
@@ -690,8 +729,8 @@ void NavMeshWorld::UpdateObstacles(float dt) {
         turn = std::abs(std::remainder(yaw - o->carvedYaw_, 2.f * glm::pi<float>()));
       const bool far = glm::distance(pos, o->carvedPos_) > o->carvingMoveThreshold || turn > glm::radians(5.f) ||
                        glm::distance(half, o->carvedHalf_) > o->carvingMoveThreshold * 0.5f;
-      const bool drifted = glm::distance(pos, o->carvedPos_) > kStillDistance || glm::distance(half, o->carvedHalf_) > kStillDistance ||
-                           turn > kStillTurn;
+      const bool drifted = glm::distance(pos, o->carvedPos_) > kStillDistance ||
+                           glm::distance(half, o->carvedHalf_) > kStillDistance || turn > kStillTurn;
       if (far) {
         Uncarve(o);
         if (!o->carveOnlyStationary) Carve(o, pos, half, yaw);
@@ -745,7 +784,8 @@ dtCrowdAgentParams NavMeshWorld::MakeParams(const NavMeshAgent* a, float maxRadi
   p.pathOptimizationRange = p.radius * 30.f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (a->avoidanceQuality > 0 && a->pushThrough_ <= 0) p.updateFlags |= DT_CROWD_SEPARATION;
-  if (a->avoidanceQuality > 0 && a->pushThrough_ <= 0 && !a->finalApproach_) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  if (a->avoidanceQuality > 0 && a->pushThrough_ <= 0 && !a->finalApproach_)
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a->avoidanceQuality - 1, 0, 3));
   p.separationWeight = 2.f;
   p.queryFilterType = 0;
@@ -814,8 +854,9 @@ bool NavMeshWorld::RequestTarget(NavMeshAgent* a) {
 
 void NavMeshWorld::ApplyParams(NavMeshAgent* a) {
   if (a->appliedSpeed_ == a->speed && a->appliedAccel_ == a->acceleration && a->appliedRadius_ == a->radius &&
-      a->appliedHeight_ == a->height && a->appliedQuality_ == a->avoidanceQuality && a->appliedStopped_ == a->isStopped &&
-      a->appliedApproach_ == a->finalApproach_ && a->appliedPush_ == (a->pushThrough_ > 0))
+      a->appliedHeight_ == a->height && a->appliedQuality_ == a->avoidanceQuality &&
+      a->appliedStopped_ == a->isStopped && a->appliedApproach_ == a->finalApproach_ &&
+      a->appliedPush_ == (a->pushThrough_ > 0))
     return;
   const float maxRadius = std::max(settings.agentRadius, 0.5f);
   const dtCrowdAgentParams params = MakeParams(a, maxRadius);
@@ -925,7 +966,8 @@ void NavMeshWorld::AfterTick(float dt) {
     }
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
     const float remaining = a->remainingDistance();
-    a->finalApproach_ = ag->ncorners > 0 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) && remaining < a->radius * 2.f + 0.25f;
+    a->finalApproach_ =
+        ag->ncorners > 0 && (ag->cornerFlags[0] & DT_STRAIGHTPATH_END) && remaining < a->radius * 2.f + 0.25f;
     if (a->stoppingDistance > 0 && remaining <= a->stoppingDistance && !ag->partial) {
       a->reached_ = true;
       crowd_->resetMoveTarget(a->index_);

@@ -1,8 +1,10 @@
 #include "engine/render/FontLibrary.h"
 
 #include <imgui_internal.h>
+#include <stb_truetype.h>
 
 #include <cfloat>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontFiles.h"
@@ -17,9 +19,46 @@ constexpr float kRegularSizes[] = {14, 20, 28, 40, 56, 80};
 constexpr float kBoldSizes[] = {20, 28, 40, 56, 80};
 constexpr float kInspectorSize = 15;
 
-int Utf8Length(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1; }
+int Utf8Length(unsigned char c) {
+  return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+}
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace
+
+// The same arithmetic as the stock stb_truetype builder, which replaces these glyphs in place when
+// the atlas is baked.
+bool BuildFontMetrics(ImFontAtlas& atlas) {
+  for (ImFontConfig& cfg : atlas.ConfigData) {
+    const auto* data = static_cast<const unsigned char*>(cfg.FontData);
+    if (cfg.MergeMode || !cfg.DstFont || !data) return false;
+    stbtt_fontinfo info;
+    const int offset = stbtt_GetFontOffsetForIndex(data, cfg.FontNo);
+    if (offset < 0 || !stbtt_InitFont(&info, data, offset)) return false;
+    const float scale = cfg.SizePixels > 0 ? stbtt_ScaleForPixelHeight(&info, cfg.SizePixels)
+                                           : stbtt_ScaleForMappingEmToPixels(&info, -cfg.SizePixels);
+    const float fontScale = stbtt_ScaleForPixelHeight(&info, cfg.SizePixels);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    ImFont* font = cfg.DstFont;
+    ImFontAtlasBuildSetupFont(&atlas, font, &cfg, ImFloor(ascent * fontScale + (ascent > 0 ? +1 : -1)),
+                              ImFloor(descent * fontScale + (descent > 0 ? +1 : -1)));
+    const ImWchar* ranges = cfg.GlyphRanges ? cfg.GlyphRanges : atlas.GetGlyphRangesDefault();
+    std::vector<bool> seen(IM_UNICODE_CODEPOINT_MAX + 1);
+    for (const ImWchar* r = ranges; r[0] && r[1]; r += 2)
+      for (unsigned int cp = r[0]; cp <= r[1] && cp <= IM_UNICODE_CODEPOINT_MAX; ++cp) {
+        if (seen[cp]) continue;
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (!glyph) continue;
+        seen[cp] = true;
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        font->AddGlyph(&cfg, static_cast<ImWchar>(cp), 0, 0, 0, 0, 0, 0, 0, 0, scale * advance);
+      }
+  }
+  for (ImFont* font : atlas.Fonts)
+    if (font->DirtyLookupTables) font->BuildLookupTable();
+  return true;
+}
 
 FontLibrary& FontLibrary::Instance() {
   static FontLibrary lib;
@@ -27,11 +66,13 @@ FontLibrary& FontLibrary::Instance() {
 }
 
 FontLibrary::FontLibrary() : atlas_(std::make_unique<ImFontAtlas>()) {
-  atlas_->TexDesiredWidth = 2048;  // the smallest maximum texture size OpenGL ES 3.0 promises
+  atlas_->TexDesiredWidth = 2048;           // the smallest maximum texture size OpenGL ES 3.0 promises
+  std::map<std::string, std::size_t> read;  // file -> its bytes in fontData_, read once
   auto add = [&](const char* file, const float* sizes, std::size_t n, std::vector<ImFont*>& out) {
-    fontData_.push_back(ReadFontFile(file));
-    std::vector<unsigned char>& data = fontData_.back();
-    if (data.empty()) return false;
+    auto [it, fresh] = read.try_emplace(file, fontData_.size());
+    if (fresh) fontData_.push_back(ReadFontFile(file));
+    std::vector<unsigned char>* data = &fontData_[it->second];
+    if (data->empty()) return false;
     for (std::size_t i = 0; i < n; ++i) {
       ImFontConfig cfg;
       cfg.FontDataOwnedByAtlas = false;
@@ -39,7 +80,7 @@ FontLibrary::FontLibrary() : atlas_(std::make_unique<ImFontAtlas>()) {
       cfg.OversampleV = 1;
       cfg.PixelSnapH = false;
       std::snprintf(cfg.Name, sizeof cfg.Name, "%s %.0fpx", file, sizes[i]);
-      out.push_back(atlas_->AddFontFromMemoryTTF(data.data(), int(data.size()), sizes[i], &cfg, kGlyphRanges));
+      out.push_back(atlas_->AddFontFromMemoryTTF(data->data(), int(data->size()), sizes[i], &cfg, kGlyphRanges));
     }
     return true;
   };
@@ -64,6 +105,11 @@ FontLibrary::FontLibrary() : atlas_(std::make_unique<ImFontAtlas>()) {
     bold_.push_back(inspector_);
     fallback_ = true;
   }
+  if (fallback_ || !BuildFontMetrics(*atlas_)) Bake();
+}
+
+void FontLibrary::Bake() {
+  baked_ = true;
   if (!atlas_->Build()) Log::Error("the font atlas could not be built");
   atlas_->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(1)));  // replaced by the GL renderer's texture
 
@@ -75,13 +121,21 @@ FontLibrary::FontLibrary() : atlas_(std::make_unique<ImFontAtlas>()) {
   shared_->CurveTessellationTol = 1.25f;
   shared_->SetCircleTessellationMaxError(0.30f);
   shared_->ClipRectFullscreen = ImVec4(-1e6f, -1e6f, 1e6f, 1e6f);
-  shared_->InitialFlags = ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
+  shared_->InitialFlags =
+      ImDrawListFlags_AntiAliasedLines | ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AllowVtxOffset;
   if (!(atlas_->Flags & ImFontAtlasFlags_NoBakedLines)) shared_->InitialFlags |= ImDrawListFlags_AntiAliasedLinesUseTex;
 }
 
-FontLibrary::~FontLibrary() = default;
+void FontLibrary::BakeAhead() {
+  FontLibrary& lib = Instance();
+  if (lib.baker_.joinable() || lib.baked_) return;
+  lib.baker_ = std::thread([&lib] { lib.Bake(); });
+}
+
+FontLibrary::~FontLibrary() { Settle(); }
 
 ImFont* FontLibrary::Pick(float size, bool bold) const {
+  Settle();
   const std::vector<ImFont*>& list = bold ? bold_ : regular_;
   for (ImFont* f : list)
     if (f->FontSize >= size * 0.95f) return f;
@@ -90,9 +144,12 @@ ImFont* FontLibrary::Pick(float size, bool bold) const {
 
 void FontLibrary::Layout(const ImFont* font, float size, const char* b, const char* e, float wrapWidth,
                          std::vector<TextLine>& out) const {
+  Settle();
   out.clear();
   const float scale = size / font->FontSize;
-  auto width = [&](const char* lb, const char* le) { return lb == le ? 0.f : font->CalcTextSizeA(size, FLT_MAX, 0.f, lb, le).x; };
+  auto width = [&](const char* lb, const char* le) {
+    return lb == le ? 0.f : font->CalcTextSizeA(size, FLT_MAX, 0.f, lb, le).x;
+  };
   const char* s = b;
   while (true) {
     const char* he = s;
@@ -119,6 +176,7 @@ void FontLibrary::Layout(const ImFont* font, float size, const char* b, const ch
 }
 
 glm::vec2 FontLibrary::Measure(const std::string& utf8, float size, float wrapWidth, bool bold) const {
+  Settle();
   if (size <= 0.f) return {0.f, 0.f};
   const ImFont* font = Pick(size, bold);
   Layout(font, size, utf8.data(), utf8.data() + utf8.size(), wrapWidth, scratch_);

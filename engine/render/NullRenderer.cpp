@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -42,7 +42,8 @@ const char* RenderStats::PassName(int pass) {
 bool Renderer::SaveScreenshot(const std::string& path) {
   Bitmap img;
   if (!CaptureFrame(img)) {
-    Log::Error("screenshot " + path + ": " + (isNull() ? "the headless renderer draws no picture" : "no frame drawn yet"));
+    Log::Error("screenshot " + path + ": " +
+               (isNull() ? "the headless renderer draws no picture" : "no frame drawn yet"));
     return false;
   }
   return SavePng(path, img);
@@ -51,5 +52,6 @@ bool Renderer::SaveScreenshot(const std::string& path) {
 std::unique_ptr<Renderer> CreateNullRenderer() { return std::make_unique<NullRenderer>(); }
 
 UiTextMetrics& DefaultTextMetrics() { return FontLibrary::Instance().metrics(); }
+void BakeFontsAhead() { FontLibrary::BakeAhead(); }
 
 }  // namespace engine

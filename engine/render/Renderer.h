@@ -27,8 +27,8 @@ class Inspector;
 struct RenderStats {
   int drawCalls = 0;
   int triangles = 0;
-  int meshesDrawn = 0;   // mesh renderers that reached the GPU
-  int meshesCulled = 0;  // outside the view
+  int meshesDrawn = 0;     // mesh renderers that reached the GPU
+  int meshesCulled = 0;    // outside the view
   int meshesOccluded = 0;  // in the view but wholly behind a wall (included in meshesCulled)
   int outlines = 0;
   int worldCanvases = 0;  // including world texts
@@ -77,5 +77,8 @@ std::unique_ptr<Renderer> CreateGlRenderer(Window& window, std::string* error = 
 
 // The text metrics of the UI fonts without any renderer (tools and tests).
 UiTextMetrics& DefaultTextMetrics();
+// Starts baking the UI fonts' atlas on a thread of its own while a window is being opened; the
+// GL renderer's first use of it waits for it.
+void BakeFontsAhead();
 
 }  // namespace engine

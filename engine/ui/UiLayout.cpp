@@ -37,11 +37,13 @@ float AlignDown(TextAnchor a) { return 0.5f * static_cast<float>(static_cast<int
 
 UiRect Normalized(glm::vec2 a, glm::vec2 b) { return {glm::min(a, b), glm::max(a, b)}; }
 
-// RectTransform is final, so an exact type test finds it; cheaper than a cast per component.
+// RectTransform is final, so an exact type test finds it; cheaper than a cast per component. The
+// program is linked from static libraries, so a type has one type_info: comparing addresses spares
+// comparing the names of every other component's type.
 RectTransform* RectOf(GameObject* g) {
   for (const auto& c : g->components()) {
     Component& comp = *c;
-    if (typeid(comp) == typeid(RectTransform) && !comp.IsDestroyPending()) return static_cast<RectTransform*>(&comp);
+    if (&typeid(comp) == &typeid(RectTransform) && !comp.IsDestroyPending()) return static_cast<RectTransform*>(&comp);
   }
   return nullptr;
 }
@@ -57,17 +59,38 @@ const UiParts& UiLayoutPass::PartsOf(GameObject* g, RectTransform* rt, UiParts& 
     auto* u = dynamic_cast<UiComponent*>(c.get());
     if (!u) continue;
     switch (u->uiRole()) {
-      case UiRole::Rect: break;
-      case UiRole::Canvas: if (!p.canvas) p.canvas = static_cast<Canvas*>(u); break;
-      case UiRole::CanvasGroup: if (!p.group) p.group = static_cast<CanvasGroup*>(u); break;
-      case UiRole::Graphic: if (!p.graphic) p.graphic = static_cast<Graphic*>(u); break;
-      case UiRole::Selectable: if (!p.selectable) p.selectable = static_cast<Selectable*>(u); break;
-      case UiRole::ScrollRect: if (!p.scroll) p.scroll = static_cast<ScrollRect*>(u); break;
-      case UiRole::Mask: if (!p.mask) p.mask = static_cast<RectMask2D*>(u); break;
-      case UiRole::LayoutGroup: if (!p.layout) p.layout = static_cast<LayoutGroup*>(u); break;
-      case UiRole::LayoutElement: if (!p.element) p.element = static_cast<LayoutElement*>(u); break;
-      case UiRole::Fitter: if (!p.fitter) p.fitter = static_cast<ContentSizeFitter*>(u); break;
-      case UiRole::Region: if (!p.region) p.region = static_cast<UiPointerRegion*>(u); break;
+      case UiRole::Rect:
+        break;
+      case UiRole::Canvas:
+        if (!p.canvas) p.canvas = static_cast<Canvas*>(u);
+        break;
+      case UiRole::CanvasGroup:
+        if (!p.group) p.group = static_cast<CanvasGroup*>(u);
+        break;
+      case UiRole::Graphic:
+        if (!p.graphic) p.graphic = static_cast<Graphic*>(u);
+        break;
+      case UiRole::Selectable:
+        if (!p.selectable) p.selectable = static_cast<Selectable*>(u);
+        break;
+      case UiRole::ScrollRect:
+        if (!p.scroll) p.scroll = static_cast<ScrollRect*>(u);
+        break;
+      case UiRole::Mask:
+        if (!p.mask) p.mask = static_cast<RectMask2D*>(u);
+        break;
+      case UiRole::LayoutGroup:
+        if (!p.layout) p.layout = static_cast<LayoutGroup*>(u);
+        break;
+      case UiRole::LayoutElement:
+        if (!p.element) p.element = static_cast<LayoutElement*>(u);
+        break;
+      case UiRole::Fitter:
+        if (!p.fitter) p.fitter = static_cast<ContentSizeFitter*>(u);
+        break;
+      case UiRole::Region:
+        if (!p.region) p.region = static_cast<UiPointerRegion*>(u);
+        break;
     }
   }
   if (!rt) {
@@ -133,7 +156,8 @@ void UiLayoutPass::VisitCanvas(Canvas* c) {
   f.toWorld = glm::mat4(1.f);
   if (f.world) {
     const glm::vec2 ws = c->worldSize;
-    f.toWorld = c->transform()->localToWorldMatrix() * glm::translate(glm::mat4(1.f), {-0.5f * ws.x, 0.5f * ws.y, 0.f}) *
+    f.toWorld = c->transform()->localToWorldMatrix() *
+                glm::translate(glm::mat4(1.f), {-0.5f * ws.x, 0.5f * ws.y, 0.f}) *
                 glm::scale(glm::mat4(1.f), {ws.x / f.size.x, -ws.y / f.size.y, 1.f});
   }
   used_ = 0;
@@ -149,7 +173,8 @@ void UiLayoutPass::VisitCanvas(Canvas* c) {
   whole_ = UiRect{glm::vec2(0.f), f.size};
   UiRect root = whole_;
   if (safeArea)  // the safe area in canvas units, y up
-    root = {{safe.min.x / f.scale, f.size.y - safe.max.y / f.scale}, {safe.max.x / f.scale, f.size.y - safe.min.y / f.scale}};
+    root = {{safe.min.x / f.scale, f.size.y - safe.max.y / f.scale},
+            {safe.max.x / f.scale, f.size.y - safe.min.y / f.scale}};
   Visit(c->gameObject(), Frame{}, root, st, true);
   if (list_) list_->commands.resize(used_);
 }
@@ -594,7 +619,8 @@ void UiLayoutPass::ArrangeGrid(GridLayoutGroup* group, GameObject* g, const UiRe
     }
     if (right) col = s.usedCols - 1 - col;
     if (lower) row = s.usedRows - 1 - row;
-    const glm::vec2 topLeft(x0 + static_cast<float>(col) * (cell.x + sp.x), yTop - static_cast<float>(row) * (cell.y + sp.y));
+    const glm::vec2 topLeft(x0 + static_cast<float>(col) * (cell.x + sp.x),
+                            yTop - static_cast<float>(row) * (cell.y + sp.y));
     PlaceChild(kids[static_cast<std::size_t>(i)].rt, rect, topLeft, cell);
   }
 }

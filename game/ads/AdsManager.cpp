@@ -56,6 +56,63 @@ std::vector<std::string> ReadIds(engine::DataReader& r, const engine::DataValue&
   return out;
 }
 
+// A number of obj within [lo, hi]; out of range it is reported and current kept.
+double ReadNumber(engine::DataReader& r, const engine::DataValue& obj, const char* section, const char* key, double lo,
+                  double hi, double current) {
+  const double v = r.OptNumber(obj, key, section, current);
+  if (v >= lo && v <= hi) return v;
+  r.CheckRange(v, lo, hi, engine::DataReader::Join(section, key));
+  return current;
+}
+
+// An http(s) address, or empty for none.
+std::string ReadLink(engine::DataReader& r, const engine::DataValue& doc, const char* key, const std::string& current) {
+  const std::string v = r.OptString(doc, key, "", current);
+  if (v.empty() || v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0) return v;
+  r.Error(key, "expected an http:// or https:// address");
+  return current;
+}
+
+// [x, y]; anything else is reported (what r.Array does not report itself) and current kept.
+glm::vec2 ReadPoint(engine::DataReader& r, const engine::DataValue& doc, const char* key, const char* expected,
+                    glm::vec2 current) {
+  if (!doc.Has(key)) return current;
+  const engine::DataValue& p = r.Array(doc, key, "");
+  if (p.IsArray() && p.size() == 2 && p.AsArray()[0].IsNumber() && p.AsArray()[1].IsNumber())
+    return {static_cast<float>(p.AsArray()[0].AsNumber()), static_cast<float>(p.AsArray()[1].AsNumber())};
+  if (p.IsArray()) r.Error(key, expected);
+  return current;
+}
+
+// The stand-in ad network's timings and failures ("network"): its defaults where absent.
+engine::AdNetworkSettings ReadNetwork(engine::DataReader& r, const engine::DataValue& doc) {
+  engine::AdNetworkSettings net;
+  if (!doc.Has("network")) return net;
+  const engine::DataValue& n = r.Object(doc, "network", "");
+  net.initLatency = ReadNumber(r, n, "network", "initSeconds", 0, 60, net.initLatency);
+  net.initFails = r.OptBool(n, "initFails", "network", net.initFails);
+  net.loadLatency = ReadNumber(r, n, "network", "loadSeconds", 0, 600, net.loadLatency);
+  net.failRate = ReadNumber(r, n, "network", "failRate", 0, 1, net.failRate);
+  net.showFailRate = ReadNumber(r, n, "network", "showFailRate", 0, 1, net.showFailRate);
+  net.fullScreenSeconds = ReadNumber(r, n, "network", "fullScreenSeconds", 0, 600, net.fullScreenSeconds);
+  net.rewardedSeconds = ReadNumber(r, n, "network", "rewardedSeconds", 0, 600, net.rewardedSeconds);
+  net.expirySeconds = ReadNumber(r, n, "network", "expirySeconds", 1, 1e7, net.expirySeconds);
+  net.autoCloseSeconds = ReadNumber(r, n, "network", "autoCloseSeconds", -1, 600, net.autoCloseSeconds);
+  return net;
+}
+
+// The stand-in consent service ("consent"): its defaults where absent.
+engine::ConsentSettings ReadConsent(engine::DataReader& r, const engine::DataValue& doc) {
+  engine::ConsentSettings consent;
+  if (!doc.Has("consent")) return consent;
+  const engine::DataValue& c = r.Object(doc, "consent", "");
+  consent.regionRequiresForm = r.OptBool(c, "regionRequiresForm", "consent", consent.regionRequiresForm);
+  consent.latency = ReadNumber(r, c, "consent", "seconds", 0, 60, consent.latency);
+  consent.updateError = r.OptString(c, "updateError", "consent", consent.updateError);
+  consent.formError = r.OptString(c, "formError", "consent", consent.formError);
+  return consent;
+}
+
 }  // namespace
 
 // ---- creation and scene switching ----
@@ -426,8 +483,10 @@ bool AdsManager::LoadSettings(const std::string& path, std::string* error) {
   if (doc && doc->IsObject()) {
     const engine::DataValue& d = *doc;
     accountName = ReadEnum(r, d, "accountName", accountName,
-                           {{"GooglePlay", Account::GooglePlay}, {"AppStore", Account::AppStore},
-                            {"Amazon", Account::Amazon}, {"None", Account::None}});
+                           {{"GooglePlay", Account::GooglePlay},
+                            {"AppStore", Account::AppStore},
+                            {"Amazon", Account::Amazon},
+                            {"None", Account::None}});
     admobBannerID = r.OptString(d, "admobBannerID", "", admobBannerID);
     admobRectBannerID = r.OptString(d, "admobRectBannerID", "", admobRectBannerID);
     admobInterstitialID = ReadIds(r, d, "admobInterstitialID", admobInterstitialID);
@@ -440,21 +499,17 @@ bool AdsManager::LoadSettings(const std::string& path, std::string* error) {
                                  {"RewardedPlacement", AdmobAdPlacements::RewardedPlacement},
                                  {"AllPlacements", AdmobAdPlacements::AllPlacements},
                                  {"None", AdmobAdPlacements::None}});
-    admobRectBannerPlacement =
-        ReadEnum(r, d, "admobRectBannerPlacement", admobRectBannerPlacement,
-                 {{"TopLeft", AdmobRectBannerPlacement::TopLeft}, {"TopCenter", AdmobRectBannerPlacement::TopCenter},
-                  {"TopRight", AdmobRectBannerPlacement::TopRight}, {"Center", AdmobRectBannerPlacement::Center},
-                  {"BottomLeft", AdmobRectBannerPlacement::BottomLeft},
-                  {"BottomCenter", AdmobRectBannerPlacement::BottomCenter},
-                  {"BottomRight", AdmobRectBannerPlacement::BottomRight}, {"Custom", AdmobRectBannerPlacement::Custom}});
-    if (d.Has("admobRectBannerCustomPosition")) {
-      const engine::DataValue& p = r.Array(d, "admobRectBannerCustomPosition", "");
-      if (p.IsArray() && p.size() == 2 && p.AsArray()[0].IsNumber() && p.AsArray()[1].IsNumber())
-        admobRectBannerCustomPosition = {static_cast<float>(p.AsArray()[0].AsNumber()),
-                                         static_cast<float>(p.AsArray()[1].AsNumber())};
-      else if (p.IsArray())
-        r.Error("admobRectBannerCustomPosition", "expected [x, y] in pixels");
-    }
+    admobRectBannerPlacement = ReadEnum(r, d, "admobRectBannerPlacement", admobRectBannerPlacement,
+                                        {{"TopLeft", AdmobRectBannerPlacement::TopLeft},
+                                         {"TopCenter", AdmobRectBannerPlacement::TopCenter},
+                                         {"TopRight", AdmobRectBannerPlacement::TopRight},
+                                         {"Center", AdmobRectBannerPlacement::Center},
+                                         {"BottomLeft", AdmobRectBannerPlacement::BottomLeft},
+                                         {"BottomCenter", AdmobRectBannerPlacement::BottomCenter},
+                                         {"BottomRight", AdmobRectBannerPlacement::BottomRight},
+                                         {"Custom", AdmobRectBannerPlacement::Custom}});
+    admobRectBannerCustomPosition =
+        ReadPoint(r, d, "admobRectBannerCustomPosition", "expected [x, y] in pixels", admobRectBannerCustomPosition);
     enableAdmobTestAds = r.OptBool(d, "enableAdmobTestAds", "", enableAdmobTestAds);
     bannerInitState = ReadEnum(r, d, "bannerInitState", bannerInitState,
                                {{"AutoInitialize", BannerInitState::AutoInitialize},
@@ -473,20 +528,10 @@ bool AdsManager::LoadSettings(const std::string& path, std::string* error) {
                            {{"ShowConsent", UserConsent::ShowConsent}, {"None", UserConsent::None}});
     if (auto dialog = engine::ServiceConfig::Overrides().consentDialog)
       userConsent = *dialog ? UserConsent::ShowConsent : UserConsent::None;
-    auto link = [&](const char* key, std::string& into) {
-      const std::string v = r.OptString(d, key, "", into);
-      if (v.empty() || v.rfind("https://", 0) == 0 || v.rfind("http://", 0) == 0)
-        into = v;
-      else
-        r.Error(key, "expected an http:// or https:// address");
-    };
-    link("privacyPolicyLink", privacyPolicyLink);
-    link("termOfUseLink", termOfUseLink);
-    const double interval = r.OptNumber(d, "fullScreenAdMinInterval", "", fullScreenAdMinInterval);
-    if (interval >= 0 && interval <= 3600)
-      fullScreenAdMinInterval = static_cast<float>(interval);
-    else
-      r.CheckRange(interval, 0, 3600, "fullScreenAdMinInterval");
+    privacyPolicyLink = ReadLink(r, d, "privacyPolicyLink", privacyPolicyLink);
+    termOfUseLink = ReadLink(r, d, "termOfUseLink", termOfUseLink);
+    fullScreenAdMinInterval =
+        static_cast<float>(ReadNumber(r, d, "", "fullScreenAdMinInterval", 0, 3600, fullScreenAdMinInterval));
     holdFullScreenWhileBusy = r.OptBool(d, "holdFullScreenWhileBusy", "", holdFullScreenWhileBusy);
     if (d.Has("testAdUnits")) {
       const engine::DataValue& t = r.Object(d, "testAdUnits", "");
@@ -496,38 +541,8 @@ bool AdsManager::LoadSettings(const std::string& path, std::string* error) {
       testRewardedID = r.OptString(t, "rewarded", "testAdUnits", testRewardedID);
       testAppOpenID = r.OptString(t, "appOpen", "testAdUnits", testAppOpenID);
     }
-
-    auto number = [&](const engine::DataValue& obj, const char* section, const char* key, double lo, double hi,
-                      double& into) {
-      const double v = r.OptNumber(obj, key, section, into);
-      if (v >= lo && v <= hi)
-        into = v;
-      else
-        r.CheckRange(v, lo, hi, engine::DataReader::Join(section, key));
-    };
-    engine::AdNetworkSettings net;
-    if (d.Has("network")) {
-      const engine::DataValue& n = r.Object(d, "network", "");
-      number(n, "network", "initSeconds", 0, 60, net.initLatency);
-      net.initFails = r.OptBool(n, "initFails", "network", net.initFails);
-      number(n, "network", "loadSeconds", 0, 600, net.loadLatency);
-      number(n, "network", "failRate", 0, 1, net.failRate);
-      number(n, "network", "showFailRate", 0, 1, net.showFailRate);
-      number(n, "network", "fullScreenSeconds", 0, 600, net.fullScreenSeconds);
-      number(n, "network", "rewardedSeconds", 0, 600, net.rewardedSeconds);
-      number(n, "network", "expirySeconds", 1, 1e7, net.expirySeconds);
-      number(n, "network", "autoCloseSeconds", -1, 600, net.autoCloseSeconds);
-    }
-    engine::ads::AdNetwork::Get().Configure(net);
-    engine::ConsentSettings consent;
-    if (d.Has("consent")) {
-      const engine::DataValue& c = r.Object(d, "consent", "");
-      consent.regionRequiresForm = r.OptBool(c, "regionRequiresForm", "consent", consent.regionRequiresForm);
-      number(c, "consent", "seconds", 0, 60, consent.latency);
-      consent.updateError = r.OptString(c, "updateError", "consent", consent.updateError);
-      consent.formError = r.OptString(c, "formError", "consent", consent.formError);
-    }
-    engine::ConsentService::Get().Configure(consent);
+    engine::ads::AdNetwork::Get().Configure(ReadNetwork(r, d));
+    engine::ConsentService::Get().Configure(ReadConsent(r, d));
   }
   if (r.ok()) return true;
   Log::Error("Ad settings: " + r.ErrorText());

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ConsentManager.h"
 #include "game/ads/InternetConnectivity.h"
-#include "game/scenes/SceneKit.h"
+#include "game/kit/SceneKit.h"
 
 using namespace engine;
 using namespace game::uikit;

@@ -9,7 +9,7 @@
 //                        the splash scene, the manager neither leaves the scene nor shows a launch ad.
 #include <string>
 
-#include "game/scenes/GameScenes.h"
+#include "game/kit/LaunchOptions.h"
 
 namespace game {
 

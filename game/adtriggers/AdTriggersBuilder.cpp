@@ -12,8 +12,8 @@
 #include "game/adtriggers/IdleStateAd.h"
 #include "game/adtriggers/InternetCheck.h"
 #include "game/core/ToviUI.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "game/computer/SelectedShopTabCatagory.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/kit/SceneLook.h"
+#include "game/kit/ShopPlan.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
 
@@ -125,7 +125,8 @@ ColourPanelLayout BuildColourPanel(Scene& s, Transform* canvas) {
 }
 
 void WireComputer(const ComputerDeskLayout& desk, const ComputerPanelLayout& panel, const ColourPanelLayout& colour,
-                  const ComputerScreenLayout& screen, const PrefabSet& prefabs, ToviController* controller, ToviUI* ui) {
+                  const ComputerScreenLayout& screen, const PrefabSet& prefabs, ToviController* controller,
+                  ToviUI* ui) {
   ui->PanelComputer = panel.PanelComputer;
   ui->PanelColorize = colour.PanelColorize;
   ui->CashText = panel.CashText;

@@ -3,7 +3,7 @@
 // taps, the computer panel of the HUD (pages, tab switches, balance), the colour editor's panel,
 // and the wiring of ComputerController with the catalogue tabs bound to this scene's templates.
 #include "engine/core/Scene.h"
-#include "game/scenes/SceneKit.h"
+#include "game/kit/SceneKit.h"
 
 namespace engine {
 class Button;

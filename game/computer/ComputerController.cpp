@@ -1,5 +1,4 @@
 #include "game/computer/ComputerController.h"
-#include "game/progress/Money.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,14 +13,18 @@
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerHooks.h"
 #include "game/computer/Delivery.h"
+#include "game/computer/TutorialDelivery.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/player/ToviCharacter.h"
+#include "game/progress/Money.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/ToviBox.h"
 
 using engine::GameObject;
@@ -380,7 +383,7 @@ void ComputerController::ClearAllBasket() {
 void ComputerController::AddItemToBasket(const game::ManagerSpawning& line, int count) {
   ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
   if (ModesData.size() >= 5) {
-    if (ToviController* c = ToviController::instance.get()) c->SpawnNotification({"MAX ORDER 5 ITEMS"});
+    notices::Post({"MAX ORDER 5 ITEMS"});
     return;
   }
   const int boxes = count == 0 ? 1 : count;
@@ -423,9 +426,9 @@ void ComputerController::PlaceBasketOrder() {
   SetActive(ChildAt(crossBtn.get(), 1), TutorialFlag(TutorialState::OrderSomeItems) == 0);
 
   ToviController* controller = ToviController::instance.get();
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
+  const float cash = money::Cash();
   if (cash < TotalPricePaid) {
-    if (controller) controller->SpawnNotification({"NO ENOUGH MONEY"});
+    notices::Post({"NO ENOUGH MONEY"});
     ShowToastFor(notEnoughMoneyShopToast);
     return;
   }
@@ -454,15 +457,14 @@ void ComputerController::PlaceBasketOrder() {
   ClearAllBasket();
   money::Spend(total, Spending::Stock);
   batch.Commit();
-  controller->UpdateCash();
   controller->UpdateEnergy();
 }
 
 void ComputerController::OrderBasket() {
   ToviController* controller = ToviController::instance.get();
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
+  const float cash = money::Cash();
   if (cash < TotalPricePaid) {
-    if (controller) controller->SpawnNotification({"NO ENOUGH MONEY"});
+    notices::Post({"NO ENOUGH MONEY"});
     return;
   }
   if (!controller) return;
@@ -482,19 +484,9 @@ void ComputerController::OrderBasket() {
 
 void ComputerController::GetRewardValue() { money::Reward(200.f); }
 
-std::vector<const game::ShopItem*> ComputerController::AllProducts() const {
-  std::vector<const game::ShopItem*> out;
-  for (const auto& tab : COMP)
-    if (tab)
-      for (const game::ShopItem& item : tab->Items) out.push_back(&item);
-  return out;
-}
+std::vector<const game::ShopItem*> ComputerController::AllProducts() const { return ShopCatalogue::All(); }
 
-const game::ShopItem* ComputerController::FindProduct(std::string_view name) const {
-  for (const game::ShopItem* item : AllProducts())
-    if (item->NameItem == name) return item;
-  return nullptr;
-}
+const game::ShopItem* ComputerController::FindProduct(std::string_view name) const { return ShopCatalogue::Find(name); }
 
 namespace {
 
@@ -507,7 +499,7 @@ engine::GameObject* DeliverForTutorial(const game::ShopItem& item, int units) {
     engine::Log::Warning("Tutorial delivery: no product for the first start's box");
     return nullptr;
   }
-  return controller->SpawnNotificationNew({}, game::ManagerSpawning::FromProduct(item, units));
+  return tutorialdelivery::Deliver(*controller, {}, game::ManagerSpawning::FromProduct(item, units));
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ class ComputerController final : public engine::Behaviour {
   // facing (0, 180, 0), as the tutorial's shelf.
   void Delay();
   // Every product of the catalogue, tab by tab in order; one of them by name, or null.
+  // The scene's catalogue (ShopCatalogue), tab by tab in order.
   std::vector<const game::ShopItem*> AllProducts() const;
   const game::ShopItem* FindProduct(std::string_view name) const;
 

@@ -28,13 +28,12 @@
 #include "game/computer/SelectedCatagory.h"
 #include "game/computer/SelectedShopTabCatagory.h"
 #include "game/computer/ToviCustomize.h"
-#include "game/core/HudFrameBuilder.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviCustomColor.h"
 #include "game/core/ToviRef.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 #include "game/settings/SliderMods.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
@@ -118,8 +117,8 @@ void CardTemplate(engine::Scene& s, Transform* content) {
   // Sized for the smallest text a phone draws: a name line, three lines of description, then the
   // cost and market price each on a line of their own.
   const float inner = kCardSize.x - 28;
-  Caption(s, "Item Name", card->transform(), kTop, {0, -168}, {kCardSize.x - 12, 42}, "", 28, c.ink, UiTextAlign::MiddleCenter,
-          true);
+  Caption(s, "Item Name", card->transform(), kTop, {0, -168}, {kCardSize.x - 12, 42}, "", 28, c.ink,
+          UiTextAlign::MiddleCenter, true);
   Caption(s, "ItemDescription", card->transform(), kTop, {0, -212}, {inner, 104}, "", 22, c.inkSoft,
           UiTextAlign::UpperCenter)
       ->wrap = true;
@@ -148,8 +147,8 @@ void CardTemplate(engine::Scene& s, Transform* content) {
   add->gameObject()->SetActive(false);
   // The lock a product shows until its licence is bought; its first text names the licence.
   GameObject* lock = Panel(s, "LevelLock", card->transform(), kCenter, {0, 0}, kCardSize, kShade, 20);
-  Caption(s, "LicenceText", lock->transform(), kBottom, {0, 16}, {inner, 44}, "", 32, c.white, UiTextAlign::MiddleCenter,
-          true);
+  Caption(s, "LicenceText", lock->transform(), kBottom, {0, 16}, {inner, 44}, "", 32, c.white,
+          UiTextAlign::MiddleCenter, true);
   Caption(s, "Needs", lock->transform(), kBottom, {0, 64}, {inner, 40}, look.Text("cardNeeds"), 24, vec4(1, 1, 1, 0.8f),
           UiTextAlign::MiddleCenter, true);
   GameObject* pad = Node(s, "Padlock", lock->transform());
@@ -211,22 +210,10 @@ std::string Upper(std::string s) {
 
 }  // namespace
 
-ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLayout& panel,
-                                         const ColourPanelLayout& colour, const HudMessagesLayout& messages,
-                                         Transform* canvas) {
-  ComputerScreenLayout L;
-  const Catalogue* catalogue = Catalogue::instance();
-  if (!panel.PanelComputer || !panel.shopPage || !panel.customizationPage || !panel.bankPage || !catalogue) return L;
-  const Palette& c = Colours();
-  const SceneLook& look = Look();
+namespace {
 
-  // Notices raised on the computer ("MAX ORDER 5 ITEMS", "NO ENOUGH MONEY") show above its screen.
-  if (messages.NotificationPref && canvas)
-    if (Transform* list = messages.NotificationPref->transform()->parent()) {
-      list->SetParent(canvas, false);
-      list->SetAsLastSibling();
-    }
-  // Page titles move to the top-left corner of each page.
+// Page titles move to the top-left corner of each page.
+void TitlePages(const ComputerPanelLayout& panel) {
   for (GameObject* page : {panel.shopPage, panel.customizationPage, panel.bankPage}) {
     if (Transform* cap = page->transform()->Find("Caption")) {
       Rect(cap->gameObject())->Place(kTopLeft, {28, -14}, {700, 50});
@@ -237,9 +224,12 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
     }
     if (auto* img = page->GetComponent<engine::Image>()) img->color = kScreen;
   }
+}
 
-  // ---- shop page: catalogue on the left, basket and deliveries on the right ----
-  Transform* shop = panel.shopPage->transform();
+// The shop page's left side: one tab button and scroll view of cards per catalogue tab.
+void BuildCatalogue(Scene& s, const ComputerPanelLayout& panel, const Catalogue& catalogue, Transform* shop,
+                    ComputerScreenLayout& L) {
+  const Palette& c = Colours();
   L.catalogue = Node(s, "Catalogue", shop);
   Rect(L.catalogue)->Stretch({16, 16}, {476, 70});
   GameObject* tabBar = Node(s, "CategoryTabs", L.catalogue->transform());
@@ -247,8 +237,8 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
   GameObject* tabsRoot = Node(s, "CatalogueTabs", L.catalogue->transform());
   Rect(tabsRoot)->Stretch({0, 0}, {0, 84});
   const vec4 tabColours[] = {c.pink, c.blue, c.orange, c.purple, c.teal};
-  for (std::size_t i = 0; i < catalogue->tabs.size(); ++i) {
-    const std::string& name = catalogue->tabs[i].name;
+  for (std::size_t i = 0; i < catalogue.tabs.size(); ++i) {
+    const std::string& name = catalogue.tabs[i].name;
     Button* b = PillButton(s, "Tab" + name, tabBar->transform(), kLeft, {static_cast<float>(i) * 250.f, 0}, {236, 66},
                            tabColours[i % 5], Upper(name));
     L.categoryButtons.push_back(b);
@@ -267,8 +257,11 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
   }
   L.lockPanel = Node(s, "LockPanel", panel.PanelComputer->transform());
   L.lockPanel->SetActive(false);
+}
 
-  // Basket.
+void BuildBasket(Scene& s, Transform* shop, ComputerScreenLayout& L) {
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
   L.basket = Panel(s, "PanelBasket", shop, kTopRight, {-16, -16}, {444, 500}, c.white, 22);
   Transform* bt = L.basket->transform();
   Caption(s, "Title", bt, kTopLeft, {22, -12}, {300, 44}, look.Text("basketTitle"), 32, c.ink, UiTextAlign::MiddleLeft,
@@ -292,8 +285,12 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
   L.clearButton = PillButton(s, "ClearBasket", bt, kBottomLeft, {16, 16}, {160, 76}, c.red, look.Text("basketClear"));
   L.orderButton = PillButton(s, "OrderBtn", bt, kBottomRight, {-16, 16}, {240, 76}, c.green, look.Text("basketOrder"));
   Hint(s, L.orderButton->gameObject()->transform());
+}
 
-  // Deliveries: one row per paid box, the running one counting down, with the energy a skip costs.
+// One row per paid box, the running one counting down, with the energy a skip costs.
+void BuildDeliveries(Scene& s, Transform* shop, ComputerScreenLayout& L) {
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
   L.deliveries = Panel(s, "Deliveries", shop, kBottomRight, {-16, 16}, {444, 358}, c.white, 22);
   Transform* dt = L.deliveries->transform();
   Caption(s, "Title", dt, kTopLeft, {22, -10}, {300, 44}, look.Text("deliveriesTitle"), 30, c.ink,
@@ -328,14 +325,13 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
       t->fontSize = 24;
       t->wrap = true;  // two short lines on a small screen
     }
+}
 
-  // Refusal toasts over the whole screen.
-  Transform* bg = panel.computerBg ? panel.computerBg->transform() : panel.PanelComputer->transform();
-  L.notEnoughMoneyShopToast = Toast(s, bg, "notEnoughMoneyShopToast", look.Text("toastOrderMoney"), c.red);
-  L.notEnoughMoneyToast = Toast(s, bg, "notEnoughMoneyToast", look.Text("toastMoney"), c.red);
-  L.levelReachToast = Toast(s, bg, "levelReachToast", look.Text("toastLevel"), c.orange);
-
-  // ---- customisation page: expansions and licences ----
+// Expansions and licences, each a scrolling list of offers under its tab.
+void BuildCustomisationPage(Scene& s, const ComputerPanelLayout& panel, const Catalogue& catalogue,
+                            ComputerScreenLayout& L) {
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
   Transform* custom = panel.customizationPage->transform();
   GameObject* customTabs = Node(s, "Tabs", custom);
   Rect(customTabs)->Place(kTopRight, {-16, -12}, {600, 66});
@@ -357,31 +353,35 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
     r.price->text = "$" + FormatIntText(def.price);
     return r;
   };
-  L.colourOffer = offer(catalogue->colour, "ColourEntry", c.pink);
+  L.colourOffer = offer(catalogue.colour, "ColourEntry", c.pink);
   if (auto* t = L.colourOffer.buy->gameObject()->GetComponentInChildren<Text>(true)) t->text = look.Text("offerPaint");
-  for (const ExpansionDef& def : catalogue->expansions)
+  for (const ExpansionDef& def : catalogue.expansions)
     L.expansionOffers.push_back(offer(def, "Expansion" + std::to_string(def.number), c.teal));
 
   Scroll licenceList = MakeScroll(s, "LicencesPage", custom, {16, 16}, {16, 92});
   Column(licenceList.content, 12, vec4(4, 4, 4, 4));
   L.licencesPage = licenceList.view->gameObject();
-  for (const LicenceDef& def : catalogue->licences) {
+  for (const LicenceDef& def : catalogue.licences) {
     std::string products;
-    for (const ProductDef* p : catalogue->All())
+    for (const ProductDef* p : catalogue.All())
       if (p->licence == def.id) products += (products.empty() ? "" : ", ") + p->name;
     if (products.size() > 70) products = products.substr(0, 67) + "...";
     L.licenceOffers.push_back(OfferRow(s, licenceList.content->transform(), "Licence" + std::to_string(def.id),
                                        look.Text("licenceHeading") + std::to_string(def.id) + ": " + def.name, products,
                                        c.purple));
   }
+}
 
-  // ---- bank page: cash for a watched advertisement ----
+// The bank page's cash for a watched advertisement, and the right-hand switches with their highlights.
+void BuildBankAndSwitches(Scene& s, const ComputerPanelLayout& panel, ComputerScreenLayout& L) {
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
   L.rewardButton = PillButton(s, "WatchAdForCash", panel.bankPage->transform(), kCenter, {0, -60}, {560, 110}, c.green,
                               look.Text("bankReward"));
   Caption(s, "BankNote", panel.bankPage->transform(), kCenter, {0, 60}, {1000, 60}, look.Text("bankNote"), 36,
           c.inkSoft, UiTextAlign::MiddleCenter, true);
 
-  // ---- the right-hand switches: highlights and the bank ----
+  // The right-hand switches.
   if (panel.computerBg) {
     L.bankButton = PillButton(s, "Bank", panel.computerBg->transform(), kRight, {-30, -160}, {240, 110}, c.greenDark,
                               look.Text("bankButton"));
@@ -391,8 +391,12 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
       L.alertCustomization = Panel(s, "alertCustomization", panel.Customization->gameObject()->transform(), kTopRight,
                                    {6, 10}, {30, 30}, c.red, 15);
   }
+}
 
-  // ---- colour editor: a strip along the bottom, so the shop shows the new colour behind it ----
+// The colour editor: a strip along the bottom, so the shop shows the new colour behind it.
+void BuildColourEditor(Scene& s, const ColourPanelLayout& colour, ComputerScreenLayout& L) {
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
   if (colour.PanelColorize) {
     if (auto* backdrop = colour.PanelColorize->GetComponent<engine::Image>()) backdrop->color = vec4(0.f);
     Transform* card = colour.PanelColorize->transform()->childCount() > 0
@@ -430,13 +434,41 @@ ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLa
         Panel(s, "Swatch", card, kTopRight, {-60, -186}, {260, 124}, c.white, 24)->GetComponent<engine::Image>();
     L.colourDone = PillButton(s, "Done", card, kBottomRight, {-60, 30}, {260, 90}, c.green, look.Text("colourDone"));
   }
+}
+
+}  // namespace
+
+ComputerScreenLayout BuildComputerScreen(engine::Scene& s, const ComputerPanelLayout& panel,
+                                         const ColourPanelLayout& colour) {
+  ComputerScreenLayout L;
+  const Catalogue* catalogue = Catalogue::instance();
+  if (!panel.PanelComputer || !panel.shopPage || !panel.customizationPage || !panel.bankPage || !catalogue) return L;
+
+  TitlePages(panel);
+  // The shop page: the catalogue on the left, the basket and the deliveries on the right.
+  Transform* shop = panel.shopPage->transform();
+  BuildCatalogue(s, panel, *catalogue, shop, L);
+  BuildBasket(s, shop, L);
+  BuildDeliveries(s, shop, L);
+  // Refusal toasts over the whole screen.
+  const Palette& c = Colours();
+  const SceneLook& look = Look();
+  Transform* bg = panel.computerBg ? panel.computerBg->transform() : panel.PanelComputer->transform();
+  L.notEnoughMoneyShopToast = Toast(s, bg, "notEnoughMoneyShopToast", look.Text("toastOrderMoney"), c.red);
+  L.notEnoughMoneyToast = Toast(s, bg, "notEnoughMoneyToast", look.Text("toastMoney"), c.red);
+  L.levelReachToast = Toast(s, bg, "levelReachToast", look.Text("toastLevel"), c.orange);
+
+  BuildCustomisationPage(s, panel, *catalogue, L);
+  BuildBankAndSwitches(s, panel, L);
+  BuildColourEditor(s, colour, L);
   return L;
 }
 
-void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout& panel,
-                        const ColourPanelLayout& colour, const PrefabSet& prefabs, ToviController* controller) {
-  if (!panel.PanelComputer) return;
-  const Catalogue* catalogue = Catalogue::instance();
+namespace {
+
+// The controller with the shop page's parts and the tutorial's two single boxes.
+ComputerController* AddComputerController(const ComputerScreenLayout& L, const ComputerPanelLayout& panel,
+                                          const PrefabSet& prefabs, const Catalogue* catalogue) {
   auto* computer = panel.PanelComputer->AddComponent<ComputerController>();
   computer->crossBtn = panel.computerCrossBtn;
   if (panel.computerBgRef) computer->bgRef = panel.computerBgRef->GetComponent<engine::RectTransform>();
@@ -458,8 +490,12 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
     if (const ShopItem* big = prefabs.Item(catalogue->tutorialBigBox)) computer->singleBigBoxShopItem = *big;
   }
   computer->ClearAllBasket();
+  return computer;
+}
 
-  // The catalogue tabs, bound to this scene's templates.
+// The catalogue tabs, bound to this scene's templates; the tab highlights' component.
+SelectedCatagory* BindCatalogueTabs(const ComputerScreenLayout& L, const ComputerPanelLayout& panel,
+                                    const PrefabSet& prefabs, ComputerController* computer) {
   auto* highlights = L.catalogue ? L.catalogue->AddComponent<SelectedCatagory>() : nullptr;
   if (highlights) highlights->selectedSprites.assign(L.categoryHighlights.begin(), L.categoryHighlights.end());
   GameObject* tabs = L.catalogue ? L.catalogue->transform()->Find("CatalogueTabs")->gameObject() : panel.PanelComputer;
@@ -476,8 +512,11 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
   // The tabs sit in the closed panel and would start only once it opens; every shelf label and the
   // price panel read the prices before that, so they are seeded with the scene.
   for (const auto& tab : computer->COMP) tab->PricesByDefaultSet();
+  return highlights;
+}
 
-  // Deliveries.
+OrderManager* AddOrderManager(const ComputerScreenLayout& L, const ComputerPanelLayout& panel,
+                              ToviController* controller) {
   GameObject* managerObject = GameObject::Create("OrderManager", panel.PanelComputer->transform()->parent());
   auto* orders = managerObject->AddComponent<OrderManager>();
   orders->toviController = controller;
@@ -485,8 +524,12 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
   orders->timerParent = L.timerList;
   orders->energyTextPrefab = L.energyRow;
   orders->energyParent = L.energyList;
+  return orders;
+}
 
-  // Expansions and the colour entry.
+// The expansions and the colour entry, with the page's tabs.
+CustomizationPage* AddExpansionEntries(const ComputerScreenLayout& L, const ComputerPanelLayout& panel,
+                                       const Catalogue* catalogue, ComputerController* computer) {
   auto* pages = panel.customizationPage->AddComponent<CustomizationPage>();
   pages->selectedSprites = {L.customHighlights[0], L.customHighlights[1]};
   pages->pages = {L.expansionsPage, L.licencesPage};
@@ -516,8 +559,10 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
     ToviCustomize* e = entry(L.expansionOffers[i], catalogue->expansions[i], false);
     if (expansions) expansions->expansionsList.emplace_back(e);
   }
+  return pages;
+}
 
-  // Licences.
+void AddLicences(const ComputerScreenLayout& L, const Catalogue* catalogue, ComputerController* computer) {
   auto* licences = L.licencesPage ? L.licencesPage->AddComponent<LicenseManager>() : nullptr;
   if (licences) licences->computerController = computer;
   for (std::size_t i = 0; catalogue && licences && i < L.licenceOffers.size() && i < catalogue->licences.size(); ++i) {
@@ -540,8 +585,11 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
     data.licenseUnlockNumber = def.storeLevel;
     licences->licenseDatas.push_back(data);
   }
+}
 
-  // The colour editor's sliders save the channels and feed the shop's recolourable surfaces.
+// The colour editor's sliders save the channels and feed the shop's recolourable surfaces.
+void WireColourSliders(const ComputerScreenLayout& L, const ComputerPanelLayout& panel,
+                       const ColourPanelLayout& colour) {
   static const SliderMods::Mode kModes[3] = {SliderMods::Mode::ColorR, SliderMods::Mode::ColorG,
                                              SliderMods::Mode::ColorB};
   for (int i = 0; i < 3; ++i) {
@@ -561,8 +609,11 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
     paint->WorkCustomizePanel = panel.customizationPage;
     paint->swatch = L.colourSwatch;
   }
+}
 
-  // ---- buttons ----
+void WireScreenButtons(const ComputerScreenLayout& L, const ComputerPanelLayout& panel, const ColourPanelLayout& colour,
+                       ComputerController* computer, SelectedCatagory* highlights, OrderManager* orders,
+                       CustomizationPage* pages) {
   const engine::Ref<ComputerController> comp(computer);
   auto click = [](Button* b, std::function<void()> f) {
     if (b) b->onClick.AddListener(std::move(f));
@@ -645,6 +696,21 @@ void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout
   };
   click(colour.colorizeCloseButton, backToComputer);
   click(L.colourDone, backToComputer);
+}
+
+}  // namespace
+
+void WireComputerScreen(const ComputerScreenLayout& L, const ComputerPanelLayout& panel,
+                        const ColourPanelLayout& colour, const PrefabSet& prefabs, ToviController* controller) {
+  if (!panel.PanelComputer) return;
+  const Catalogue* catalogue = Catalogue::instance();
+  ComputerController* computer = AddComputerController(L, panel, prefabs, catalogue);
+  SelectedCatagory* highlights = BindCatalogueTabs(L, panel, prefabs, computer);
+  OrderManager* orders = AddOrderManager(L, panel, controller);
+  CustomizationPage* pages = AddExpansionEntries(L, panel, catalogue, computer);
+  AddLicences(L, catalogue, computer);
+  WireColourSliders(L, panel, colour);
+  WireScreenButtons(L, panel, colour, computer, highlights, orders, pages);
 }
 
 }  // namespace game

@@ -24,7 +24,6 @@ namespace game {
 
 struct ComputerPanelLayout;
 struct ColourPanelLayout;
-struct HudMessagesLayout;
 struct PrefabSet;
 
 // One row of a purchase list (a licence, an expansion or the colour).
@@ -87,8 +86,7 @@ struct ComputerScreenLayout {
 // Builds the screen into the computer and colour panels; the catalogue, licences and expansions
 // come from the loaded content.
 ComputerScreenLayout BuildComputerScreen(engine::Scene& scene, const ComputerPanelLayout& panel,
-                                         const ColourPanelLayout& colour, const HudMessagesLayout& messages,
-                                         engine::Transform* canvas);
+                                         const ColourPanelLayout& colour);
 // Adds the computer's components (the controller with its tabs, the order, licence and expansion
 // managers, the colour editor) and connects the screen's buttons.
 void WireComputerScreen(const ComputerScreenLayout& screen, const ComputerPanelLayout& panel,

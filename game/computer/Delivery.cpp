@@ -7,17 +7,16 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/ui/Image.h"
-#include "game/computer/ComputerButtons.h"
-#include "game/computer/ComputerController.h"
 #include "game/computer/OrderManager.h"
+#include "game/core/Notices.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
 #include "game/core/ToviTransform.h"
 #include "game/core/WorldSave.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/DayLedger.h"
-#include "game/stock/ItemInfo.h"
+#include "game/stock/BoxFactory.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
 
@@ -56,47 +55,9 @@ struct MadeBox {
 MadeBox MakeBox(ToviController& c, const game::ManagerSpawning& line, glm::vec3 at, glm::quat facing, int bigCount) {
   ToviMods* mods = c.gameObject()->GetComponent<ToviMods>();
   GameObject* tpl = mods ? (line.IsBigBox ? mods->BoxLarg.get() : mods->BoxSmall.get()) : nullptr;
-  if (!tpl) return {};
-  GameObject* boxObject = engine::Instantiate(tpl);
-  boxObject->SetActive(false);
-  boxObject->name = tpl->name;
-  ToviBox* box = boxObject->GetComponent<ToviBox>();
-  if (!box) box = boxObject->AddComponent<ToviBox>();
-  box->ItemName = line.NameItem;
-  box->IconItem = line.IconItem;
-  box->PriceItem = line.PriceValue;
-  box->MarketPriceItem = line.MarketValue;
-  box->salePriceItem = line.salePrice;
-  box->CountItems = line.IsBigBox ? bigCount : line.ItemsToSpawn;
-  const int units = line.IsBigBox ? std::min(line.ItemsToSpawn, 1)
-                                  : std::min<int>(line.ItemsToSpawn, static_cast<int>(box->Slots.size()));
-  for (int i = 0; i < units && line.ModelTovi; ++i) {
-    GameObject* unit = engine::Instantiate(line.ModelTovi.get());
-    unit->name = line.ModelTovi->name;
-    if (line.IsBigBox) {
-      // The packed furniture stays out of sight until the box is unpacked.
-      unit->SetActive(false);
-      unit->transform()->SetLocalScale(glm::vec3(0.37f));
-    } else {
-      ItemInfo* info = unit->GetComponent<ItemInfo>();
-      if (!info) info = unit->AddComponent<ItemInfo>();
-      info->Priceitem = line.PriceValue;
-      info->MarketItemPrice = line.MarketValue;
-      info->salePrice = line.salePrice;
-      info->ItemName = line.NameItem;
-      info->IconItem = line.IconItem;
-      unit->transform()->SetParent(box->Slots[static_cast<std::size_t>(i)].get(), false);
-      unit->SetActive(true);
-      unit->transform()->SetLocalScale(glm::vec3(ToviBox::kUnitScale));
-    }
-    unit->transform()->SetLocalPosition(glm::vec3(0.f));
-    unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    box->Items.emplace_back(unit);
-  }
-  if (line.IsBigBox)
-    if (engine::Transform* canvas = boxObject->transform()->Find("Canvas"))
-      if (canvas->childCount() > 0)
-        if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = line.IconItem;
+  ToviBox* box = boxes::Make(tpl, line, line.IsBigBox ? bigCount : line.ItemsToSpawn);
+  if (!box) return {};
+  GameObject* boxObject = box->gameObject();
   boxObject->transform()->SetPosition(at);
   // Boxes face the way their spot does (big boxes along a wall unpack facing into the room).
   boxObject->transform()->SetRotation(facing);
@@ -158,7 +119,7 @@ void Queue(ToviController& c, const MadeBox& made, float seconds, int energy, co
 std::vector<GameObject*> Deliver(ToviController& c, std::vector<std::string> information,
                                  const std::vector<OrderedLine>& lines, bool tutorial) {
   std::vector<GameObject*> made_boxes;
-  if (!tutorial) c.SpawnNotification(std::move(information));
+  if (!tutorial) notices::Post(std::move(information));
   // What is bought is counted in the day's figures in the same write as the deliveries on the way.
   engine::PreferenceStore::Batch batch("a delivery on its way");
   const ToviTransform* spots = c.gameObject()->GetComponent<ToviTransform>();
@@ -231,14 +192,7 @@ void Arrive(ToviController* c, GameObject* boxObject) {
 
 bool Restore(ToviController* c, const pendingdeliveries::Entry& entry, OrderManager& manager) {
   if (!c) return false;
-  const ::ComputerController* computer = c->ComputerController.get();
-  if (!computer) computer = GameObject::FindObjectOfType<::ComputerController>(true);
-  if (!computer) return false;
-  const game::ShopItem* product = nullptr;
-  for (const ComputerButtons* tab : computer->COMP)
-    if (tab)
-      for (const game::ShopItem& p : tab->Items)
-        if (!product && p.NameItem == entry.product && p.ImageIcon == entry.icon) product = &p;
+  const game::ShopItem* product = ShopCatalogue::Find(entry.product, entry.icon);
   if (!product || product->ShouldPlaceInside) return false;
   game::ManagerSpawning line = game::ManagerSpawning::FromProduct(*product, entry.units);
   const ToviTransform* spots = c->gameObject()->GetComponent<ToviTransform>();

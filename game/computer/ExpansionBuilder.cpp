@@ -8,9 +8,9 @@
 #include "engine/render/TextMesh.h"
 #include "game/computer/ExpansionPart.h"
 #include "game/core/ToviController.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
+#include "game/kit/ShopPlan.h"
 
 namespace game {
 

@@ -1,14 +1,15 @@
 #include "game/computer/LicenseManager.h"
-#include "game/progress/Money.h"
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/ComputerHooks.h"
 #include "game/computer/Lisence.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
+#include "game/progress/Money.h"
 #include "game/settings/ToviAudioManager.h"
 
 using Tovimont::DataType;
@@ -38,7 +39,7 @@ void LicenseManager::PerformAction(int id) {
   if (id < 0 || id >= static_cast<int>(licenseDatas.size())) return;
   const game::LicenseData& data = licenseDatas[static_cast<std::size_t>(id)];
   const float level = ToviBackend::GetValueFromFloat(ToviRef::StoreLevel);
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
+  const float cash = money::Cash();
   auto& store = engine::PreferenceStore::Instance();
   ToviController* controller = ToviController::instance.get();
   ComputerController* computer = computerController.get();
@@ -59,12 +60,11 @@ void LicenseManager::PerformAction(int id) {
     return;
   }
   if (level < static_cast<float>(data.licenseUnlockNumber)) {
-    if (controller)
-      controller->SpawnNotification({"Store Level Does Not Meet!" + FormatIntText(data.licenseUnlockNumber)});
+    notices::Post({"Store Level Does Not Meet!" + FormatIntText(data.licenseUnlockNumber)});
     toastShown_ = computer ? computer->levelReachToast : engine::Ref<engine::GameObject>();
   } else {
     if (controller) {
-      controller->SpawnNotification({"Not Enough Cash!"});
+      notices::Post({"Not Enough Cash!"});
       controller->PlusBtnCashDirectPressed();
       controller->PlusBtnCashPressed();
     }

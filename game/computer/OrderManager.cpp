@@ -11,16 +11,16 @@
 #include "game/analytics/AnalyticsManager.h"
 #include "game/computer/ComputerHooks.h"
 #include "game/computer/Delivery.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
-#include "game/progress/DayLedger.h"
+#include "game/progress/Energy.h"
 #include "game/progress/TutorialManager.h"
 #include "game/progress/TutorialState.h"
 #include "game/settings/ToviAudioManager.h"
 
-using Tovimont::DataType;
 using Tovimont::ToviBackend;
 
 namespace {
@@ -130,7 +130,7 @@ void OrderManager::Update() {
   // The box in the shop, the day's count and the list of deliveries on the way are one write:
   // a restart never finds the box both delivered and still on its way.
   engine::PreferenceStore::Batch batch("a delivery's arrival");
-  if (ToviController* c = toviController.get()) c->SpawnNotification({"Order has arrived!"});
+  notices::Post({"Order has arrived!"});
   CompleteOrder(o);
   DestroyTexts(o);
   if (TutorialFlag(TutorialState::InteractComputer) == 1 && TutorialFlag(TutorialState::FastDelivery) == 0) {
@@ -227,13 +227,11 @@ void OrderManager::CompleteCurrentOrderByEnergy() {
   Order& o = *keep;
   const int energy = engine::PreferenceStore::Instance().GetInt(ToviRef::EnergyValue, 100);
   if (energy < o.energy) {
-    if (ToviController* c = toviController.get()) c->SpawnNotification({"Not Enough Energy"});
+    notices::Post({"Not Enough Energy"});
     return;
   }
   engine::PreferenceStore::Batch batch("a delivery skipped with energy");
-  ToviBackend::SaveData(ToviRef::EnergyValue, FormatIntText(energy - o.energy), DataType::IntV);
-  DayLedger::EnergySpent(o.energy);
-  if (ToviController* c = toviController.get()) c->UpdateEnergy();
+  energy::Spend(o.energy, energy, "a delivery skipped with energy");
   o.remainingTime = 0.f;
   o.energy = 0;
   CompleteOrder(o);

@@ -42,7 +42,7 @@ void ToviCustomize::ShowOwned() {
 }
 
 void ToviCustomize::BuyBtnPressed() {
-  const float cash = ToviBackend::GetValueFromFloat(ToviRef::CashValue);
+  const float cash = money::Cash();
   const float level = ToviBackend::GetValueFromFloat(ToviRef::StoreLevel);
   ::ComputerController* computer = ComputerController.get();
   if (cash >= static_cast<float>(Price) && level >= static_cast<float>(LevelTarget)) {
@@ -50,7 +50,6 @@ void ToviCustomize::BuyBtnPressed() {
     UnlockExpansion();
     money::Spend(static_cast<float>(Price), Spending::Expansion);
     batch.Commit();
-    if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
     return;
   }
   if (level < static_cast<float>(LevelTarget)) {

@@ -7,7 +7,8 @@
 #include "game/core/ToviUI.h"
 #include "game/core/Tovidata.h"
 #include "game/player/ToviLinker.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/shop/ShopBuilder.h"
+#include "game/stock/StockBuilder.h"
 
 namespace game {
 
@@ -23,12 +24,12 @@ HubLayout BuildHub(engine::Scene&) {
   return h;
 }
 
-void WireShop(const ShopLayout& shop, const PrefabSet& prefabs, const HubLayout& hub) {
-  hub.spots->ListSmallBox.assign(shop.ListSmallBox.begin(), shop.ListSmallBox.end());
-  hub.spots->ListBigBox.assign(shop.ListBigBox.begin(), shop.ListBigBox.end());
-  hub.spots->ListInsideRoom.assign(shop.ListInsideRoom.begin(), shop.ListInsideRoom.end());
+void WireShop(const ShopPlaces& places, const ShopAppearance& shop, const PrefabSet& prefabs, const HubLayout& hub) {
+  hub.spots->ListSmallBox.assign(places.ListSmallBox.begin(), places.ListSmallBox.end());
+  hub.spots->ListBigBox.assign(places.ListBigBox.begin(), places.ListBigBox.end());
+  hub.spots->ListInsideRoom.assign(places.ListInsideRoom.begin(), places.ListInsideRoom.end());
   hub.controller->shopSignGameObject = shop.shopSign;
-  hub.controller->tutorialShelfTransform = shop.tutorialShelfTransform;
+  hub.controller->tutorialShelfTransform = places.tutorialShelfTransform;
   hub.controller->waypointIndicatorPrefab = prefabs.waypointIndicator;
   // The shop's recolourable surfaces.
   if (shop.root) shop.root->AddComponent<ToviCustomColor>()->SetRenders(shop.recolourable);

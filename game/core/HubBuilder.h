@@ -13,7 +13,8 @@ class ToviUI;
 namespace game {
 
 struct PrefabSet;
-struct ShopLayout;
+struct ShopAppearance;
+struct ShopPlaces;
 
 struct HubLayout {
   engine::GameObject* hub = nullptr;
@@ -25,6 +26,7 @@ struct HubLayout {
 };
 
 HubLayout BuildHub(engine::Scene& s);
-void WireShop(const ShopLayout& shop, const PrefabSet& prefabs, const HubLayout& hub);
+// The delivery spots, the sign and the tutorial shelf's place to the hub; the shop colour onto its surfaces.
+void WireShop(const ShopPlaces& places, const ShopAppearance& shop, const PrefabSet& prefabs, const HubLayout& hub);
 
 }  // namespace game

@@ -10,8 +10,8 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 
 namespace game {
 

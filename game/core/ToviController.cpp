@@ -8,20 +8,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/NumberText.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/prefs/NumberText.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
 #include "game/computer/Delivery.h"
 #include "game/computer/SelectedShopTabCatagory.h"
+#include "game/computer/TutorialDelivery.h"
 #include "game/core/LoginPanel.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviCustomColor.h"
@@ -30,17 +32,22 @@
 #include "game/core/ToviTransform.h"
 #include "game/core/ToviUI.h"
 #include "game/core/Tovidata.h"
+#include "game/core/WorldRebuild.h"
 #include "game/core/WorldSave.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/EndDayScript.h"
+#include "game/progress/Energy.h"
+#include "game/progress/Money.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/PricePanel.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/StockBuilder.h"
 #include "game/stock/ToviBox.h"
 
@@ -51,17 +58,15 @@ namespace {
 
 constexpr std::string_view kLauncher = "ToviLauncher";
 constexpr std::string_view kDaysCounter = "DaysCounter";
-// 1 from the first start until the tutorial's first boxes are on their way.
-constexpr std::string_view kFirstBoxesOwed = "FirstBoxesOwed";
 constexpr std::string_view kTotalCheckOuts = "totalCheckOuts";
 constexpr const char* kOrderHeader = "ITEMS ORDERD";
 constexpr const char* kOrderSuffix = " ARRIVED";
 
-void SetText(engine::Text* t, std::string s) {
+void WriteLabel(engine::Text* t, std::string s) {
   if (t) t->text = std::move(s);
 }
 
-void SetActive(engine::GameObject* g, bool on) {
+void ShowIf(engine::GameObject* g, bool on) {
   if (g) g->SetActive(on);
 }
 
@@ -221,6 +226,16 @@ void ToviController::Fields(engine::FieldVisitor& v) {
 
 void ToviController::Awake() {
   if (!instance) instance = this;
+  const engine::Ref<ToviController> me(this);
+  cashToken_ = money::Changed().AddListener([me](float) {
+    if (me) me->UpdateCash();
+  });
+  energyToken_ = energy::Changed().AddListener([me](int) {
+    if (me) me->UpdateEnergy();
+  });
+  noticesToken_ = notices::Posted().AddListener([me](const std::vector<std::string>& lines) {
+    if (me) me->SpawnNotification(lines);
+  });
   currentGameState = GameState::GameRun;
   // The listener volume is global and outlives the scene; the switch starts on in every play
   // scene, so the sound must be on as well.
@@ -229,10 +244,16 @@ void ToviController::Awake() {
     ToviBackend::SaveData(ToviRef::CashValue, "150", DataType::floatV);
     ToviBackend::SaveData(ToviRef::StoreLevel, "1", DataType::floatV);
     ToviBackend::SaveData(ToviRef::EnergyValue, "100", DataType::IntV);
-    SetActive(welcomeScreen, true);
+    ShowIf(welcomeScreen, true);
     if (LevelValueFill) LevelValueFill->fillAmount = 0.f;
   }
   LevelUpdate();
+}
+
+void ToviController::OnDestroy() {
+  money::Changed().RemoveListener(cashToken_);
+  energy::Changed().RemoveListener(energyToken_);
+  notices::Posted().RemoveListener(noticesToken_);
 }
 
 void ToviController::Start() {
@@ -243,12 +264,10 @@ void ToviController::Start() {
   if (ToviBackend::GetValueFromString(kLauncher).empty()) {
     Invoke("DelayForFirstBox", 0.5);
     for (SliderMods* s : engine::GameObject::FindObjectsOfType<SliderMods>(true)) s->Init();
-    // The first boxes are owed until they are on their way: a game killed in between sends them
-    // at its next start, or the tutorial would never get its shelf.
     engine::PreferenceStore::Batch batch("the first start");
     ToviBackend::SaveData(kLauncher, "done", DataType::stringV);
-    engine::PreferenceStore::Instance().SetInt(kFirstBoxesOwed, 1);
-  } else if (engine::PreferenceStore::Instance().GetInt(kFirstBoxesOwed, 0) == 1) {
+    tutorialdelivery::OweFirstBoxes();
+  } else if (tutorialdelivery::FirstBoxesOwed()) {
     Invoke("DelayForFirstBox", 0.5);
   }
   UpdateBoxsRoom();
@@ -256,10 +275,10 @@ void ToviController::Start() {
   InitColor();
   engine::RenderSettings::renderScale = ToviBackend::GetValueFromFloat(ToviRef::ValueResolution) + 0.5f;
   const int fastDelivery = TutorialFlag(TutorialState::FastDelivery);
-  SetActive(notificationCanvas, fastDelivery != 0);
+  ShowIf(notificationCanvas, fastDelivery != 0);
   const bool shortcuts = fastDelivery == 1 || engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1) >= 2;
-  SetActive(plusBtnCash, shortcuts);
-  SetActive(plusBtnEnergy, shortcuts);
+  ShowIf(plusBtnCash, shortcuts);
+  ShowIf(plusBtnEnergy, shortcuts);
 }
 
 bool ToviController::OnInvoke(std::string_view method) {
@@ -270,13 +289,11 @@ bool ToviController::OnInvoke(std::string_view method) {
   return engine::Behaviour::OnInvoke(method);
 }
 
-void ToviController::DelayForFirstBox() {
-  engine::PreferenceStore::Batch batch("the first deliveries");
-  engine::PreferenceStore::Instance().SetInt(kFirstBoxesOwed, 0);
-  if (auto* computer = ComputerController.get()) {
-    computer->SpawnSingleBoxForTutorial();
-    computer->SpawnSingleBigBoxForTutorial();
-  }
+void ToviController::DelayForFirstBox() { tutorialdelivery::SendFirstBoxes(ComputerController.get()); }
+
+engine::GameObject* ToviController::SpawnNotificationNew(std::vector<std::string> Information,
+                                                         const game::ManagerSpawning& line) {
+  return tutorialdelivery::Deliver(*this, std::move(Information), line);
 }
 
 void ToviController::Init() {
@@ -294,50 +311,29 @@ void ToviController::Init() {
     const engine::Ref<ToviController> me(this);
     if (linker->TurnOff)
       linker->TurnOff->onClick.AddListener([me] {
-        if (me && me->UIController) SetActive(me->UIController->PanelComputer, false);
+        if (me && me->UIController) ShowIf(me->UIController->PanelComputer, false);
       });
     if (linker->SettingBtn)
       linker->SettingBtn->onClick.AddListener([me] {
-        if (me && me->UIController) SetActive(me->UIController->PanelSettings, true);
-      });
-    if (linker->EmptyHand)
-      linker->EmptyHand->onClick.AddListener([me] {
-        if (me && me->CharacterController) me->CharacterController->SetEraser(false);
-      });
-    // A second press on ERASE puts the eraser away again, as HAND does.
-    if (linker->ActiveEraser)
-      linker->ActiveEraser->onClick.AddListener([me] {
-        if (!me || !me->CharacterController) return;
-        const BooleanManager* flags = me->CharacterController->BOOL.get();
-        me->CharacterController->SetEraser(!(flags && flags->IsEraser));
+        if (me && me->UIController) ShowIf(me->UIController->PanelSettings, true);
       });
     // Their visible effect is wired in the scene itself.
     if (linker->TutorialBtn) linker->TutorialBtn->onClick.AddListener([] {});
     if (linker->SoundBtn) linker->SoundBtn->onClick.AddListener([] {});
   }
-  SetText(NameStore, ToviBackend::GetValueFromString(ToviRef::NameStore));
+  WriteLabel(NameStore, ToviBackend::GetValueFromString(ToviRef::NameStore));
 }
 
 void ToviController::Update() {
-  if (isHoldingPlus) ChangeSliderValue(valueChangeRate);
-  if (isHoldingMinus) ChangeSliderValue(-valueChangeRate);
+  PricePanel(*this).Update();
   const bool show = !PanelOpen();
   for (const auto& ref : hiddenUnderPanels)
     if (engine::GameObject* g = ref.get(); g && g->activeSelf() != show) g->SetActive(show);
   if (engine::Text* name = NameStore.get())
     if (engine::Transform* hint = name->transform()->parent()->Find("Placeholder"))
       if (hint->gameObject()->activeSelf() != name->text.empty()) hint->gameObject()->SetActive(name->text.empty());
-  // The switches' badges: the eraser in hand, the sound off.
-  if (ToviLinker* linker = LinkerController.get()) {
-    auto badge = [](engine::Button* b, bool on) {
-      if (!b) return;
-      if (engine::Transform* t = b->gameObject()->transform()->Find("State"))
-        if (t->gameObject()->activeSelf() != on) t->gameObject()->SetActive(on);
-    };
-    const ToviCharacter* player = CharacterController.get();
-    badge(linker->ActiveEraser.get(), player && player->BOOL && player->BOOL->IsEraser);
-    badge(linker->SoundBtn.get(), !soundIsOn);
-  }
+  // The sound switch's badge: the sound off (the player shows the eraser's).
+  if (ToviLinker* linker = LinkerController.get()) ToviLinker::ShowBadge(linker->SoundBtn.get(), !soundIsOn);
 }
 
 bool ToviController::PanelOpen() const {
@@ -355,39 +351,39 @@ void ToviController::LateUpdate() {
   IsEmptyShop = TotalItems <= 0;
   std::string label = "$";
   label += FormatF2(ToviBackend::GetValueFromFloat(ToviRef::CashValue));
-  SetText(CashValue, std::move(label));
+  WriteLabel(CashValue, std::move(label));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Display
 
 void ToviController::UpdateCash() {
-  if (UIController) SetText(UIController->CashText, FormatF2(ToviBackend::GetValueFromFloat(ToviRef::CashValue)));
+  if (UIController) WriteLabel(UIController->CashText, FormatF2(ToviBackend::GetValueFromFloat(ToviRef::CashValue)));
 }
 
 void ToviController::UpdateEnergy() {
-  if (UIController) SetText(UIController->Energy, FormatIntText(ToviBackend::GetValueFromInt(ToviRef::EnergyValue)));
+  if (UIController) WriteLabel(UIController->Energy, FormatIntText(ToviBackend::GetValueFromInt(ToviRef::EnergyValue)));
 }
 
 void ToviController::UpdateCheckout() {
-  SetText(completedCheckouttext, FormatIntText(engine::PreferenceStore::Instance().GetInt(kTotalCheckOuts, 0)));
+  WriteLabel(completedCheckouttext, FormatIntText(engine::PreferenceStore::Instance().GetInt(kTotalCheckOuts, 0)));
 }
 
 void ToviController::UpdateDay() {
-  SetText(dayShop, "DAY " + FormatIntText(engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1)));
+  WriteLabel(dayShop, "DAY " + FormatIntText(engine::PreferenceStore::Instance().GetInt(kDaysCounter, 1)));
 }
 
 void ToviController::LevelUpdate() {
   const float points = ToviBackend::GetValueFromFloat(ToviRef::LevelPickedValue);
   if (LevelValueFill) LevelValueFill->fillAmount = points / StoreLevelTotalAmount;
   if (points != StoreLevelTotalAmount) {
-    SetText(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
+    WriteLabel(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
     return;
   }
   ToviAudioManager::Play(&ToviAudioManager::dayCompleteAudioSource);
   const float level = ToviBackend::GetValueFromFloat(ToviRef::StoreLevel) + 1.f;
   ToviBackend::SaveData(ToviRef::StoreLevel, FormatFloatText(level), DataType::floatV);
-  SetText(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
+  WriteLabel(StoreLevel, "STORE LEVEL " + FormatFloatText(ToviBackend::GetValueFromFloat(ToviRef::StoreLevel)));
   ToviBackend::SaveData(ToviRef::LevelPickedValue, "0", DataType::floatV);
   if (LevelValueFill) LevelValueFill->fillAmount = 0.f;
 }
@@ -400,7 +396,7 @@ void ToviController::UpdateBoxsRoom() {
       {ToviRef::ExpandBoxFour, BoxFour.get()},
   };
   for (const auto& [key, blocker] : blockers)
-    if (ToviBackend::GetValueFromString(key) == "done") SetActive(blocker, false);
+    if (ToviBackend::GetValueFromString(key) == "done") ShowIf(blocker, false);
 }
 
 void ToviController::InitColor() {
@@ -422,21 +418,21 @@ void ToviController::InitColor() {
 void ToviController::CloseWelcomeScreen() {
   const MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
   StaticInterstitial(remote && remote->welcomeScreenCloseValue, "Static_Inter_Show_Welcome_Close");
-  SetActive(welcomeScreen, false);
+  ShowIf(welcomeScreen, false);
   AnalyticsManager::TriggerFirebaseEvent("Welcome_Screen_Close");
   StartCoroutine(ShowObjectiveScreenAfterDelay());
 }
 
 engine::Coroutine ToviController::ShowObjectiveScreenAfterDelay() {
   co_await engine::Wait(0.1);
-  SetActive(ObjectiveScreen, true);
+  ShowIf(ObjectiveScreen, true);
   ToviAudioManager::Play(&ToviAudioManager::objectiverOpenSoundAudioSource);
 }
 
 void ToviController::CloseObjectiveScreen() {
   const MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
   StaticInterstitial(remote && remote->objectiveScreenCloseValue, "Static_Inter_Show_Objective_Close");
-  SetActive(ObjectiveScreen, false);
+  ShowIf(ObjectiveScreen, false);
   AnalyticsManager::TriggerFirebaseEvent("Objective_Screen_Close");
   ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
   SetTutorialFlag(TutorialState::LookAround, 0);
@@ -444,10 +440,10 @@ void ToviController::CloseObjectiveScreen() {
 }
 
 void ToviController::PlusBtnCashDirectPressed() {
-  SetActive(computerBg, true);
-  SetActive(bankPage, true);
-  SetActive(shopPage, false);
-  SetActive(customizationPage, false);
+  ShowIf(computerBg, true);
+  ShowIf(bankPage, true);
+  ShowIf(shopPage, false);
+  ShowIf(customizationPage, false);
   if (SelectedShopTabCatagory* tabs = SelectedShopTabCatagory::Instance.get()) tabs->SelectedTab(2);
 }
 
@@ -518,7 +514,8 @@ engine::GameObject* ToviController::MakeNotification(const std::string& text) {
   if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) t->text = text;
   if (engine::Transform* badge = copy->transform()->Find("Count")) {
     badge->gameObject()->SetActive(count > 1);
-    if (auto* t = badge->gameObject()->GetComponentInChildren<engine::Text>(true)) t->text = "\u00d7" + std::to_string(count);
+    if (auto* t = badge->gameObject()->GetComponentInChildren<engine::Text>(true))
+      t->text = "\u00d7" + std::to_string(count);
   }
   copy->SetActive(true);
   notifications_.push_back({engine::Ref<engine::GameObject>(copy), text, count});
@@ -561,8 +558,26 @@ void ToviController::SetNameChange() {
   panel->AddComponent<LoginPanel>();
 }
 
-void ToviController::ChangeSliderValue(float changeAmount) {
-  if (engine::Slider* s = priceChnageSlider.get()) s->SetValue(s->value() + changeAmount);
+// ---------------------------------------------------------------------------------------------
+// Price panel (game/stock/PricePanel)
+
+void ToviController::ChangeSliderValue(float changeAmount) { PricePanel(*this).Nudge(changeAmount); }
+void ToviController::PanelPriceOpenBySHELF(TriggerShelf* Shelf) { PricePanel(*this).Open(Shelf); }
+void ToviController::OnPlusButtonClicked() { PricePanel(*this).Clicked(true); }
+void ToviController::OnMinusButtonClicked() { PricePanel(*this).Clicked(false); }
+void ToviController::OnPlusButtonPressed() { PricePanel(*this).Pressed(true); }
+void ToviController::OnPlusButtonReleased() { PricePanel(*this).Released(true); }
+void ToviController::OnMinusButtonPressed() { PricePanel(*this).Pressed(false); }
+void ToviController::OnMinusButtonReleased() { PricePanel(*this).Released(false); }
+void ToviController::ConfirmPrice() { PricePanel(*this).Confirm(); }
+
+void ToviController::AddEventTriggerEntry(engine::EventTrigger* trigger, engine::EventTriggerType eventType,
+                                          std::function<void()> callback) {
+  PricePanel::Listen(trigger, eventType, std::move(callback));
+}
+
+void ToviController::OnCompleteInterstitialChangePriceOkBtn(const std::string&) {
+  AnalyticsManager::TriggerFirebaseEvent("Interstitial_Show_ChangePriceOk");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -593,238 +608,10 @@ void ToviController::RemoveObject(std::string_view ID) {
     ToviBackend::SaveData(ToviRef::ContainerGamePlay, *next, DataType::stringV);
 }
 
-namespace {
-
-// Every product of the computer's catalogue, tab by tab in order.
-std::vector<const game::ShopItem*> CatalogueProducts(::ComputerController* computer) {
-  std::vector<const game::ShopItem*> out;
-  if (!computer) return out;
-  for (ComputerButtons* tab : computer->COMP)
-    if (tab)
-      for (const game::ShopItem& item : tab->Items) out.push_back(&item);
-  return out;
-}
-
-void Place(engine::GameObject* g, const glm::vec3& pos, const glm::vec3& euler) {
-  g->transform()->SetPosition(pos);
-  g->transform()->SetEulerAngles(euler);
-}
-
-std::string SkipText(std::string_view record, std::string_view why) {
-  std::string s = "World save: skipping the record \"";
-  s.append(record.substr(0, 160));
-  s.append("\": ");
-  s.append(why);
-  return s;
-}
-
-// Why no catalogue entry matches a record's name and icon, or nullopt when one does. Boxes name
-// their product by title, placed furniture by its template's object name.
-std::optional<std::string> Unmatched(const std::vector<const game::ShopItem*>& products, std::string_view objectName,
-                                     std::string_view title, std::string_view icon) {
-  const bool box = objectName == "Interactive Box" || objectName == "BigBox";
-  const game::ShopItem* named = nullptr;
-  for (const game::ShopItem* p : products) {
-    const bool sameName = box ? p->NameItem == title : p->OBJ && p->OBJ->name == objectName;
-    if (!sameName) continue;
-    if (p->ImageIcon == icon) return std::nullopt;
-    named = p;
-  }
-  if (!named)
-    return std::string(box ? "no product \"" : "no furniture \"") + std::string(box ? title : objectName) +
-           "\" in the catalogue";
-  return "the icon \"" + std::string(icon) + "\" is not the icon of \"" + std::string(box ? title : objectName) +
-         "\" (\"" + named->ImageIcon + "\")";
-}
-
-// One record of the world save, its fields read.
-struct SavedRecord {
-  std::string_view record;
-  std::string_view stored;  // the save's own text of it (another pose when the box was set apart)
-  std::string_view objectName, title, icon;
-  int used = 0, count = 0;
-  glm::vec3 pos{0.f}, euler{0.f};
-};
-
-std::optional<SavedRecord> ParseRecord(std::string_view record) {
-  const std::vector<std::string_view> f = worldsave::SplitFields(record);
-  if (f.size() < static_cast<std::size_t>(worldsave::kFieldCount)) {
-    engine::Log::Warning(SkipText(record, "fewer than seven fields"));
-    return std::nullopt;
-  }
-  const auto used = engine::ParseInt(f[3]);
-  const auto count = engine::ParseInt(f[4]);
-  if (!used || !count || *count < 0) {
-    engine::Log::Warning(SkipText(record, "the used flag or the count is not a whole number of 0 or more"));
-    return std::nullopt;
-  }
-  SavedRecord rec;
-  rec.record = record;
-  rec.objectName = f[0];
-  rec.title = f[1];
-  rec.icon = f[2];
-  rec.used = *used;
-  rec.count = *count;
-  rec.pos = worldsave::StringToVector3(f[5]);
-  rec.euler = worldsave::StringToVector3(f[6]);
-  return rec;
-}
-
-using Products = std::vector<const game::ShopItem*>;
-
-// A small delivery box with its units, one per slot.
-// Boxes were saved once they had come to rest: they are put back asleep and stay so until
-// something touches them, so a large save does not wake every body at once, and boxes that shift
-// by a hair do not each rewrite the save. Collected during the rebuild, put to sleep after it in
-// one pass (the physics world makes the bodies once for all of them).
-std::vector<engine::Ref<engine::GameObject>>* g_restingBoxes = nullptr;
-void RestAsSaved(engine::GameObject* box) {
-  if (g_restingBoxes) g_restingBoxes->emplace_back(box);
-}
-
-void RebuildSmallBox(const SavedRecord& rec, const Products& products, ToviMods* mods) {
-  for (const game::ShopItem* p : products) {
-    if (p->NameItem != rec.title || p->ImageIcon != rec.icon) continue;
-    if (!mods || !mods->BoxSmall) break;
-    engine::Log::Info("My LogNew: BoxInstantiated");
-    engine::GameObject* boxObject = engine::Instantiate(mods->BoxSmall.get());
-    boxObject->SetActive(false);
-    boxObject->name = "Interactive Box";
-    ToviBox* box = boxObject->GetComponent<ToviBox>();
-    if (!box) box = boxObject->AddComponent<ToviBox>();
-    box->ItemName = std::string(rec.title);
-    box->IconItem = p->ImageIcon;
-    box->CountItems = rec.count;
-    box->IsUsed = rec.used;
-    box->PriceItem = p->PriceItem;
-    box->MarketPriceItem = p->MarketPrice;
-    box->salePriceItem = p->salePrice;
-    box->WorldRecord = std::string(rec.stored.empty() ? rec.record : rec.stored);
-    // A box holds one unit per slot; a larger recorded count keeps its record but fills the box.
-    const int units = std::min<int>(rec.count, static_cast<int>(box->Slots.size()));
-    if (units < rec.count)
-      engine::Log::Warning(SkipText(rec.record, "more units than the box has slots; the box is filled"));
-    for (int i = 0; i < units && p->OBJ; ++i) {
-      engine::Transform* slot = box->Slots[static_cast<std::size_t>(i)].get();
-      engine::GameObject* unit = engine::Instantiate(p->OBJ.get(), slot);
-      unit->name = p->OBJ->name;
-      box->Items.emplace_back(unit);
-      unit->transform()->SetLocalPosition(glm::vec3(0.f));
-      unit->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-      unit->transform()->SetLocalScale(glm::vec3(ToviBox::kUnitScale));
-      ItemInfo* info = unit->GetComponent<ItemInfo>();
-      if (!info) info = unit->AddComponent<ItemInfo>();
-      info->Priceitem = p->PriceItem;
-      info->MarketItemPrice = p->MarketPrice;
-      info->salePrice = p->salePrice;
-      info->ItemName = p->NameItem;
-      info->IconItem = p->ImageIcon;
-      unit->SetActive(true);
-    }
-    Place(boxObject, rec.pos, rec.euler);
-    boxObject->SetActive(true);
-    RestAsSaved(boxObject);
-  }
-}
-
-// A big box with the furniture packed in it, out of sight until unpacked.
-void RebuildBigBox(const SavedRecord& rec, const Products& products, ToviMods* mods) {
-  engine::GameObject* boxObject = nullptr;
-  ToviBox* box = nullptr;
-  for (const game::ShopItem* p : products) {
-    if (p->NameItem != rec.title || p->ImageIcon != rec.icon) continue;
-    if (!mods || !mods->BoxLarg) break;
-    if (!boxObject) {
-      // Only a record that matches the catalogue gets its box: an empty big box could never
-      // be unpacked.
-      engine::Log::Info("My LogNew: BigBoxInstantiated");
-      boxObject = engine::Instantiate(mods->BoxLarg.get());
-      boxObject->SetActive(false);
-      boxObject->name = mods->BoxLarg->name;
-      box = boxObject->GetComponent<ToviBox>();
-      if (!box) box = boxObject->AddComponent<ToviBox>();
-    }
-    box->ItemName = p->NameItem;
-    box->IconItem = p->ImageIcon;
-    box->CountItems = rec.count;
-    box->WorldRecord = std::string(rec.stored.empty() ? rec.record : rec.stored);
-    if (p->OBJ) {
-      engine::GameObject* model = engine::Instantiate(p->OBJ.get());
-      model->name = p->OBJ->name;
-      model->transform()->SetLocalPosition(glm::vec3(0.f));
-      model->transform()->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-      model->transform()->SetLocalScale(glm::vec3(0.37f));
-      // The packed furniture stays out of sight until the box is unpacked.
-      model->SetActive(false);
-      box->Items.emplace_back(model);
-    }
-    if (engine::Transform* canvas = boxObject->transform()->Find("Canvas"))
-      if (canvas->childCount() > 0)
-        if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>()) img->sprite = p->ImageIcon;
-  }
-  if (boxObject) {
-    Place(boxObject, rec.pos, rec.euler);
-    boxObject->SetActive(true);
-    RestAsSaved(boxObject);
-  }
-}
-
-// A placed piece of furniture; the last one rebuilt is the one the tutorial points at.
-void RebuildFurniture(const SavedRecord& rec, const Products& products, ToviController& controller) {
-  for (const game::ShopItem* p : products) {
-    if (!p->OBJ || p->OBJ->name != rec.objectName || p->ImageIcon != rec.icon) continue;
-    engine::GameObject* piece = engine::Instantiate(p->OBJ.get());
-    piece->SetActive(false);
-    piece->name = p->OBJ->name;
-    ToviReference* ref = piece->GetComponent<ToviReference>();
-    if (!ref) ref = piece->AddComponent<ToviReference>();
-    ref->IDIInformation = rec.record;
-    ref->IconItem = p->ImageIcon;
-    ref->ItemName = std::string(rec.title);
-    ref->CountItems = rec.count;
-    ref->IsUsed = rec.used;
-    piece->layer = 11;
-    if (!p->ShouldPlaceInside) piece->transform()->SetLocalScale(glm::vec3(1.4f, 1.38f, 1.35f));
-    Place(piece, rec.pos, rec.euler);
-    piece->SetActive(true);
-    // The last piece rebuilt is the one the tutorial points at.
-    controller.shelfTutorial = piece;
-  }
-}
-
-}  // namespace
-
 void ToviController::LoadAllData() {
-  const Products products = CatalogueProducts(ComputerController.get());
-  worldsave::RebuildReport rebuild;
-  std::vector<std::string> stored;
-  const std::vector<std::string> records = worldsave::PrepareRebuild(
-      worldsave::SplitRecords(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay)),
-      [&](std::string_view name, std::string_view title, std::string_view icon) {
-        return Unmatched(products, name, title, icon);
-      },
-      &rebuild, &stored);
-  worldsave::AnnounceRebuild(rebuild);
-  if (records.empty()) return;
-  std::vector<engine::Ref<engine::GameObject>> resting;
-  g_restingBoxes = &resting;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    std::optional<SavedRecord> rec = ParseRecord(records[i]);
-    if (!rec) continue;
-    if (i < stored.size()) rec->stored = stored[i];
-    if (rec->objectName == "Interactive Box")
-      RebuildSmallBox(*rec, products, ModsController.get());
-    else if (rec->objectName == "BigBox")
-      RebuildBigBox(*rec, products, ModsController.get());
-    else
-      RebuildFurniture(*rec, products, *this);
-  }
-  g_restingBoxes = nullptr;
-  if (resting.empty()) return;
-  engine::Physics::SyncTransforms();
-  for (const auto& box : resting)
-    if (box)
-      if (auto* body = box->GetComponent<engine::Rigidbody>()) body->Sleep();
+  if (engine::GameObject* last =
+          worldsave::Rebuild(ToviBackend::GetValueFromString(ToviRef::ContainerGamePlay), ModsController.get()))
+    shelfTutorial = last;
 }
 
 // ---------------------------------------------------------------------------------------------

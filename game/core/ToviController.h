@@ -2,8 +2,12 @@
 // The hub of the play scene. It starts each visit of the play scene (first-launch values, the
 // world rebuild, colours, expansion blockers), owns the game state, keeps the heads-up display
 // of money, energy, day, checkouts, shop name and store level current, applies the store-level
-// rule, keeps the world save, and queues the short on-screen notifications. Other components
-// reach it through `instance` and call its display operations after they change a saved value.
+// rule, keeps the world save, and shows the short on-screen notifications. Its fields and
+// operations keep the names the rest of the game, the automation and the inspector use; the work
+// of a feature lives with it and the operation here is one line into it (the price panel in
+// game/stock/PricePanel, the world rebuild in game/core/WorldRebuild, the tutorial's deliveries in
+// game/computer/TutorialDelivery). The money and energy read-outs follow money::Changed and
+// energy::Changed, the notifications notices::Posted.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -119,7 +123,7 @@ class ToviController : public engine::Behaviour {
   engine::Ref<engine::GameObject> toastPrefab;
   engine::Ref<engine::Transform> toastParent;
 
-  // Price panel.
+  // Price panel (its work: game/stock/PricePanel).
   engine::Ref<engine::Slider> priceChnageSlider;
   engine::Ref<engine::Graphic> component, component1, component2, component3, component4, component5;
   engine::Ref<engine::Button> plusButton, minusButton;
@@ -154,6 +158,7 @@ class ToviController : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDestroy() override;
   bool OnInvoke(std::string_view method) override;
 
   // Display operations: each reads the store and writes one label.
@@ -234,10 +239,11 @@ class ToviController : public engine::Behaviour {
   bool PanelOpen() const;
 
  private:
-  void OnPriceSliderMoved(float v);
-  engine::Coroutine PriceRepeat(float amount);
-  engine::Coroutine DeliverNow(engine::Ref<engine::GameObject> box);
+  friend class PricePanel;  // the price panel's work, kept with the stock (game/stock/PricePanel.h)
   uint64_t priceSliderToken_ = 0;
+  uint64_t cashToken_ = 0;  // the money and energy read-outs follow every change
+  uint64_t energyToken_ = 0;
+  uint64_t noticesToken_ = 0;  // what notices::Post asks to show
   bool priceHoldHandlersAdded_ = false;
   void DelayForFirstBox();
   void PickUpPressed(engine::Ref<ToviBox> box);

@@ -1,11 +1,11 @@
 #include "game/core/ToviUI.h"
-#include "game/progress/Money.h"
 
 #include "engine/core/Log.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/ToviController.h"
+#include "game/progress/Energy.h"
+#include "game/progress/Money.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 
 void ToviUI::GetCashThroughAd() {
@@ -30,16 +30,9 @@ void ToviUI::GetEnergyThroughAd() {
         nullptr, nullptr, "EnergyReward");
 }
 
-void ToviUI::CashReward(const std::string&) {
-  money::Reward(cashReward);
-  if (ToviController* c = ToviController::instance.get()) c->UpdateCash();
-}
+void ToviUI::CashReward(const std::string&) { money::Reward(cashReward); }
 
-void ToviUI::EnergyReward(const std::string&) {
-  auto& store = engine::PreferenceStore::Instance();
-  store.SetInt("EnergyValue", store.GetInt("EnergyValue", 0) + energyReward);
-  if (ToviController* c = ToviController::instance.get()) c->UpdateEnergy();
-}
+void ToviUI::EnergyReward(const std::string&) { energy::Reward(energyReward); }
 
 void ToviUI::WatchInterstitialAd() {
   MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();

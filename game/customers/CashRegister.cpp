@@ -1,7 +1,9 @@
 #include "game/customers/CashRegister.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "game/core/Notices.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
@@ -88,6 +91,25 @@ void CashRegister::Start() {
   if (!CharacterManager) CharacterManager = ToviCharacter::instance;
 }
 
+std::optional<float> CashRegister::AmountDue() const {
+  if (!PriceTotal || PriceTotal->text.empty()) return std::nullopt;
+  std::string text = PriceTotal->text;
+  text.pop_back();  // the "$" after the amount
+  float due = 0.f;
+  if (!ParseAmount(text, &due)) return std::nullopt;
+  return due;
+}
+
+bool CashRegister::ParseAmount(const std::string& text, float* out) {
+  if (text.empty()) return false;
+  const char* s = text.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(s, &end);
+  if (end == s || *end != '\0' || !std::isfinite(v)) return false;
+  *out = static_cast<float>(v);
+  return true;
+}
+
 NPC* CashRegister::Serving() const {
   return UsingCharacter ? UsingCharacter->gameObject()->GetComponent<NPC>() : nullptr;
 }
@@ -112,10 +134,8 @@ void CashRegister::Update() {
     }
     if (!customerNighttextBool) {
       customerNighttextBool = true;
-      if (_controller) {
-        _controller->SpawnNotification({"YOU NEED TO DEAL ALL CUSTOMERS INSIDE SHOP"});
-        _controller->SpawnNotification({"NO NEW CUSTOMER WILL COME AT NIGHT"});
-      }
+      notices::Post({"YOU NEED TO DEAL ALL CUSTOMERS INSIDE SHOP"});
+      notices::Post({"NO NEW CUSTOMER WILL COME AT NIGHT"});
     }
     SetActive(dayEndCanvas2, true);
   } else if (dayEnd && TotalClients == 0) {
@@ -128,7 +148,7 @@ void CashRegister::Update() {
     }
     if (!customerNighttextBool) {
       customerNighttextBool = true;
-      if (_controller) _controller->SpawnNotification({"NO NEW CUSTOMER WILL COME AT NIGHT"});
+      notices::Post({"NO NEW CUSTOMER WILL COME AT NIGHT"});
     }
     SetActive(dayEndCanvas2, false);
     SetActive(dayEndCanvas1, true);

@@ -5,6 +5,7 @@
 // card (the player's payment handling takes over until it calls removeClient). It keeps the
 // day's profit, sale and purchase figures and watches the evening while customers are inside.
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ class CashRegister final : public engine::Behaviour {
 
   // The served customer, or null.
   NPC* Serving() const;
+  // The amount due as `PriceTotal` shows it ("12.50$"): the one place the payment reads it from;
+  // nullopt while it shows no amount.
+  std::optional<float> AmountDue() const;
+  // A number in the C locale, the whole text; false for anything else.
+  static bool ParseAmount(const std::string& text, float* out);
   // The sum of the scanned products of the served customer (what the total text shows).
   float RunningTotal() const { return runningTotal_; }
   // Products laid out and not yet scanned.

@@ -6,8 +6,8 @@
 #include "game/customers/CashRegister.h"
 #include "game/customers/CustomerBuilder.h"
 #include "game/customers/SideCashier.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/kit/SceneLook.h"
+#include "game/kit/ShopPlan.h"
 
 namespace game {
 

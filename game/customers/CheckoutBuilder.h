@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "game/scenes/SceneKit.h"
+#include "game/kit/SceneKit.h"
 
 class ToviController;
 

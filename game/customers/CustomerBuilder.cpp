@@ -18,15 +18,15 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
 #include "game/customers/CashRegister.h"
+#include "game/customers/CheckoutBuilder.h"
 #include "game/customers/NPC.h"
 #include "game/customers/ToviNPC.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/TextCameraFocus.h"
 #include "game/player/ToviCharacter.h"
-#include "game/scenes/HudBuilder.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/shop/ShopBuilder.h"
 #include "game/stock/StockBuilder.h"
 
 namespace game {
@@ -218,36 +218,41 @@ std::vector<GameObject*> BuildCustomerModels(engine::Scene& scene, Transform* te
   return out;
 }
 
-CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, const PrefabSet& prefabs) {
-  CustomerLayout L;
+namespace {
+
+// The customer templates and the spawner that sends them in.
+void BuildSpawner(engine::Scene& scene, const ShopPlaces& places, const PrefabSet& prefabs, CustomerLayout& L) {
   const ShopPlan::Customers tune = ShopPlan::instance() ? ShopPlan::instance()->customers : ShopPlan::Customers{};
   if (prefabs.templatesRoot) L.models = BuildCustomerModels(scene, prefabs.templatesRoot->transform(), tune.figures);
   for (GameObject* m : L.models)
     if (auto* npc = m->GetComponent<NPC>()) npc->StuckGiveUpTime = tune.giveUpSeconds;
   GameObject* people = GameObject::Create("Customers");
   L.spawner = people->AddComponent<ToviNPC>();
-  for (Transform* t : shop.PointSpawn) L.spawner->PointSpawn.emplace_back(t);
-  for (Transform* t : shop.TargetWayPoint) L.spawner->TargetWayPoint.emplace_back(t);
-  L.spawner->LookAtIdle = shop.LookAtIdle;
-  L.spawner->PayingZone = shop.PayingZone;
+  for (Transform* t : places.PointSpawn) L.spawner->PointSpawn.emplace_back(t);
+  for (Transform* t : places.TargetWayPoint) L.spawner->TargetWayPoint.emplace_back(t);
+  L.spawner->LookAtIdle = places.LookAtIdle;
+  L.spawner->PayingZone = places.PayingZone;
   for (GameObject* m : L.models) L.spawner->LISTNPC.emplace_back(m);
   L.spawner->CustomersParent = people->transform();
   L.spawner->RandomTotalBuyers = tune.allowance;
   L.spawner->LimitCharacter = tune.limit;
   L.spawner->TimeBtw = tune.firstWait;
+}
 
-  if (shop.cashCounter) {
-    L.register_ = shop.cashCounter->GetComponent<CashRegister>();
-    if (!L.register_) L.register_ = shop.cashCounter->AddComponent<CashRegister>();
+// The register on the counter, with the receipt list on its screen.
+void BuildRegister(engine::Scene& scene, const CheckoutLayout& counter, const ShopPlaces& places, CustomerLayout& L) {
+  if (counter.cashCounter) {
+    L.register_ = counter.cashCounter->GetComponent<CashRegister>();
+    if (!L.register_) L.register_ = counter.cashCounter->AddComponent<CashRegister>();
     CashRegister* reg = L.register_;
-    reg->CameraReference = shop.CameraReference;
-    reg->FlyOut = shop.FlyOut;
-    reg->FacePosition = shop.FacePosition;
-    reg->BankInput = shop.BankInput;
-    for (Transform* t : shop.counterSlots) reg->Slots.emplace_back(t);
-    for (Transform* t : shop.counterEndSlots) reg->EndSlots.emplace_back(t);
-    if (shop.registerScreen) {
-      Transform* screen = shop.registerScreen->transform();
+    reg->CameraReference = places.CameraReference;
+    reg->FlyOut = places.FlyOut;
+    reg->FacePosition = places.FacePosition;
+    reg->BankInput = counter.BankInput;
+    for (Transform* t : counter.counterSlots) reg->Slots.emplace_back(t);
+    for (Transform* t : counter.counterEndSlots) reg->EndSlots.emplace_back(t);
+    if (counter.registerScreen) {
+      Transform* screen = counter.registerScreen->transform();
       if (Transform* total = screen->Find("Total")) {
         reg->PriceTotal = total->gameObject()->GetComponent<engine::Text>();
         // The total sits at the foot of the screen, the receipt above it.
@@ -274,7 +279,10 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
       reg->ContainerItems = list->transform();
     }
   }
-  // Notes and coins the player lays down from the drawer.
+}
+
+// Notes and coins the player lays down from the drawer.
+void BuildMoneyTemplates(engine::Scene& scene, const PrefabSet& prefabs, CustomerLayout& L) {
   if (prefabs.templatesRoot) {
     Transform* t = prefabs.templatesRoot->transform();
     GameObject* note = Group(scene, "CashNote", t);
@@ -287,8 +295,10 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
          vec4(0.85f, 0.72f, 0.35f, 1));
     L.coinPrefab = coin;
   }
+}
 
-  // Payment screens over the view.
+// The payment screens' canvas over the view.
+Transform* BuildPaymentCanvas(engine::Scene& scene) {
   GameObject* pay = uikit::Node(scene, "Payment", nullptr);
   auto* canvas = pay->AddComponent<engine::Canvas>();
   canvas->referenceResolution = {1920, 1080};
@@ -296,9 +306,12 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
   canvas->minFontPixels = MinTextPixels();
   canvas->sortOrder = 20;
   canvas->safeArea = true;
-  Transform* root = pay->transform();
-  // Narrow and against the right edge: from the counter's view the register's screen, with the
-  // total to type, stands right of the middle and must stay in sight beside the keys.
+  return pay->transform();
+}
+
+// The card terminal: narrow and against the right edge. From the counter's view the register's
+// screen, with the total to type, stands right of the middle and must stay in sight beside the keys.
+void BuildCardTerminal(engine::Scene& scene, Transform* root, CustomerLayout& L) {
   const glm::vec2 right{1.f, 0.5f};
   L.cardPanel =
       uikit::Panel(scene, "CardTerminal", root, right, {-16, 0}, {440, 900}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
@@ -325,7 +338,9 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     L.terminalKeys.emplace_back("check", check);
   }
   L.cardPanel->SetActive(false);
+}
 
+void BuildCashDrawer(engine::Scene& scene, Transform* root, CustomerLayout& L) {
   L.cashPanel =
       uikit::Panel(scene, "CashDrawer", root, {0.5f, 0.f}, {0, 30}, {1500, 500}, vec4(0.13f, 0.15f, 0.2f, 0.96f), 28);
   {
@@ -363,16 +378,11 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     L.ok = uikit::PillButton(scene, "CashOk", t, {1.f, 1.f}, {-40, -175}, {170, 100}, Colours().green, "OK");
   }
   L.cashPanel->SetActive(false);
+}
 
-  // A wrong amount and OK: a short refusal over the payment screens, above the drawer.
-  L.wrongAmountToast =
-      uikit::Panel(scene, "WrongAmount", root, {0.5f, 0.f}, {0, 560}, {760, 96}, vec4(0.85f, 0.22f, 0.2f, 0.95f), 48);
-  uikit::Label(scene, "Text", L.wrongAmountToast->transform(), Look().Text("wrongAmount"), 40, vec4(1.f),
-               engine::UiTextAlign::MiddleCenter, true);
-  L.wrongAmountToast->SetActive(false);
-
-  // The evening: a banner while customers are still inside, another once they are all served,
-  // and the day's figures.
+// The evening: a banner while customers are still inside, another once they are all served,
+// and the day's figures.
+void BuildEvening(engine::Scene& scene, Transform* root, CustomerLayout& L) {
   // They sit between the clock and END THE DAY, clear of the hint card, and step aside while a
   // screen the player works in is open.
   GameObject* evening = uikit::Node(scene, "EveningBanners", root);
@@ -421,11 +431,31 @@ CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, cons
     L.register_->dayEndCanvas2 = L.dayEndCanvas2;
     L.register_->_endDayPanel = L.endDayPanel;
   }
+}
+
+}  // namespace
+
+CustomerLayout BuildCustomers(engine::Scene& scene, const CheckoutLayout& counter, const ShopPlaces& places,
+                              const PrefabSet& prefabs) {
+  CustomerLayout L;
+  BuildSpawner(scene, places, prefabs, L);
+  BuildRegister(scene, counter, places, L);
+  BuildMoneyTemplates(scene, prefabs, L);
+  Transform* root = BuildPaymentCanvas(scene);
+  BuildCardTerminal(scene, root, L);
+  BuildCashDrawer(scene, root, L);
+  // A wrong amount and OK: a short refusal over the payment screens, above the drawer.
+  L.wrongAmountToast =
+      uikit::Panel(scene, "WrongAmount", root, {0.5f, 0.f}, {0, 560}, {760, 96}, vec4(0.85f, 0.22f, 0.2f, 0.95f), 48);
+  uikit::Label(scene, "Text", L.wrongAmountToast->transform(), Look().Text("wrongAmount"), 40, vec4(1.f),
+               engine::UiTextAlign::MiddleCenter, true);
+  L.wrongAmountToast->SetActive(false);
+
+  BuildEvening(scene, root, L);
   return L;
 }
 
-void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviController* controller, ToviCharacter* player) {
-  (void)shop;
+void WireCustomers(CustomerLayout& layout, ToviController* controller, ToviCharacter* player) {
   if (controller && layout.eveningBanners) controller->hiddenUnderPanels.emplace_back(layout.eveningBanners);
   if (CashRegister* reg = layout.register_) {
     reg->_controller = controller;

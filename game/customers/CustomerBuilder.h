@@ -21,7 +21,8 @@ class ToviNPC;
 
 namespace game {
 
-struct ShopLayout;
+struct CheckoutLayout;
+struct ShopPlaces;
 struct PrefabSet;
 
 struct CustomerLayout {
@@ -55,8 +56,9 @@ std::vector<engine::GameObject*> BuildCustomerModels(engine::Scene& scene, engin
 engine::GameObject* BuildEmployee(engine::Scene& scene, engine::Transform* parent, const std::string& name);
 
 // Builds the customer templates, the spawner and the register's receipt list and payment texts.
-CustomerLayout BuildCustomers(engine::Scene& scene, const ShopLayout& shop, const PrefabSet& prefabs);
+CustomerLayout BuildCustomers(engine::Scene& scene, const CheckoutLayout& counter, const ShopPlaces& places,
+                              const PrefabSet& prefabs);
 // Connects them to the controller and the player once both exist.
-void WireCustomers(CustomerLayout& layout, const ShopLayout& shop, ToviController* controller, ToviCharacter* player);
+void WireCustomers(CustomerLayout& layout, ToviController* controller, ToviCharacter* player);
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/core/Notices.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/CashPositionIndex.h"
@@ -60,6 +61,77 @@ constexpr float kArriveShelf = 0.2f;
 // within 0.3 m rather than exactly.
 constexpr float kArrivePlace = 0.3f;
 constexpr float kExitReach = 5.f;
+
+// The unit's rows that hold products.
+std::vector<int> ActiveRows(CustomerShelf& unit) {
+  std::vector<int> rows;
+  for (int r = 0; r < unit.RowCount(); ++r)
+    if (unit.RowTotal(r) > 0) rows.push_back(r);
+  return rows;
+}
+
+int StockOf(CustomerShelf* unit) {
+  int total = 0;
+  if (unit)
+    for (int r : ActiveRows(*unit)) total += unit->RowTotal(r);
+  return total;
+}
+
+// One to five products, fewer than the unit holds unless it holds one.
+int NeededItems(int stock) {
+  int needed = stock <= 1 ? 1 : engine::Random::Range(1, stock);
+  if (needed >= 6) needed = engine::Random::Range(1, 5);
+  return needed;
+}
+
+// A random slot of a random stocked row; nothingLeft when the unit has no stocked row or the
+// drawn row no slots, so waiting cannot help.
+struct SlotDraw {
+  int row = -1, slot = -1;
+  engine::Transform* product = nullptr;
+  bool nothingLeft = false;
+};
+
+SlotDraw DrawSlot(CustomerShelf& unit) {
+  SlotDraw d;
+  const std::vector<int> rows = ActiveRows(unit);
+  d.nothingLeft = rows.empty();
+  if (d.nothingLeft) return d;
+  d.row = rows[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))];
+  const int slots = unit.SlotCount(d.row);
+  d.nothingLeft = slots <= 0;
+  if (d.nothingLeft) return d;
+  d.slot = engine::Random::Range(0, slots);
+  d.product = unit.SlotItem(d.row, d.slot);
+  return d;
+}
+
+// A pick: the animation plays, a second later the product goes into the bag, then into the
+// basket, then off the shelf. The gaps between those differ by animation; a halfClip gap first
+// waits half the clip's length.
+struct PickGap {
+  bool halfClip;
+  double seconds;
+};
+struct PickMotion {
+  std::string_view anim;
+  bool timed;  // the gaps use the clip's length
+  PickGap toBasket, offShelf;
+};
+constexpr PickMotion kLowPick{"LowPick", true, {false, 0.3}, {true, 0.3}};
+constexpr PickMotion kMiddlePick{"MiddlePick", true, {true, 0.3}, {true, 0.3}};
+constexpr PickMotion kHighPick{"HighPick", false, {false, 1.2}, {false, 0.3}};
+
+// By the unit's lower-case name: a freezer is reached down into; on shelves and in fridges the
+// product's height against the body's centre decides. Other units yield nothing.
+const PickMotion* MotionFor(std::string_view unitName, float productHeight, float bodyCentre) {
+  if (unitName.find("freezer") != std::string_view::npos) return &kLowPick;
+  if (unitName.find("shelf") == std::string_view::npos && unitName.find("fridge") == std::string_view::npos)
+    return nullptr;
+  if (productHeight > bodyCentre + 0.1f) return &kHighPick;
+  if (productHeight < bodyCentre - 0.1f) return &kLowPick;
+  return &kMiddlePick;
+}
 
 }  // namespace
 
@@ -146,7 +218,7 @@ void NPC::ReleaseShelf() {
 
 void NPC::Notify(const std::string& line) {
   // Over a screen the player works in, only the bubble and the voice say it.
-  if (Controller && !Controller->PanelOpen()) Controller->SpawnNotification({line});
+  if (Controller && !Controller->PanelOpen()) notices::Post({line});
   Say(line);
 }
 
@@ -365,65 +437,20 @@ void NPC::MoveTarget() {
   }
   // 4. Shop closed.
   if (BOOL && BOOL->IsClosed) {
-    ReleaseShelf();
-    Notify("Comeback Later Shop Is CLOSED!");
-    LeftWithoutBuying(TurnAway::ShopClosed);
-    Voice(&ToviAudioManager::ComeBackLaterMenAudioSource, &ToviAudioManager::ComeBackLaterWoMenAudioSource);
-    IsGoAway = true;
+    GoAway("Comeback Later Shop Is CLOSED!", TurnAway::ShopClosed, &ToviAudioManager::ComeBackLaterMenAudioSource,
+           &ToviAudioManager::ComeBackLaterWoMenAudioSource);
     LeaveStep();
     return;
   }
   const bool emptyShop = Controller && Controller->IsEmptyShop;
-  auto goAwayEmpty = [&] {
-    ReleaseShelf();
-    Notify("Comeback Later Shop Is EMPTY!");
-    LeftWithoutBuying(TurnAway::ShopEmpty);
-    Voice(&ToviAudioManager::ShopIsEmptyMenComeBackLaterAudioSource,
-          &ToviAudioManager::ShopIsEmptyWomenComeBackLaterAudioSource);
-    if (Controller) {
-      Controller->shopEmpty = true;
-      if (TutorialFlag(TutorialState::FastDelivery) == 1 && !Controller->globalComputerInteraction &&
-          !(BOOL && BOOL->IsLocked) && Controller->directionForEmptyShop)
-        Controller->directionForEmptyShop->SetActive(true);
-    }
-    IsGoAway = true;
-  };
   // 5. No shelf chosen yet.
   if (!Shelf()) {
     if (emptyShop) {
-      goAwayEmpty();
+      GoAwayFromEmptyShop();
       LeaveStep();
       return;
     }
-    ShelfLink::LinkAll();
-    const auto& units = CustomerShelf::All();
-    if (units.empty()) return;
-    bool anyFree = false;
-    for (CustomerShelf* u : units) anyFree = anyFree || !u->IsOnUse();
-    if (!anyFree) {
-      Notify("Store IS Full! ComeBackLater");
-      LeftWithoutBuying(TurnAway::StoreFull);
-      Voice(&ToviAudioManager::ComeBackLaterMenAudioSource, &ToviAudioManager::ComeBackLaterWoMenAudioSource);
-      IsGoAway = true;
-      LeaveStep();
-      return;
-    }
-    for (CustomerShelf* u : units) {
-      if (u->IsOnUse() || u->TotalItems() <= 0) continue;
-      // A unit walled in by furniture is skipped.
-      engine::Transform* stand = u->PointTarget();
-      if (Agent && stand && !Agent->CanReach(stand->position(), kArriveShelf + 0.4f)) continue;
-      u->SetOnUse(true);
-      SelectedShelf = u->ShelfComponent();
-      break;
-    }
-    if (!Shelf()) {
-      IsWaitingTooLong -= dt;
-      if (IsWaitingTooLong <= 0.f) {
-        ItsTooLong = true;
-        LeftWithoutBuying(TurnAway::WaitedTooLong);
-      }
-    }
+    ChooseShelf(dt);
     return;
   }
   CustomerShelf* unit = Shelf();
@@ -433,7 +460,7 @@ void NPC::MoveTarget() {
     RunAnimation(AnimationModeStart::Walk);
     if (!FixedEmpty) {
       FixedEmpty = true;
-      goAwayEmpty();
+      GoAwayFromEmptyShop();
     }
     LeaveStep();
     return;
@@ -441,32 +468,91 @@ void NPC::MoveTarget() {
   // 6. Price judgement, once.
   if (!CheckpriceOnce) {
     CheckpriceOnce = true;
-    auto& store = engine::PreferenceStore::Instance();
-    for (int r = 0; r < unit->RowCount(); ++r) {
-      for (int s = 0; s < unit->SlotCount(r); ++s) {
-        engine::Transform* product = unit->SlotItem(r, s);
-        if (!product) continue;
-        if (engine::Random::Range(0, 10) != 1) continue;
-        auto* info = product->gameObject()->GetComponent<ItemInfo>();
-        const float p = info ? store.GetFloat(info->ItemName, 0.f) : 0.f;
-        const game::ProgressContent* content = game::ProgressContent::instance();
-        const bool againstMarket = content && content->priceJudgedAgainstMarket && info;
-        const float market = againstMarket ? store.GetFloat(ToviRef::MarketRateKey(info->ItemName), p) : p;
-        const float judged = engine::Random::Range(0.5f * market, 2.f * market);
-        if (againstMarket ? p > judged : judged > p) {
-          ReleaseShelf();
-          Notify(Upper(info ? info->ItemName : std::string()) + " PRICE IS TOO HIGH FOR ME! NO WAY YOU CAN DO IT HERE");
-          LeftWithoutBuying(TurnAway::PriceTooHigh);
-          ItsTooLong = true;
-          return;
-        }
-        break;  // next row
-      }
-    }
+    if (RefusesAPrice(*unit)) return;
   }
   if (IsHoldWaiting) return;
-  unit->SetOnUse(true);
-  engine::Transform* stand = unit->PointTarget();
+  ApproachShelf(*unit, pos);
+}
+
+void NPC::GoAway(const std::string& line, TurnAway reason, engine::Ref<engine::AudioSource> ToviAudioManager::*male,
+                 engine::Ref<engine::AudioSource> ToviAudioManager::*female) {
+  ReleaseShelf();
+  Notify(line);
+  LeftWithoutBuying(reason);
+  Voice(male, female);
+  IsGoAway = true;
+}
+
+void NPC::GoAwayFromEmptyShop() {
+  GoAway("Comeback Later Shop Is EMPTY!", TurnAway::ShopEmpty,
+         &ToviAudioManager::ShopIsEmptyMenComeBackLaterAudioSource,
+         &ToviAudioManager::ShopIsEmptyWomenComeBackLaterAudioSource);
+  if (!Controller) return;
+  Controller->shopEmpty = true;
+  // Early in the tutorial the pointer sends the player to the computer to order.
+  if (TutorialFlag(TutorialState::FastDelivery) == 1 && !Controller->globalComputerInteraction &&
+      !(BOOL && BOOL->IsLocked) && Controller->directionForEmptyShop)
+    Controller->directionForEmptyShop->SetActive(true);
+}
+
+void NPC::ChooseShelf(float dt) {
+  ShelfLink::LinkAll();
+  const auto& units = CustomerShelf::All();
+  if (units.empty()) return;
+  if (std::none_of(units.begin(), units.end(), [](CustomerShelf* u) { return !u->IsOnUse(); })) {
+    GoAway("Store IS Full! ComeBackLater", TurnAway::StoreFull, &ToviAudioManager::ComeBackLaterMenAudioSource,
+           &ToviAudioManager::ComeBackLaterWoMenAudioSource);
+    LeaveStep();
+    return;
+  }
+  for (CustomerShelf* u : units) {
+    if (u->IsOnUse() || u->TotalItems() <= 0) continue;
+    // A unit walled in by furniture is skipped.
+    engine::Transform* stand = u->PointTarget();
+    if (Agent && stand && !Agent->CanReach(stand->position(), kArriveShelf + 0.4f)) continue;
+    u->SetOnUse(true);
+    SelectedShelf = u->ShelfComponent();
+    break;
+  }
+  if (Shelf()) return;
+  // Free units, none stocked: patience runs out silently.
+  IsWaitingTooLong -= dt;
+  if (IsWaitingTooLong <= 0.f) {
+    ItsTooLong = true;
+    LeftWithoutBuying(TurnAway::WaitedTooLong);
+  }
+}
+
+bool NPC::RefusesAPrice(CustomerShelf& unit) {
+  auto& store = engine::PreferenceStore::Instance();
+  const game::ProgressContent* content = game::ProgressContent::instance();
+  // Each row judges at most one product: its first occupied slot whose draw comes up.
+  for (int r = 0; r < unit.RowCount(); ++r) {
+    for (int s = 0; s < unit.SlotCount(r); ++s) {
+      engine::Transform* product = unit.SlotItem(r, s);
+      if (!product) continue;
+      if (engine::Random::Range(0, 10) != 1) continue;
+      auto* info = product->gameObject()->GetComponent<ItemInfo>();
+      const float p = info ? store.GetFloat(info->ItemName, 0.f) : 0.f;
+      const bool againstMarket = content && content->priceJudgedAgainstMarket && info;
+      const float market = againstMarket ? store.GetFloat(ToviRef::MarketRateKey(info->ItemName), p) : p;
+      const float judged = engine::Random::Range(0.5f * market, 2.f * market);
+      if (againstMarket ? p > judged : judged > p) {
+        ReleaseShelf();
+        Notify(Upper(info ? info->ItemName : std::string()) + " PRICE IS TOO HIGH FOR ME! NO WAY YOU CAN DO IT HERE");
+        LeftWithoutBuying(TurnAway::PriceTooHigh);
+        ItsTooLong = true;
+        return true;
+      }
+      break;  // next row
+    }
+  }
+  return false;
+}
+
+void NPC::ApproachShelf(CustomerShelf& unit, const glm::vec3& pos) {
+  unit.SetOnUse(true);
+  engine::Transform* stand = unit.PointTarget();
   if (!stand) return;
   WalkTo(stand->position());
   // Beside a solid the mesh may end short of the stand: the nearest reachable point counts.
@@ -486,130 +572,80 @@ engine::Coroutine NPC::LoadingAction() {
   if (Agent) Agent->SetEnabled(false);
   co_await engine::NextFrame();
   CustomerShelf* unit = Shelf();
-  auto activeRows = [&](CustomerShelf* u) {
-    std::vector<int> rows;
-    if (!u) return rows;
-    for (int r = 0; r < u->RowCount(); ++r)
-      if (u->RowTotal(r) > 0) rows.push_back(r);
-    return rows;
-  };
-  std::vector<int> rows = activeRows(unit);
-  int total = 0;
-  for (int r : rows) total += unit->RowTotal(r);
+  const int total = StockOf(unit);
   if (unit && total >= 1) {
-    int needed = total <= 1 ? 1 : engine::Random::Range(1, total);
-    if (needed >= 6) needed = engine::Random::Range(1, 5);
+    const int needed = NeededItems(total);
     std::string lower = SelectedShelf ? SelectedShelf->gameObject()->name : std::string();
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (int n = 0; n < needed; ++n) {
       unit = Shelf();
       if (!unit) break;
-      // Pick a stocked row and an occupied slot; stop when the unit has nothing left.
-      int row = -1, slot = -1;
-      engine::Transform* product = nullptr;
       // A row whose count says stocked while its slots are empty must not hold the customer
       // for ever: after a while it takes what it has.
-      for (int tries = 0; !product && tries < 120; ++tries) {
-        rows = activeRows(unit);
-        if (rows.empty()) break;
-        row = rows[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(rows.size())))];
-        const int slots = unit->SlotCount(row);
-        if (slots <= 0) break;
-        slot = engine::Random::Range(0, slots);
-        product = unit->SlotItem(row, slot);
-        if (!product) {
-          co_await engine::NextFrame();
-          unit = Shelf();
-          if (!unit) break;
-        }
+      SlotDraw pick;
+      for (int tries = 0; tries < 120; ++tries) {
+        pick = DrawSlot(*unit);
+        if (pick.product || pick.nothingLeft) break;
+        co_await engine::NextFrame();
+        unit = Shelf();
+        if (!unit) break;
       }
-      if (!product || !unit) break;
+      if (!pick.product || !unit) break;
       if (engine::Transform* pt = unit->PointTarget()) transform()->SetRotation(pt->rotation());
-      const bool last = n == needed - 1;
-      auto clipLength = [&](std::string_view state) {
-        PlayAnim(state);
-        float d = Anim ? Anim->GetCurrentClipLength(0) : 1.f;
-        if (needed > 1 && !last) d -= 3.7f;
-        return std::max(d, 0.f);
-      };
-      engine::Ref<engine::Transform> item(product);
-      auto intoBag = [&] {
-        if (!item) return;
-        if (Paperbag) {
-          Show(Paperbag, true);
-          for (auto* r : Paperbag->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
-            r->SetEnabled(false);
-          item->SetParent(Paperbag.get(), false);
-        }
-        item->SetLocalPosition(glm::vec3(0.f));
-        item->SetLocalRotation(glm::quat(1, 0, 0, 0));
-        if (auto* info = item->gameObject()->GetComponent<ItemInfo>()) Items.emplace_back(info);
-      };
-      auto intoBasket = [&] {
-        if (!item || !ShoppingBasket) return;
-        engine::Transform* lastEmpty = nullptr;
-        // The basket's places are its children without a model of their own.
-        for (engine::Transform* s : ShoppingBasket->children())
-          if (s->childCount() == 0 && !s->gameObject()->GetComponent<engine::MeshRenderer>()) lastEmpty = s;
-        if (!lastEmpty)
-          for (engine::Transform* s : ShoppingBasket->children())
-            if (!s->gameObject()->GetComponent<engine::MeshRenderer>()) lastEmpty = s;
-        if (!lastEmpty) return;
-        item->SetParent(lastEmpty, false);
-        item->SetLocalPosition(glm::vec3(0.f));
-        item->SetLocalRotation(glm::quat(1, 0, 0, 0));
-        item->SetLocalScale(glm::vec3(1.f));
-      };
-      auto offShelf = [&] {
-        if (CustomerShelf* u = Shelf()) u->TakeItem(row, slot);
-      };
-      if (lower.find("freezer") != std::string::npos) {
-        const float d = clipLength("LowPick");
+      const float centre = Cold ? transform()->TransformPoint(Cold->center).y : transform()->position().y + 0.9f;
+      if (const PickMotion* motion = MotionFor(lower, pick.product->position().y, centre)) {
+        const engine::Ref<engine::Transform> item(pick.product);
+        const float d = motion->timed ? ClipLength(motion->anim, needed > 1 && n != needed - 1) : 0.f;
+        if (!motion->timed) PlayAnim(motion->anim);
         co_await engine::Wait(1);
-        intoBag();
-        co_await engine::Wait(0.3);
-        intoBasket();
-        co_await engine::Wait(d / 2);
-        co_await engine::Wait(0.3);
-        offShelf();
-      } else if (lower.find("shelf") != std::string::npos || lower.find("fridge") != std::string::npos) {
-        float c = transform()->position().y + 0.9f;
-        if (Cold) c = transform()->TransformPoint(Cold->center).y;
-        const float h = product->position().y;
-        if (h > c + 0.1f) {
-          PlayAnim("HighPick");
-          co_await engine::Wait(1);
-          intoBag();
-          co_await engine::Wait(1.2);
-          intoBasket();
-          co_await engine::Wait(0.3);
-          offShelf();
-        } else if (h < c - 0.1f) {
-          const float d = clipLength("LowPick");
-          co_await engine::Wait(1);
-          intoBag();
-          co_await engine::Wait(0.3);
-          intoBasket();
-          co_await engine::Wait(d / 2);
-          co_await engine::Wait(0.3);
-          offShelf();
-        } else {
-          const float d = clipLength("MiddlePick");
-          co_await engine::Wait(1);
-          intoBag();
-          co_await engine::Wait(d / 2);
-          co_await engine::Wait(0.3);
-          intoBasket();
-          co_await engine::Wait(d / 2);
-          co_await engine::Wait(0.3);
-          offShelf();
-        }
+        TakeIntoBag(item.get());
+        if (motion->toBasket.halfClip) co_await engine::Wait(d / 2);
+        co_await engine::Wait(motion->toBasket.seconds);
+        PutIntoBasket(item.get());
+        if (motion->offShelf.halfClip) co_await engine::Wait(d / 2);
+        co_await engine::Wait(motion->offShelf.seconds);
+        if (CustomerShelf* u = Shelf()) u->TakeItem(pick.row, pick.slot);
       }
       co_await engine::NextFrame();
     }
   }
   co_await engine::NextFrame();
   GoToPose();
+}
+
+float NPC::ClipLength(std::string_view state, bool shortened) {
+  PlayAnim(state);
+  float d = Anim ? Anim->GetCurrentClipLength(0) : 1.f;
+  if (shortened) d -= 3.7f;
+  return std::max(d, 0.f);
+}
+
+void NPC::TakeIntoBag(engine::Transform* item) {
+  if (!item) return;
+  if (Paperbag) {
+    Show(Paperbag, true);
+    for (auto* r : Paperbag->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(false);
+    item->SetParent(Paperbag.get(), false);
+  }
+  item->SetLocalPosition(glm::vec3(0.f));
+  item->SetLocalRotation(glm::quat(1, 0, 0, 0));
+  if (auto* info = item->gameObject()->GetComponent<ItemInfo>()) Items.emplace_back(info);
+}
+
+void NPC::PutIntoBasket(engine::Transform* item) {
+  if (!item || !ShoppingBasket) return;
+  engine::Transform* lastEmpty = nullptr;
+  // The basket's places are its children without a model of their own.
+  for (engine::Transform* s : ShoppingBasket->children())
+    if (s->childCount() == 0 && !s->gameObject()->GetComponent<engine::MeshRenderer>()) lastEmpty = s;
+  if (!lastEmpty)
+    for (engine::Transform* s : ShoppingBasket->children())
+      if (!s->gameObject()->GetComponent<engine::MeshRenderer>()) lastEmpty = s;
+  if (!lastEmpty) return;
+  item->SetParent(lastEmpty, false);
+  item->SetLocalPosition(glm::vec3(0.f));
+  item->SetLocalRotation(glm::quat(1, 0, 0, 0));
+  item->SetLocalScale(glm::vec3(1.f));
 }
 
 // ---- checkout -------------------------------------------------------------------------------
@@ -720,7 +756,7 @@ void NPC::EndOfSale() {
           itemsNames.empty()
               ? std::string()
               : itemsNames[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(itemsNames.size())))];
-      if (Controller) Controller->SpawnNotification({name + " Not Found!"});
+      notices::Post({name + " Not Found!"});
       Voice(&ToviAudioManager::NotFoundMenAudioSource, &ToviAudioManager::NotFoundWomenAudioSource);
       Say(" <color=green>" + name + "</color>  Not Found!");
     }
@@ -747,10 +783,7 @@ void NPC::EndOfSale() {
   if (!profitAdBool) {
     profitAdBool = true;
     if (checkoutIsMain_ && Mode == ModePayement::Cash) money::Sale(cashToCredit, saleCost, saleUnits);
-    if (checkoutIsMain_ && cashToCredit != 0.f) {
-      cashToCredit = 0.f;
-      if (Controller) Controller->UpdateCash();
-    }
+    if (checkoutIsMain_) cashToCredit = 0.f;
   }
 }
 

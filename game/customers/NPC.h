@@ -126,6 +126,22 @@ class NPC : public engine::Behaviour {
   // Tells the day's ledger once why this customer left without buying.
   void LeftWithoutBuying(TurnAway reason);
   engine::Coroutine ReadySignal();
+  // The steps of MoveTarget.
+  void GoAway(const std::string& line, TurnAway reason, engine::Ref<engine::AudioSource> ToviAudioManager::*male,
+              engine::Ref<engine::AudioSource> ToviAudioManager::*female);
+  void GoAwayFromEmptyShop();
+  // Claims the first free stocked unit it can reach; leaves when every unit is claimed.
+  void ChooseShelf(float dt);
+  // The price judgement; true when the customer refused a price and gives up.
+  bool RefusesAPrice(CustomerShelf& unit);
+  // Walks to the unit's stand and starts picking there.
+  void ApproachShelf(CustomerShelf& unit, const glm::vec3& pos);
+  // The steps of LoadingAction.
+  // Plays a pick animation and returns its clip's length, 3.7 s shorter when shortened.
+  float ClipLength(std::string_view state, bool shortened);
+  void TakeIntoBag(engine::Transform* item);
+  // Into the last empty place of the basket.
+  void PutIntoBasket(engine::Transform* item);
 
   engine::Ref<engine::Component> checkout_;
   bool checkoutIsMain_ = false;

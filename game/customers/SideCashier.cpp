@@ -1,14 +1,15 @@
 #include "game/customers/SideCashier.h"
-#include "game/progress/Money.h"
 
 #include <algorithm>
 #include <sstream>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "game/core/Notices.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/customers/NPC.h"
 #include "game/progress/DayLedger.h"
+#include "game/progress/Money.h"
 #include "game/stock/ItemInfo.h"
 
 void SideCashier::Fields(engine::FieldVisitor& v) {
@@ -76,7 +77,7 @@ engine::Coroutine SideCashier::Sale(engine::Ref<NPC> customer) {
     if (item) item->gameObject()->SetActive(false);
   std::ostringstream text;
   text << total;
-  if (_ToviController) _ToviController->SpawnNotification({"EMPLOYEE SOLD: $" + text.str()});
+  notices::Post({"EMPLOYEE SOLD: $" + text.str()});
   // The employee sells at the purchase price: the sale's cost is all of it.
   if (items.empty())
     DayLedger::TurnedAway(TurnAway::NothingToBuy);

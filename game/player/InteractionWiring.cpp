@@ -10,7 +10,6 @@
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviReference.h"
 #include "game/progress/TutorialManager.h"
-#include "game/scenes/ShopBuilder.h"
 #include "game/stock/ToviBox.h"
 
 namespace game {
@@ -25,8 +24,9 @@ std::string PathOf(const engine::GameObject* g) {
 
 }  // namespace
 
-void WireInteraction(const ShopLayout& shop, const GhostHintLayout& ghost, ToviUI* ui) {
-  for (engine::GameObject* fixture : {shop.CashierTrigger, shop.InteractComputer, shop.entranceDoor, shop.storageDoor})
+void WireInteraction(const PlayerSurroundings& around, const GhostHintLayout& ghost, ToviUI* ui) {
+  for (engine::GameObject* fixture :
+       {around.CashierTrigger, around.InteractComputer, around.entranceDoor, around.storageDoor})
     if (fixture && !fixture->GetComponent<MarketItem>()) fixture->AddComponent<MarketItem>();
   if (ui) ui->PanelGhost = ghost.PanelGhost;
 }

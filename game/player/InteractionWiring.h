@@ -10,10 +10,10 @@ class ToviUI;
 
 namespace game {
 
-struct ShopLayout;
+struct PlayerSurroundings;
 struct GhostHintLayout;
 
-void WireInteraction(const ShopLayout& shop, const GhostHintLayout& ghost, ToviUI* ui);
+void WireInteraction(const PlayerSurroundings& around, const GhostHintLayout& ghost, ToviUI* ui);
 // Adds "target", "held", "moving" and "tutorialStep" to the state reply's game section.
 void AddInteractionState(engine::DataValue& game);
 

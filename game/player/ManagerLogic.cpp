@@ -105,7 +105,6 @@ void ToviCharacter::DecideFrame() {
   BooleanManager* B = BOOL.get();
   engine::Transform* cam = CameraTransform.get();
   if (!cam || !B) return;
-  const engine::Ref<ToviCharacter> me(this);
 
   engine::RaycastHit hit = ToviBackend::IsArrivedTarget(cam, MoveDirectoin::Forward, Distance, glm::vec3(0.f), 0);
   engine::GameObject* obj = hit.collider ? hit.gameObject() : nullptr;
@@ -125,29 +124,7 @@ void ToviCharacter::DecideFrame() {
   const int layer = obj->layer;
 
   // 2. The cash counter.
-  if (obj->name == "CashierTrigger" && !B->IsHoldingBox && !B->IsHoldingBigBox &&
-      AllDone({TS::PickedDeliveryItems, TS::PutInToShelf, TS::BoxPutInToBasket, TS::SetPrice, TS::OpenShop})) {
-    // The pointing hand on USE while a hint sends the player to the counter.
-    const TS step = CurrentStep();
-    ToviLinker::ShowHint(L->BtnInteract, (step == TS::GoCashCounter || step == TS::CheckOut ||
-                                          step == TS::ProcessComplete || step == TS::EndDay) &&
-                                             !Done(step));
-    if (!ToviLinker::IsShown(L->BtnInteract) || !ToviLinker::IsPressable(L->BtnInteract))
-      ToviLinker::BindSolely(L->BtnInteract, [me] {
-        if (me) me->EnterCashCounter();
-      });
-    ToviLinker::SetPressable(L->BtnInteract, true);
-    ToviLinker::Show(L->BtnInteract, true);
-    if (hitCashCounterObject) return;
-    hitCashCounterObject = obj;
-    counterTap_ = TapActions(obj).onclick.AddListener([me] {
-      if (me) me->EnterCashCounter();
-    });
-  } else if (hitCashCounterObject) {
-    if (auto* m = hitCashCounterObject->GetComponent<MarketItem>()) m->onclick.RemoveListener(counterTap_);
-    counterTap_ = 0;
-    hitCashCounterObject = nullptr;
-  }
+  if (CashCounterStep(obj, *L, *B)) return;
 
   // 3. While a customer pays, nothing changes.
   if (B->IsBusyWithItems && B->IsLocked && B->IsCheckingMethode) return;
@@ -169,77 +146,76 @@ void ToviCharacter::DecideFrame() {
     if (CarryingRoutine(hit)) FixtureStep(hit, layer);
     return;
   }
+  // 7.
+  FreeHandsStep(hit, controller, *L, *B);
+}
 
-  // 7. Free hands.
-  if (obj->name == "BoxDestroyer") {
-    ToviLinker::ShowHint(L->DropBtn, CurrentStep() == TS::BoxPutInToBasket, kDropHint);
-    FixtureStep(hit, layer);
-    return;
-  }
-  if (SetPrice* tag = obj->GetComponent<SetPrice>()) {
-    ToviLinker::ShowHint(L->ChangePriceBtn, CurrentStep() == TS::SetPrice && !Done(TS::SetPrice));
-    TriggerShelf* row = tag->Shelf.get();
-    if (row && row->FirstUnit()) {
-      ToviLinker::Show(L->MoveBtn, false);
-      // Also re-bound when the gaze slides from one stocked row's tag straight onto another's,
-      // so the panel opens for the row looked at.
-      if (!ToviLinker::IsShown(L->ChangePriceBtn) || priceRow_.get() != row) {
-        priceRow_ = row;
-        const engine::Ref<TriggerShelf> target(row);
-        ToviLinker::BindSolely(L->ChangePriceBtn, [me, target] {
-          if (me && target) me->OpenShelfPrices(target.get());
-        });
-        ToviLinker::Show(L->ChangePriceBtn, true);
-      }
-    }
-    FixtureStep(hit, layer);
-    return;
-  }
-  ToviLinker::Show(L->ChangePriceBtn, false);
-  ToviLinker::Show(L->DropBtn, false);
-  Distance = kReach;
-  const bool handsFull = B->IsMovingObject || B->IsHoldingBox || B->IsHoldingBigBox;
-  if (layer == 11) {
-    if (!ToviLinker::IsShown(L->MoveBtn) && !handsFull) {
-      ToviLinker::BindSolely(L->MoveBtn, [me] {
-        if (me) me->StartMovingObject();
+bool ToviCharacter::CashCounterStep(engine::GameObject* obj, ToviLinker& L, const BooleanManager& B) {
+  if (obj->name == "CashierTrigger" && !B.IsHoldingBox && !B.IsHoldingBigBox &&
+      AllDone({TS::PickedDeliveryItems, TS::PutInToShelf, TS::BoxPutInToBasket, TS::SetPrice, TS::OpenShop})) {
+    const engine::Ref<ToviCharacter> me(this);
+    // The pointing hand on USE while a hint sends the player to the counter.
+    const TS step = CurrentStep();
+    ToviLinker::ShowHint(L.BtnInteract, (step == TS::GoCashCounter || step == TS::CheckOut ||
+                                         step == TS::ProcessComplete || step == TS::EndDay) &&
+                                            !Done(step));
+    if (!ToviLinker::IsShown(L.BtnInteract) || !ToviLinker::IsPressable(L.BtnInteract))
+      ToviLinker::BindSolely(L.BtnInteract, [me] {
+        if (me) me->EnterCashCounter();
       });
-      ToviLinker::Show(L->MoveBtn, !B->IsEraser && Done(TS::FastDelivery));
-    }
-    // The piece looked at is the one the button moves, also when the gaze slides from one
-    // piece straight onto the next.
-    if (!handsFull) OBJMoving = obj->transform();
+    ToviLinker::SetPressable(L.BtnInteract, true);
+    ToviLinker::Show(L.BtnInteract, true);
+    if (hitCashCounterObject) return true;
+    hitCashCounterObject = obj;
+    counterTap_ = TapActions(obj).onclick.AddListener([me] {
+      if (me) me->EnterCashCounter();
+    });
+  } else if (hitCashCounterObject) {
+    if (auto* m = hitCashCounterObject->GetComponent<MarketItem>()) m->onclick.RemoveListener(counterTap_);
+    counterTap_ = 0;
+    hitCashCounterObject = nullptr;
+  }
+  return false;
+}
+
+void ToviCharacter::FreeHandsStep(const engine::RaycastHit& hit, ToviController* controller, ToviLinker& L,
+                                  const BooleanManager& B) {
+  engine::GameObject* obj = hit.gameObject();
+  const int layer = obj->layer;
+  // 7.1 The bin.
+  if (obj->name == "BoxDestroyer") {
+    ToviLinker::ShowHint(L.DropBtn, CurrentStep() == TS::BoxPutInToBasket, kDropHint);
+    FixtureStep(hit, layer);
+    return;
+  }
+  // 7.2 A price tag.
+  if (SetPrice* tag = obj->GetComponent<SetPrice>()) {
+    OfferPriceButton(*tag, L);
+    FixtureStep(hit, layer);
+    return;
+  }
+  // 7.3 Anything else.
+  ToviLinker::Show(L.ChangePriceBtn, false);
+  ToviLinker::Show(L.DropBtn, false);
+  Distance = kReach;
+  const bool handsFull = B.IsMovingObject || B.IsHoldingBox || B.IsHoldingBigBox;
+  if (layer == 11) {
+    OfferMoveButton(obj, L, B, handsFull);
   } else {
-    ToviLinker::Show(L->MoveBtn, false);
+    ToviLinker::Show(L.MoveBtn, false);
     if (layer == 12) {
-      ToviBox* box = obj->GetComponent<ToviBox>();
-      if (StartsWith(obj->name, "BigBox") && box && !handsFull) {
-        BoxHolding = box;
-        if (B->IsEraser) {
-          ToviLinker::Show(L->UnpackItem, false);
-          return;
-        }
-        if (box->BoxInUse) return;
-        // Shown for another box (the gaze slid from one straight onto the next): bound anew.
-        if (ToviLinker::IsShown(L->UnpackItem) && unpackBox_.get() == box) return;
-        unpackBox_ = box;
-        const engine::Ref<ToviBox> target(box);
-        ToviLinker::BindSolely(L->UnpackItem, [me, target] {
-          if (me && target) me->UnpackBigBox(target.get());
-        });
-        ToviLinker::Show(L->UnpackItem, true);
-        return;
-      }
-      ToviLinker::Show(L->UnpackItem, false);
+      if (OfferUnpackButton(obj, L, B, handsFull)) return;
+      ToviLinker::Show(L.UnpackItem, false);
       if (controller) controller->ActivateInventory(nullptr, false);
       FixtureStep(hit, layer);
       return;
     }
   }
   InteractHistroy.clear();
-  ToviLinker::Show(L->UnpackItem, false);
+  ToviLinker::Show(L.UnpackItem, false);
   if (layer == 6) {
-    if (!B->IsMovingObject) {
+    // A delivery box offers its pick-up prompt.
+    if (!B.IsMovingObject) {
       ToviBox* box = obj->GetComponent<ToviBox>();
       if (StartsWith(obj->name, "Interactive Box") && box) {
         interactiveBox = obj;
@@ -249,12 +225,64 @@ void ToviCharacter::DecideFrame() {
       }
       if (controller) controller->ActivateInventory(nullptr, false);
     }
-    ToviLinker::Show(L->BtnInteract, false);
-    ToviLinker::SetPressable(L->BtnInteract, false);
+    ToviLinker::Show(L.BtnInteract, false);
+    ToviLinker::SetPressable(L.BtnInteract, false);
     return;
   }
   if (controller) controller->ActivateInventory(nullptr, false);
   FixtureStep(hit, layer);
+}
+
+void ToviCharacter::OfferPriceButton(SetPrice& tag, ToviLinker& L) {
+  ToviLinker::ShowHint(L.ChangePriceBtn, CurrentStep() == TS::SetPrice && !Done(TS::SetPrice));
+  TriggerShelf* row = tag.Shelf.get();
+  // An empty row's tag leaves the buttons as they are.
+  if (!row || !row->FirstUnit()) return;
+  ToviLinker::Show(L.MoveBtn, false);
+  // Also re-bound when the gaze slides from one stocked row's tag straight onto another's, so the
+  // panel opens for the row looked at.
+  if (ToviLinker::IsShown(L.ChangePriceBtn) && priceRow_.get() == row) return;
+  priceRow_ = row;
+  const engine::Ref<ToviCharacter> me(this);
+  const engine::Ref<TriggerShelf> target(row);
+  ToviLinker::BindSolely(L.ChangePriceBtn, [me, target] {
+    if (me && target) me->OpenShelfPrices(target.get());
+  });
+  ToviLinker::Show(L.ChangePriceBtn, true);
+}
+
+void ToviCharacter::OfferMoveButton(engine::GameObject* piece, ToviLinker& L, const BooleanManager& B, bool handsFull) {
+  if (!ToviLinker::IsShown(L.MoveBtn) && !handsFull) {
+    const engine::Ref<ToviCharacter> me(this);
+    ToviLinker::BindSolely(L.MoveBtn, [me] {
+      if (me) me->StartMovingObject();
+    });
+    ToviLinker::Show(L.MoveBtn, !B.IsEraser && Done(TS::FastDelivery));
+  }
+  // The piece looked at is the one the button moves, also when the gaze slides from one piece
+  // straight onto the next.
+  if (!handsFull) OBJMoving = piece->transform();
+}
+
+bool ToviCharacter::OfferUnpackButton(engine::GameObject* obj, ToviLinker& L, const BooleanManager& B, bool handsFull) {
+  ToviBox* box = obj->GetComponent<ToviBox>();
+  if (!StartsWith(obj->name, "BigBox") || !box || handsFull) return false;
+  BoxHolding = box;
+  if (B.IsEraser) {
+    ToviLinker::Show(L.UnpackItem, false);
+    return true;
+  }
+  if (box->BoxInUse) return true;
+  // Shown for another box (the gaze slid from one straight onto the next): bound anew.
+  if (ToviLinker::IsShown(L.UnpackItem) && unpackBox_.get() == box) return true;
+  unpackBox_ = box;
+  const engine::Ref<ToviCharacter> me(this);
+  const engine::Ref<ToviBox> target(box);
+  ToviLinker::BindSolely(L.UnpackItem, [me, target] {
+    if (me && target) me->UnpackBigBox(target.get());
+  });
+  ToviLinker::Show(L.UnpackItem, true);
+  return true;
 }
 
 bool ToviCharacter::CarryingRoutine(engine::RaycastHit& hit) {

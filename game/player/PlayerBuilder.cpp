@@ -13,11 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/ToviController.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 #include "game/player/ToviCharacter.h"
 #include "game/player/ToviLinker.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
 
 namespace game {
 
@@ -149,14 +148,14 @@ GhostHintLayout BuildGhostHint(Scene& s, Transform* hud) {
   return h;
 }
 
-ToviCharacter* BuildPlayer(Scene& s, const ShopLayout& shop, ToviController* controller) {
+ToviCharacter* BuildPlayer(Scene& s, const PlayerSurroundings& around, ToviController* controller) {
   // The body starts at local x = 0 under its parent, so the first real step is noticed.
   GameObject* root = GameObject::Create("PlayerRoot");
-  if (shop.playerStart) root->transform()->SetPosition(shop.playerStart->position());
+  if (around.playerStart) root->transform()->SetPosition(around.playerStart->position());
   GameObject* body = GameObject::Create("Player", root->transform());
   body->transform()->SetLocalPosition({0.f, 1.02f, 0.f});
   // The start heading is on the body, so the camera's own pitch starts at exactly 0.
-  if (shop.playerStart) body->transform()->SetRotation(shop.playerStart->rotation());
+  if (around.playerStart) body->transform()->SetRotation(around.playerStart->rotation());
   auto* cc = body->AddComponent<engine::CharacterController>();
   cc->radius = 0.35f;
   cc->height = 2.f;
@@ -191,8 +190,8 @@ ToviCharacter* BuildPlayer(Scene& s, const ShopLayout& shop, ToviController* con
   player->Eraser = eraser->transform();
   player->HolderBox = holder->transform();
   player->SkipMask = engine::Physics::LayerBit(layers::kHeld);
-  player->doorObject = shop.entranceDoor;
-  player->computerObject = shop.InteractComputer;
+  player->doorObject = around.entranceDoor;
+  player->computerObject = around.InteractComputer;
   return player;
 }
 

@@ -6,6 +6,7 @@
 // FillShelfBtn and ChangePriceBtn is the hint marker; child 2 of DropBtn is its hint marker and
 // child 3 its lock overlay; DataPrompt's child 0 is the name text and child 1 the icon image.
 #include <array>
+#include <string_view>
 
 #include "engine/core/Scene.h"
 
@@ -19,7 +20,21 @@ class ToviLinker;
 
 namespace game {
 
-struct ShopLayout;
+// Where the player starts and the fixtures it acts on with a tap: the counter's front, the
+// computer, the doors.
+struct PlayerSurroundings {
+  engine::Transform* playerStart = nullptr;
+  engine::GameObject* CashierTrigger = nullptr;
+  engine::GameObject* InteractComputer = nullptr;
+  engine::GameObject* entranceDoor = nullptr;
+  engine::GameObject* storageDoor = nullptr;
+};
+
+// The twenty action buttons, in registry order.
+inline constexpr std::array<std::string_view, 20> kLinkerButtonNames = {
+    "BtnInteract",  "TurnOff",     "Shop",     "Customization", "LeaveCash",    "SettingBtn",    "TutorialBtn",
+    "ActiveEraser", "EmptyHand",   "SoundBtn", "PickUp",        "DataPrompt",   "DropBtn",       "UnpackItem",
+    "RotateLeft",   "RotateRight", "PlaceBtn", "MoveBtn",       "FillShelfBtn", "ChangePriceBtn"};
 
 // The stick (bottom left, an engine Joystick whose handle is its "Knob") and the look pad over the
 // right half (an engine TouchPad); they feed the input axes.
@@ -55,7 +70,7 @@ struct GhostHintLayout {
 GhostHintLayout BuildGhostHint(engine::Scene& s, engine::Transform* hud);
 
 // The player at the shop's start, facing its heading.
-ToviCharacter* BuildPlayer(engine::Scene& s, const ShopLayout& shop, ToviController* controller);
+ToviCharacter* BuildPlayer(engine::Scene& s, const PlayerSurroundings& around, ToviController* controller);
 
 // The twenty buttons, in registry order, into the registry.
 void WireActionButtons(const std::array<engine::Button*, 20>& buttons, ToviLinker* linker);

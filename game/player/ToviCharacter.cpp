@@ -13,6 +13,7 @@
 #include "game/customers/CashRegister.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/StringsManager.h"
+#include "game/player/ToviLinker.h"
 #include "game/progress/TutorialManager.h"
 
 using Tovimont::ToviBackend;
@@ -122,9 +123,27 @@ void ToviCharacter::Awake() {
   STINGCONTROLLER = gameObject()->AddComponent<StringsManager>();
 }
 
+void ToviCharacter::Start() {
+  ToviLinker* linker = _ToviController ? _ToviController->gameObject()->GetComponent<ToviLinker>() : nullptr;
+  if (!linker) return;
+  const engine::Ref<ToviCharacter> me(this);
+  if (linker->EmptyHand)
+    linker->EmptyHand->onClick.AddListener([me] {
+      if (me) me->SetEraser(false);
+    });
+  // A second press on ERASE puts the eraser away again, as HAND does.
+  if (linker->ActiveEraser)
+    linker->ActiveEraser->onClick.AddListener([me] {
+      if (me) me->SetEraser(!(me->BOOL && me->BOOL->IsEraser));
+    });
+}
+
 void ToviCharacter::Update() {
   ManagerLogic();
   ManagerCamera();
+  // The eraser switch's badge: the eraser in hand.
+  if (ToviLinker* linker = _ToviController ? _ToviController->gameObject()->GetComponent<ToviLinker>() : nullptr)
+    ToviLinker::ShowBadge(linker->ActiveEraser.get(), BOOL && BOOL->IsEraser);
 }
 
 void ToviCharacter::ManagerCamera() {

@@ -25,6 +25,8 @@ class CashRegister;
 class ToviBox;
 class TriggerShelf;
 class Door;
+class SetPrice;
+class ToviLinker;
 
 class ToviCharacter : public engine::Behaviour {
   TOVI_COMPONENT(ToviCharacter)
@@ -77,7 +79,7 @@ class ToviCharacter : public engine::Behaviour {
   engine::Ref<engine::Button> resetLast, okBtn;
   engine::Ref<engine::Text> EnteredAmount;
   engine::Ref<engine::GameObject> cashUiCanvas;
-  std::vector<float> valueStack;                        // last on top
+  std::vector<float> valueStack;                           // last on top
   std::vector<engine::Ref<engine::GameObject>> cashStack;  // last on top
   float totalValue = 0.f;
   std::vector<int> customerValues{5, 10, 20, 50, 100};
@@ -102,6 +104,8 @@ class ToviCharacter : public engine::Behaviour {
   int32_t interAdsTreshold = 350;
 
   void Awake() override;
+  // Wires the eraser's switches (HAND, ERASE) of the action buttons.
+  void Start() override;
   void Update() override;
   void FixedUpdate() override;
   // Stepping in front of the bin opens its lids.
@@ -146,7 +150,8 @@ class ToviCharacter : public engine::Behaviour {
   // The eraser in hand (true) or put away (false); refused while a box is carried or at the counter.
   void SetEraser(bool Status);
 
-  // The player's side of the checkout (game/player/PlayerCheckout.cpp).
+  // The player's side of the checkout: stepping behind the counter and scanning
+  // (game/player/PlayerCheckout.cpp); the payment is the checkout's (game/customers/CheckoutPayment).
   void OnLeaveCashCounterPressed();
   void LeaveCashCounter();
   void InteractWithItem(engine::GameObject* item);
@@ -169,14 +174,15 @@ class ToviCharacter : public engine::Behaviour {
   void Fields(engine::FieldVisitor& v) override;
 
  private:
-  void CameraToPaymentView();
-  void ClosePayment();
-  void ShowWrongValue();
-  void RefreshEnteredAmount();
-  engine::Coroutine DelayForHeadYes(float due);
-  engine::Coroutine CashAcceptance();
-  engine::Coroutine HideToastLater();
+  friend class CheckoutPayment;
   void DecideFrame();
+  // The steps of DecideFrame. The cash counter's: true when it ends the frame.
+  bool CashCounterStep(engine::GameObject* obj, ToviLinker& L, const BooleanManager& B);
+  void FreeHandsStep(const engine::RaycastHit& hit, ToviController* controller, ToviLinker& L, const BooleanManager& B);
+  void OfferPriceButton(SetPrice& tag, ToviLinker& L);
+  void OfferMoveButton(engine::GameObject* piece, ToviLinker& L, const BooleanManager& B, bool handsFull);
+  // A big box with free hands: offers UnpackItem when it may and ends the frame (true).
+  bool OfferUnpackButton(engine::GameObject* obj, ToviLinker& L, const BooleanManager& B, bool handsFull);
   // The carrying routine; false when it ends the frame.
   bool CarryingRoutine(engine::RaycastHit& hit);
   void FixtureStep(const engine::RaycastHit& hit, int layer);

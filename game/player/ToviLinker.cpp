@@ -81,3 +81,9 @@ engine::GameObject* ToviLinker::HintMarker(const engine::Button* b, int childInd
 void ToviLinker::ShowHint(const engine::Button* b, bool on, int childIndex) {
   if (engine::GameObject* g = HintMarker(b, childIndex)) g->SetActive(on);
 }
+
+void ToviLinker::ShowBadge(engine::Button* b, bool on) {
+  if (!b) return;
+  if (engine::Transform* t = b->gameObject()->transform()->Find("State"))
+    if (t->gameObject()->activeSelf() != on) t->gameObject()->SetActive(on);
+}

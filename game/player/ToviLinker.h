@@ -49,6 +49,8 @@ class ToviLinker : public engine::Component {
   // marker; DropBtn's hint marker is child 2 and its lock overlay child 3.
   static engine::GameObject* HintMarker(const engine::Button* b, int childIndex = 1);
   static void ShowHint(const engine::Button* b, bool on, int childIndex = 1);
+  // A switch's "State" badge (the eraser in hand, the sound off).
+  static void ShowBadge(engine::Button* b, bool on);
   engine::GameObject* DropHint() const { return HintMarker(DropBtn, 2); }
   engine::GameObject* DropLock() const { return HintMarker(DropBtn, 3); }
 };

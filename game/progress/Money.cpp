@@ -10,10 +10,15 @@ namespace {
 template <class LedgerLine>
 bool Change(float delta, const char* what, LedgerLine line) {
   auto& store = engine::PreferenceStore::Instance();
-  engine::PreferenceStore::Batch batch(store, what);
-  store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + delta);
-  line();
-  return batch.Commit();
+  bool written = false;
+  {
+    engine::PreferenceStore::Batch batch(store, what);
+    store.SetFloat(ToviRef::CashValue, store.GetFloat(ToviRef::CashValue, 0.f) + delta);
+    line();
+    written = batch.Commit();
+  }
+  Changed().Invoke(Cash());
+  return written;
 }
 
 }  // namespace
@@ -28,6 +33,13 @@ bool Spend(float amount, Spending kind) {
 
 bool Reward(float amount) {
   return Change(amount, "a reward", [&] { DayLedger::Reward(amount); });
+}
+
+float Cash() { return engine::PreferenceStore::Instance().GetFloat(ToviRef::CashValue, 0.f); }
+
+engine::Event<float>& Changed() {
+  static engine::Event<float> changed;
+  return changed;
 }
 
 }  // namespace money

@@ -9,12 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/computer/ComputerHooks.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
-#include "game/customers/CashRegister.h"
+#include "game/kit/PlayContext.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 #include "game/player/Door.h"
-#include "game/player/ToviReference.h"
 #include "game/progress/DayLedger.h"
 #include "game/progress/DayReportView.h"
 #include "game/progress/EndDayScript.h"
@@ -24,14 +24,6 @@
 #include "game/progress/ProgressContent.h"
 #include "game/progress/TimeManager.h"
 #include "game/progress/TutorialManager.h"
-#include "game/scenes/HudBuilder.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
-#include "game/stock/SetPrice.h"
-#include "game/stock/StockBuilder.h"
-#include "game/stock/ToviBox.h"
-#include "game/stock/TriggerShelf.h"
 
 namespace game {
 
@@ -181,68 +173,18 @@ GameObject* MarkerOf(Scene& s, engine::Button* b) {
   return HintMarker(s, b->transform(), {0, 0});
 }
 
-GameObject* MarkerOf(Scene& s, const HudLayout& hud, const std::string& button) {
+GameObject* MarkerOf(Scene& s, const ProgressHudLayout& hud, const TutorialTargets& targets,
+                     const std::string& button) {
   if (button.empty()) return nullptr;
-  if (button == "computerCross") {
-    Transform* hint = hud.computerCrossBtn ? hud.computerCrossBtn->transform()->Find("Hint") : nullptr;
-    return hint ? hint->gameObject() : nullptr;
-  }
+  if (GameObject* own = targets.hints ? targets.hints->Marker(button) : nullptr) return own;
   if (button == "dayEnd") return MarkerOf(s, hud.dayEnd);
-  return MarkerOf(s, hud.LinkerButton(button));
-}
-
-// What a hint's arrow points at, looked up when the hint shows (the first delivery box and the
-// tutorial shelf appear later).
-std::function<GameObject*()> TargetOf(const std::string& kind, const ShopLayout& shop, ToviController* controller) {
-  const Ref<ToviController> c(controller);
-  auto fixed = [](GameObject* g) {
-    const Ref<GameObject> r(g);
-    return std::function<GameObject*()>([r] { return r.get(); });
-  };
-  // The counter's front, where a look offers USE to step behind it.
-  engine::Transform* front = shop.cashCounter ? shop.cashCounter->transform()->Find("CashierTrigger") : nullptr;
-  GameObject* counter = front ? front->gameObject() : shop.cashCounter;
-  if (kind == "box")
-    return [c]() -> GameObject* {
-      if (c && c->spawnBoxRef) return c->spawnBoxRef.get();
-      ToviBox* box = GameObject::FindObjectOfType<ToviBox>();
-      return box ? box->gameObject() : nullptr;
-    };
-  if (kind == "shelf")
-    return [c]() -> GameObject* {
-      if (c && c->shelfTutorial) return c->shelfTutorial.get();
-      ToviReference* shelf = GameObject::FindObjectOfType<ToviReference>();
-      return shelf ? shelf->gameObject() : nullptr;
-    };
-  if (kind == "pricetag")
-    // The price tag of a row that holds goods, on the tutorial's shelf when there is one: the
-    // thing to look at before PRICE is offered.
-    return [c]() -> GameObject* {
-      engine::Transform* shelf = c && c->shelfTutorial ? c->shelfTutorial->transform() : nullptr;
-      for (SetPrice* tag : GameObject::FindObjectsOfType<SetPrice>()) {
-        if (!tag->Shelf || !tag->Shelf->FirstUnit()) continue;
-        if (!shelf || tag->transform()->IsChildOf(shelf)) return tag->gameObject();
-      }
-      return nullptr;
-    };
-  if (kind == "bin") return fixed(shop.BoxDestroyer);
-  if (kind == "queue")
-    // The counter while customers still wait there to pay, else nothing.
-    return [front = Ref<GameObject>(counter)]() -> GameObject* {
-      const CashRegister* reg = GameObject::FindObjectOfType<CashRegister>();
-      return reg && reg->TotalClients > 0 ? front.get() : nullptr;
-    };
-  if (kind == "door") return fixed(shop.entranceDoor);
-  if (kind == "counter") return fixed(counter);
-  if (kind == "computer") return fixed(shop.InteractComputer);
-  if (kind == "delivery") return fixed(shop.ListSmallBox.empty() ? nullptr : shop.ListSmallBox[0]->gameObject());
-  return {};
+  return MarkerOf(s, targets.buttons ? targets.buttons->Find(button) : nullptr);
 }
 
 }  // namespace
 
-void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const ShopLayout& shop,
-                  const PrefabSet& prefabs, ToviController* controller, ToviUI* ui) {
+void WireProgress(const ProgressHudLayout& hud, const TutorialTargets& targets, const ProgressLayout& progress,
+                  GameObject* entranceDoor, ToviController* controller, ToviUI* ui) {
   ui->dayEnd = hud.dayEnd;
   ui->PanelTutorial0 = hud.PanelTutorial0;
   ui->PanelTutorial1 = hud.PanelTutorial1;
@@ -271,7 +213,7 @@ void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const Sh
   // The clock closes the entrance door at six: it swings shut, its next toggle opens the shop, and
   // its outline turns red.
   TimeManager* clock = progress.clock;
-  clock->door = shop.entranceDoor;
+  clock->door = entranceDoor;
   clock->_toviController = controller;
   TimeManager::closeDoor = [](GameObject* door) {
     if (!door) return;
@@ -284,13 +226,6 @@ void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const Sh
   if (hud.dayEnd) progress.endDay->dayEndButton = hud.dayEnd->gameObject();
 
   ObjectiveManager* objectives = progress.objectives;
-  // Ordering, licences and expansions complete their objectives themselves and ask for the next
-  // screen by name.
-  computerhooks::showObjective = [](std::string_view name) {
-    ObjectiveState state;
-    if (ObjectiveManager* m = ObjectiveManager::instance.get())
-      if (ObjectiveStateFromName(name, &state)) m->ShowObjective(state);
-  };
   for (std::size_t i = 0; i < hud.objectiveScreens.size(); ++i)
     objectives->objectiveData.push_back({static_cast<ObjectiveState>(i), hud.objectiveScreens[i]});
   if (GameObject* generic = hud.objectiveScreens[static_cast<std::size_t>(ObjectiveState::PerformGenericCheckOuts)])
@@ -298,13 +233,14 @@ void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const Sh
 
   TutorialManager* tutorial = progress.tutorial;
   tutorial->notificationPanel = hud.notificationCanvas;
-  tutorial->gamePlayCanvas = hud.hudRoot;
+  tutorial->gamePlayCanvas = targets.walkingView;
   tutorial->tutorialPanel = hud.tutorialHints;
   for (const HintCard& h : hud.hintCards) {
     auto* pointer = h.card->AddComponent<HintPointer>();
-    pointer->buttonMarker = MarkerOf(s, hud, h.hint->button);
-    pointer->arrowTemplate = prefabs.waypointIndicator;
-    pointer->target = TargetOf(h.hint->target, shop, controller);
+    pointer->buttonMarker = MarkerOf(s, hud, targets, h.hint->button);
+    pointer->arrowTemplate = targets.hints ? targets.hints->arrow : nullptr;
+    // What it points at, looked up when the hint shows.
+    if (targets.hints) pointer->target = targets.hints->Find(h.hint->target);
     tutorial->tutorialData.push_back({h.hint->step, h.card});
   }
 }

@@ -25,9 +25,8 @@ class TutorialManager;
 
 namespace game {
 
-struct HudLayout;
-struct PrefabSet;
-struct ShopLayout;
+class HintTargets;
+class NamedButtons;
 struct TutorialHint;
 
 // The ten objective screens, in objective order (names as the objectives are called).
@@ -62,6 +61,13 @@ struct ProgressHudLayout {
   std::vector<HintCard> hintCards;  // in the order of progress.json
 };
 
+// What the tutorial's hints mark and point at, from the other features.
+struct TutorialTargets {
+  engine::GameObject* walkingView = nullptr;
+  const NamedButtons* buttons = nullptr;  // the buttons a hint card marks, by name
+  const HintTargets* hints = nullptr;
+};
+
 struct ProgressLayout {
   TimeManager* clock = nullptr;
   EndDayScript* endDay = nullptr;
@@ -84,8 +90,9 @@ void BuildTutorialHints(engine::Scene& s, engine::Transform* canvas, ProgressHud
 ProgressLayout BuildProgress(engine::Scene& s);
 // The managers get their screens, hints and pointers; the objective counters and day-end button
 // go to the hub.
-void WireProgress(const HudLayout& hud, const ProgressLayout& progress, const ShopLayout& shop,
-                  const PrefabSet& prefabs, ToviController* controller, ToviUI* ui);
+// The clock closes `entranceDoor` at the day's end.
+void WireProgress(const ProgressHudLayout& hud, const TutorialTargets& targets, const ProgressLayout& progress,
+                  engine::GameObject* entranceDoor, ToviController* controller, ToviUI* ui);
 // The register's evening panel gets the button that ends the day and starts the next one.
 void WireDayEnd(const ProgressLayout& progress, engine::GameObject* endDayPanel);
 

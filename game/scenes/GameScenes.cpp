@@ -10,14 +10,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toast.h"
+
 #include "game/ads/ServicesSetup.h"
-#include "game/adtriggers/AdTriggersBuilder.h"
+#include "game/adtriggers/AdTriggersFeature.h"
 #include "game/computer/ComputerBuilder.h"
 #include "game/computer/ComputerController.h"
-#include "game/computer/ExpansionBuilder.h"
+#include "game/computer/ComputerFeature.h"
 #include "game/computer/OrderingState.h"
+#include "game/core/CoreFeature.h"
 #include "game/core/HomeLoading.h"
-#include "game/core/HubBuilder.h"
 #include "game/core/HudFrameBuilder.h"
 #include "game/core/MainMenuManager.h"
 #include "game/core/SceneLoadMode.h"
@@ -26,26 +27,30 @@
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
 #include "game/core/splashLoading.h"
-#include "game/customers/CheckoutBuilder.h"
-#include "game/customers/CustomerBuilder.h"
 #include "game/customers/CustomerReport.h"
+#include "game/customers/CustomersFeature.h"
 #include "game/customers/StoreDayEnd.h"
+#include "game/kit/PlayContext.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
+#include "game/kit/ShopPlan.h"
 #include "game/player/BooleanManager.h"
 #include "game/player/InteractionWiring.h"
-#include "game/player/PlayerBuilder.h"
+#include "game/player/PlayerFeature.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/ProgressBuilder.h"
 #include "game/progress/ProgressContent.h"
+#include "game/progress/ProgressFeature.h"
 #include "game/progress/ProgressState.h"
-#include "game/scenes/HudBuilder.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
+#include "game/scenes/ShopContent.h"
 #include "game/settings/BackKey.h"
 #include "game/settings/GameSounds.h"
 #include "game/settings/SettingsBuilder.h"
+#include "game/settings/SettingsFeature.h"
+#include "game/shop/ShopFeature.h"
 #include "game/stock/StockBuilder.h"
+#include "game/stock/StockFeature.h"
 
 namespace game {
 namespace {
@@ -196,59 +201,39 @@ bool EnsureContent(engine::Scene& s) {
   return false;
 }
 
-// The play scene, feature by feature: each builds its part from content and is then wired to the
-// hub and to the others through the layouts.
-// The back key's panels, the one drawn on top first. The shop-name entry has no way out but its
-// own confirmation, so it keeps the key while it shows.
-void BuildBackKey(engine::Scene& s, const HudLayout& hud) {
-  auto* back = s.CreateGameObject("BackKey")->AddComponent<BackKey>();
-  auto add = [&](GameObject* panel, engine::Button* close) {
-    if (panel) back->panels.emplace_back(panel, close);
-  };
-  add(hud.PanelLoginName, nullptr);
-  add(hud.PanelColorize, hud.colorizeCloseButton);
-  add(hud.PanelPrices, hud.pricesCloseButton);
-  add(hud.PanelSettings, hud.settingsCloseButton);
-  add(hud.PanelTutorial1, hud.tutorialBoardClose);
-  add(hud.ObjectiveScreen, hud.objectiveCloseButton);
-  add(hud.welcomeScreen, hud.welcomeCloseButton);
-  add(hud.PanelComputer, hud.TurnOff);
-  back->settingsButton = hud.SettingBtn;
+// The back key's panels, in the order it looks for an open one. The shop-name entry has no way
+// out but its own confirmation, so it keeps the key while it shows.
+void AddBackKey(PlayContext& ctx) {
+  ctx.On(Step::Last, [](PlayContext& c) {
+    auto* back = c.scene.CreateGameObject("BackKey")->AddComponent<BackKey>();
+    auto add = [&](GameObject* panel, engine::Button* close) {
+      if (panel) back->panels.emplace_back(panel, close);
+    };
+    const FirstStartLayout& first = c.Get<FirstStartLayout>();
+    const ColourPanelLayout& colour = c.Get<ColourPanelLayout>();
+    const PricePanelLayout& prices = c.Get<PricePanelLayout>();
+    const SettingsHudLayout& settings = c.Get<SettingsHudLayout>();
+    const ProgressHudLayout& progress = c.Get<ProgressHudLayout>();
+    const ComputerPanelLayout& computer = c.Get<ComputerPanelLayout>();
+    add(first.PanelLoginName, nullptr);
+    add(colour.PanelColorize, colour.colorizeCloseButton);
+    add(prices.PanelPrices, prices.pricesCloseButton);
+    add(settings.PanelSettings, settings.settingsCloseButton);
+    add(progress.PanelTutorial1, progress.tutorialBoardClose);
+    add(first.ObjectiveScreen, first.objectiveCloseButton);
+    add(first.welcomeScreen, first.welcomeCloseButton);
+    add(computer.PanelComputer, computer.TurnOff);
+    back->settingsButton = settings.SettingBtn;
+  });
 }
 
 void BuildPlay(engine::Scene& scene) {
   if (!EnsureContent(scene)) return;
-  EnsureServices();  // a run that skipped the intro has not met them yet
+  EnsureServices();                                       // a run that skipped the intro has not met them yet
   savecheck::Check(engine::PreferenceStore::Instance());  // before anything reads the save
-
-  PrefabSet prefabs = BuildPrefabs(scene, *Catalogue::instance());      // stock: templates
-  ShopLayout shop = BuildShop(scene, *ShopPlan::instance(), &prefabs);  // the building and its fixtures
-  HudLayout hud = BuildHud(scene);                                      // every feature's panels
-  HubLayout hub = BuildHub(scene);                                      // the controller and its siblings
-  ToviController* controller = hub.controller;
-
-  WireStock(prefabs, hub.mods);
-  WireHudFrame(hud, hud, hud, hud.PanelComputer, controller, hub.ui);
-  hub.ui->PanelController = hud.PanelController;  // only the stick goes at the counter: its buttons stay
-  WireActionButtons(hud.LinkerButtons(), hub.linker);
-  WireShop(shop, prefabs, hub);
-  WireExpansions(shop, controller);
-  WireComputer(shop, hud, hud, hud, prefabs, controller, hub.ui);
-  WireCheckout(shop, shop.CameraReference, controller);
-  WirePricePanel(hud, hub.ui, controller);
-  WireBin(shop);
-  const ProgressLayout progress = BuildProgress(scene);  // the clock, objectives and tutorial
-  WireProgress(hud, progress, shop, prefabs, controller, hub.ui);
-  const SettingsLayout settings = BuildSettings(scene, hud);  // sounds and the settings panel
-  CustomerLayout people = BuildCustomers(scene, shop, prefabs);
-  ToviCharacter* player = BuildPlayer(scene, shop, controller);
-  WireSettings(hud, settings, shop, controller, player, hub.ui);
-  WireInteraction(shop, hud, hub.ui);
-  WireCustomers(people, shop, controller, player);
-  WireDayEnd(progress, people.endDayPanel);
-  const AdTriggersLayout adTriggers = BuildAdTriggers(scene, hud);  // idle break, rewards, notices
-  WireAdTriggers(hud, adTriggers, hub.ui);
-  BuildBackKey(scene, hud);
+  PlayContext ctx(scene, *ShopPlan::instance(), Look());
+  AddPlayFeatures(ctx);
+  ctx.Run();
 }
 
 }  // namespace
@@ -263,6 +248,21 @@ void RegisterScenes(engine::Scene& scene, const LaunchOptions& options) {
   scene.RegisterScene(Tovimont::scenes::kHomeLoading, "HomeLoading", BuildHomeLoading);
   scene.RegisterScene(Tovimont::scenes::kMainMenu, "MainMenu", BuildMainMenu);
   scene.RegisterScene(Tovimont::scenes::kPlay, "Play", BuildPlay);
+}
+
+// The play scene's features. Each builds its part from content in the steps it registers; the
+// steps run in their own order once all are registered, and the HUD stacks by layer.
+void AddPlayFeatures(PlayContext& ctx) {
+  AddShop(ctx);        // the building, its decoration and named places
+  AddCustomers(ctx);   // the cash counter, the customers and the register
+  AddComputer(ctx);    // the desk, the expansions' walls, the computer's panels and screen
+  AddStock(ctx);       // the templates, the bin and the price panel
+  AddCore(ctx);        // the HUD's canvas, read-outs, messages and first-start screens; the hub
+  AddPlayer(ctx);      // the touch controls, the action buttons and the player
+  AddSettings(ctx);    // the sounds, the settings buttons and panel
+  AddProgress(ctx);    // the day, the objectives and the tutorial
+  AddAdTriggers(ctx);  // the idle break, the rewarded offers and the network notice
+  AddBackKey(ctx);     // the back key over every closable panel
 }
 
 const std::string& ContentError() { return g_contentError; }

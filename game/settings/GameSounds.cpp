@@ -218,14 +218,22 @@ AudioClip MusicLoop() {
   const std::size_t n = b.size();
   auto add = [&](float start, float len, float f, float amp, float attack, float release, float tau) {
     const std::size_t s0 = static_cast<std::size_t>(start * kRate), count = static_cast<std::size_t>(len * kRate);
-    for (std::size_t j = 0; j < count; ++j) {
+    // Whole cycles per loop keep the wrap-around phase continuous.
+    const double cyc = std::round(f * kLen) / kLen;
+    // The phase turns and the decay falls by the same step every sample: a rotation and a factor
+    // a sample rather than two sines and an exponential.
+    const double step = 2 * std::numbers::pi * cyc / kRate, ph0 = step * static_cast<double>(s0 % n);
+    const double turnC = std::cos(step), turnS = std::sin(step);
+    const double fall = tau > 0 ? std::exp(-1.0 / (kRate * static_cast<double>(tau))) : 1.0;
+    double c = std::cos(ph0), sn = std::sin(ph0), decay = 1.0;
+    for (std::size_t j = 0, at = s0 % n; j < count; ++j, at = at + 1 == n ? 0 : at + 1) {
       const float t = static_cast<float>(j) / kRate;
-      float e = std::min(1.f, t / attack) * std::min(1.f, (len - t) / release);
-      if (tau > 0) e *= std::exp(-t / tau);
-      // Whole cycles per loop keep the wrap-around phase continuous.
-      const float cyc = std::round(f * kLen) / kLen;
-      const float ph = kTwoPi * cyc * static_cast<float>((s0 + j) % n) / kRate;
-      b[(s0 + j) % n] += amp * e * (std::sin(ph) + 0.25f * std::sin(2 * ph));
+      const float e = std::min(1.f, t / attack) * std::min(1.f, (len - t) / release);
+      b[at] += static_cast<float>(amp * e * decay * (sn + 0.5 * sn * c));
+      const double next = c * turnC - sn * turnS;
+      sn = sn * turnC + c * turnS;
+      c = next;
+      decay *= fall;
     }
   };
   for (int c = 0; c < 4; ++c) {

@@ -12,16 +12,16 @@
 #include "engine/ui/Text.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviUI.h"
+#include "game/kit/SceneKit.h"
+#include "game/kit/SceneLook.h"
 #include "game/player/ToviCharacter.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
 #include "game/settings/FPSDisplay.h"
 #include "game/settings/GameSounds.h"
 #include "game/settings/SliderMods.h"
 #include "game/settings/ToviAudio.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/settings/ToviVolumeData.h"
+#include "game/shop/ShopBuilder.h"
 
 namespace game {
 
@@ -217,7 +217,7 @@ SettingsLayout BuildSettings(Scene&, const SettingsHudLayout& hud) {
   return out;
 }
 
-void WireSettings(const SettingsHudLayout& hud, const SettingsLayout& settings, const ShopLayout& shop,
+void WireSettings(const SettingsHudLayout& hud, const SettingsLayout& settings, const ShopSounds& shop,
                   ToviController* controller, ToviCharacter* player, ToviUI* ui) {
   ui->PanelSettings = hud.PanelSettings;
   if (settings.follower && shop.BG) settings.follower->MusicBg = shop.BG->GetComponent<engine::AudioSource>();

@@ -20,7 +20,7 @@ class ToviUI;
 
 namespace game {
 
-struct ShopLayout;
+struct ShopSounds;
 
 struct SettingsHudLayout {
   engine::Button* SettingBtn = nullptr;
@@ -46,7 +46,7 @@ void BuildSettingsPanel(engine::Scene& s, engine::Transform* canvas, SettingsHud
 
 // The audio manager and its sources, the volume follower, and the panel's components.
 SettingsLayout BuildSettings(engine::Scene& s, const SettingsHudLayout& hud);
-void WireSettings(const SettingsHudLayout& hud, const SettingsLayout& settings, const ShopLayout& shop,
+void WireSettings(const SettingsHudLayout& hud, const SettingsLayout& settings, const ShopSounds& shop,
                   ToviController* controller, ToviCharacter* player, ToviUI* ui);
 
 }  // namespace game

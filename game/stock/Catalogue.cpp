@@ -353,27 +353,6 @@ ShopItem ProductDef::ToShopItem(engine::GameObject* obj) const {
   return s;
 }
 
-std::optional<glm::vec4> ParseHexColour(std::string_view text) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-  float ch[4] = {0, 0, 0, 1};
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-    int v = 0;
-    for (std::size_t k = 1; k <= 2; ++k) {
-      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + k])));
-      int d;
-      if (c >= '0' && c <= '9')
-        d = c - '0';
-      else if (c >= 'a' && c <= 'f')
-        d = c - 'a' + 10;
-      else
-        return std::nullopt;
-      v = v * 16 + d;
-    }
-    ch[i / 2] = static_cast<float>(v) / 255.f;
-  }
-  return glm::vec4(ch[0], ch[1], ch[2], ch[3]);
-}
-
 std::string DefaultInitials(std::string_view name) {
   std::vector<std::string_view> words;
   std::size_t i = 0;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/data/DataValue.h"
+#include "game/kit/SceneLook.h"
 #include "game/stock/ShopItem.h"
 
 namespace game {
@@ -100,8 +101,6 @@ class Catalogue {
   std::vector<const ProductDef*> All() const;
 };
 
-// "#RRGGBB" or "#RRGGBBAA" to a colour with channels 0..1.
-std::optional<glm::vec4> ParseHexColour(std::string_view text);
 // Initials drawn on an icon: first letters of the first two words, or the first two letters.
 std::string DefaultInitials(std::string_view name);
 

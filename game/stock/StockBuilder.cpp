@@ -24,13 +24,14 @@
 #include "engine/ui/Text.h"
 #include "game/core/ToviController.h"
 #include "game/core/ToviMods.h"
-#include "game/player/TextCameraFocus.h"
 #include "game/core/ToviUI.h"
+#include "game/kit/SceneLook.h"
+#include "game/kit/ShopPlan.h"
+#include "game/player/TextCameraFocus.h"
 #include "game/player/ToviReference.h"
-#include "game/scenes/SceneLook.h"
-#include "game/scenes/ShopBuilder.h"
 #include "game/stock/Dumpset.h"
 #include "game/stock/ItemType.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/ToviBox.h"
 #include "game/stock/ToviShelf.h"
 #include "game/stock/TriggerShelf.h"
@@ -191,7 +192,10 @@ void DressFreezer(Scene& s, Transform* b, const FurnitureShape& shape, vec4 shel
 // One unit of furniture: volume, four rows, the body dressed for its kind, the header sign, then
 // the customer's standing point, the ghost and the indicator anchor (children 5 to 7).
 FurnitureTemplate BuildFurniture(Scene& s, Transform* parent, const ProductDef& p) {
-  const FurnitureShape& shape = Look().Shape(p.kind);
+  const SceneLook& look = Look();
+  const FurnitureShape& shape = p.kind == ModelKind::Fridge    ? look.fridge
+                                : p.kind == ModelKind::Freezer ? look.freezer
+                                                               : look.shelf;
   FurnitureTemplate f;
   f.product = &p;
   f.root = Group(s, p.templateName, parent);
@@ -524,6 +528,7 @@ void WireStock(PrefabSet& prefabs, ToviMods* mods) {
   if (mods) {
     mods->BoxSmall = prefabs.BoxSmall.root;
     mods->BoxLarg = prefabs.BoxLarg.root;
+    ShopCatalogue::Bind(mods->gameObject(), prefabs.tabs);
   }
 }
 

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "game/scenes/SceneKit.h"
+#include "game/kit/SceneKit.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/ShopItem.h"
 

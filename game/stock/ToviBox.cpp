@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/core/Interstitials.h"
+#include "game/core/Notices.h"
 #include "game/core/ToviController.h"
 #include "game/core/WorldSave.h"
 #include "game/player/BooleanManager.h"
@@ -378,7 +379,7 @@ void ToviBox::Trash() {
                              : IDInformation.empty() ? BuildIdentity()
                                                      : IDInformation);
     WorldRecord.clear();
-    controller->SpawnNotification({ItemName + " HAS REMOVED"});
+    notices::Post({ItemName + " HAS REMOVED"});
   }
   gameObject()->SetActive(false);
   engine::Destroy(gameObject());

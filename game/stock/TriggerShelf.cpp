@@ -6,7 +6,6 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/NumberText.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/computer/ComputerController.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ToviBackend.h"
 #include "game/core/ToviController.h"
@@ -14,6 +13,7 @@
 #include "game/progress/DayLedger.h"
 #include "game/progress/TutorialState.h"
 #include "game/stock/ItemInfo.h"
+#include "game/stock/ShopCatalogue.h"
 #include "game/stock/ToviShelf.h"
 
 using Tovimont::DataType;
@@ -163,9 +163,7 @@ void TriggerShelf::LoadShelfData() {
   if (ShelfData)
     if (auto* ref = ShelfData->gameObject()->GetComponent<ToviReference>()) id = ref->IDIInformation;
   if (id.empty()) return;
-  ComputerController* computer = engine::GameObject::FindObjectOfType<ComputerController>(true);
-  const std::vector<const game::ShopItem*> products =
-      computer ? computer->AllProducts() : std::vector<const game::ShopItem*>{};
+  const std::vector<const game::ShopItem*> products = ShopCatalogue::All();
   for (const auto& slotRef : SlotsMenu) {
     engine::Transform* slot = slotRef.get();
     if (!slot || SlotUnit(slot)) continue;

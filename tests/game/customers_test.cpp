@@ -812,21 +812,25 @@ TEST_F(Customers, TheShopsSideCashierServesOnceTheFirstExpansionIsOpen) {
   ASSERT_TRUE(RunUntil([&] { return !ref; }, 60));
 }
 
-// With the shop's real furniture: the customer takes its products through the rows, which count
-// them off, and a unit holding one product yields exactly that one.
+// With the shop's real furniture of each kind: the customer takes its products through the rows,
+// which count them off, and a unit holding one product yields exactly that one.
 TEST_F(Customers, RealShelfRowsGiveUpTheirProducts) {
   struct Case {
+    const char *furniture, *product;
     int stocked, atMost;
-  } cases[] = {{1, 1}, {8, 5}};
+  } cases[] = {{"GeneralShelf", "VANILLA YOGURT", 1, 1},
+               {"GeneralShelf", "VANILLA YOGURT", 8, 5},
+               {"DairyFridge", "VANILLA YOGURT", 4, 3},
+               {"IceFreezer", "CHOCO BAR", 4, 3}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stocked);
+    SCOPED_TRACE(std::string(c.furniture) + " " + std::to_string(c.stocked));
     Clear();
     for (CustomerShelf* s : std::vector<CustomerShelf*>(CustomerShelf::All()))
       engine::Destroy(s->ShelfComponent()->gameObject());
     Frames(1);
     controller->TotalItems = 0;
-    Store().SetFloat("VANILLA YOGURT", 0.f);
-    ToviShelf* shelf = stockedshelf::Place("GeneralShelf", "VANILLA YOGURT", {-1.5f, 0.f, 6.5f}, 180.f, c.stocked);
+    Store().SetFloat(c.product, 0.f);
+    ToviShelf* shelf = stockedshelf::Place(c.furniture, c.product, {-1.5f, 0.f, 6.5f}, 180.f, c.stocked);
     ASSERT_NE(shelf, nullptr);
     Frames(1);
     ASSERT_EQ(shelf->TotalItems, c.stocked);

@@ -19,10 +19,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/ToviUI.h"
+#include "game/kit/SceneKit.h"
 #include "game/player/ToviLinker.h"
 #include "game/progress/EndDayScript.h"
 #include "game/progress/TutorialManager.h"
-#include "game/scenes/SceneKit.h"
 
 using gametest::GameTest;
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "GameTestUtil.h"
@@ -15,10 +16,14 @@
 #include "engine/ui/Toast.h"
 #include "game/computer/OrderManager.h"
 #include "game/computer/PendingDeliveries.h"
+#include "game/core/NumberFormat.h"
 #include "game/core/SaveCheck.h"
+#include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
+#include "game/core/ToviUI.h"
 #include "game/core/WorldSave.h"
 #include "game/progress/DayLedger.h"
+#include "game/progress/Energy.h"
 #include "game/progress/Money.h"
 #include "game/progress/ProgressState.h"
 #include "game/stock/ToviBox.h"
@@ -82,6 +87,51 @@ TEST_F(Saves, MoneyAndItsLedgerLineReachTheFileTogetherOrNotAtAll) {
   disk = Reopen(dir.path());
   EXPECT_FLOAT_EQ(disk.money, 167.75f);
   EXPECT_NEAR(disk.ledger, disk.money, 0.005);
+}
+
+// Every change of money or energy reaches the read-outs by itself: the computer's balance and the
+// energy label follow without the caller refreshing them, and listeners hear the new amount.
+TEST_F(Saves, EveryMoneyAndEnergyChangeTellsTheReadOuts) {
+  ToviController* c = StartPlayScene();
+  ASSERT_TRUE(c && c->UIController && c->UIController->CashText);
+  std::vector<float> heard;
+  const engine::ListenerToken token = money::Changed().AddListener([&](float v) { heard.push_back(v); });
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    float after;
+  } cases[] = {
+      {"a sale", [] { money::Sale(12.5f, 5.0, {"WATER"}); }, 162.5f},
+      {"an order", [] { money::Spend(40.f, Spending::Stock); }, 122.5f},
+      {"a licence", [] { money::Spend(20.25f, Spending::Licence); }, 102.25f},
+      {"an expansion", [] { money::Spend(100.f, Spending::Expansion); }, 2.25f},
+      {"a reward", [] { money::Reward(30.f); }, 32.25f},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    c->UIController->CashText->text = "stale";
+    k.change();
+    EXPECT_FLOAT_EQ(money::Cash(), k.after);
+    EXPECT_EQ(c->UIController->CashText->text, FormatF2(k.after));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_FLOAT_EQ(heard.back(), k.after);
+  }
+  EXPECT_EQ(heard.size(), std::size(cases));
+  money::Changed().RemoveListener(token);
+
+  ASSERT_TRUE(c->UIController->Energy);
+  for (const auto& [what, change, after] : std::initializer_list<std::tuple<const char*, std::function<void()>, int>>{
+           {"a price change", [] { energy::Spend(4, 100, "a price change"); }, 96},
+           {"a skipped delivery", [] { energy::Spend(6, 96, "a delivery skipped with energy"); }, 90},
+           {"a reward", [] { energy::Reward(25); }, 115},
+       }) {
+    SCOPED_TRACE(what);
+    c->UIController->Energy->text = "stale";
+    change();
+    EXPECT_EQ(Store().GetInt(ToviRef::EnergyValue), after);
+    EXPECT_EQ(c->UIController->Energy->text, std::to_string(after));
+  }
+  EXPECT_EQ(DayLedger::instance->Today().energySpent, 10);
 }
 
 using Stored = std::variant<std::string, int32_t, float>;

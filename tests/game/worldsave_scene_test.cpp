@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/ui/Toast.h"
 #include "game/computer/ComputerButtons.h"
 #include "game/computer/ComputerController.h"
+#include "game/computer/Delivery.h"
+#include "game/computer/OrderManager.h"
 #include "game/core/ToviRef.h"
 #include "game/core/WorldSave.h"
 #include "game/player/ToviReference.h"
@@ -155,6 +158,81 @@ TEST_F(WorldSaveSceneTest, TheNextStartRebuildsBoxesAndFurniture) {
   EXPECT_NEAR(t->eulerAngles().y, 90.f, 1e-3f);
 }
 
+// What a box holds and shows, for comparing boxes made by different roads.
+std::vector<std::string> Contents(const ToviBox& b) {
+  std::ostringstream head;
+  head << b.gameObject()->name << " " << b.ItemName << " " << b.IconItem << " cost " << b.PriceItem << " market "
+       << b.MarketPriceItem << " sale " << b.salePriceItem << " count " << b.CountItems << " used " << b.IsUsed;
+  std::vector<std::string> out{head.str()};
+  for (std::size_t i = 0; i < b.Items.size(); ++i) {
+    const engine::GameObject* u = b.Items[i].get();
+    if (!u) continue;
+    std::ostringstream line;
+    const engine::Transform* parent = u->transform()->parent();
+    const auto slot = std::find_if(b.Slots.begin(), b.Slots.end(), [&](const auto& s) { return s.get() == parent; });
+    line << u->name << " slot " << (slot == b.Slots.end() ? -1 : slot - b.Slots.begin()) << " active "
+         << u->activeSelf() << " scale " << u->transform()->localScale().x;
+    if (const ItemInfo* info = u->GetComponent<ItemInfo>())
+      line << " info " << info->ItemName << " " << info->IconItem << " " << info->Priceitem << " "
+           << info->MarketItemPrice << " " << info->salePrice;
+    out.push_back(line.str());
+  }
+  if (engine::Transform* canvas = b.transform()->Find("Canvas"))
+    if (canvas->childCount() > 0)
+      if (auto* img = canvas->GetChild(0)->gameObject()->GetComponent<engine::Image>())
+        out.push_back("icon " + img->sprite);
+  return out;
+}
+
+// An ordered box, the same box kept on its way over a restart, and the same box lying in the shop
+// at the next start hold and show the same.
+TEST_F(WorldSaveSceneTest, OrderedRestoredAndRebuiltBoxesAreAlike) {
+  struct Case {
+    const char* what;
+    bool big;
+    int units;
+  };
+  for (const Case& k :
+       {Case{"a full small box", false, 8}, Case{"a small box of three", false, 3}, Case{"a big box", true, 1}}) {
+    SCOPED_TRACE(k.what);
+    const game::ShopItem& product = k.big ? *furniture : *unit;
+    const game::ManagerSpawning line = game::ManagerSpawning::FromProduct(product, k.units);
+    const std::vector<engine::GameObject*> made = delivery::Deliver(*c, {}, {delivery::OrderedLine{line, 0}}, false);
+    ASSERT_EQ(made.size(), 1u);
+    const ToviBox* ordered = made[0]->GetComponent<ToviBox>();
+    ASSERT_NE(ordered, nullptr);
+    const std::vector<std::string> expected = Contents(*ordered);
+    ASSERT_EQ(ordered->Items.size(), k.big ? 1u : static_cast<std::size_t>(k.units));
+
+    pendingdeliveries::Entry kept;
+    kept.product = product.NameItem;
+    kept.icon = product.ImageIcon;
+    kept.units = k.units;
+    kept.bigBox = k.big;
+    kept.count = ordered->CountItems;
+    kept.remaining = 30.f;
+    ASSERT_NE(OrderManager::instance.get(), nullptr);
+    const std::vector<ToviBox*> before = engine::GameObject::FindObjectsOfType<ToviBox>(true);
+    ASSERT_TRUE(delivery::Restore(c, kept, *OrderManager::instance));
+    ToviBox* restored = nullptr;
+    for (ToviBox* b : engine::GameObject::FindObjectsOfType<ToviBox>(true))
+      if (std::find(before.begin(), before.end(), b) == before.end()) restored = b;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(Contents(*restored), expected);
+
+    engine::DestroyImmediate(made[0]);
+    engine::DestroyImmediate(restored->gameObject());
+    for (ToviBox* old : All<ToviBox>()) engine::DestroyImmediate(old->gameObject());
+    Store().SetString(ToviRef::ContainerGamePlay,
+                      worldsave::MakeRecord(k.big ? "BigBox" : "Interactive Box", product.NameItem, product.ImageIcon,
+                                            0, ordered->CountItems, {2, 0.5f, 2}, {0, 0, 0}));
+    c->LoadAllData();
+    ASSERT_EQ(All<ToviBox>().size(), 1u);
+    EXPECT_EQ(Contents(*All<ToviBox>()[0]), expected);
+    engine::DestroyImmediate(All<ToviBox>()[0]->gameObject());
+  }
+}
+
 TEST_F(WorldSaveSceneTest, BrokenRecordsAreSkippedAndKept) {
   const std::string good = SmallBox(2, {1, 0.24f, 1});
   const std::vector<std::string> broken = {
@@ -197,7 +275,8 @@ TEST_F(WorldSaveSceneTest, BrokenRecordsAreSkippedAndKept) {
 
 TEST_F(WorldSaveSceneTest, UnknownNamesAndWrongIconsAreSaidOnceAndPilesAreSetApart) {
   std::string text;
-  for (int i = 0; i < 3; ++i) text += "Interactive Box/NO SUCH PRODUCT/no_icon/0/8/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)\n";
+  for (int i = 0; i < 3; ++i)
+    text += "Interactive Box/NO SUCH PRODUCT/no_icon/0/8/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)\n";
   text += "Interactive Box/" + unit->NameItem + "/icon_of_something_else/0/8/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)\n";
   text += "NoSuchTemplate/X/no_icon/1/0/(1.00, 0.24, 1.00)/(0.00, 0.00, 0.00)\n";
   for (int i = 0; i < 40; ++i) text += SmallBox(2, {1, 0.3f, 1}) + "\n";
@@ -209,7 +288,8 @@ TEST_F(WorldSaveSceneTest, UnknownNamesAndWrongIconsAreSaidOnceAndPilesAreSetApa
   for (const auto& l : engine::Log::Since(since))
     if (l.text.find("no product \"NO SUCH PRODUCT\" in the catalogue") != std::string::npos) ++unknownLines;
   EXPECT_EQ(unknownLines, 1);
-  EXPECT_TRUE(engine::Log::Contains("the icon \"icon_of_something_else\" is not the icon of \"" + unit->NameItem, since));
+  EXPECT_TRUE(
+      engine::Log::Contains("the icon \"icon_of_something_else\" is not the icon of \"" + unit->NameItem, since));
   EXPECT_TRUE(engine::Log::Contains("no furniture \"NoSuchTemplate\" in the catalogue", since));
   EXPECT_TRUE(engine::Log::Contains("set apart 39 box(es)", since));
   EXPECT_EQ(Save(), text);  // the save itself is left as it is

@@ -2,6 +2,11 @@
 
 #include <imgui.h>
 
+#include <cfloat>
+#include <cstring>
+#include <vector>
+
+#include "engine/render/FontFiles.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
@@ -31,6 +36,68 @@ TEST(TextMetrics, MeasuresLinesAndWrapsLikeThePainter) {
   EXPECT_LE(longWord.x, 40.f + 24.f);
   EXPECT_GT(m.MeasureStyled(text, 24, 0, true).x, one.x);
   EXPECT_EQ(m.MeasureStyled(text, 24, 0, false), one);
+}
+
+// Measuring reads the glyphs' metrics before the atlas is baked (headless runs never bake it): they
+// must be what the baked atlas gives, glyph for glyph, or headless layout would differ from a
+// window's.
+TEST(TextMetrics, MetricsBeforeBakingEqualTheBakedOnes) {
+  std::vector<unsigned char> regular = ReadFontFile("DejaVuSans.ttf"), bold = ReadFontFile("DejaVuSans-Bold.ttf");
+  ASSERT_FALSE(regular.empty() || bold.empty()) << "DejaVu Sans not found";
+  const ImWchar ranges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20BF, 0x2605, 0x2606, 0x2713, 0x2718, 0};
+  struct Case {
+    std::vector<unsigned char>* data;
+    float size;
+    int oversample;
+    bool snap;
+  };
+  const Case cases[] = {{&regular, 14, 2, false}, {&regular, 15, 1, false}, {&regular, 28, 2, false},
+                        {&regular, 80, 1, false}, {&bold, 20, 2, false},    {&bold, 56, 1, false},
+                        {&bold, 17.5f, 1, true}};
+  ImFontAtlas atlas;
+  std::vector<ImFont*> fonts;
+  for (const Case& c : cases) {
+    ImFontConfig cfg;
+    cfg.FontDataOwnedByAtlas = false;
+    cfg.OversampleH = c.oversample;
+    cfg.PixelSnapH = c.snap;
+    fonts.push_back(atlas.AddFontFromMemoryTTF(c.data->data(), int(c.data->size()), c.size, &cfg, ranges));
+  }
+  ASSERT_TRUE(BuildFontMetrics(atlas));
+  EXPECT_EQ(atlas.TexPixelsAlpha8, nullptr);  // nothing rasterised
+  struct Metrics {
+    float size, ascent, descent, fallback;
+    std::vector<float> advances;
+    std::vector<ImWchar> codepoints;
+  };
+  auto read = [&] {
+    std::vector<Metrics> out;
+    for (ImFont* f : fonts) {
+      Metrics m{f->FontSize, f->Ascent, f->Descent, f->FallbackAdvanceX, {}, {}};
+      m.advances.assign(f->IndexAdvanceX.begin(), f->IndexAdvanceX.end());
+      for (const ImFontGlyph& g : f->Glyphs) m.codepoints.push_back(static_cast<ImWchar>(g.Codepoint));
+      out.push_back(std::move(m));
+    }
+    return out;
+  };
+  const std::vector<Metrics> before = read();
+  const float widthBefore = fonts[2]->CalcTextSizeA(28, FLT_MAX, 0, "Fresh milk, 2.50 \xe2\x82\xac\t!").x;
+  ASSERT_TRUE(atlas.Build());
+  const std::vector<Metrics> after = read();
+  ASSERT_EQ(before.size(), after.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "font " << i << " at " << cases[i].size << " px");
+    EXPECT_EQ(before[i].size, after[i].size);
+    EXPECT_EQ(before[i].ascent, after[i].ascent);
+    EXPECT_EQ(before[i].descent, after[i].descent);
+    EXPECT_EQ(before[i].fallback, after[i].fallback);
+    EXPECT_EQ(before[i].codepoints, after[i].codepoints);
+    ASSERT_EQ(before[i].advances.size(), after[i].advances.size());
+    EXPECT_EQ(
+        0, std::memcmp(before[i].advances.data(), after[i].advances.data(), before[i].advances.size() * sizeof(float)));
+  }
+  EXPECT_EQ(widthBefore, fonts[2]->CalcTextSizeA(28, FLT_MAX, 0, "Fresh milk, 2.50 \xe2\x82\xac\t!").x);
+  EXPECT_NE(atlas.TexPixelsAlpha8, nullptr);
 }
 
 // Lists from the UI can be malformed (a pop without a push, a push never popped, nonsense sizes,

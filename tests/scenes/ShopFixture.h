@@ -7,10 +7,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "game/scenes/HudBuilder.h"
-#include "game/scenes/ShopBuilder.h"
-#include "game/stock/Catalogue.h"
-#include "game/stock/StockBuilder.h"
+#include "PlayParts.h"
+#include "game/scenes/ShopContent.h"
 
 namespace scenetest {
 
@@ -27,9 +25,10 @@ class ShopScene : public ::testing::Test {
     engine::Random::InitState(1);
     scene = std::make_unique<engine::Scene>();
     scene->RegisterScene(3, "Play", [this](engine::Scene& s) {
-      prefabs = game::BuildPrefabs(s, *game::Catalogue::instance());
-      shop = game::BuildShop(s, *game::ShopPlan::instance(), &prefabs);
-      hud = game::BuildHud(s);
+      PlayParts parts = BuildPlayParts(s);
+      prefabs = parts.prefabs;
+      shop = parts.shop;
+      hud = parts.hud;
     });
     scene->LoadSceneNow(3);
   }
@@ -40,8 +39,8 @@ class ShopScene : public ::testing::Test {
 
   std::unique_ptr<engine::Scene> scene;
   game::PrefabSet prefabs;
-  game::ShopLayout shop;
-  game::HudLayout hud;
+  ShopView shop;
+  HudView hud;
 };
 
 }  // namespace scenetest

@@ -2,7 +2,10 @@
 // the game writes into.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -12,6 +15,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/adtriggers/AdTriggersFeature.h"
+#include "game/computer/ComputerFeature.h"
+#include "game/core/CoreFeature.h"
+#include "game/customers/CustomersFeature.h"
+#include "game/player/PlayerFeature.h"
+#include "game/progress/ProgressFeature.h"
+#include "game/settings/SettingsFeature.h"
+#include "game/shop/ShopFeature.h"
+#include "game/stock/StockFeature.h"
 #include "tests/scenes/ShopFixture.h"
 
 namespace {
@@ -48,8 +60,8 @@ TEST_F(ShopScene, TheTwentyButtonsCarryTheirMarkers) {
   EXPECT_EQ(hud.PanelLoginName->GetComponentInChildren<engine::InputField>(true), hud.loginField);
   EXPECT_EQ(hud.PanelLoginName->GetComponentInChildren<engine::Button>(true), hud.loginConfirm);
   // What the first frame shows of a new game: nothing to act on yet, no shortcuts.
-  for (engine::Button* b : {hud.BtnInteract, hud.PickUp, hud.DropBtn, hud.DataPrompt, hud.plusBtnCash,
-                            hud.plusBtnEnergy})
+  for (engine::Button* b :
+       {hud.BtnInteract, hud.PickUp, hud.DropBtn, hud.DataPrompt, hud.plusBtnCash, hud.plusBtnEnergy})
     EXPECT_FALSE(b->gameObject()->activeSelf()) << b->gameObject()->name;
   EXPECT_EQ(hud.LevelValueFill->fillMethod, engine::UiFillMethod::Horizontal);
   for (GameObject* card : hud.objectiveScreens) ASSERT_NE(card, nullptr);
@@ -72,9 +84,8 @@ TEST_F(ShopScene, ActionButtonsStayUnderTheRightThumbOnEveryLandscapePhone) {
   auto* ui = scene->GetSystem<engine::UiSystem>();
   // Buttons that can be on screen at the same time, by what the player is doing.
   const std::vector<std::vector<engine::Button*>> together = {
-      {hud.BtnInteract, hud.PickUp, hud.DataPrompt, hud.UnpackItem, hud.ChangePriceBtn, hud.LeaveCash,
-       hud.ActiveEraser, hud.EmptyHand, hud.SettingBtn, hud.SoundBtn, hud.TutorialBtn, hud.plusBtnCash,
-       hud.plusBtnEnergy},
+      {hud.BtnInteract, hud.PickUp, hud.DataPrompt, hud.UnpackItem, hud.ChangePriceBtn, hud.LeaveCash, hud.ActiveEraser,
+       hud.EmptyHand, hud.SettingBtn, hud.SoundBtn, hud.TutorialBtn, hud.plusBtnCash, hud.plusBtnEnergy},
       {hud.BtnInteract, hud.MoveBtn, hud.ChangePriceBtn, hud.ActiveEraser, hud.EmptyHand},
       {hud.BtnInteract, hud.DropBtn, hud.FillShelfBtn, hud.ActiveEraser, hud.EmptyHand},
       {hud.BtnInteract, hud.PlaceBtn, hud.RotateLeft, hud.RotateRight},
@@ -141,6 +152,51 @@ TEST_F(ShopScene, ThumbsReachTheStickAndTheLookPad) {
   }
   engine::Screen::width = 1280;
   engine::Screen::height = 720;
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD's objects depth first, each as its path: sibling order is draw order.
+void Walk(engine::Transform* t, const std::string& path, std::vector<std::string>& out) {
+  out.push_back(path);
+  for (int i = 0; i < t->childCount(); ++i) {
+    engine::Transform* c = t->GetChild(i);
+    Walk(c, path + "/" + c->gameObject()->name, out);
+  }
+}
+
+std::vector<std::string> HudOf(const std::function<void(game::PlayContext&)>& addFeatures) {
+  engine::Scene scene;
+  std::vector<std::string> out;
+  scene.RegisterScene(3, "Play", [&](engine::Scene& s) {
+    game::PlayContext ctx(s, *game::ShopPlan::instance(), game::Look());
+    addFeatures(ctx);
+    ctx.Run(game::Step::Hud);
+    Walk(ctx.Get<game::HudCanvas>().canvas->transform(), "HUD", out);
+  });
+  scene.LoadSceneNow(3);
+  return out;
+}
+
+// The HUD stacks by its layers: the features listed the other way round build the same HUD,
+// every part at the same place among its siblings.
+TEST_F(ShopScene, TheHudStacksByLayerWhateverTheOrderOfTheFeatures) {
+  const std::vector<std::string> listed = HudOf(game::AddPlayFeatures);
+  const std::vector<std::string> reversed = HudOf([](game::PlayContext& ctx) {
+    game::AddAdTriggers(ctx);
+    game::AddProgress(ctx);
+    game::AddSettings(ctx);
+    game::AddPlayer(ctx);
+    game::AddCore(ctx);
+    game::AddStock(ctx);
+    game::AddComputer(ctx);
+    game::AddCustomers(ctx);
+    game::AddShop(ctx);
+  });
+  ASSERT_GT(listed.size(), 100u);
+  EXPECT_EQ(listed, reversed);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/SceneLook.h"
+#include "game/kit/SceneLook.h"
+#include "game/scenes/ShopContent.h"
 #include "tests/common/TempDir.h"
 #include "tests/scenes/ShopFixture.h"
 
@@ -95,7 +96,8 @@ TEST(SceneLook, BrokenLookNamesFieldAndProblem) {
        "scene.json: banners[0].colour: missing"},
       {"texts taller than a screen", [](DataValue& d) { d.Set("minTextPixels", 200); }, "scene.json: minTextPixels"},
       {"no notice at all", [](DataValue& d) { d.Set("maxNotices", 0); }, "scene.json: maxNotices"},
-      {"half a notice", [](DataValue& d) { d.Set("maxNotices", 2.5); }, "scene.json: maxNotices: must be a whole number"},
+      {"half a notice", [](DataValue& d) { d.Set("maxNotices", 2.5); },
+       "scene.json: maxNotices: must be a whole number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

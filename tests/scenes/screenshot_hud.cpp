@@ -5,9 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/HudBuilder.h"
+#include "PlayParts.h"
 
-void ShowAMomentOfPlay(game::HudLayout& hud) {
+void ShowAMomentOfPlay(scenetest::HudView& hud) {
   // A box in view with its prompt up, the clock running, the first objectives under way.
   hud.DataPrompt->gameObject()->SetActive(true);
   hud.DataPrompt->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->text = "VIN CHIPS";
@@ -35,7 +35,7 @@ void SetPriceLabel(engine::GameObject* label, float price) {
   label->GetComponent<engine::Text>()->text = text;
 }
 
-void ShowEveryButton(game::HudLayout& hud) {
+void ShowEveryButton(scenetest::HudView& hud) {
   for (engine::Button* b : hud.LinkerButtons())
     if (b->gameObject()->transform()->parent() == hud.hudRoot->transform()) b->gameObject()->SetActive(true);
   for (engine::Button* b : {hud.BtnInteract, hud.DropBtn, hud.FillShelfBtn})

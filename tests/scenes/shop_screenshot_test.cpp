@@ -15,16 +15,17 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/scenes/HudBuilder.h"
-#include "game/scenes/ShopBuilder.h"
+#include "PlayParts.h"
+#include "game/scenes/ShopContent.h"
+#include "game/shop/ShopBuilder.h"
 #include "game/stock/Catalogue.h"
 #include "game/stock/StockBuilder.h"
 
 // Fills the HUD as it looks a few days in, and writes a shelf row's price (screenshot_hud.cpp).
-void ShowAMomentOfPlay(game::HudLayout& hud);
+void ShowAMomentOfPlay(scenetest::HudView& hud);
 void SetPriceLabel(engine::GameObject* label, float price);
 // Every action button at once, to review where each one sits.
-void ShowEveryButton(game::HudLayout& hud);
+void ShowEveryButton(scenetest::HudView& hud);
 
 namespace {
 
@@ -46,8 +47,10 @@ void Stock(const game::PrefabSet& prefabs) {
     vec3 at;
     float yaw;
   };
-  const Place places[] = {{"GeneralShelf", {-1.5f, 0.27f, 6.5f}, 180}, {"SnackShelf", {-4.6f, 0.27f, 6.5f}, 180},
-                          {"SweetShelf", {1.6f, 0.27f, 6.5f}, 180},    {"DairyFridge", {-5.4f, 0.27f, 9.4f}, 180},
+  const Place places[] = {{"GeneralShelf", {-1.5f, 0.27f, 6.5f}, 180},
+                          {"SnackShelf", {-4.6f, 0.27f, 6.5f}, 180},
+                          {"SweetShelf", {1.6f, 0.27f, 6.5f}, 180},
+                          {"DairyFridge", {-5.4f, 0.27f, 9.4f}, 180},
                           {"IceFreezer", {4.9f, 0.27f, 8.9f}, 180}};
   const game::Catalogue& c = *game::Catalogue::instance();
   int n = 0;
@@ -115,12 +118,11 @@ TEST(ShopLook, RendersTheShopAndHud) {
     engine::Time::Reset();
     engine::Random::InitState(1);
     engine::Scene scene;
-    game::HudLayout hud;
+    scenetest::HudView hud;
     scene.RegisterScene(3, "Play", [&](engine::Scene& s) {
-      game::PrefabSet prefabs = game::BuildPrefabs(s, *game::Catalogue::instance());
-      game::BuildShop(s, plan, &prefabs);
-      hud = game::BuildHud(s);
-      if (v.stocked) Stock(prefabs);
+      scenetest::PlayParts parts = scenetest::BuildPlayParts(s);
+      hud = parts.hud;
+      if (v.stocked) Stock(parts.prefabs);
       GameObject* cam = s.CreateGameObject("Camera");
       cam->transform()->SetPosition(v.eye);
       cam->transform()->SetEulerAngles(v.euler);

@@ -8,9 +8,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/data/DataValue.h"
 #include "game/stock/Catalogue.h"
+#include "game/stock/ShopCatalogue.h"
 
 namespace {
 
@@ -91,8 +94,8 @@ TEST(Catalogue, ShippedContentLoadsAndFollowsTheBrief) {
   std::set<std::string> allKinds;
   for (auto& s : furnitureKinds) allKinds.insert(s.begin(), s.end());
   EXPECT_TRUE(allKinds.count("fridge") && allKinds.count("freezer"));
-  for (const char* asked : {"WATER", "VIN CHIPS", "BIG EGG", "VANILLA YOGURT", "SOFT CLEANSER", "PIZZA MUSHROOM",
-                            "PURE BEEF"})
+  for (const char* asked :
+       {"WATER", "VIN CHIPS", "BIG EGG", "VANILLA YOGURT", "SOFT CLEANSER", "PIZZA MUSHROOM", "PURE BEEF"})
     EXPECT_NE(c.Find(asked), nullptr) << asked;
 
   ASSERT_GE(c.licences.size(), 5u);  // licence 0 plus four to six to buy
@@ -128,8 +131,7 @@ TEST(Catalogue, BrokenContentNamesFileFieldAndProblem) {
        "catalogue.json: tabs[2].products[3].salePrice: must be a number above 0"},
       {"price past a float", [](ContentCopy& c) { Product(c.doc("catalogue.json"), 2, 3).Set("salePrice", 1e300); },
        "catalogue.json: tabs[2].products[3].salePrice: is too large for a price"},
-      {"duplicate name",
-       [](ContentCopy& c) { Product(c.doc("catalogue.json"), 1, 1).Set("name", "WATER"); },
+      {"duplicate name", [](ContentCopy& c) { Product(c.doc("catalogue.json"), 1, 1).Set("name", "WATER"); },
        "catalogue.json: tabs[1].products[1].name: name \"WATER\" is already used by tabs[1].products[0].name"},
       {"duplicate icon across tabs",
        [](ContentCopy& c) { Product(c.doc("catalogue.json"), 2, 0).Set("icon", "icon_water"); },
@@ -176,7 +178,10 @@ TEST(Catalogue, BrokenContentNamesFileFieldAndProblem) {
       {"free expansion",
        [](ContentCopy& c) { c.doc("expansions.json")["expansions"].MutableArray()[4].Set("price", 0); },
        "expansions.json: expansions[4].price: must be above 0"},
-      {"colour entry missing", [](ContentCopy& c) { c.doc("expansions.json") = DataValue::MakeObject({{"expansions", c.doc("expansions.json")["expansions"]}}); },
+      {"colour entry missing",
+       [](ContentCopy& c) {
+         c.doc("expansions.json") = DataValue::MakeObject({{"expansions", c.doc("expansions.json")["expansions"]}});
+       },
        "expansions.json: colour: missing"},
   };
   for (const BrokenCase& bc : cases) {
@@ -205,6 +210,40 @@ TEST(Catalogue, UnreadableFilesAreReportedAndKeepTheLoadedCatalogue) {
   }
   EXPECT_EQ(Catalogue::instance(), before);
   EXPECT_NE(Catalogue::instance()->Find("WATER"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The scene's lookup walks every tab in order: a name repeated in a later tab (the rebuild and
+// the shelves match by name and icon) is found there only by its own icon, and the scene's
+// catalogue goes with the scene.
+TEST(ShopCatalogueLookup, EveryTabInOrderAndOnlyWhileItsSceneLasts) {
+  auto item = [](const char* name, const char* icon, float cost) {
+    game::ShopItem i;
+    i.NameItem = name;
+    i.ImageIcon = icon;
+    i.PriceItem = cost;
+    return i;
+  };
+  {
+    engine::Scene scene;
+    engine::GameObject* hub = scene.CreateGameObject("Hub");
+    ShopCatalogue::Bind(hub, {{item("WATER", "icon_water", 1), item("COLA", "icon_cola", 2)},
+                              {item("WATER", "icon_water_big", 3), item("SHELF", "icon_shelf", 4)}});
+    std::vector<std::string> order;
+    for (const game::ShopItem* p : ShopCatalogue::All()) order.push_back(p->ImageIcon);
+    EXPECT_EQ(order, (std::vector<std::string>{"icon_water", "icon_cola", "icon_water_big", "icon_shelf"}));
+    ASSERT_NE(ShopCatalogue::Find("WATER"), nullptr);
+    EXPECT_EQ(ShopCatalogue::Find("WATER")->PriceItem, 1);
+    ASSERT_NE(ShopCatalogue::Find("WATER", "icon_water_big"), nullptr);
+    EXPECT_EQ(ShopCatalogue::Find("WATER", "icon_water_big")->PriceItem, 3);
+    EXPECT_EQ(ShopCatalogue::Find("WATER", "icon_cola"), nullptr);
+    EXPECT_EQ(ShopCatalogue::Find("BREAD"), nullptr);
+  }
+  EXPECT_TRUE(ShopCatalogue::All().empty());
+  EXPECT_EQ(ShopCatalogue::Find("WATER"), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The price panel of a shelf row: market price, current price, unit cost and margin, a slider
-// with plus and minus keys, and a confirmation whose energy price depends on how far above the
-// market price the new price lies.
+#include "game/stock/PricePanel.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -17,14 +16,13 @@
 #include "game/core/ToviController.h"
 #include "game/core/ToviRef.h"
 #include "game/core/ToviUI.h"
-#include "game/progress/DayLedger.h"
+#include "game/progress/Energy.h"
 #include "game/progress/TutorialManager.h"
 #include "game/remoteconfig/MyRemoteConfigManager.h"
 #include "game/settings/ToviAudioManager.h"
 #include "game/stock/ItemInfo.h"
 #include "game/stock/TriggerShelf.h"
 
-using Tovimont::DataType;
 using Tovimont::ToviBackend;
 
 namespace {
@@ -63,22 +61,22 @@ void SetLabel(engine::Transform* root, std::string_view name, const std::string&
 
 }  // namespace
 
-void ToviController::AddEventTriggerEntry(engine::EventTrigger* trigger, engine::EventTriggerType eventType,
-                                          std::function<void()> callback) {
+void PricePanel::Listen(engine::EventTrigger* trigger, engine::EventTriggerType type, std::function<void()> callback) {
   if (!trigger || !callback) return;
-  trigger->AddListener(eventType, [callback](engine::PointerEventData&) { callback(); });
+  trigger->AddListener(type, [callback](engine::PointerEventData&) { callback(); });
 }
 
-void ToviController::PanelPriceOpenBySHELF(TriggerShelf* Shelf) {
+void PricePanel::Open(TriggerShelf* Shelf) {
   engine::GameObject* first = Shelf ? Shelf->FirstUnit() : nullptr;
   ItemInfo* unit = first ? first->GetComponent<ItemInfo>() : nullptr;
   if (!unit) return;
-  ToviUI* ui = UIController ? UIController.get() : gameObject()->GetComponent<ToviUI>();
+  ToviController& c = hub_;
+  ToviUI* ui = c.UIController ? c.UIController.get() : c.gameObject()->GetComponent<ToviUI>();
   engine::GameObject* panel = ui ? ui->PanelPrices.get() : nullptr;
   if (!panel) return;
 
-  PriceOpening& o = priceOpening;
-  o = PriceOpening{};
+  ToviController::PriceOpening& o = c.priceOpening;
+  o = ToviController::PriceOpening{};
   o.unit = unit;
   if (Shelf->transform()->childCount() > 4) {
     engine::Transform* tag = Shelf->transform()->GetChild(4);
@@ -102,69 +100,70 @@ void ToviController::PanelPriceOpenBySHELF(TriggerShelf* Shelf) {
     if (auto* image = img->gameObject()->GetComponent<engine::Image>()) image->sprite = unit->IconItem;
   if (ui && ui->EnergyOfPrice) ui->EnergyOfPrice->text = "0";
 
-  const engine::Ref<ToviController> me(this);
-  if (engine::Slider* slider = priceChnageSlider.get()) {
-    if (priceSliderToken_) slider->onValueChanged.RemoveListener(priceSliderToken_);
+  const engine::Ref<ToviController> me(&c);
+  if (engine::Slider* slider = c.priceChnageSlider.get()) {
+    if (c.priceSliderToken_) slider->onValueChanged.RemoveListener(c.priceSliderToken_);
     slider->SetMaxValue(kMaxOverMarket * market);
     slider->SetMinValue(kMinOfSale * o.sale);
     slider->SetValueWithoutNotify(o.sale);
     o.openingPrice = o.sale;
     o.midValue = (market + slider->maxValue()) / 2.f;
-    priceSliderToken_ = slider->onValueChanged.AddListener([me](float v) {
-      if (me) me->OnPriceSliderMoved(v);
+    c.priceSliderToken_ = slider->onValueChanged.AddListener([me](float v) {
+      if (me) PricePanel(*me).SliderMoved(v);
     });
   } else {
     o.openingPrice = o.sale;
   }
 
-  if (engine::Button* plus = plusButton.get()) {
+  if (engine::Button* plus = c.plusButton.get()) {
     plus->onClick.RemoveAllListeners();
     plus->onClick.AddListener([me] {
-      if (me) me->OnPlusButtonClicked();
+      if (me) PricePanel(*me).Clicked(true);
     });
   }
-  if (engine::Button* minus = minusButton.get()) {
+  if (engine::Button* minus = c.minusButton.get()) {
     minus->onClick.RemoveAllListeners();
     minus->onClick.AddListener([me] {
-      if (me) me->OnMinusButtonClicked();
+      if (me) PricePanel(*me).Clicked(false);
     });
   }
   // Press and release are registered once: every further opening would add another repeat.
-  if (!priceHoldHandlersAdded_) {
-    priceHoldHandlersAdded_ = true;
+  if (!c.priceHoldHandlersAdded_) {
+    c.priceHoldHandlersAdded_ = true;
     auto hold = [me](engine::Button* b, bool plus) {
       if (!b) return;
       engine::EventTrigger* t = b->gameObject()->GetComponent<engine::EventTrigger>();
       if (!t) t = b->gameObject()->AddComponent<engine::EventTrigger>();
-      AddEventTriggerEntry(t, engine::EventTriggerType::PointerDown, [me, plus] {
-        if (me) plus ? me->OnPlusButtonPressed() : me->OnMinusButtonPressed();
+      Listen(t, engine::EventTriggerType::PointerDown, [me, plus] {
+        if (me) PricePanel(*me).Pressed(plus);
       });
-      AddEventTriggerEntry(t, engine::EventTriggerType::PointerUp, [me, plus] {
-        if (me) plus ? me->OnPlusButtonReleased() : me->OnMinusButtonReleased();
+      Listen(t, engine::EventTriggerType::PointerUp, [me, plus] {
+        if (me) PricePanel(*me).Released(plus);
       });
     };
-    hold(plusButton.get(), true);
-    hold(minusButton.get(), false);
+    hold(c.plusButton.get(), true);
+    hold(c.minusButton.get(), false);
   }
   if (confirm)
     confirm->onClick.AddListener([me] {
-      if (me) me->ConfirmPrice();
+      if (me) PricePanel(*me).Confirm();
     });
 }
 
-void ToviController::OnPriceSliderMoved(float v) {
+void PricePanel::SliderMoved(float v) {
+  ToviController& c = hub_;
   ToviAudioManager::Play(&ToviAudioManager::profitSliderAudioSource);
-  sliderValueChange = true;
-  if (priceChangeHand1) priceChangeHand1->SetActive(false);
-  if (priceChangeHand2) priceChangeHand2->SetActive(true);
-  PriceOpening& o = priceOpening;
+  c.sliderValueChange = true;
+  if (c.priceChangeHand1) c.priceChangeHand1->SetActive(false);
+  if (c.priceChangeHand2) c.priceChangeHand2->SetActive(true);
+  ToviController::PriceOpening& o = c.priceOpening;
   if (v > o.startValue && v < o.midValue)
     o.consumedEnergy = 2;
   else if (v > o.midValue)
     o.consumedEnergy = 4;
   else if (v < o.startValue)
     o.consumedEnergy = 0;
-  ToviUI* ui = UIController ? UIController.get() : gameObject()->GetComponent<ToviUI>();
+  ToviUI* ui = c.UIController ? c.UIController.get() : c.gameObject()->GetComponent<ToviUI>();
   if (ui && ui->EnergyOfPrice) ui->EnergyOfPrice->text = FormatIntText(o.consumedEnergy);
   o.sale = v;
   engine::Transform* labels = LabelRoot(ui ? ui->PanelPrices.get() : nullptr);
@@ -176,65 +175,56 @@ void ToviController::OnPriceSliderMoved(float v) {
     if (engine::Text* t = LabelNamed(labels, name)) t->color = colour;
 }
 
-void ToviController::OnPlusButtonClicked() {
+void PricePanel::Nudge(float amount) {
+  if (engine::Slider* s = hub_.priceChnageSlider.get()) s->SetValue(s->value() + amount);
+}
+
+void PricePanel::Clicked(bool plus) {
   ToviAudioManager::Play(&ToviAudioManager::profitSliderAudioSource);
-  ChangeSliderValue(valueChangeRate);
+  Nudge(plus ? hub_.valueChangeRate : -hub_.valueChangeRate);
 }
 
-void ToviController::OnMinusButtonClicked() {
-  ToviAudioManager::Play(&ToviAudioManager::profitSliderAudioSource);
-  ChangeSliderValue(-valueChangeRate);
+void PricePanel::Pressed(bool plus) {
+  (plus ? hub_.isHoldingPlus : hub_.isHoldingMinus) = true;
+  hub_.StartCoroutine(Repeat(engine::Ref<ToviController>(&hub_), plus ? hub_.valueChangeRate : -hub_.valueChangeRate));
 }
 
-void ToviController::OnPlusButtonPressed() {
-  isHoldingPlus = true;
-  StartCoroutine(PriceRepeat(valueChangeRate));
+void PricePanel::Released(bool plus) { (plus ? hub_.isHoldingPlus : hub_.isHoldingMinus) = false; }
+
+void PricePanel::Update() {
+  if (hub_.isHoldingPlus) Nudge(hub_.valueChangeRate);
+  if (hub_.isHoldingMinus) Nudge(-hub_.valueChangeRate);
 }
 
-void ToviController::OnMinusButtonPressed() {
-  isHoldingMinus = true;
-  StartCoroutine(PriceRepeat(-valueChangeRate));
-}
-
-void ToviController::OnPlusButtonReleased() { isHoldingPlus = false; }
-void ToviController::OnMinusButtonReleased() { isHoldingMinus = false; }
-
-engine::Coroutine ToviController::PriceRepeat(float amount) {
-  while (isHoldingPlus || isHoldingMinus) {
-    ChangeSliderValue(amount);
-    co_await engine::Wait(repeatRate);
+engine::Coroutine PricePanel::Repeat(engine::Ref<ToviController> hub, float amount) {
+  while (hub && (hub->isHoldingPlus || hub->isHoldingMinus)) {
+    PricePanel(*hub).Nudge(amount);
+    co_await engine::Wait(hub->repeatRate);
   }
 }
 
-void ToviController::OnCompleteInterstitialChangePriceOkBtn(const std::string&) {
-  AnalyticsManager::TriggerFirebaseEvent("Interstitial_Show_ChangePriceOk");
-}
-
-void ToviController::ConfirmPrice() {
+void PricePanel::Confirm() {
+  ToviController& c = hub_;
   const MyRemoteConfigManager* remote = MyRemoteConfigManager::Instance.get();
   BreakInterstitial(remote && remote->ChangePriceOkBtnValue, "Interstitial_Show_ChangePriceOk");
   ToviAudioManager::Play(&ToviAudioManager::clickSoundNew);
   AnalyticsManager::TriggerFirebaseEvent("ItemsPriceUpdate");
-  PriceOpening& o = priceOpening;
+  ToviController::PriceOpening& o = c.priceOpening;
   const int energy = ToviBackend::GetValueFromInt(ToviRef::EnergyValue);
   if (o.unit && energy >= o.consumedEnergy) {
     if (TutorialFlag(TutorialState::SetPrice) == 0) {
       SetTutorialFlag(TutorialState::SetPrice, 1);
       if (TutorialManager* t = TutorialManager::instance.get()) t->ShowTutorial(TutorialState::OpenShop);
     }
-    if (shelfTutorial) {
-      engine::Transform* t = shelfTutorial->transform();
+    if (c.shelfTutorial) {
+      engine::Transform* t = c.shelfTutorial->transform();
       for (int i = 0; i < 4 && i < t->childCount(); ++i)
         if (auto* row = t->GetChild(i)->gameObject()->GetComponent<TriggerShelf>()) row->UpdateArrow1();
     }
     engine::PreferenceStore::Instance().SetFloat(o.unit->ItemName, o.sale);
     if (o.tagText) o.tagText->text = Dollars(o.sale);
-    engine::PreferenceStore::Batch batch("a price change");
-    ToviBackend::SaveData(ToviRef::EnergyValue, FormatIntText(energy - o.consumedEnergy), DataType::IntV);
-    DayLedger::EnergySpent(o.consumedEnergy);
-    batch.Commit();
-    UpdateEnergy();
+    energy::Spend(o.consumedEnergy, energy, "a price change");
   }
-  ToviUI* ui = UIController ? UIController.get() : gameObject()->GetComponent<ToviUI>();
+  ToviUI* ui = c.UIController ? c.UIController.get() : c.gameObject()->GetComponent<ToviUI>();
   if (ui && ui->PanelPrices) ui->PanelPrices->SetActive(false);
 }

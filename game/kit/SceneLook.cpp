@@ -1,5 +1,6 @@
-#include "game/scenes/SceneLook.h"
+#include "game/kit/SceneLook.h"
 
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -284,14 +285,10 @@ bool ReadFloats(DataReader& r, const DataValue& v, const std::string& path, int 
   return true;
 }
 
-std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
-  r.SetNumberLimit(kContentNumberLimit);
-  if (!doc.IsObject()) {
-    r.Error("", "expected an object");
-    return std::nullopt;
-  }
-  SceneLook look;
-  // Any palette entry may be given; the others keep their shipped colour.
+namespace {
+
+// Any palette entry may be given; the others keep their shipped colour.
+void ReadPalette(DataReader& r, const DataValue& doc, SceneLook& look) {
   if (const DataValue* palette = doc.Find("palette")) {
     if (!palette->IsObject()) {
       r.Error("palette", "expected an object");
@@ -308,7 +305,9 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
       }
     }
   }
+}
 
+void ReadLimits(DataReader& r, const DataValue& doc, SceneLook& look) {
   if (doc.Has("minTextPixels")) {
     look.minTextPixels = static_cast<float>(r.Number(doc, "minTextPixels", ""));
     r.CheckRange(look.minTextPixels, 0, 48, "minTextPixels");
@@ -319,7 +318,10 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
     r.CheckRange(n, 1, 10, "maxNotices");
     look.maxNotices = static_cast<int>(n);
   }
+}
 
+// The texts and lists of lines by key, and the buttons' captions.
+void ReadTexts(DataReader& r, const DataValue& doc, SceneLook& look) {
   const DataValue& texts = r.Object(doc, "texts", "");
   if (texts.IsObject()) {
     for (const TextKey& k : kTexts) {
@@ -348,8 +350,10 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
   const DataValue& captions = r.Object(doc, "buttons", "");
   if (captions.IsObject())
     for (const char* name : kCaptions) look.texts[std::string("button.") + name] = r.String(captions, name, "buttons");
+}
 
-  // The thumb buttons' colours name palette entries, or are colours of their own.
+// The thumb buttons' colours name palette entries, or are colours of their own.
+void ReadThumbButtons(DataReader& r, const DataValue& doc, SceneLook& look) {
   const DataValue& thumbs = r.Object(doc, "thumbButtons", "");
   if (thumbs.IsObject()) {
     for (const char* name : kThumbButtons) {
@@ -378,7 +382,9 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
       look.thumbButtons[name] = b;
     }
   }
+}
 
+void ReadBanners(DataReader& r, const DataValue& doc, SceneLook& look) {
   const DataValue& banners = r.Array(doc, "banners", "");
   if (banners.IsArray()) {
     if (banners.size() < 1 || banners.size() > 6)
@@ -386,7 +392,7 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
     for (std::size_t i = 0; i < banners.size(); ++i) {
       const std::string at = DataReader::Index("banners", i);
       const DataValue& b = banners.AsArray()[i];
-      Banner banner;
+      SceneLook::Banner banner;
       banner.text = r.String(b, "text", at);
       if (const DataValue* c = b.IsObject() ? b.Find("colour") : nullptr)
         ReadColour(r, *c, DataReader::Join(at, "colour"), &banner.colour);
@@ -395,13 +401,32 @@ std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
       look.banners.push_back(std::move(banner));
     }
   }
+}
 
+void ReadFurniture(DataReader& r, const DataValue& doc, SceneLook& look) {
   const DataValue& furniture = r.Object(doc, "furniture", "");
   if (furniture.IsObject()) {
     look.shelf = ReadShape(r, furniture, "shelf");
     look.fridge = ReadShape(r, furniture, "fridge");
     look.freezer = ReadShape(r, furniture, "freezer");
   }
+}
+
+}  // namespace
+
+std::optional<SceneLook> SceneLook::Read(const DataValue& doc, DataReader& r) {
+  r.SetNumberLimit(kContentNumberLimit);
+  if (!doc.IsObject()) {
+    r.Error("", "expected an object");
+    return std::nullopt;
+  }
+  SceneLook look;
+  ReadPalette(r, doc, look);
+  ReadLimits(r, doc, look);
+  ReadTexts(r, doc, look);
+  ReadThumbButtons(r, doc, look);  // after the palette, whose entries they may name
+  ReadBanners(r, doc, look);
+  ReadFurniture(r, doc, look);
   if (!r.ok()) return std::nullopt;
   return look;
 }
@@ -420,10 +445,6 @@ const SceneLook& Look() {
   static const SceneLook empty;
   const SceneLook* look = SceneLook::instance();
   return look ? *look : empty;
-}
-
-const FurnitureShape& SceneLook::Shape(ModelKind kind) const {
-  return kind == ModelKind::Fridge ? fridge : kind == ModelKind::Freezer ? freezer : shelf;
 }
 
 const std::string& SceneLook::Text(std::string_view key) const {
@@ -454,5 +475,26 @@ const ThumbButton& SceneLook::Thumb(std::string_view button) const {
 }
 
 const std::string& SceneLook::Caption(std::string_view button) const { return Text("button." + std::string(button)); }
+
+std::optional<glm::vec4> ParseHexColour(std::string_view text) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+  float ch[4] = {0, 0, 0, 1};
+  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+    int v = 0;
+    for (std::size_t k = 1; k <= 2; ++k) {
+      const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + k])));
+      int d;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else
+        return std::nullopt;
+      v = v * 16 + d;
+    }
+    ch[i / 2] = static_cast<float>(v) / 255.f;
+  }
+  return glm::vec4(ch[0], ch[1], ch[2], ch[3]);
+}
 
 }  // namespace game

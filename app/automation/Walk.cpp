@@ -1,4 +1,4 @@
-#include "app/AutomationWalk.h"
+#include "app/automation/Walk.h"
 
 #include <cmath>
 

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "engine/data/DataValue.h"
-#include "game/scenes/SceneKit.h"
-#include "game/stock/Catalogue.h"
+#include "game/kit/SceneKit.h"
 
 namespace game {
 
@@ -45,8 +44,8 @@ struct ThumbButton {
 
 struct SceneLook {
   Palette palette;
-  float minTextPixels = kMinTextPixels;  // see MinTextPixels()
-  int maxNotices = 3;                    // notices on screen at once
+  float minTextPixels = kMinTextPixels;                          // see MinTextPixels()
+  int maxNotices = 3;                                            // notices on screen at once
   std::map<std::string, ThumbButton, std::less<>> thumbButtons;  // by button name
   struct Banner {
     std::string text;
@@ -57,7 +56,6 @@ struct SceneLook {
   std::map<std::string, std::string, std::less<>> texts;
   std::map<std::string, std::vector<std::string>, std::less<>> lists;
 
-  const FurnitureShape& Shape(ModelKind kind) const;
   // A text of the scene; every key the game uses is checked when the file is read.
   const std::string& Text(std::string_view key) const;
   const std::vector<std::string>& List(std::string_view key) const;
@@ -72,6 +70,8 @@ struct SceneLook {
   static const SceneLook* instance();
 };
 
+// "#RRGGBB" or "#RRGGBBAA" to a colour with channels 0..1.
+std::optional<glm::vec4> ParseHexColour(std::string_view text);
 // Reads a list of exactly `n` finite numbers at `path` into `out`; false (with the problem in
 // `reader`) otherwise. Shared by the content readers of the scene.
 bool ReadFloats(engine::DataReader& reader, const engine::DataValue& v, const std::string& path, int n, float* out);

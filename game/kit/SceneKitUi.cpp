@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/SceneKit.h"
+#include "game/kit/SceneKit.h"
 
 namespace game {
 
