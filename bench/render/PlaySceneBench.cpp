@@ -414,8 +414,8 @@ int main(int argc, char** argv) {
         {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
     goals.push_back(
         {"BusyShop/passes:0/settings:0", "fps", "a busy shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
-    goals.push_back({"BusyShop/passes:0/settings:1", "fps",
-                     "the same, settings open, FPS label changing, " + where, 60, false, "fps"});
+    goals.push_back({"BusyShop/passes:0/settings:1", "fps", "the same, settings open, FPS label changing, " + where, 60,
+                     false, "fps"});
   }
   return tovibench::RunWithGoals(static_cast<int>(args.size()), args.data(), goals);
 }
