@@ -1395,7 +1395,7 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
   // Into the frame target, unless the 3D target can be it: single-sampled, and at window size or
   // with nothing to draw over it but the canvas layer (then the pass that shows it scales it).
   frameSize_ = windowSize;
-  const bool overlays = (imgui_ && inspector_.open) || (cam && world && !world->waypoints.items().empty());
+  const bool overlays = imgui_ && inspector_.open;
   frameScaled_ = false;
   if (view_.samples <= 1 && (size == windowSize || !overlays)) {
     frameFbo_ = view_.fbo;
@@ -1439,7 +1439,7 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   poolUsed_ = 0;
   DrawScene(scene, ui, cam, windowSize);
 
-  // Screen overlay: waypoint arrows, then screen canvases.
+  // Screen overlay: waypoint arrows, then screen canvases, all in the canvas layer.
   glViewport(0, 0, windowSize.x, windowSize.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -1454,6 +1454,7 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   const glm::mat4 ortho = glm::ortho(0.f, screen.x, screen.y, 0.f, -1.f, 1.f);
 
   RenderWorld* world = scene.FindSystem<RenderWorld>();
+  std::vector<ImDrawList*> painted;
   if (cam && world && !world->waypoints.items().empty()) {
     ImDrawList* dl = PooledList();
     painter_.BeginList(*dl, glm::vec2(0.f), screen);
@@ -1474,7 +1475,7 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
         painter_.PaintRotated(w->arrowSprite, place.position, size, place.angle, w->color, *dl);
       }
     }
-    DrawImList(*dl, ortho);
+    painted.push_back(dl);  // under the canvases, in their layer: the frame needs no copy for it
   }
 
   screenLists_.clear();
@@ -1482,7 +1483,6 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
     if (!l.worldSpace) screenLists_.push_back(&l);
   std::stable_sort(screenLists_.begin(), screenLists_.end(),
                    [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
-  std::vector<ImDrawList*> painted;
   for (const UiDrawList* l : screenLists_) {
     ImDrawList* dl = PooledList();
     painter_.Paint(*l, *dl, UiPainter::Options{glm::vec2(0.f), screen, true});
