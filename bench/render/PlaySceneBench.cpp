@@ -5,6 +5,8 @@
 //   BusyShop    the open shop of a player past the tutorial: ten stocked shelf units, 25 customers
 //               walking, picking and queueing, a scripted cashier serving them, the HUD's clock
 //               and money changing
+//   BusyDays    a window's memory over days: each day loads the play scene again and draws 10 s
+//               of the busy shop; resident memory after day 2 and after the last
 //
 //   --screenshot=FILE  writes the busy shop's frame before the measured ones (the same frame on
 //               every run) as a PNG
@@ -18,7 +20,9 @@
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -43,6 +47,7 @@
 #include "game/progress/TutorialState.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/ShopContent.h"
+#include "game/settings/FPSDisplay.h"
 #include "game/shop/ShopBuilder.h"
 #include "tests/common/TempDir.h"
 
@@ -220,15 +225,22 @@ void BusyShop(benchmark::State& state) {
     }
     if (g_scale > 0.f) engine::RenderSettings::renderScale = g_scale;
     // The same frame on every run, to compare pictures between builds.
-    if (!g_shot.empty() && state.range(0) == 0) renderer->SaveScreenshot(g_shot);
+    if (!g_shot.empty() && state.range(0) == 0 && state.range(1) == 0) renderer->SaveScreenshot(g_shot);
+    // settings:1 opens the settings panel; frames of uneven length change its FPS label.
+    const bool settings = state.range(1) != 0;
+    if (settings)
+      if (auto* fps = engine::GameObject::FindObjectOfType<FPSDisplay>(true))
+        for (engine::Transform* t = fps->transform(); t; t = t->parent()) t->gameObject()->SetActive(true);
     engine::RenderSettings::passTimings = state.range(0) != 0;
     double passMs[engine::RenderStats::kPassCount] = {};
-    double uiRedraws = 0, customers = 0, occluded = 0;
+    double uiRedraws = 0, customers = 0, occluded = 0, tiles = 0;
     const double cpu0 = ProcessCpuMs();
+    int measured = 0;
     for (auto _ : state) {
       play();
-      scene.Frame(1.0 / 60);
+      scene.Frame(settings ? 1.0 / (45 + (++measured * 7) % 30) : 1.0 / 60);
       uiRedraws += renderer->stats().uiLayerRedraws;
+      tiles += renderer->stats().uiTilesRedrawn;
       occluded += renderer->stats().meshesOccluded;
       customers += spawner->TotalItems;
       for (int p = 0; p < engine::RenderStats::kPassCount; ++p) passMs[p] += renderer->stats().passMs[p];
@@ -241,6 +253,7 @@ void BusyShop(benchmark::State& state) {
     state.counters["occluded"] = occluded / n;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpu0) / n;
     state.counters["ui_redraws"] = uiRedraws / n;
+    state.counters["ui_tiles"] = tiles / n;
     state.counters["customers"] = customers / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     const engine::RenderStats& s = renderer->stats();
@@ -248,13 +261,99 @@ void BusyShop(benchmark::State& state) {
     state.counters["meshes"] = s.meshesDrawn;
     state.counters["triangles"] = s.triangles;
     state.counters["cores"] = g_cores;
-    state.SetLabel(std::string("busy shop, ") + VideoLabel());
+    state.SetLabel(std::string("busy shop, ") + (settings ? "settings open, " : "") + VideoLabel());
     engine::UiSystem::SetTextMetrics(nullptr);
   }
   engine::PreferenceStore::CloseInstance();
 }
-// passes:1 as above.
-BENCHMARK(BusyShop)->ArgName("passes")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// passes:1 as above; settings:1 with the settings panel open and its FPS label changing.
+BENCHMARK(BusyShop)
+    ->ArgNames({"passes", "settings"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+// Resident memory of this process now, in MiB.
+double ResidentMb() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, resident = 0;
+  const int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+  std::fclose(f);
+  return n == 2 ? double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// A window's memory over days of play, shortened: each iteration is a day that ends as a played
+// one does, by loading the play scene again; then the shop opens (ten stocked units, a cashier)
+// and 25 customers come and go for 10 s of game time, every frame drawn by the GL renderer.
+// Reports resident memory after day 2 and after the last day, and the growth between them.
+void BusyDays(benchmark::State& state) {
+  std::string error;
+  BenchWindow bench;
+  if (!bench.Open(state)) return;
+  auto& renderer = bench.renderer;
+  TempDir dir("tovi-render-bench");
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
+  auto& store = engine::PreferenceStore::OpenInstance(dir.path());
+  store.SetInt("consent", 1);
+  store.SetString("ToviLauncher", "done");
+  for (int i = 0; i < kTutorialStateCount; ++i) SetTutorialFlag(static_cast<TutorialState>(i), 1);
+  store.SetFloat(benchshop::kProduct, 0.f);
+  engine::Time::Reset();
+  engine::Random::InitState(7);
+  StoreDayEnd::Set(false);
+  {
+    game::LaunchOptions launch;
+    launch.skipIntro = true;
+    launch.contentDir = TOVI_CONTENT_DIR;
+    launch.dataDir = dir.path().string();
+    launch.stateDir = (dir.path() / "state").string();
+    engine::Scene scene;
+    engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
+    if (!game::LoadShopContent(launch.contentDir, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    game::RegisterScenes(scene, launch);
+    scene.renderHook = [&] { renderer->Render(scene, scene.GetSystem<engine::UiSystem>()->drawLists()); };
+    int days = 0;
+    double day2 = 0, last = 0;
+    for (auto _ : state) {
+      scene.LoadSceneNow(3);
+      scene.Frame(1.0 / 60);
+      benchshop::ServingShop shop;
+      shop.Furnish();
+      engine::GameObject* entrance = TimeManager::instance ? TimeManager::instance->door.get() : nullptr;
+      Door* door = entrance ? entrance->GetComponent<Door>() : nullptr;
+      if (entrance && !door) door = entrance->AddComponent<Door>();
+      ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+      if (!shop.player || !door || !spawner) {
+        state.SkipWithError("the play scene has no player, entrance door or customers");
+        return;
+      }
+      shop.player->TapShopDoor(door);
+      for (int frame = 1; frame <= 60 * 10; ++frame) {
+        spawner->LimitCharacter = spawner->RandomTotalBuyers = 25;
+        shop.Serve();
+        if (frame % 60 == 0) shop.Restock();
+        scene.Frame(1.0 / 60);
+      }
+      last = ResidentMb();
+      if (++days == 2) day2 = last;
+    }
+    state.counters["days"] = days;
+    state.counters["rss_mb"] = last;
+    state.counters["rss_day2_mb"] = day2;
+    state.counters["growth_pct"] = day2 > 0 ? (last - day2) / day2 * 100.0 : 0;
+    state.SetLabel(std::string("busy days, the play scene loaded again each day, ") + VideoLabel());
+    engine::UiSystem::SetTextMetrics(nullptr);
+  }
+  engine::PreferenceStore::CloseInstance();
+}
+BENCHMARK(BusyDays)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the first n CPUs of those the process may use.
 void PinToCores(int n) {
@@ -306,10 +405,17 @@ int main(int argc, char** argv) {
     g_cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
   }
   std::vector<tovibench::Goal> goals;
+  // SDL reads the driver when the first window opens; the label follows what it will be.
+  const char* driver = getenv("SDL_VIDEODRIVER");
+  const std::string where = driver && std::strcmp(driver, "offscreen") != 0 ? "in a window" : "offscreen";
+  goals.push_back({"BusyDays", "growth_pct", "a window's memory flat from day 2 to the last day", 10, true, "%"});
   if (g_cores == 2) {
     goals.push_back(
-        {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
-    goals.push_back({"BusyShop/passes:0", "fps", "a busy shop offscreen at 1280x720, 2 cores", 60, false, "fps"});
+        {"PlayScene/passes:0/msaa:-1", "fps", "the empty shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
+    goals.push_back(
+        {"BusyShop/passes:0/settings:0", "fps", "a busy shop " + where + " at 1280x720, 2 cores", 60, false, "fps"});
+    goals.push_back({"BusyShop/passes:0/settings:1", "fps", "the same, settings open, FPS label changing, " + where, 60,
+                     false, "fps"});
   }
   return tovibench::RunWithGoals(static_cast<int>(args.size()), args.data(), goals);
 }

@@ -1,6 +1,9 @@
 // The OpenGL backend: OpenGL 3.3 core or OpenGL ES 3.0 through one code path; every shader is
 // written once and compiled with the version line of the context.
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -41,28 +44,59 @@ using namespace engine::gl;
 
 // ---- shaders ----
 
+// INSTANCED: the per-object values come with each instance instead of as uniforms, so that many
+// objects of one mesh are one draw (the same arithmetic either way, so the same pixels).
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+#ifdef INSTANCED
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normalMatrix;
+layout(location = 11) in vec4 a_color;
+layout(location = 12) in vec3 a_emission;
+layout(location = 13) in vec4 a_uvTransform;
+flat out vec4 v_color;
+flat out vec3 v_emission;
+#define MODEL a_model
+#define NORMAL_MATRIX a_normalMatrix
+#define UV_TRANSFORM a_uvTransform
+#else
 uniform mat4 u_model;
-uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvTransform;
+#define MODEL u_model
+#define NORMAL_MATRIX u_normalMatrix
+#define UV_TRANSFORM u_uvTransform
+#endif
+uniform mat4 u_viewProj;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
-  v_normal = u_normalMatrix * a_normal;
-  v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
-  gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0));
+#ifdef INSTANCED
+  v_color = a_color;
+  v_emission = a_emission;
+#endif
+  v_normal = NORMAL_MATRIX * a_normal;
+  v_uv = a_uv * UV_TRANSFORM.xy + UV_TRANSFORM.zw;
+  gl_Position = u_viewProj * (MODEL * vec4(a_position, 1.0));
 }
 )";
 
 const char* kLitFragment = R"(
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef INSTANCED
+flat in vec4 v_color;
+flat in vec3 v_emission;
+#define COLOR v_color
+#define EMISSION v_emission
+#else
 uniform vec4 u_color;
 uniform vec3 u_emission;
+#define COLOR u_color
+#define EMISSION u_emission
+#endif
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -71,12 +105,12 @@ out vec4 o_color;
 void main() {
   vec3 n = normalize(v_normal);
 #ifdef UNTEXTURED
-  vec4 albedo = u_color;
+  vec4 albedo = COLOR;
 #else
-  vec4 albedo = u_color * texture(u_mainTex, v_uv);
+  vec4 albedo = COLOR * texture(u_mainTex, v_uv);
 #endif
   float diffuse = max(dot(n, -u_lightDir), 0.0);
-  o_color = vec4(albedo.rgb * (u_ambient + u_lightColor * diffuse) + u_emission, albedo.a);
+  o_color = vec4(albedo.rgb * (u_ambient + u_lightColor * diffuse) + EMISSION, albedo.a);
 }
 )";
 
@@ -222,9 +256,27 @@ void* SdlGetProc(const char* name, void*) { return SDL_GL_GetProcAddress(name); 
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint instancedVao = 0;  // the same buffers with the per-instance values of the instance buffer
   GLsizei count = 0;
   std::weak_ptr<const Mesh> source;
 };
+
+// What the instanced lit shader takes per object (locations 4 to 13).
+struct Instance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+  glm::vec4 color;
+  glm::vec3 emission;
+  glm::vec4 uvTransform;
+};
+static_assert(sizeof(Instance) == 36 * sizeof(float), "the instance attributes are tightly packed");
+
+void DeleteGpuMesh(GpuMesh& m) {
+  glDeleteVertexArrays(1, &m.vao);
+  if (m.instancedVao) glDeleteVertexArrays(1, &m.instancedVao);
+  glDeleteBuffers(1, &m.vbo);
+  glDeleteBuffers(1, &m.ibo);
+}
 
 struct GpuTexture {
   GLuint tex = 0;
@@ -257,7 +309,7 @@ class GlRenderer final : public Renderer {
  private:
   struct DrawItem {
     MeshRenderer* renderer;
-    const GpuMesh* mesh;
+    GpuMesh* mesh;
     glm::mat4 model;
     GLuint texture;
     float distance;
@@ -269,7 +321,7 @@ class GlRenderer final : public Renderer {
     int sortOrder;
   };
 
-  const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+  GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
   GLuint TextureFor(const std::string& sprite, bool warn);
   SpriteTexture ResolveSprite(const std::string& name);
   void EnsureViewTarget(glm::ivec2 size, int samples);
@@ -285,11 +337,15 @@ class GlRenderer final : public Renderer {
 
   void DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Camera* cam, glm::ivec2 windowSize);
   void DrawMesh(const DrawItem& item);
+  // The opaque meshes, as few instanced draws as their meshes and textures allow.
+  void DrawOpaque();
+  void BindInstances(GpuMesh& mesh, std::size_t first);
   void DrawOutlines(RenderWorld& world, const glm::mat4& view, const glm::mat4& proj, glm::vec3 eye);
   void DrawImList(const ImDrawList& list, const glm::mat4& mvp);
   void DrawImGuiData(ImDrawData* data);
   void SetUiVertexLayout(std::size_t vtxOffset);
   bool HandleRawEvent(const SDL_Event& e);
+  void ReleaseFreeMemory();
   // Ends a timed pass (RenderSettings::passTimings).
   void EndPass(RenderStats::Pass pass);
 
@@ -298,12 +354,32 @@ class GlRenderer final : public Renderer {
   FontLibrary& fonts_ = FontLibrary::Instance();
   UiPainter painter_{fonts_, [this](const std::string& n) { return ResolveSprite(n); }};
   // Meshes without a texture skip the texture read, a good part of a software rasteriser's fragment.
-  Program lit_, litPlain_, outline_, ui_, present_;
+  Program lit_, litPlain_, litInstanced_, litPlainInstanced_, outline_, ui_, present_;
+  GLuint instanceVbo_ = 0;
+  std::vector<Instance> instances_;
+  struct BatchKey {
+    GpuMesh* mesh;
+    GLuint texture;
+    bool mirrored;
+    bool operator==(const BatchKey&) const = default;
+  };
+  struct BatchKeyHash {
+    std::size_t operator()(const BatchKey& k) const {
+      return std::hash<const void*>()(k.mesh) ^ (std::size_t(k.texture) << 1) ^ std::size_t(k.mirrored);
+    }
+  };
+  std::unordered_map<BatchKey, int, BatchKeyHash> batchOf_;
+  struct Batch {
+    BatchKey key;
+    int first = 0, count = 0;
+  };
+  std::vector<Batch> batches_;
+  std::vector<int> itemBatch_;
   GLuint boundProgram_ = 0;
   GLuint emptyVao_ = 0;
   GLuint whiteTex_ = 0, fontTex_ = 0;
   GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
-  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;  // by Mesh::id()
   std::unordered_map<std::string, GpuTexture> textures_;
   std::set<std::string> warnedSprites_;
   ViewTarget view_;
@@ -348,6 +424,7 @@ class GlRenderer final : public Renderer {
   std::vector<const UiDrawList*> screenLists_;
   RenderStats stats_, lastStats_;
   long long frames_ = 0;
+  int sceneLoads_ = -1;  // RenderWorld::loads at the last frame
   bool reportedGlError_ = false;
   bool startedTextInput_ = false;
 
@@ -355,6 +432,12 @@ class GlRenderer final : public Renderer {
   Inspector inspector_;
   std::chrono::steady_clock::time_point lastFrame_{}, passStart_{};
 };
+
+void GlRenderer::ReleaseFreeMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 void GlRenderer::EndPass(RenderStats::Pass pass) {
   if (!RenderSettings::passTimings) return;
@@ -374,6 +457,9 @@ bool GlRenderer::Init(std::string* error) {
       window_.gles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   if (!Link(lit_, header, kLitVertex, kLitFragment, error) ||
       !Link(litPlain_, header + "#define UNTEXTURED 1\n", kLitVertex, kLitFragment, error) ||
+      !Link(litInstanced_, header + "#define INSTANCED 1\n", kLitVertex, kLitFragment, error) ||
+      !Link(litPlainInstanced_, header + "#define INSTANCED 1\n#define UNTEXTURED 1\n", kLitVertex, kLitFragment,
+            error) ||
       !Link(outline_, header, kOutlineVertex, kFlatFragment, error) ||
       !Link(ui_, header, kUiVertex, kUiFragment, error) ||
       !Link(present_, header, kPresentVertex, kPresentFragment, error))
@@ -421,6 +507,7 @@ bool GlRenderer::Init(std::string* error) {
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &uiVbo_);
   glGenBuffers(1, &uiIbo_);
+  glGenBuffers(1, &instanceVbo_);
 
   if (options_.inspector) {
     imgui_ = ImGui::CreateContext(&fonts_.atlas());
@@ -449,11 +536,7 @@ GlRenderer::~GlRenderer() {
     ImGui::DestroyContext(imgui_);
   }
   if (!glDeleteTextures) return;  // never initialised
-  for (auto& [id, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
+  for (auto& [id, m] : meshes_) DeleteGpuMesh(m);
   for (auto& [name, t] : textures_) glDeleteTextures(1, &t.tex);
   DestroyViewTarget();
   if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
@@ -468,8 +551,9 @@ GlRenderer::~GlRenderer() {
   if (present_.id) glDeleteProgram(present_.id);
   glDeleteBuffers(1, &uiVbo_);
   glDeleteBuffers(1, &uiIbo_);
-  if (lit_.id) glDeleteProgram(lit_.id);
-  if (litPlain_.id) glDeleteProgram(litPlain_.id);
+  glDeleteBuffers(1, &instanceVbo_);
+  for (Program* p : {&lit_, &litPlain_, &litInstanced_, &litPlainInstanced_})
+    if (p->id) glDeleteProgram(p->id);
   if (outline_.id) glDeleteProgram(outline_.id);
   if (ui_.id) glDeleteProgram(ui_.id);
   fonts_.atlas().SetTexID(reinterpret_cast<ImTextureID>(intptr_t(1)));
@@ -502,7 +586,7 @@ bool GlRenderer::HandleRawEvent(const SDL_Event& e) {
   }
 }
 
-const GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
   auto it = meshes_.find(mesh->id());
   if (it != meshes_.end()) return &it->second;
   GpuMesh g;
@@ -947,6 +1031,94 @@ void GlRenderer::DrawMesh(const DrawItem& it) {
   stats_.triangles += it.mesh->count / 3;
 }
 
+void GlRenderer::BindInstances(GpuMesh& mesh, std::size_t first) {
+  if (!mesh.instancedVao) {
+    glGenVertexArrays(1, &mesh.instancedVao);
+    glBindVertexArray(mesh.instancedVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 4; a <= 13; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  } else {
+    glBindVertexArray(mesh.instancedVao);
+  }
+  // No base instance in GL 3.3 / ES 3.0: the per-instance attributes point at the batch's first.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizei stride = sizeof(Instance);
+  const std::size_t base = first * sizeof(Instance);
+  auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribPointer(12, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission)));
+  glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, uvTransform)));
+}
+
+void GlRenderer::DrawOpaque() {
+  // One batch per mesh, texture and winding. Batches go in the order of their nearest object and
+  // each draws its objects near to far, so the depth test still rejects most hidden pixels early.
+  batchOf_.clear();
+  batches_.clear();
+  itemBatch_.clear();
+  for (const DrawItem& it : opaque_) {
+    const BatchKey key{it.mesh, it.texture, glm::determinant(glm::mat3(it.model)) < 0};
+    auto [slot, added] = batchOf_.try_emplace(key, int(batches_.size()));
+    if (added) batches_.push_back({key, 0, 0});
+    ++batches_[std::size_t(slot->second)].count;
+    itemBatch_.push_back(slot->second);
+  }
+  int next = 0;
+  for (Batch& b : batches_) {
+    b.first = next;
+    next += b.count;
+    b.count = 0;
+  }
+  instances_.resize(opaque_.size());
+  for (std::size_t i = 0; i < opaque_.size(); ++i) {
+    const DrawItem& it = opaque_[i];
+    Batch& b = batches_[std::size_t(itemBatch_[i])];
+    const Material& m = it.renderer->material;
+    Instance& inst = instances_[std::size_t(b.first + b.count++)];
+    inst.model = it.model;
+    inst.normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    inst.color = glm::vec4(glm::vec3(m.color), 1.f);
+    inst.emission = m.effectiveEmission();
+    inst.uvTransform = glm::vec4(m.mainTextureScale, m.mainTextureOffset);
+  }
+  if (instances_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+  for (const Batch& b : batches_) {
+    const bool plain = b.key.texture == whiteTex_;
+    Program& lit = plain ? litPlainInstanced_ : litInstanced_;
+    if (boundProgram_ != lit.id) {
+      glUseProgram(lit.id);
+      boundProgram_ = lit.id;
+    }
+    if (!plain) glBindTexture(GL_TEXTURE_2D, b.key.texture);
+    glFrontFace(b.key.mirrored ? GL_CW : GL_CCW);
+    GpuMesh* mesh = b.key.mesh;
+    BindInstances(*mesh, std::size_t(b.first));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
+    ++stats_.drawCalls;
+    stats_.meshesDrawn += b.count;
+    stats_.triangles += mesh->count / 3 * b.count;
+  }
+  glBindVertexArray(0);
+}
+
 void GlRenderer::DrawOutlines(RenderWorld& world, const glm::mat4& view, const glm::mat4& proj, glm::vec3 eye) {
   if (world.outlines.items().empty()) return;
   glUseProgram(outline_.id);
@@ -1123,7 +1295,7 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
-    for (Program* lit : {&litPlain_, &lit_}) {
+    for (Program* lit : {&litPlain_, &lit_, &litPlainInstanced_, &litInstanced_}) {
       glUseProgram(lit->id);
       glUniform1i(lit->U("u_mainTex"), 0);
       glUniformMatrix4fv(lit->U("u_viewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -1131,8 +1303,13 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
       glUniform3f(lit->U("u_lightColor"), lightColor.x, lightColor.y, lightColor.z);
       glUniform3f(lit->U("u_ambient"), ambient.x, ambient.y, ambient.z);
     }
-    boundProgram_ = lit_.id;
-    for (const DrawItem& it : opaque_) DrawMesh(it);
+    boundProgram_ = litInstanced_.id;
+    if (RenderSettings::instancing) {
+      DrawOpaque();
+    } else {
+      boundProgram_ = 0;
+      for (const DrawItem& it : opaque_) DrawMesh(it);
+    }
     glFrontFace(GL_CCW);
     EndPass(RenderStats::kOpaque);
 
@@ -1218,7 +1395,7 @@ void GlRenderer::DrawScene(Scene& scene, const std::vector<UiDrawList>& ui, Came
   // Into the frame target, unless the 3D target can be it: single-sampled, and at window size or
   // with nothing to draw over it but the canvas layer (then the pass that shows it scales it).
   frameSize_ = windowSize;
-  const bool overlays = (imgui_ && inspector_.open) || (cam && world && !world->waypoints.items().empty());
+  const bool overlays = imgui_ && inspector_.open;
   frameScaled_ = false;
   if (view_.samples <= 1 && (size == windowSize || !overlays)) {
     frameFbo_ = view_.fbo;
@@ -1262,7 +1439,7 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   poolUsed_ = 0;
   DrawScene(scene, ui, cam, windowSize);
 
-  // Screen overlay: waypoint arrows, then screen canvases.
+  // Screen overlay: waypoint arrows, then screen canvases, all in the canvas layer.
   glViewport(0, 0, windowSize.x, windowSize.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -1277,6 +1454,7 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
   const glm::mat4 ortho = glm::ortho(0.f, screen.x, screen.y, 0.f, -1.f, 1.f);
 
   RenderWorld* world = scene.FindSystem<RenderWorld>();
+  std::vector<ImDrawList*> painted;
   if (cam && world && !world->waypoints.items().empty()) {
     ImDrawList* dl = PooledList();
     painter_.BeginList(*dl, glm::vec2(0.f), screen);
@@ -1297,7 +1475,7 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
         painter_.PaintRotated(w->arrowSprite, place.position, size, place.angle, w->color, *dl);
       }
     }
-    DrawImList(*dl, ortho);
+    painted.push_back(dl);  // under the canvases, in their layer: the frame needs no copy for it
   }
 
   screenLists_.clear();
@@ -1305,7 +1483,6 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
     if (!l.worldSpace) screenLists_.push_back(&l);
   std::stable_sort(screenLists_.begin(), screenLists_.end(),
                    [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
-  std::vector<ImDrawList*> painted;
   for (const UiDrawList* l : screenLists_) {
     ImDrawList* dl = PooledList();
     painter_.Paint(*l, *dl, UiPainter::Options{glm::vec2(0.f), screen, true});
@@ -1367,13 +1544,18 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
       std::snprintf(buf, sizeof buf, "OpenGL error 0x%04x during a frame", unsigned(err));
       Log::Error(buf);
     }
+  // The driver (a software rasteriser above all) allocates and frees tens of megabytes a frame,
+  // which leaves free pages scattered through the heap that the allocator keeps: a window's memory
+  // would grow day after day. Each day ends with a scene load; after one, hand them back.
+  if (world && world->loads != sceneLoads_) {
+    if (sceneLoads_ >= 0) ReleaseFreeMemory();
+    sceneLoads_ = world->loads;
+  }
   // Buffers of meshes nobody holds any more.
   if (++frames_ % 600 == 0)
     for (auto it = meshes_.begin(); it != meshes_.end();) {
       if (it->second.source.expired()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        DeleteGpuMesh(it->second);
         it = meshes_.erase(it);
       } else {
         ++it;

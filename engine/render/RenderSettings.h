@@ -22,6 +22,9 @@ struct RenderSettings {
   // A change to the screen canvases draws again only the tiles of the layer it touches; off to
   // compare.
   static inline bool partialUiRedraw = true;
+  // Opaque objects of the same mesh and texture are drawn together, one instanced draw each; off
+  // draws them one by one, to compare.
+  static inline bool instancing = true;
   // Waits for the GPU after every pass to time it (RenderStats::passMs); for profiling only.
   static inline bool passTimings = false;
 };

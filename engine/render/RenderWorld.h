@@ -55,6 +55,9 @@ class RenderWorld final : public SceneSystem {
   RegistryList<Outline> outlines;
   RegistryList<TextMesh> texts;
   RegistryList<WaypointArrow> waypoints;
+  int loads = 0;  // scenes loaded into it so far
+
+  void OnSceneLoaded() override { ++loads; }
 
   // The world of the component's scene; null while the scene is going away.
   static RenderWorld* Of(const Component* c, bool create);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprites.h"
 #include "tests/render/DemoScene.h"
 
 using demo::Shape;
@@ -346,6 +348,49 @@ TEST_P(RenderGui, WhatAWallHidesIsNotDrawnAndThePictureStays) {
   Draw();
   EXPECT_EQ(renderer_->stats().meshesOccluded, 0);
   RenderSettings::occlusionCulling = false;
+}
+
+// Opaque objects sharing a mesh and texture are one instanced draw, each with its own colour,
+// glow, tiling and transform (a mirrored one keeps its faces); the picture is the one the objects
+// drawn one by one give, pixel for pixel.
+TEST_P(RenderGui, ObjectsSharingAMeshAreDrawnTogetherWithTheSamePicture) {
+  demo::BuildShop();
+  RenderSettings::antiAliasing = 0;
+  Bitmap stripes(16, 16, {250, 250, 250, 255});
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 4; ++x) stripes.Set(x, y, {30, 30, 160, 255});
+  Sprites::Register("test/stripes", stripes);
+  for (int i = 0; i < 6; ++i) {
+    auto* g = Shape("Row " + std::to_string(i), i % 2 ? "box" : "sphere", {-2.5f + float(i), 1.9f, 3.f},
+                    {0.6f, 0.4f + 0.1f * float(i), 0.6f}, {0.15f * float(i), 0.9f - 0.1f * float(i), 0.4f, 1});
+    auto& m = g->GetComponent<MeshRenderer>()->material;
+    if (i == 1) {
+      m.SetColor("_EmissionColor", {0.5f, 0.1f, 0.1f, 1});
+      m.EnableKeyword("_EMISSION");
+    }
+    if (i >= 3) {
+      m.mainTexture = "test/stripes";
+      m.mainTextureScale = {float(i - 2), 1.f};
+      m.mainTextureOffset = {0.25f * float(i - 3), 0.f};
+    }
+    if (i == 4) g->transform()->SetLocalScale({-0.6f, 0.8f, 0.6f});  // mirrored
+  }
+  RenderSettings::instancing = false;
+  const Bitmap single = Draw();
+  const RenderStats one = renderer_->stats();
+  RenderSettings::instancing = true;
+  const Bitmap batched = Draw();
+  Save(batched, "instanced");
+  EXPECT_EQ(renderer_->stats().meshesDrawn, one.meshesDrawn);
+  EXPECT_LE(renderer_->stats().drawCalls, one.drawCalls - 5);  // two boxes, two spheres, one textured pair
+  ASSERT_EQ(single.rgba.size(), batched.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < single.rgba.size(); i += 4)
+    differing += std::memcmp(&single.rgba[i], &batched.rgba[i], 4) != 0;
+  EXPECT_EQ(differing, 0u);
+  // The mirrored box shows its front faces, not the inside of its back ones.
+  const Rgb mirrored = Px(batched, ScreenOf("Row 4", {0, 0, -0.3f}));
+  EXPECT_GT(mirrored.r + mirrored.g + mirrored.b, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RenderGui, ::testing::Values(false, true),
