@@ -22,6 +22,9 @@ void ShowAMomentOfPlay(scenetest::HudView& hud) {
   hud.LevelValueFill->fillAmount = 4.f / 6.f;
   hud.completedCheckouttext->text = "14";
   hud.NameStore->text = "TOVI MART";
+  // The hub hides the pill's placeholder once the shop has a name; no hub runs in this staging.
+  if (engine::Transform* placeholder = hud.NameStore->transform()->parent()->Find("Placeholder"))
+    placeholder->gameObject()->SetActive(false);
   hud.plusBtnCash->gameObject()->SetActive(true);
   hud.plusBtnEnergy->gameObject()->SetActive(true);
   hud.notificationCanvas->SetActive(true);
