@@ -27,7 +27,7 @@ class Transform;
 
 namespace game {
 
-class SceneLook;
+struct SceneLook;
 struct ShopPlan;
 
 // The order in which the registered steps run.
