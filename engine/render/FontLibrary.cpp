@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <map>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/FontFiles.h"
@@ -129,7 +131,12 @@ void FontLibrary::Bake() {
 void FontLibrary::BakeAhead() {
   FontLibrary& lib = Instance();
   if (lib.baker_.joinable() || lib.baked_) return;
-  lib.baker_ = std::thread([&lib] { lib.Bake(); });
+  // Without a second core (or without threads at all, as in the browser) the first use bakes.
+  if (std::thread::hardware_concurrency() < 2) return;
+  try {
+    lib.baker_ = std::thread([&lib] { lib.Bake(); });
+  } catch (const std::system_error&) {
+  }
 }
 
 FontLibrary::~FontLibrary() { Settle(); }

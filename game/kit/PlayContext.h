@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -144,6 +143,17 @@ class HandleError : public std::logic_error {
 };
 
 namespace detail {
+// One key per type, the address of a variable the linker keeps once for the whole program. Keys
+// made from typeid are not: a pointer to a type a file only declares gets a type_info of that
+// file's own, and a runtime that compares type_infos by address (the browser's) tells them apart.
+using TypeKey = const void*;
+template <class T>
+inline char kTypeKeyOf = 0;  // writable, so no linker folds two of them into one
+template <class T>
+TypeKey KeyOf() {
+  return &kTypeKeyOf<T>;
+}
+
 // The name of T as the compiler spells it, for errors.
 template <class T>
 std::string_view TypeName() {
@@ -170,7 +180,7 @@ class PlayContext {
   // Publishes a handle under its type; providing one type twice is an error.
   template <class T>
   T& Provide(T value) {
-    auto [it, fresh] = handles_.try_emplace(std::type_index(typeid(T)));
+    auto [it, fresh] = handles_.try_emplace(detail::KeyOf<T>());
     if (!fresh) Fail(std::string(detail::TypeName<T>()) + " is provided twice");
     auto slot = std::make_unique<Slot<T>>(std::move(value));
     T& out = slot->value;
@@ -180,7 +190,7 @@ class PlayContext {
   // The handle of that type, or null when no feature provides it.
   template <class T>
   T* Find() {
-    auto it = handles_.find(std::type_index(typeid(T)));
+    auto it = handles_.find(detail::KeyOf<T>());
     return it == handles_.end() ? nullptr : &static_cast<Slot<T>*>(it->second.get())->value;
   }
   // The handle of that type; an error naming the type when no feature provides it.
@@ -206,12 +216,12 @@ class PlayContext {
   // added, each time a feature raises an E.
   template <class E>
   void Listen(std::function<void(const E&)> fn) {
-    auto& list = listeners_[std::type_index(typeid(E))];
+    auto& list = listeners_[detail::KeyOf<E>()];
     list.push_back([fn = std::move(fn)](const void* e) { fn(*static_cast<const E*>(e)); });
   }
   template <class E>
   void Raise(const E& e) const {
-    auto it = listeners_.find(std::type_index(typeid(E)));
+    auto it = listeners_.find(detail::KeyOf<E>());
     if (it == listeners_.end()) return;
     for (const auto& fn : it->second) fn(&e);
   }
@@ -243,8 +253,8 @@ class PlayContext {
   };
   void Add(Step step, int layer, Fn fn);
 
-  std::unordered_map<std::type_index, std::unique_ptr<SlotBase>> handles_;
-  std::unordered_map<std::type_index, std::vector<std::function<void(const void*)>>> listeners_;
+  std::unordered_map<detail::TypeKey, std::unique_ptr<SlotBase>> handles_;
+  std::unordered_map<detail::TypeKey, std::vector<std::function<void(const void*)>>> listeners_;
   std::vector<Entry> entries_;
   const Entry* running_ = nullptr;
   Step reached_ = Step::Templates;  // every step before this has run

@@ -154,7 +154,13 @@ async function openPage(browser, url) {
   const cdp = await page.createCDPSession();
   const started = Date.now();
   await page.goto(url);
-  await gameStart(page, 'the game to start');
+  try {
+    await gameStart(page, 'the game to start');
+  } catch (e) {
+    // What the page said is the only clue to why it never started.
+    console.log('page log:\n  ' + log.slice(-40).join('\n  '));
+    throw e;
+  }
   return { page, cdp, log, game: new Game(page, cdp), started };
 }
 
