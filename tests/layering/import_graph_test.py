@@ -11,11 +11,11 @@ two folders up).
 """
 
 import importlib.machinery
-import importlib.util
 import os
 import shutil
 import tempfile
 import textwrap
+import types
 import unittest
 
 ROOT = os.environ.get("TOVI_ROOT") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -47,10 +47,10 @@ ALLOWED = {
 
 def load_tool(root):
     path = os.path.join(root, "scripts", "import-graph")
-    loader = importlib.machinery.SourceFileLoader("import_graph", path)
-    spec = importlib.util.spec_from_loader("import_graph", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The tool is a script without a .py name, so it is loaded from its path.
+    module = types.ModuleType("import_graph")
+    module.__file__ = path
+    importlib.machinery.SourceFileLoader("import_graph", path).exec_module(module)
     return module
 
 
