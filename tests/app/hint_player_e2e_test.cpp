@@ -431,13 +431,18 @@ std::filesystem::path ShortDayContent(const std::filesystem::path& dir, int seco
 
 // Every hint of the first day in turn, customers served at the counter by card and in cash, an
 // order on the computer, the day ended and the next one begun. HINT_PLAYER_TRACE=1 prints every
-// turn.
+// turn; to look at the play, HINT_PLAYER_SIZE=WxH plays at another size, HINT_PLAYER_WINDOW=1 in
+// a window, and HINT_PLAYER_SHOTS=DIR keeps a screenshot of every hint as it comes.
 TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
   tovitest::TempDir dir{"tovi-hints"};
   const std::filesystem::path content = ShortDayContent(dir.path(), 150);
-  testing_game::GameProcess game({TOVIMART_EXE, "--headless", "--size", "844x390", "--seed", "7", "--data-dir",
-                                  (dir.path() / "save").string(), "--content-dir", content.string(), "--automation",
-                                  "stdio"});
+  const char* size = std::getenv("HINT_PLAYER_SIZE");
+  const char* shots = std::getenv("HINT_PLAYER_SHOTS");
+  std::vector<std::string> args = {TOVIMART_EXE, "--size", size ? size : "844x390", "--seed", "7", "--data-dir",
+                                   (dir.path() / "save").string(), "--content-dir", content.string(), "--automation",
+                                   "stdio"};
+  if (!std::getenv("HINT_PLAYER_WINDOW")) args.insert(args.begin() + 1, "--headless");
+  testing_game::GameProcess game(args);
   ScreenPlayer p(game);
 
   // The splash asks for an age and consent: the slider dragged, then the big button.
@@ -495,6 +500,9 @@ TEST(HintPlayer, AFreshSaveIsPlayedToDayTwoByFollowingTheScreen) {
     if (seen.empty() || seen.back() != s.title) {
       seen.push_back(s.title);
       hintSince = now;
+      if (shots)
+        p.Call({{"cmd", "screenshot"},
+                {"file", (std::filesystem::path(shots) / (std::to_string(seen.size()) + ".png")).string()}});
       std::printf("hint at %.0f s: %s; asks for", now, ScreenPlayer::Describe(s).c_str());
       for (const std::string& w : wanted) std::printf(" %s", w.c_str());
       std::printf("\n");
