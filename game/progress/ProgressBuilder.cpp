@@ -120,11 +120,15 @@ void BuildTutorialHintLayer(Scene& s, Transform* canvas, ProgressHudLayout& out)
 namespace {
 
 // One hint card between the energy read-out and the objective cards: a title and a short
-// instruction.
+// instruction. A card over the full-screen panels sits low instead, over the computer's locked
+// goods, where it hides neither the catalogue's tabs nor its first products, and right of the
+// stick for when the player has closed the computer before doing what it asks.
 GameObject* HintCardObject(Scene& s, Transform* parent, const TutorialHint& hint) {
   const Palette& c = Colours();
-  GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent, kTopLeft, {28, -222},
-                           {520, 208}, c.panelSolid, 28);
+  const bool low = hint.overPanels;
+  GameObject* card = Panel(s, "Tutorial" + std::string(TutorialStateName(hint.step)), parent,
+                           low ? kBottomLeft : kTopLeft, low ? glm::vec2(540, 28) : glm::vec2(28, -222), {520, 208},
+                           c.panelSolid, 28);
   Panel(s, "Stripe", card->transform(), kLeft, {0, 0}, {16, 208}, c.yellow, 8);
   // Narrow enough to stay clear of the notices under the clock.
   Text* title = Label(s, "Title", card->transform(), hint.title, 30, c.ink, UiTextAlign::UpperLeft, true);
