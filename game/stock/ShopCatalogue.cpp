@@ -17,16 +17,26 @@ std::vector<const game::ShopItem*> ShopCatalogue::All() {
   return out;
 }
 
-const game::ShopItem* ShopCatalogue::Find(std::string_view name) {
-  for (const game::ShopItem* item : All())
-    if (item->NameItem == name) return item;
+namespace {
+
+// The first product, tab by tab in order, that `match` accepts; walked in place, with no list made.
+template <class Match>
+const game::ShopItem* First(Match match) {
+  if (const ShopCatalogue* c = ShopCatalogue::instance.get())
+    for (const auto& tab : c->tabs)
+      for (const game::ShopItem& item : tab)
+        if (match(item)) return &item;
   return nullptr;
 }
 
+}  // namespace
+
+const game::ShopItem* ShopCatalogue::Find(std::string_view name) {
+  return First([&](const game::ShopItem& item) { return item.NameItem == name; });
+}
+
 const game::ShopItem* ShopCatalogue::Find(std::string_view name, std::string_view icon) {
-  for (const game::ShopItem* item : All())
-    if (item->NameItem == name && item->ImageIcon == icon) return item;
-  return nullptr;
+  return First([&](const game::ShopItem& item) { return item.NameItem == name && item.ImageIcon == icon; });
 }
 
 void ShopCatalogue::Awake() {
