@@ -11,13 +11,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/AssetCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/Parallel.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -448,19 +447,8 @@ bool NavMeshWorld::Bake() {
     out.ok = ok;
   };
   std::vector<TileLayers> baked(fromCache ? 0 : static_cast<std::size_t>(tw) * th);
-  {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t i; (i = next++) < baked.size();)
-        bakeTile(static_cast<int>(i % tw), static_cast<int>(i / tw), baked[i]);
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(baked.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> pool;
-    for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-  }
+  ParallelFor(baked.size(),
+              [&](std::size_t i) { bakeTile(static_cast<int>(i % tw), static_cast<int>(i / tw), baked[i]); });
   bool allBaked = true;
   for (TileLayers& tile : baked) {
     allBaked = allBaked && tile.ok;
