@@ -50,10 +50,9 @@ constexpr float kCrowdTick = 1.f / 30.f;
 constexpr int kMaxTicksPerFrame = 4;
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArrived = 0.1f;
-constexpr float kStuckTime = 1.f;  // seconds without headway before a new path is planned
-constexpr float kRetryTime = 1.f;
-constexpr float kPushThroughTime =
-    1.5f;  // seconds a held-up agent stops giving way   // a failed or partial path is tried again this often
+constexpr float kStuckTime = 1.f;         // seconds without headway before a new path is planned
+constexpr float kRetryTime = 1.f;         // a failed or partial path is tried again this often
+constexpr float kPushThroughTime = 1.5f;  // seconds a held-up agent stops giving way
 // Neighbours and walls are looked for this many radii around an agent: about 0.7 s ahead at full
 // speed, a third of the usual reach, and the crowd's largest cost.
 constexpr float kQueryRangeRadii = 6.f;
