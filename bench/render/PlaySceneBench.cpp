@@ -96,6 +96,42 @@ struct BenchWindow {
   }
 };
 
+// A save past the tutorial, with consent given and customers who pay any price; a fresh clock
+// and dice, so every run plays the same day.
+void StartPlayedSave(const TempDir& dir) {
+  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
+  auto& store = engine::PreferenceStore::OpenInstance(dir.path());
+  store.SetInt("consent", 1);
+  store.SetString("ToviLauncher", "done");
+  for (int i = 0; i < kTutorialStateCount; ++i) SetTutorialFlag(static_cast<TutorialState>(i), 1);
+  store.SetFloat(benchshop::kProduct, 0.f);  // nobody refuses the price
+  engine::Time::Reset();
+  engine::Random::InitState(7);
+  StoreDayEnd::Set(false);
+}
+
+game::LaunchOptions ShopLaunch(const TempDir& dir) {
+  game::LaunchOptions launch;
+  launch.skipIntro = true;
+  launch.contentDir = TOVI_CONTENT_DIR;
+  launch.dataDir = dir.path().string();
+  launch.stateDir = (dir.path() / "state").string();
+  return launch;
+}
+
+// Furnishes the loaded play scene and opens its door; the customer spawner, or null when the
+// scene has no player, entrance door or customers.
+ToviNPC* OpenShop(benchshop::ServingShop& shop) {
+  shop.Furnish();
+  engine::GameObject* entrance = TimeManager::instance ? TimeManager::instance->door.get() : nullptr;
+  Door* door = entrance ? entrance->GetComponent<Door>() : nullptr;
+  if (entrance && !door) door = entrance->AddComponent<Door>();
+  ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
+  if (!shop.player || !door || !spawner) return nullptr;
+  shop.player->TapShopDoor(door);
+  return spawner;
+}
+
 void PlayScene(benchmark::State& state) {
   std::string error;
   BenchWindow bench;
@@ -107,11 +143,7 @@ void PlayScene(benchmark::State& state) {
   engine::Time::Reset();
   engine::Random::InitState(1);
   {
-    game::LaunchOptions launch;
-    launch.skipIntro = true;
-    launch.contentDir = TOVI_CONTENT_DIR;
-    launch.dataDir = dir.path().string();
-    launch.stateDir = (dir.path() / "state").string();
+    const game::LaunchOptions launch = ShopLaunch(dir);
     engine::Scene scene;
     engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
     scene.renderHook = [&] { renderer->Render(scene, scene.GetSystem<engine::UiSystem>()->drawLists()); };
@@ -172,21 +204,9 @@ void BusyShop(benchmark::State& state) {
   if (!bench.Open(state)) return;
   auto& renderer = bench.renderer;
   TempDir dir("tovi-render-bench");
-  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
-  auto& store = engine::PreferenceStore::OpenInstance(dir.path());
-  store.SetInt("consent", 1);
-  store.SetString("ToviLauncher", "done");
-  for (int i = 0; i < kTutorialStateCount; ++i) SetTutorialFlag(static_cast<TutorialState>(i), 1);
-  store.SetFloat(benchshop::kProduct, 0.f);  // nobody refuses the price
-  engine::Time::Reset();
-  engine::Random::InitState(7);
-  StoreDayEnd::Set(false);
+  StartPlayedSave(dir);
   {
-    game::LaunchOptions launch;
-    launch.skipIntro = true;
-    launch.contentDir = TOVI_CONTENT_DIR;
-    launch.dataDir = dir.path().string();
-    launch.stateDir = (dir.path() / "state").string();
+    const game::LaunchOptions launch = ShopLaunch(dir);
     engine::Scene scene;
     engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
     if (!game::LoadShopContent(launch.contentDir, &error)) {
@@ -197,16 +217,11 @@ void BusyShop(benchmark::State& state) {
     scene.LoadSceneNow(3);
     scene.Frame(1.0 / 60);
     benchshop::ServingShop shop;
-    shop.Furnish();
-    engine::GameObject* entrance = TimeManager::instance ? TimeManager::instance->door.get() : nullptr;
-    Door* door = entrance ? entrance->GetComponent<Door>() : nullptr;
-    if (entrance && !door) door = entrance->AddComponent<Door>();
-    ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
-    if (!shop.player || !door || !spawner) {
+    ToviNPC* spawner = OpenShop(shop);
+    if (!spawner) {
       state.SkipWithError("the play scene has no player, entrance door or customers");
       return;
     }
-    shop.player->TapShopDoor(door);
     int frame = 0;
     auto play = [&] {
       spawner->LimitCharacter = spawner->RandomTotalBuyers = 25;
@@ -296,21 +311,9 @@ void BusyDays(benchmark::State& state) {
   if (!bench.Open(state)) return;
   auto& renderer = bench.renderer;
   TempDir dir("tovi-render-bench");
-  engine::ServiceConfig::SetStateDir((dir.path() / "state").string());
-  auto& store = engine::PreferenceStore::OpenInstance(dir.path());
-  store.SetInt("consent", 1);
-  store.SetString("ToviLauncher", "done");
-  for (int i = 0; i < kTutorialStateCount; ++i) SetTutorialFlag(static_cast<TutorialState>(i), 1);
-  store.SetFloat(benchshop::kProduct, 0.f);
-  engine::Time::Reset();
-  engine::Random::InitState(7);
-  StoreDayEnd::Set(false);
+  StartPlayedSave(dir);
   {
-    game::LaunchOptions launch;
-    launch.skipIntro = true;
-    launch.contentDir = TOVI_CONTENT_DIR;
-    launch.dataDir = dir.path().string();
-    launch.stateDir = (dir.path() / "state").string();
+    const game::LaunchOptions launch = ShopLaunch(dir);
     engine::Scene scene;
     engine::UiSystem::SetTextMetrics(&renderer->textMetrics());
     if (!game::LoadShopContent(launch.contentDir, &error)) {
@@ -325,16 +328,11 @@ void BusyDays(benchmark::State& state) {
       scene.LoadSceneNow(3);
       scene.Frame(1.0 / 60);
       benchshop::ServingShop shop;
-      shop.Furnish();
-      engine::GameObject* entrance = TimeManager::instance ? TimeManager::instance->door.get() : nullptr;
-      Door* door = entrance ? entrance->GetComponent<Door>() : nullptr;
-      if (entrance && !door) door = entrance->AddComponent<Door>();
-      ToviNPC* spawner = engine::GameObject::FindObjectOfType<ToviNPC>();
-      if (!shop.player || !door || !spawner) {
+      ToviNPC* spawner = OpenShop(shop);
+      if (!spawner) {
         state.SkipWithError("the play scene has no player, entrance door or customers");
         return;
       }
-      shop.player->TapShopDoor(door);
       for (int frame = 1; frame <= 60 * 10; ++frame) {
         spawner->LimitCharacter = spawner->RandomTotalBuyers = 25;
         shop.Serve();

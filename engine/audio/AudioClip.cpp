@@ -1,15 +1,13 @@
 // The clip bank: the clips a game defined, each synthesised once from its recipe.
 #include "engine/audio/AudioClip.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/core/AssetCache.h"
+#include "engine/core/Parallel.h"
 
 namespace engine {
 namespace {
@@ -89,19 +87,10 @@ struct Bank {
     if (todo.empty()) return;
     // Recipes are pure functions of their own: several are made side by side.
     std::vector<AudioClip> out(todo.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t i; (i = next++) < todo.size();) {
-        out[i] = todo[i].second();
-        out[i].name = todo[i].first;
-      }
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(todo.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> pool;
-    for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
+    ParallelFor(todo.size(), [&](std::size_t i) {
+      out[i] = todo[i].second();
+      out[i].name = todo[i].first;
+    });
     for (AudioClip& c : out) {
       ClipMap one;
       one.emplace(c.name, c);

@@ -11,13 +11,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/AssetCache.h"
 #include "engine/core/Log.h"
+#include "engine/core/Parallel.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -51,10 +50,9 @@ constexpr float kCrowdTick = 1.f / 30.f;
 constexpr int kMaxTicksPerFrame = 4;
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArrived = 0.1f;
-constexpr float kStuckTime = 1.f;  // seconds without headway before a new path is planned
-constexpr float kRetryTime = 1.f;
-constexpr float kPushThroughTime =
-    1.5f;  // seconds a held-up agent stops giving way   // a failed or partial path is tried again this often
+constexpr float kStuckTime = 1.f;         // seconds without headway before a new path is planned
+constexpr float kRetryTime = 1.f;         // a failed or partial path is tried again this often
+constexpr float kPushThroughTime = 1.5f;  // seconds a held-up agent stops giving way
 // Neighbours and walls are looked for this many radii around an agent: about 0.7 s ahead at full
 // speed, a third of the usual reach, and the crowd's largest cost.
 constexpr float kQueryRangeRadii = 6.f;
@@ -448,19 +446,8 @@ bool NavMeshWorld::Bake() {
     out.ok = ok;
   };
   std::vector<TileLayers> baked(fromCache ? 0 : static_cast<std::size_t>(tw) * th);
-  {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t i; (i = next++) < baked.size();)
-        bakeTile(static_cast<int>(i % tw), static_cast<int>(i / tw), baked[i]);
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(baked.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::vector<std::thread> pool;
-    for (std::size_t k = 1; k < threads; ++k) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-  }
+  ParallelFor(baked.size(),
+              [&](std::size_t i) { bakeTile(static_cast<int>(i % tw), static_cast<int>(i / tw), baked[i]); });
   bool allBaked = true;
   for (TileLayers& tile : baked) {
     allBaked = allBaked && tile.ok;

@@ -523,11 +523,14 @@ std::string KeyList(const std::vector<std::string>& keys) {
 
 }  // namespace
 
+// Inside a batch a change only marks its key; the batch's end writes them all in one transaction.
+bool PreferenceStore::NoteBatchKey(std::string_view key) {
+  if (std::find(batchKeys_.begin(), batchKeys_.end(), key) == batchKeys_.end()) batchKeys_.emplace_back(key);
+  return db_ && !readOnly_;
+}
+
 bool PreferenceStore::Write(std::string_view key, PrefKind kind, std::string_view text) {
-  if (batchDepth_ > 0) {
-    if (std::find(batchKeys_.begin(), batchKeys_.end(), key) == batchKeys_.end()) batchKeys_.emplace_back(key);
-    return db_ && !readOnly_;
-  }
+  if (batchDepth_ > 0) return NoteBatchKey(key);
   if (!db_ || readOnly_) return Reconnect();
   sqlite3_bind_text64(upsert_, 1, Data(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
@@ -542,10 +545,7 @@ bool PreferenceStore::Write(std::string_view key, PrefKind kind, std::string_vie
 
 bool PreferenceStore::DeleteKey(std::string_view key) {
   if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-  if (batchDepth_ > 0) {
-    if (std::find(batchKeys_.begin(), batchKeys_.end(), key) == batchKeys_.end()) batchKeys_.emplace_back(key);
-    return db_ && !readOnly_;
-  }
+  if (batchDepth_ > 0) return NoteBatchKey(key);
   if (!db_ || readOnly_) return Reconnect();
   sqlite3_bind_text64(delete_, 1, Data(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
   const int rc = sqlite3_step(delete_);

@@ -132,6 +132,7 @@ class PreferenceStore {
   bool MoveAside(std::string& problem);
   void Put(std::string_view key, Value value);
   bool Write(std::string_view key, PrefKind kind, std::string_view text);
+  bool NoteBatchKey(std::string_view key);
   bool Finish(int rc, std::string_view what, std::string_view key);
 
   std::filesystem::path path_;

@@ -271,6 +271,20 @@ struct Instance {
 };
 static_assert(sizeof(Instance) == 36 * sizeof(float), "the instance attributes are tightly packed");
 
+// A mesh's own attributes (0-3) in the bound vertex buffer, for the bound vertex array. The
+// instanced draws share them and read theirs from 4 on.
+void SetMeshVertexLayout() {
+  const GLsizei stride = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
+}
+
 void DeleteGpuMesh(GpuMesh& m) {
   glDeleteVertexArrays(1, &m.vao);
   if (m.instancedVao) glDeleteVertexArrays(1, &m.instancedVao);
@@ -602,15 +616,7 @@ GpuMesh* GlRenderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = sizeof(MeshVertex);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, smoothNormal)));
+  SetMeshVertexLayout();
   glBindVertexArray(0);
   return &meshes_.emplace(mesh->id(), g).first->second;
 }
@@ -1037,13 +1043,7 @@ void GlRenderer::BindInstances(GpuMesh& mesh, std::size_t first) {
     glBindVertexArray(mesh.instancedVao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    SetMeshVertexLayout();
     for (GLuint a = 4; a <= 13; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
