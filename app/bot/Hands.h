@@ -34,6 +34,16 @@ class Hands {
   virtual void Wait(int frames) = 0;
 };
 
+// The path of what a refused press or drag lies under ("... is covered by 'PATH'"); empty when
+// the refusal was for anything else.
+inline std::string CoverPath(const Json& reply) {
+  const std::string why = Value(reply, "error", "");
+  const std::string mark = "is covered by '";
+  const std::size_t at = why.find(mark);
+  if (at == std::string::npos || why.size() < at + mark.size() + 1 || why.back() != '\'') return "";
+  return why.substr(at + mark.size(), why.size() - at - mark.size() - 1);
+}
+
 // With the protocol's walk_to, look_at, axis, press, tap_world and type.
 std::unique_ptr<Hands> MakeVerbHands(Link& link);
 // With pointer presses, drags and the on-screen stick and touch pad only.

@@ -336,11 +336,8 @@ class TouchHands final : public Hands {
 
   // What an element refused as covered lies under, from the refusal.
   std::optional<Element> CoverOf(const Json& reply) {
-    const std::string why = Value(reply, "error", "");
-    const std::string mark = "is covered by '";
-    const std::size_t at = why.find(mark);
-    if (at == std::string::npos || why.size() < at + mark.size() + 1 || why.back() != '\'') return std::nullopt;
-    const std::string path = why.substr(at + mark.size(), why.size() - at - mark.size() - 1);
+    const std::string path = CoverPath(reply);
+    if (path.empty()) return std::nullopt;
     const Json found = Call({{"cmd", "find"}, {"path", path}});
     const Json o = Value(found, "objects", Json::array()).empty() ? Json() : found["objects"][0];
     const auto centre = ReadVec2(Value(o, "screen", Json())), size = ReadVec2(Value(o, "size", Json()));

@@ -46,11 +46,8 @@ class VerbHands final : public Hands {
     const Json reply = link_.Call({{"cmd", "press"}, {"target", target}});
     if (Ok(reply)) return true;
     // Partly under something (a banner along the bottom edge): a finger finds the part that shows.
-    const std::string why = Value(reply, "error", "");
-    const std::string covered = "is covered by '";
-    const size_t at = why.find(covered);
-    if (at == std::string::npos || why.back() != '\'') return false;
-    return PressVisiblePart(target, why.substr(at + covered.size(), why.size() - at - covered.size() - 1));
+    const std::string cover = CoverPath(reply);
+    return !cover.empty() && PressVisiblePart(target, cover);
   }
   bool TapWorld(const std::string& object) override {
     return Ok(link_.Call({{"cmd", "tap_world"}, {"target", object}}));
