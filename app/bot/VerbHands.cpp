@@ -9,8 +9,6 @@ namespace {
 // A few frames after turning, so the aiming ray (and with it the buttons on offer) has caught up.
 constexpr int kSettleFrames = 3;
 constexpr int kWalkFrameLimit = 1800;
-constexpr int kScrollFrames = 20;      // a slow drag: the list follows the finger
-constexpr int kScrollHoldFrames = 10;  // still before letting go, so it does not fling on
 
 class VerbHands final : public Hands {
  public:
@@ -52,15 +50,9 @@ class VerbHands final : public Hands {
   bool TapWorld(const std::string& object) override {
     return Ok(link_.Call({{"cmd", "tap_world"}, {"target", object}}));
   }
-  bool Drag(const glm::vec2& from, const glm::vec2& by) override {
-    return Ok(link_.Call({{"cmd", "drag"},
-                          {"from", {from.x, from.y}},
-                          {"by", {by.x, by.y}},
-                          {"frames", kScrollFrames},
-                          {"holdFrames", kScrollHoldFrames}}));
-  }
+  bool Drag(const glm::vec2& from, const glm::vec2& by) override { return Ok(link_.Call(ScrollDragRequest(from, by))); }
   bool Type(const std::string& field, const std::string& text) override {
-    return Ok(link_.Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
+    return Ok(link_.Call(TypeRequest(field, text)));
   }
   // In game time: a window may draw three times as many frames as a phone's 60 a second.
   void Wait(int frames) override {
