@@ -34,6 +34,31 @@ class Hands {
   virtual void Wait(int frames) = 0;
 };
 
+// The path of what a refused press or drag lies under ("... is covered by 'PATH'"); empty when
+// the refusal was for anything else.
+inline std::string CoverPath(const Json& reply) {
+  const std::string why = Value(reply, "error", "");
+  const std::string mark = "is covered by '";
+  const std::size_t at = why.find(mark);
+  if (at == std::string::npos || why.size() < at + mark.size() + 1 || why.back() != '\'') return "";
+  return why.substr(at + mark.size(), why.size() - at - mark.size() - 1);
+}
+
+// The requests both kinds of hands send for Drag and Type: a slow drag the list follows, held
+// still before letting go so it does not fling on, and typing as the on-screen keyboard does.
+inline Json ScrollDragRequest(const glm::vec2& from, const glm::vec2& by) {
+  constexpr int kScrollFrames = 20;
+  constexpr int kScrollHoldFrames = 10;
+  return {{"cmd", "drag"},
+          {"from", {from.x, from.y}},
+          {"by", {by.x, by.y}},
+          {"frames", kScrollFrames},
+          {"holdFrames", kScrollHoldFrames}};
+}
+inline Json TypeRequest(const std::string& field, const std::string& text) {
+  return {{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}};
+}
+
 // With the protocol's walk_to, look_at, axis, press, tap_world and type.
 std::unique_ptr<Hands> MakeVerbHands(Link& link);
 // With pointer presses, drags and the on-screen stick and touch pad only.

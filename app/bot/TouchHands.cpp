@@ -33,8 +33,6 @@ constexpr float kMaxPitch = 70.f;         // the look has no stop: never aim nea
 constexpr float kTurnTolerance = 1.f;     // degrees: a turn sideways needs no finer
 constexpr float kTapTolerance = 4.f;      // degrees: near enough to the middle for a finger's tap
 constexpr int kSettleFrames = 3;          // after a turn, for the aiming ray (and the buttons offered)
-constexpr int kScrollFrames = 20;         // a slow drag: the list follows the finger
-constexpr int kScrollHoldFrames = 10;     // still before letting go, so it does not fling on
 
 constexpr float kStickPush = 140.f;      // canvas pixels off the stick's centre (its range is 150)
 constexpr float kCornerReached = 0.3f;   // metres across the floor
@@ -136,16 +134,8 @@ class TouchHands final : public Hands {
     return at && LookAt(*at) && Ok(Call({{"cmd", "tap_world"}, {"target", object}}));
   }
 
-  bool Drag(const glm::vec2& from, const glm::vec2& by) override {
-    return Ok(link_.Call({{"cmd", "drag"},
-                          {"from", {from.x, from.y}},
-                          {"by", {by.x, by.y}},
-                          {"frames", kScrollFrames},
-                          {"holdFrames", kScrollHoldFrames}}));
-  }
-  bool Type(const std::string& field, const std::string& text) override {
-    return Ok(Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
-  }
+  bool Drag(const glm::vec2& from, const glm::vec2& by) override { return Ok(Call(ScrollDragRequest(from, by))); }
+  bool Type(const std::string& field, const std::string& text) override { return Ok(Call(TypeRequest(field, text))); }
 
   // Frames of a phone's 60 a second, as game time: with a window the game may draw many more,
   // frames may be of any length, and what the wait is for (a box emptying, a customer walking
@@ -336,11 +326,8 @@ class TouchHands final : public Hands {
 
   // What an element refused as covered lies under, from the refusal.
   std::optional<Element> CoverOf(const Json& reply) {
-    const std::string why = Value(reply, "error", "");
-    const std::string mark = "is covered by '";
-    const std::size_t at = why.find(mark);
-    if (at == std::string::npos || why.size() < at + mark.size() + 1 || why.back() != '\'') return std::nullopt;
-    const std::string path = why.substr(at + mark.size(), why.size() - at - mark.size() - 1);
+    const std::string path = CoverPath(reply);
+    if (path.empty()) return std::nullopt;
     const Json found = Call({{"cmd", "find"}, {"path", path}});
     const Json o = Value(found, "objects", Json::array()).empty() ? Json() : found["objects"][0];
     const auto centre = ReadVec2(Value(o, "screen", Json())), size = ReadVec2(Value(o, "size", Json()));

@@ -9,8 +9,6 @@ namespace {
 // A few frames after turning, so the aiming ray (and with it the buttons on offer) has caught up.
 constexpr int kSettleFrames = 3;
 constexpr int kWalkFrameLimit = 1800;
-constexpr int kScrollFrames = 20;      // a slow drag: the list follows the finger
-constexpr int kScrollHoldFrames = 10;  // still before letting go, so it does not fling on
 
 class VerbHands final : public Hands {
  public:
@@ -46,24 +44,15 @@ class VerbHands final : public Hands {
     const Json reply = link_.Call({{"cmd", "press"}, {"target", target}});
     if (Ok(reply)) return true;
     // Partly under something (a banner along the bottom edge): a finger finds the part that shows.
-    const std::string why = Value(reply, "error", "");
-    const std::string covered = "is covered by '";
-    const size_t at = why.find(covered);
-    if (at == std::string::npos || why.back() != '\'') return false;
-    return PressVisiblePart(target, why.substr(at + covered.size(), why.size() - at - covered.size() - 1));
+    const std::string cover = CoverPath(reply);
+    return !cover.empty() && PressVisiblePart(target, cover);
   }
   bool TapWorld(const std::string& object) override {
     return Ok(link_.Call({{"cmd", "tap_world"}, {"target", object}}));
   }
-  bool Drag(const glm::vec2& from, const glm::vec2& by) override {
-    return Ok(link_.Call({{"cmd", "drag"},
-                          {"from", {from.x, from.y}},
-                          {"by", {by.x, by.y}},
-                          {"frames", kScrollFrames},
-                          {"holdFrames", kScrollHoldFrames}}));
-  }
+  bool Drag(const glm::vec2& from, const glm::vec2& by) override { return Ok(link_.Call(ScrollDragRequest(from, by))); }
   bool Type(const std::string& field, const std::string& text) override {
-    return Ok(link_.Call({{"cmd", "type"}, {"target", field}, {"text", text}, {"clear", true}, {"submit", true}}));
+    return Ok(link_.Call(TypeRequest(field, text)));
   }
   // In game time: a window may draw three times as many frames as a phone's 60 a second.
   void Wait(int frames) override {
