@@ -40,10 +40,7 @@ void AddWaypointFacts(engine::GameObject* g, Json& out) {
   engine::Camera* cam = engine::Camera::main();
   if (!w || !w->enabled() || !g->activeInHierarchy() || !cam || !w->target || !w->target->activeInHierarchy()) return;
   const glm::vec2 screen(std::max(1, engine::Screen::width), std::max(1, engine::Screen::height));
-  const float px = screen.y / 1080.f;
-  const engine::WaypointPlacement place =
-      engine::PlaceWaypoint(*cam, w->target->transform()->position() + w->offset, screen,
-                            w->edgeMargin * px + w->size * px * 0.5f, engine::ScreenSafeInsets());
+  const engine::WaypointPlacement place = engine::PlaceWaypoint(*cam, *w, screen);
   out["waypoint"] = {{"screen", Point(ToCanvas(place.position))},
                      {"onScreen", place.onScreen},
                      {"angle", std::round(glm::degrees(place.angle) * 10.f) / 10.f}};

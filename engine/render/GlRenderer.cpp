@@ -1462,9 +1462,7 @@ void GlRenderer::Render(Scene& scene, const std::vector<UiDrawList>& ui) {
     for (WaypointArrow* w : world->waypoints.items()) {
       GameObject* target = w->target.get();
       if (!target || !target->activeInHierarchy()) continue;
-      const glm::vec3 p = target->transform()->position() + w->offset;
-      const WaypointPlacement place =
-          PlaceWaypoint(*cam, p, screen, w->edgeMargin * px + w->size * px * 0.5f, ScreenSafeInsets());
+      const WaypointPlacement place = PlaceWaypoint(*cam, *w, screen);
       const glm::vec2 size(w->size * px);
       if (place.onScreen) {
         if (!w->showOnScreen) continue;

@@ -52,4 +52,10 @@ WaypointPlacement PlaceWaypoint(const Camera& cam, const glm::vec3& world, glm::
   return out;
 }
 
+WaypointPlacement PlaceWaypoint(const Camera& camera, const WaypointArrow& arrow, glm::vec2 screenSize) {
+  const float px = screenSize.y / 1080.f;
+  return PlaceWaypoint(camera, arrow.target->transform()->position() + arrow.offset, screenSize,
+                       arrow.edgeMargin * px + arrow.size * px * 0.5f, ScreenSafeInsets());
+}
+
 }  // namespace engine

@@ -58,5 +58,9 @@ WaypointPlacement PlaceWaypoint(const Camera& camera, const glm::vec3& world, gl
                                 const glm::vec4& insets);
 // Screen's safe edges (see Screen::safeLeft) as `insets`.
 glm::vec4 ScreenSafeInsets();
+// Where `arrow` shows its target (which must be set) on a screen of `screenSize`: its offset, size
+// and margin in pixels of that screen, kept inside the safe edges. What the renderer draws and
+// what the automation reports.
+WaypointPlacement PlaceWaypoint(const Camera& camera, const WaypointArrow& arrow, glm::vec2 screenSize);
 
 }  // namespace engine
